@@ -1,0 +1,34 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace zel {
+
+// Base of the family's errors: the class and function that raised it, and a text.
+class Error : public std::runtime_error
+{
+public:
+    Error(const std::string& className, const std::string& functionName, const std::string& text);
+    explicit Error(const std::string& text);
+
+    const std::string& className() const { return m_className; }
+    const std::string& functionName() const { return m_functionName; }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_className;
+    std::string m_functionName;
+    std::string m_text;
+};
+
+namespace internal {
+class error : public Error { using Error::Error; };
+class badParam : public Error { using Error::Error; };
+} // namespace internal
+
+namespace data {
+class notFound : public Error { using Error::Error; };
+} // namespace data
+
+} // namespace zel

@@ -1,0 +1,27 @@
+# Shared by the scripts: Debian packages the build needs, and the build itself.
+
+ZEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+ZEL_PACKAGES=(cmake g++ make qtbase5-dev libqwt-qt5-dev qttranslations5-l10n libbenchmark-dev
+              fonts-dejavu-core)
+
+zel_install_packages() {
+    local missing=()
+    for package in "${ZEL_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# zel_build BUILD_DIR [cmake options...]
+zel_build() {
+    local dir=$1
+    shift
+    cmake -S "$ZEL_ROOT" -B "$dir" "$@"
+    cmake --build "$dir" -j "$(nproc)"
+}
