@@ -2,7 +2,7 @@
 
 ZEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ZEL_PACKAGES=(cmake g++ make qtbase5-dev libqwt-qt5-dev qttranslations5-l10n libbenchmark-dev
-              fonts-dejavu-core)
+              fonts-dejavu-core locales)
 
 zel_install_packages() {
     local missing=()
@@ -24,4 +24,12 @@ zel_build() {
     shift
     cmake -S "$ZEL_ROOT" -B "$dir" "$@"
     cmake --build "$dir" -j "$(nproc)"
+}
+
+# A decimal-comma locale, so tests can check that numbers ignore the user's locale.
+zel_generate_test_locale() {
+    locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "Could not generate de_DE.UTF-8; locale tests will be skipped."
 }

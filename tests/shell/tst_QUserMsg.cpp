@@ -5,21 +5,9 @@
 
 #include <QtTest>
 
-#include <iostream>
+#include "CerrCapture.h"
+
 #include <sstream>
-
-// Captures what is written to std::cerr while it lives.
-class CerrCapture
-{
-public:
-    CerrCapture() : m_previous(std::cerr.rdbuf(m_buffer.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(m_previous); }
-    std::string text() const { return m_buffer.str(); }
-
-private:
-    std::ostringstream m_buffer;
-    std::streambuf* m_previous;
-};
 
 class tst_QUserMsg : public QObject
 {

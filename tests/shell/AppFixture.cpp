@@ -1,0 +1,92 @@
+// A small application on zel::QTApplication, run by tst_QTApplication in a
+// child process: each mode exercises one path that ends or reports through
+// the process's standard streams.
+#include <zel/QTApplication.h>
+#include <zel/TranslationManager.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "ModalAnswerer.h"
+
+namespace {
+
+class FixtureApplication : public zel::QTApplication
+{
+public:
+    explicit FixtureApplication(std::string mode) : m_mode(std::move(mode)) {}
+
+    int run(int, char**) override
+    {
+        if (m_mode == "warnings") {
+            qWarning("qDrawShadeRect: Invalid parameters");
+            qWarning("a warning nobody expected");
+            qDebug("a debug message");
+            qInfo("an info message");
+            qCritical("a critical message");
+            return 0;
+        }
+        if (m_mode == "throw-in-body") {
+            // Answers the fatal dialog that reports the error after the body has ended.
+            m_answer = new ModalAnswerer(QStringLiteral("expectation failed"),
+                                         ModalAnswerer::clickButton(QStringLiteral("continue button")));
+            throw std::runtime_error("body failed");
+        }
+        if (m_mode == "throw-in-event") {
+            ModalAnswerer answer(QStringLiteral("expectation failed"),
+                                 ModalAnswerer::clickButton(QStringLiteral("continue button")));
+            QTimer::singleShot(0, [] { throw std::runtime_error("slot failed"); });
+            const int code = QApplication::exec();
+            std::printf("event loop returned %d, dialog answered %d\n", code, answer.answered());
+            return code;
+        }
+        if (m_mode == "fatal")
+            qFatal("fatal from Qt");
+        if (m_mode == "numeric-locale") {
+            std::printf("LC_NUMERIC=%s\n", std::setlocale(LC_NUMERIC, nullptr));
+            return 0;
+        }
+        if (m_mode == "packages") {
+            initInternationalization(qApp, {QStringLiteral("Demo"), QStringLiteral("Extra")});
+            for (const std::string& package : zel::TranslationManager::requiredPackages())
+                std::printf("%s\n", package.c_str());
+            return 0;
+        }
+        if (m_mode == "translate") {
+            int languageChanges = 0;
+            struct Counter : QObject {
+                int& count;
+                explicit Counter(int& c) : count(c) {}
+                bool eventFilter(QObject*, QEvent* event) override
+                {
+                    if (event->type() == QEvent::LanguageChange)
+                        ++count;
+                    return false;
+                }
+            } counter(languageChanges);
+            qApp->installEventFilter(&counter);
+            initInternationalization(qApp, {});
+            std::printf("installed=%d Shift=%s\n", languageChanges,
+                        qPrintable(QCoreApplication::translate("QShortcut", "Shift")));
+            return 0;
+        }
+        return 2;
+    }
+
+private:
+    std::string m_mode;
+    ModalAnswerer* m_answer = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FixtureApplication application(argc > 1 ? argv[1] : "");
+    return application.exec(argc, argv);
+}

@@ -1,0 +1,249 @@
+#include "shell/BuildInfo.h"
+#include "shell/QtMessageFilter.h"
+
+#include <zel/ScopedQtMsgHandler.h>
+
+#include <QtTest>
+
+#include <clocale>
+
+namespace {
+
+struct FixtureRun
+{
+    int exitCode = -1;
+    bool crashed = false;
+    QString standardOutput;
+    QString standardError;
+};
+
+FixtureRun runFixture(const QString& mode, const QMap<QString, QString>& environment = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(SHELL_APP_FIXTURE), {mode});
+    process.waitForFinished(60000);
+
+    FixtureRun run;
+    run.exitCode = process.exitCode();
+    run.crashed = process.exitStatus() == QProcess::CrashExit;
+    run.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
+    run.standardError = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QStringList s_received; // messages seen by the recording handler
+void recordingHandler(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    s_received << message;
+}
+
+} // namespace
+
+class tst_QTApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void warningFilter_data();
+    void warningFilter();
+    void buildInfo_data();
+    void buildInfo();
+    void bannerIsRewrittenInPlace();
+
+    void scopedHandlersNest();
+    void warningsBecomeExpectationsWhileQtRuns();
+    void errorLeavingTheBodyIsReported();
+    void errorLeavingAnEventHandlerEndsTheLoop();
+    void fatalMessageAsserts();
+    void numbersStayInTheCLocale();
+    void packagesAreRequiredInOrder();
+    void qtTranslation_data();
+    void qtTranslation();
+};
+
+void tst_QTApplication::warningFilter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ignorable");
+
+    const QString accessibility =
+        QStringLiteral("QAccessibleWidget::rect: This implementation does not support subelements! ");
+    QTest::newRow("shade rect") << "qDrawShadeRect: Invalid parameters" << true;
+    QTest::newRow("shade rect with more text") << "qDrawShadeRect: Invalid parameters!" << false;
+    QTest::newRow("watcher on a bare drive") << "QFileSystemWatcher: failed to add paths: D:" << true;
+    QTest::newRow("watcher on a folder") << "QFileSystemWatcher: failed to add paths: D:/data" << false;
+    QTest::newRow("accessibility with numeric id") << accessibility + "(ID 3 unknown for QTabBar)" << true;
+    QTest::newRow("accessibility with other id") << accessibility + "(ID x unknown for QTabBar)" << false;
+    QTest::newRow("text in front") << "Warning: qDrawShadeRect: Invalid parameters" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("Qt's offscreen notice") << "This plugin does not support propagateSizeHints()" << false;
+}
+
+void tst_QTApplication::warningFilter()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ignorable);
+    QCOMPARE(zel::QtMessageFilter::isIgnorableWarning(text), ignorable);
+}
+
+void tst_QTApplication::buildInfo_data()
+{
+    QTest::addColumn<unsigned>("selector");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("banner") << 1u << "Tarvo-13.0 build 2010.10.01-23.02";
+    QTest::newRow("version") << 3u << "13.0";
+    QTest::newRow("stamp") << 4u << "2010.10.01-23.02";
+    QTest::newRow("date") << 5u << "Sat Oct  2 03:41:35 GMTDT 2010";
+    QTest::newRow("year") << 6u << "2010";
+    QTest::newRow("date again") << 9u << "Sat Oct  2 03:41:35 GMTDT 2010";
+    QTest::newRow("empty") << 10u << "";
+    QTest::newRow("zero") << 0u << "(Tarvo-13.0 build 2010.10.01-23.02)";
+    QTest::newRow("past the table") << 12u << "(Tarvo-13.0 build 2010.10.01-23.02)";
+}
+
+void tst_QTApplication::buildInfo()
+{
+    QFETCH(unsigned, selector);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromLatin1(buildInfoString(selector)), expected);
+}
+
+void tst_QTApplication::bannerIsRewrittenInPlace()
+{
+    const char* first = buildInfoString(1);
+    QCOMPARE(buildInfoString(1), first);
+}
+
+void tst_QTApplication::scopedHandlersNest()
+{
+    s_received.clear();
+    {
+        zel::ScopedQtMsgHandler recording(recordingHandler);
+        qWarning("one");
+        {
+            zel::ScopedQtMsgHandler silent(zel::ScopedQtMsgHandler::Silent);
+            qWarning("silenced");
+            {
+                zel::ScopedQtMsgHandler inner(recordingHandler);
+                qWarning("two");
+            }
+            qWarning("silenced again");
+        }
+        qWarning("three");
+    }
+    QCOMPARE(s_received, QStringList({"one", "two", "three"}));
+}
+
+void tst_QTApplication::warningsBecomeExpectationsWhileQtRuns()
+{
+    const FixtureRun run = runFixture(QStringLiteral("warnings"));
+    QCOMPARE(run.exitCode, 0);
+    // Reported once by the stream output and once more because Qt is running.
+    QCOMPARE(run.standardError.count(QStringLiteral("Expectation failed: a warning nobody expected")), 2);
+    QVERIFY(run.standardError.contains(
+        QStringLiteral("GuiApplication/src/QtWarningHandler(0) : Expectation failed: a warning nobody expected")));
+    QVERIFY(!run.standardError.contains(QStringLiteral("qDrawShadeRect")));
+    QVERIFY(!run.standardError.contains(QStringLiteral("debug message")));
+    QVERIFY(!run.standardError.contains(QStringLiteral("info message")));
+    QVERIFY(!run.standardError.contains(QStringLiteral("critical message")));
+}
+
+void tst_QTApplication::errorLeavingTheBodyIsReported()
+{
+    const FixtureRun run = runFixture(QStringLiteral("throw-in-body"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.standardError.contains(QStringLiteral(
+                 "The application has encountered an unexpected problem and will now terminate:\n\nbody failed\n\n")),
+             qPrintable(run.standardError));
+    QVERIFY(run.standardError.contains(QStringLiteral("Unexpected error: body failed")));
+}
+
+void tst_QTApplication::errorLeavingAnEventHandlerEndsTheLoop()
+{
+    const FixtureRun run = runFixture(QStringLiteral("throw-in-event"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.standardOutput.contains(QStringLiteral("event loop returned 1, dialog answered 1")),
+             qPrintable(run.standardOutput + run.standardError));
+    QVERIFY(run.standardError.contains(QStringLiteral("Unexpected error: slot failed")));
+}
+
+void tst_QTApplication::fatalMessageAsserts()
+{
+    const FixtureRun run = runFixture(QStringLiteral("fatal"));
+    QVERIFY(run.crashed);
+    QVERIFY2(run.standardError.contains(
+                 QStringLiteral("ASSERTION FAILED: fatal from Qt (GuiApplication/src/QTApplication:0)")),
+             qPrintable(run.standardError));
+}
+
+void tst_QTApplication::numbersStayInTheCLocale()
+{
+    const char* const decimalComma = "de_DE.UTF-8";
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const bool available = std::setlocale(LC_ALL, decimalComma) != nullptr;
+    std::setlocale(LC_ALL, previous.c_str());
+    if (!available)
+        QSKIP("the de_DE.UTF-8 locale is not generated on this machine");
+
+    const FixtureRun run = runFixture(QStringLiteral("numeric-locale"), {{"LC_ALL", decimalComma}});
+    QCOMPARE(run.standardOutput.trimmed(), QStringLiteral("LC_NUMERIC=C"));
+}
+
+void tst_QTApplication::packagesAreRequiredInOrder()
+{
+    const FixtureRun run = runFixture(QStringLiteral("packages"));
+    const QStringList expected = {"Demo", "Extra", "GuiApplication", "GuiViewer", "External", "ApplicationSupport",
+                                  "Units", "AbstractDataModels", "System", "KSLParseUtilities", "Error",
+                                  "Exception", "Utilities"};
+    QCOMPARE(run.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+}
+
+void tst_QTApplication::qtTranslation_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("translationFiles");
+    QTest::addColumn<QString>("qtDirBelowTemp"); // appended to a temporary folder when not empty
+    QTest::addColumn<QString>("expected");
+
+    const QString qtTranslations = QStringLiteral("/usr/share/qt5/translations");
+    QTest::newRow("empty locale installs nothing") << "" << qtTranslations << "" << "installed=0 Shift=Shift";
+    QTest::newRow("no folder installs nothing") << "de" << "" << "" << "installed=0 Shift=Shift";
+    QTest::newRow("locale name lower-cased") << "DE" << qtTranslations << "" << "installed=1 Shift=Umschalt";
+    QTest::newRow("Qt folder with backslashes") << "fr" << "" << "\\qt" << "installed=1 Shift=Maj";
+    // Qt 5 ignores an empty translator, so a missing file changes nothing.
+    QTest::newRow("missing file changes nothing") << "xx" << qtTranslations << "" << "installed=0 Shift=Shift";
+}
+
+void tst_QTApplication::qtTranslation()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, translationFiles);
+    QFETCH(QString, qtDirBelowTemp);
+    QFETCH(QString, expected);
+
+    if (!QFile::exists(QStringLiteral("/usr/share/qt5/translations/qt_de.qm")))
+        QSKIP("Qt's translations (qttranslations5-l10n) are not installed");
+
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    QString qtDir;
+    if (!qtDirBelowTemp.isEmpty()) {
+        QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("qt")));
+        QVERIFY(QFile::link(QStringLiteral("/usr/share/qt5/translations"), temp.path() + QStringLiteral("/qt/translations")));
+        qtDir = temp.path() + qtDirBelowTemp;
+    }
+
+    const FixtureRun run = runFixture(QStringLiteral("translate"), {{"ZEL_LOCALE", locale},
+                                                                    {"QT_TRANSLATION_FILES", translationFiles},
+                                                                    {"TARVO_QT_DIR", qtDir}});
+    QCOMPARE(run.standardOutput.trimmed(), expected);
+}
+
+QTEST_MAIN(tst_QTApplication)
+#include "tst_QTApplication.moc"
