@@ -129,6 +129,7 @@ protected:
 
 private:
     static void registerInstance(ConfigStoreBase* store);
+    void applyLabelWidthOverride(); // ZEL_OVERRIDE_LABEL_WIDTH, when set
 
     static ConfigStoreBase* s_instance;
 

@@ -53,7 +53,7 @@ ConfigStoreBase::ConfigStoreBase()
     , m_labelCharWidth(zel::LabelWidth::c_default)
 {
     registerInstance(this);
-    initEnvVars();
+    applyLabelWidthOverride();
 }
 
 ConfigStoreBase::~ConfigStoreBase()
@@ -79,6 +79,11 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
 }
 
 void ConfigStoreBase::initEnvVars()
+{
+    applyLabelWidthOverride();
+}
+
+void ConfigStoreBase::applyLabelWidthOverride()
 {
     if (!qEnvironmentVariableIsSet(c_labelWidthVariable))
         return;
