@@ -82,6 +82,7 @@ private:
     void parseDelObjs(const KSLUpdateText& text, const Section& section);
     void parseDelParams(const KSLUpdateText& text, const Section& section);
     void parseReset();
+    const QString& parameterName(QStringView name);
 
     int m_lastUpdateId = 0;
     const QString m_emptyText;
@@ -93,4 +94,5 @@ private:
     std::map<QString, ObjNode*, TextLess> m_objectsByPath;
     std::map<QString, NodeSet> m_objectsByType;
     std::map<QString, NodeSet> m_objectsByCategory;
+    std::set<QString, TextLess> m_parameterNames; // shared copies of every parameter name seen
 };

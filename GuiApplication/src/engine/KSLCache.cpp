@@ -213,13 +213,14 @@ void KSLCache::parseState(const KSLUpdateText& text, const Section& section)
             break;
         }
         case KSLUpdateText::StateLine::Kind::Parameter: {
-            const auto it = current->parameters.find(decoded.first);
-            if (it == current->parameters.end()) {
-                current->parameters.emplace(decoded.first.toString(),
-                                            ObjNode::Parameter{decoded.second.toString(), decoded.status});
-            } else {
+            auto& parameters = current->parameters;
+            const auto it = parameters.lower_bound(decoded.first);
+            if (it != parameters.end() && it->first == decoded.first) {
                 it->second.value = decoded.second.toString();
                 it->second.status = decoded.status;
+            } else {
+                parameters.emplace_hint(it, parameterName(decoded.first),
+                                        ObjNode::Parameter{decoded.second.toString(), decoded.status});
             }
             break;
         }
@@ -228,6 +229,15 @@ void KSLCache::parseState(const KSLUpdateText& text, const Section& section)
             break;
         }
     });
+}
+
+// Objects of one type share a few parameter names: they share one copy of each.
+const QString& KSLCache::parameterName(QStringView name)
+{
+    auto it = m_parameterNames.find(name);
+    if (it == m_parameterNames.end())
+        it = m_parameterNames.insert(name.toString()).first;
+    return *it;
 }
 
 void KSLCache::parseDelObjs(const KSLUpdateText& text, const Section& section)
@@ -252,6 +262,7 @@ void KSLCache::parseReset()
     m_objectsByPath.clear();
     m_objectsByType.clear();
     m_objectsByCategory.clear();
+    m_parameterNames.clear();
     initRoot();
 }
 
