@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,9 @@ private:
     std::string m_functionName;
     std::string m_text;
 };
+
+// Writes what() of the error.
+std::ostream& operator<<(std::ostream& stream, const Error& error);
 
 namespace internal {
 class error : public Error { using Error::Error; };
