@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -27,6 +28,7 @@ private slots:
     void parsesUnits();
     void rejectsBadUnits_data();
     void rejectsBadUnits();
+    void errorPrintsOnAStream();
 };
 
 void tst_UnitsText::parsesUnits_data()
@@ -119,6 +121,20 @@ void tst_UnitsText::rejectsBadUnits()
     } catch (const zel::Error& error) { // The units error is a family error.
         QVERIFY(dynamic_cast<const zel::units::error*>(&error));
         QVERIFY2(QString::fromStdString(error.what()).contains(message), error.what());
+    }
+}
+
+void tst_UnitsText::errorPrintsOnAStream()
+{
+    try {
+        zel::units::parseUnitsText("m^x");
+        QFAIL("no error raised");
+    } catch (const zel::Error& error) {
+        std::ostringstream stream;
+        stream << error;
+        QCOMPARE(stream.str(), std::string(error.what()));
+        QCOMPARE(stream.str(), std::string("UnitsText::parseUnitsText: bad exponent in \"m^x\" of units "
+                                           "\"m^x\": expected an integer"));
     }
 }
 
