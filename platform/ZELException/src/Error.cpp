@@ -1,6 +1,8 @@
 #include <zel/Error.h>
 #include <zel/ExpectException.h>
 
+#include <ostream>
+
 namespace zel {
 
 namespace {
@@ -29,6 +31,11 @@ Error::Error(const std::string& className, const std::string& functionName, cons
 Error::Error(const std::string& text)
     : Error(std::string(), std::string(), text)
 {
+}
+
+std::ostream& operator<<(std::ostream& stream, const Error& error)
+{
+    return stream << error.what();
 }
 
 namespace ExpectImpl {

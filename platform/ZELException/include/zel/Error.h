@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +26,9 @@ private:
     std::string m_text;
     int m_kind = 0;
 };
+
+// Writes what() of the error.
+std::ostream& operator<<(std::ostream& stream, const Error& error);
 
 namespace internal {
 class error : public Error { using Error::Error; };
