@@ -11,10 +11,12 @@
 
 class QWidget;
 
-namespace zel::detail {
-class HelpConnection;
+namespace zel {
+class Socket;
+namespace detail {
 class HelpServerProcess;
-} // namespace zel::detail
+}
+} // namespace zel
 
 // The help token of an application name; a name outside the help table ends
 // the process with a fatal message.
@@ -40,6 +42,7 @@ public:
 private:
     QString getTopicForWidget(QWidget* widget);
     void sendCmd(const std::string& command);
+    void sendBytes(const std::string& bytes);
     bool startServer();
     void connectToServer();
 
@@ -47,7 +50,7 @@ private:
     std::string m_language;
     std::string m_runtime;
     std::uint16_t m_port = 0;
-    std::unique_ptr<zel::detail::HelpConnection> m_connection;
+    std::unique_ptr<zel::Socket> m_connection;
     std::string m_token;
     std::unique_ptr<zel::detail::HelpServerProcess> m_process; // the server started last
 };

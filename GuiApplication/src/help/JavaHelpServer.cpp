@@ -4,18 +4,20 @@
 #include <zel/JavaHelpServer.h>
 #include <zel/MessageHandler.h>
 #include <zel/QUserMsg.h>
+#include <zel/Socket.h>
+#include <zel/SocketError.h>
 
-#include "help/HelpConnection.h"
 #include "help/HelpServerPort.h"
 #include "help/HelpServerProcess.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QWidget>
 
 #include <cstdlib>
 #include <iostream>
 #include <vector>
 
-using zel::detail::HelpConnection;
 using zel::detail::HelpServerProcess;
 
 namespace {
@@ -39,6 +41,22 @@ std::string oneLine(const QString& text)
             c = ' ';
     }
     return bytes;
+}
+
+// A just-started server may not listen yet: retry for up to retrySeconds.
+zel::Socket* connectWithRetry(const std::string& host, std::uint16_t port, int retrySeconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        try {
+            return zel::Socket::connectTo(host, port);
+        } catch (const zel::socketError&) {
+            if (timer.elapsed() >= retrySeconds * 1000LL)
+                throw;
+        }
+        QThread::msleep(100);
+    }
 }
 
 void reportHelpError(const QStringList& lines)
@@ -126,8 +144,8 @@ bool JavaHelpServer::startServer()
 void JavaHelpServer::connectToServer()
 {
     try {
-        m_connection = std::make_unique<HelpConnection>(HelpConnection::localHostName(), m_port, 5);
-    } catch (const zel::Error& error) {
+        m_connection.reset(connectWithRetry(zel::Socket::localHostName(), m_port, 5));
+    } catch (const zel::socketError& error) {
         reportHelpError({zel::QUserMsg("Error connecting to Quillex help server: "), QString::fromStdString(error.text())});
         m_connection.reset();
     }
@@ -140,8 +158,8 @@ void JavaHelpServer::closeHelp()
     if (s_debugHelp)
         std::cout << "Disconnecting from QX helpServer" << std::endl;
     try {
-        m_connection->send("QUIT\n");
-    } catch (const zel::Error&) {
+        sendBytes("QUIT\n");
+    } catch (const zel::socketError&) {
         // The server has gone already; nothing is left to tell it.
     }
     m_connection.reset();
@@ -208,11 +226,16 @@ QString JavaHelpServer::getTopicForWidget(QWidget* widget)
 void JavaHelpServer::sendCmd(const std::string& command)
 {
     try {
-        m_connection->send(command);
-    } catch (const zel::Error&) {
+        sendBytes(command);
+    } catch (const zel::socketError&) {
         reportHelpError({zel::QUserMsg("Connection to Holvane help server has been lost.\nPlease try again.")});
         m_connection.reset();
         if (m_process)
             m_process->stop(); // the next request starts a fresh server
     }
+}
+
+void JavaHelpServer::sendBytes(const std::string& bytes)
+{
+    m_connection->sendAll(bytes.data(), bytes.size());
 }

@@ -5,6 +5,4 @@ target_sources(ZELGuiApplication PRIVATE
   src/help/HelpServerPort.cpp
   src/help/HelpServerProcess.h
   src/help/HelpServerProcess.cpp
-  src/help/HelpConnection.h
-  src/help/HelpConnection.cpp
 )
