@@ -20,6 +20,12 @@ Error::Error(const std::string& className, const std::string& functionName, cons
 {
 }
 
+Error::Error(const std::string& className, const std::string& functionName, const std::string& text, int kind)
+    : Error(className, functionName, text)
+{
+    m_kind = kind;
+}
+
 Error::Error(const std::string& text)
     : Error(std::string(), std::string(), text)
 {

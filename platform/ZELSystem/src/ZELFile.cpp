@@ -1,11 +1,10 @@
+#include <zel/Directory.h>
 #include <zel/ZELFile.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <vector>
 
 namespace zel::ZELFile {
@@ -15,17 +14,6 @@ namespace {
 bool hasDrive(const std::string& path)
 {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
-}
-
-std::string currentDirectory()
-{
-    std::vector<char> buffer(256);
-    while (!::getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE)
-            return std::string();
-        buffer.resize(buffer.size() * 2);
-    }
-    return std::string(buffer.data());
 }
 
 // Resolves "." and ".." and drops empty components; prefix is kept as is.
@@ -74,7 +62,7 @@ std::string getFilePath(const std::string& path)
         return normalise(path.substr(0, 2) + "/", path.substr(2));
     if (!path.empty() && path[0] == '/')
         return normalise("/", path);
-    return normalise("/", currentDirectory() + "/" + path);
+    return normalise("/", Directory::getCurrentWorkingDirectory() + "/" + path);
 }
 
 std::string getPath(const std::string& path)
