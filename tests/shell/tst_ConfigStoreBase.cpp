@@ -1,4 +1,4 @@
-#include "CapturedCerr.h"
+#include "CerrCapture.h"
 #include "ChildRun.h"
 
 #include "shell/LabelWidth.h"
@@ -390,7 +390,7 @@ void tst_ConfigStoreBase::iconNamesLoseTheirExtension()
     QCOMPARE(m_store->getIcon("stop.xpm").cacheKey(), key);
     QVERIFY(m_store->getIcon(QString()).isNull());
 
-    CapturedCerr errors;
+    CerrCapture errors;
     QVERIFY(m_store->getIcon(".png").isNull());
     QVERIFY(errors.text().find("No primary pixmap exists for .png in") != std::string::npos);
 }
@@ -403,7 +403,7 @@ void tst_ConfigStoreBase::iconsFromNonAsciiPixmapPath()
     writeImage(pixmaps + "/stop.png", Qt::red);
 
     m_store->setPixmapPath(pixmaps);
-    CapturedCerr errors;
+    CerrCapture errors;
     QVERIFY(!m_store->getIcon("stop.xpm").isNull());
     QCOMPARE(errors.text(), std::string());
     QVERIFY(!m_store->getPixmap("stop.png")->isNull());

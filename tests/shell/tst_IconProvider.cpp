@@ -1,4 +1,4 @@
-#include "CapturedCerr.h"
+#include "CerrCapture.h"
 
 #include <zel/IconProvider.h>
 
@@ -94,7 +94,7 @@ void tst_IconProvider::cachedIconOutlivesItsFiles()
     const QIcon first = provider.get("stop");
     QVERIFY(QFile::remove(m_dir->filePath("stop.png")));
 
-    CapturedCerr errors;
+    CerrCapture errors;
     const QIcon second = provider.get("stop");
     QCOMPARE(second.cacheKey(), first.cacheKey());
     QCOMPARE(errors.text(), std::string());
@@ -105,7 +105,7 @@ void tst_IconProvider::missingPrimaryImageIsReportedOnce()
     zel::IconProvider provider(utf8(m_dir->path()));
     QIcon first;
     {
-        CapturedCerr errors;
+        CerrCapture errors;
         first = provider.get("nothing");
         const std::string expected = "No primary pixmap exists for nothing in " + utf8(m_dir->path());
         QVERIFY2(errors.text().find(expected) != std::string::npos, errors.text().c_str());
@@ -114,7 +114,7 @@ void tst_IconProvider::missingPrimaryImageIsReportedOnce()
     QVERIFY(first.isNull());
 
     writeImage(m_dir->filePath("nothing.png"), Qt::red); // too late: the empty icon is cached
-    CapturedCerr errors;
+    CerrCapture errors;
     const QIcon second = provider.get("nothing");
     QCOMPARE(errors.text(), std::string());
     QCOMPARE(second.cacheKey(), first.cacheKey());
@@ -123,7 +123,7 @@ void tst_IconProvider::missingPrimaryImageIsReportedOnce()
 void tst_IconProvider::emptyNameGivesEmptyIcon()
 {
     zel::IconProvider provider(utf8(m_dir->path()));
-    CapturedCerr errors;
+    CerrCapture errors;
     QVERIFY(provider.get("").isNull());
     QCOMPARE(errors.text(), std::string());
 }
@@ -141,7 +141,7 @@ void tst_IconProvider::typeNamesWithColonAreMapped()
     QCOMPARE(colourOf(provider.get("CURVE:"), QIcon::Normal), QColor(Qt::green)); // unmapped: colon cut
 
     zel::IconProvider withoutMap(utf8(m_dir->path()));
-    CapturedCerr errors;
+    CerrCapture errors;
     QVERIFY(withoutMap.get("CURVE:").isNull()); // the colon is kept without a map
     QVERIFY(errors.text().find("No primary pixmap exists for CURVE:") != std::string::npos);
 }
