@@ -1,11 +1,14 @@
 #include <zel/BrowserDialog.h>
 #include <zel/DialogWindow.h>
+#include <zel/JavaHelpServer.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/PrintEditor.h>
 #include <zel/SimpleHelpLinkedDialog.h>
 #include <zel/ZELFontMetrics.h>
 
-#include "dialogs/HelpRequest.h"
+#include <zel/AppWindowBase.h>
+#include <zel/ConfigStoreBase.h>
+#include <zel/MessageHandler.h>
 
 #include <QPushButton>
 #include <QtTest>
@@ -29,6 +32,22 @@ public:
 
 protected:
     void applyState() override { ++applied; }
+};
+
+class TestStore : public ConfigStoreBase
+{
+protected:
+    void createBaseFileDialog() override {}
+};
+
+// A main window whose help goes to the stand-in help server.
+class HelpWindow : public AppWindowBase
+{
+public:
+    HelpWindow() { initializeHelp(QStringLiteral("Tarvo-Pre")); }
+    // The window leaves its help server running; a test must not.
+    ~HelpWindow() override { delete getHelpServer(); }
+    void quitApplication() override {}
 };
 
 class HelpLinkedWidget : public QWidget, public HelpLink
@@ -62,13 +81,26 @@ private slots:
     void printEditorPath();
 
 private:
-    QStringList m_helpRequests;
+    QStringList helpServerLines() const;
+
+    QTemporaryDir m_dir;
 };
 
 void tst_DialogWindow::cleanup()
 {
-    zel::detail::setHelpRequestHandler(nullptr);
-    m_helpRequests.clear();
+}
+
+QStringList tst_DialogWindow::helpServerLines() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("help.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList received;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("TARVOPRE:")))
+            received << line;
+    }
+    return received;
 }
 
 void tst_DialogWindow::widthInCharacters_data()
@@ -181,8 +213,14 @@ void tst_DialogWindow::f1AsksForTheContentsTopic()
 {
     QFETCH(bool, contentIsHelpLink);
     QFETCH(QString, topic);
-    zel::detail::setHelpRequestHandler(
-        [this](const QString& t, const QString& section) { m_helpRequests << t + QLatin1Char('#') + section; });
+    QVERIFY(m_dir.isValid());
+    QFile::remove(m_dir.filePath(QStringLiteral("help.log")));
+    qputenv("TARVO5JAVA", ZEL_HELPSERVER_EXE);
+    qputenv("ZEL_HELPSERVER_LOG", QFile::encodeName(m_dir.filePath(QStringLiteral("help.log"))));
+    MessageHandler::instance()->setMessageBoxVisibility(false);
+    static TestStore* s_store = new TestStore; // lives until the process ends, like an application's store
+    Q_UNUSED(s_store);
+    HelpWindow window;
 
     DialogWindow dialog;
     dialog.setHelpId(QStringLiteral("Dialog Topic"));
@@ -190,7 +228,7 @@ void tst_DialogWindow::f1AsksForTheContentsTopic()
                                        : new QWidget);
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_F1);
-    QCOMPARE(m_helpRequests, QStringList{topic + QLatin1Char('#')});
+    QTRY_COMPARE(helpServerLines(), QStringList{QStringLiteral("TARVOPRE:") + topic});
     QVERIFY(dialog.isVisible());
 }
 

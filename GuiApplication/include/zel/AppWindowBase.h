@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+class JavaHelpServer;
 class ParamWgt;
 class PickHandlerIF;
 class ProgressBarCustomisation;
@@ -76,6 +77,9 @@ public:
     void notifyPointPicking(ParamWgt* requester, bool on);
     void stopPickNotification();
 
+    // Help through the help-server client that initializeHelp creates.
+    void showHelp(const QString& topic, const QString& section);
+
     // Title: the host's prefix followed by the application's name.
     void setWindowTitlePrefix(const std::string& prefix); // UTF-8; " - " is appended
     void updateTitle();
@@ -92,12 +96,18 @@ public slots:
     void setBusy(QString p_opName);
     void resetBusy();
     void preferencesChange();
+    void helpInstallation();
+    void printGraphics();
     virtual void hideSplashScreen();
     virtual void interruptOperation() {}
 
 protected:
     explicit AppWindowBase(bool embedded = false, int externalPort = 0, QWidget* parent = nullptr,
                            Qt::WindowFlags flags = Qt::Window);
+
+    void initializeHelp(const QString& applicationName);
+    JavaHelpServer* getHelpServer() const { return m_helpServer; }
+    void showHelp(); // the topic of the widget under the mouse pointer
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -117,6 +127,7 @@ private:
     SplashScreen* m_splash = nullptr;
     ProgressWgt* m_progress = nullptr;
     PickHandlerIF* m_pickHandler = nullptr;
+    JavaHelpServer* m_helpServer = nullptr; // kept: the help server outlives the window
     bool m_embedded;
     bool m_showSplash = true;
     int m_externalPort;

@@ -3,7 +3,7 @@
 #include <zel/QUserMsg.h>
 #include <zel/ZELFontMetrics.h>
 
-#include "dialogs/HelpRequest.h"
+#include <zel/AppWindowBase.h>
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -161,7 +161,7 @@ QString DialogWindow::getHelpId() const
 
 void DialogWindow::showHelp()
 {
-    zel::detail::requestHelp(getHelpId(), QString());
+    AppWindowBase::baseInstance()->showHelp(getHelpId(), QString());
 }
 
 void DialogWindow::okClicked()

@@ -1,11 +1,15 @@
 #include <zel/AppWindowBase.h>
 
 #include <zel/ConfigStoreBase.h>
+#include <zel/DialogWindow.h>
 #include <zel/EngineInterface.h>
+#include <zel/JavaHelpServer.h>
 #include <zel/PickHandlerIF.h>
+#include <zel/PrintEditor.h>
 #include <zel/PreferencesIF.h>
 #include <zel/ProgressBarCustomisation.h>
 #include <zel/ProgressWgt.h>
+#include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 #include <zel/ZELAssert.h>
 
@@ -13,6 +17,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QPushButton>
 #include <QEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -339,6 +345,49 @@ void AppWindowBase::doLoadFile(const QString&, const QString&, const QString&)
 bool AppWindowBase::isEngineIdle()
 {
     return true;
+}
+
+// --- Help and hardcopy -------------------------------------------------------
+
+void AppWindowBase::initializeHelp(const QString& applicationName)
+{
+    m_helpServer = new JavaHelpServer(applicationName);
+}
+
+void AppWindowBase::showHelp(const QString& topic, const QString& section)
+{
+    m_helpServer->showHelp(topic, section, JavaHelpServer::RegularHelp);
+}
+
+void AppWindowBase::showHelp()
+{
+    if (QWidget* widget = QApplication::widgetAt(QCursor::pos())) {
+        getStatusBar()->showMessage(zel::QUserMsg("Showing context help..."), 1000);
+        m_helpServer->showHelp(widget);
+        return;
+    }
+    getStatusBar()->showMessage(zel::QUserMsg("Showing master contents..."), 1000);
+    showHelp(QStringLiteral("Master Contents"), QString());
+}
+
+void AppWindowBase::helpInstallation()
+{
+    showHelp(QStringLiteral("Installation"), QString());
+}
+
+void AppWindowBase::printGraphics()
+{
+    auto* editor = new PrintEditor(nullptr, nullptr);
+    if (EngineInterface::instance()->countObjectsByType(QStringLiteral("HARDCOPY")) != 0)
+        editor->updateKSLFrom(QStringLiteral("HARDCOPY"));
+    else
+        editor->defaultState();
+
+    DialogWindow dialog(this, zel::QUserMsg("Save Picture"), true);
+    dialog.setOkText(zel::QUserMsg("Save"));
+    dialog.setWidget(editor); // the dialog deletes it
+    if (dialog.exec() == QDialog::Accepted)
+        statusBar()->showMessage(zel::QUserMsg("Saving graphics data to file... "), 2000);
 }
 
 // --- Other operations --------------------------------------------------------
