@@ -5,36 +5,20 @@
 
 #include <QtTest>
 
+#include "ChildRun.h"
+
 #include <clocale>
 
 namespace {
 
-struct FixtureRun
+ChildRun runFixture(const QString& mode, const QStringList& environment = {})
 {
-    int exitCode = -1;
-    bool crashed = false;
-    QString standardOutput;
-    QString standardError;
-};
+    return ChildRun::runProgram(QStringLiteral(SHELL_APP_FIXTURE), {mode}, environment);
+}
 
-FixtureRun runFixture(const QString& mode, const QMap<QString, QString>& environment = {})
+QString text(const QByteArray& bytes)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
-    for (auto it = environment.begin(); it != environment.end(); ++it)
-        env.insert(it.key(), it.value());
-
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(SHELL_APP_FIXTURE), {mode});
-    process.waitForFinished(60000);
-
-    FixtureRun run;
-    run.exitCode = process.exitCode();
-    run.crashed = process.exitStatus() == QProcess::CrashExit;
-    run.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
-    run.standardError = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return QString::fromUtf8(bytes);
 }
 
 QStringList s_received; // messages seen by the recording handler
@@ -142,44 +126,44 @@ void tst_QTApplication::scopedHandlersNest()
 
 void tst_QTApplication::warningsBecomeExpectationsWhileQtRuns()
 {
-    const FixtureRun run = runFixture(QStringLiteral("warnings"));
+    const ChildRun run = runFixture(QStringLiteral("warnings"));
     QCOMPARE(run.exitCode, 0);
     // Reported once by the stream output and once more because Qt is running.
-    QCOMPARE(run.standardError.count(QStringLiteral("Expectation failed: a warning nobody expected")), 2);
-    QVERIFY(run.standardError.contains(
+    QCOMPARE(text(run.standardError).count(QStringLiteral("Expectation failed: a warning nobody expected")), 2);
+    QVERIFY(text(run.standardError).contains(
         QStringLiteral("GuiApplication/src/QtWarningHandler(0) : Expectation failed: a warning nobody expected")));
-    QVERIFY(!run.standardError.contains(QStringLiteral("qDrawShadeRect")));
-    QVERIFY(!run.standardError.contains(QStringLiteral("debug message")));
-    QVERIFY(!run.standardError.contains(QStringLiteral("info message")));
-    QVERIFY(!run.standardError.contains(QStringLiteral("critical message")));
+    QVERIFY(!text(run.standardError).contains(QStringLiteral("qDrawShadeRect")));
+    QVERIFY(!text(run.standardError).contains(QStringLiteral("debug message")));
+    QVERIFY(!text(run.standardError).contains(QStringLiteral("info message")));
+    QVERIFY(!text(run.standardError).contains(QStringLiteral("critical message")));
 }
 
 void tst_QTApplication::errorLeavingTheBodyIsReported()
 {
-    const FixtureRun run = runFixture(QStringLiteral("throw-in-body"));
+    const ChildRun run = runFixture(QStringLiteral("throw-in-body"));
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.standardError.contains(QStringLiteral(
+    QVERIFY2(text(run.standardError).contains(QStringLiteral(
                  "The application has encountered an unexpected problem and will now terminate:\n\nbody failed\n\n")),
-             qPrintable(run.standardError));
-    QVERIFY(run.standardError.contains(QStringLiteral("Unexpected error: body failed")));
+             qPrintable(text(run.standardError)));
+    QVERIFY(text(run.standardError).contains(QStringLiteral("Unexpected error: body failed")));
 }
 
 void tst_QTApplication::errorLeavingAnEventHandlerEndsTheLoop()
 {
-    const FixtureRun run = runFixture(QStringLiteral("throw-in-event"));
+    const ChildRun run = runFixture(QStringLiteral("throw-in-event"));
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.standardOutput.contains(QStringLiteral("event loop returned 1, dialog answered 1")),
-             qPrintable(run.standardOutput + run.standardError));
-    QVERIFY(run.standardError.contains(QStringLiteral("Unexpected error: slot failed")));
+    QVERIFY2(text(run.standardOutput).contains(QStringLiteral("event loop returned 1, dialog answered 1")),
+             qPrintable(text(run.standardOutput) + text(run.standardError)));
+    QVERIFY(text(run.standardError).contains(QStringLiteral("Unexpected error: slot failed")));
 }
 
 void tst_QTApplication::fatalMessageAsserts()
 {
-    const FixtureRun run = runFixture(QStringLiteral("fatal"));
-    QVERIFY(run.crashed);
-    QVERIFY2(run.standardError.contains(
+    const ChildRun run = runFixture(QStringLiteral("fatal"));
+    QVERIFY(run.crashed());
+    QVERIFY2(text(run.standardError).contains(
                  QStringLiteral("ASSERTION FAILED: fatal from Qt (GuiApplication/src/QTApplication:0)")),
-             qPrintable(run.standardError));
+             qPrintable(text(run.standardError)));
 }
 
 void tst_QTApplication::numbersStayInTheCLocale()
@@ -191,17 +175,17 @@ void tst_QTApplication::numbersStayInTheCLocale()
     if (!available)
         QSKIP("the de_DE.UTF-8 locale is not generated on this machine");
 
-    const FixtureRun run = runFixture(QStringLiteral("numeric-locale"), {{"LC_ALL", decimalComma}});
-    QCOMPARE(run.standardOutput.trimmed(), QStringLiteral("LC_NUMERIC=C"));
+    const ChildRun run = runFixture(QStringLiteral("numeric-locale"), {QStringLiteral("LC_ALL=") + QLatin1String(decimalComma)});
+    QCOMPARE(text(run.standardOutput).trimmed(), QStringLiteral("LC_NUMERIC=C"));
 }
 
 void tst_QTApplication::packagesAreRequiredInOrder()
 {
-    const FixtureRun run = runFixture(QStringLiteral("packages"));
+    const ChildRun run = runFixture(QStringLiteral("packages"));
     const QStringList expected = {"Demo", "Extra", "GuiApplication", "GuiViewer", "External", "ApplicationSupport",
                                   "Units", "AbstractDataModels", "System", "KSLParseUtilities", "Error",
                                   "Exception", "Utilities"};
-    QCOMPARE(run.standardOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    QCOMPARE(text(run.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
 }
 
 void tst_QTApplication::qtTranslation_data()
@@ -239,10 +223,9 @@ void tst_QTApplication::qtTranslation()
         qtDir = temp.path() + qtDirBelowTemp;
     }
 
-    const FixtureRun run = runFixture(QStringLiteral("translate"), {{"ZEL_LOCALE", locale},
-                                                                    {"QT_TRANSLATION_FILES", translationFiles},
-                                                                    {"TARVO_QT_DIR", qtDir}});
-    QCOMPARE(run.standardOutput.trimmed(), expected);
+    const ChildRun run = runFixture(QStringLiteral("translate"), {"ZEL_LOCALE=" + locale, "QT_TRANSLATION_FILES=" + translationFiles,
+                                                                    "TARVO_QT_DIR=" + qtDir});
+    QCOMPARE(text(run.standardOutput).trimmed(), expected);
 }
 
 QTEST_MAIN(tst_QTApplication)

@@ -10,8 +10,14 @@ bool ChildRun::isChild()
 
 ChildRun ChildRun::run(const char* testFunction, const QStringList& environment, const QStringList& unsetVariables)
 {
+    return runProgram(QCoreApplication::applicationFilePath(), {QString::fromLatin1(testFunction)},
+                      QStringList{QStringLiteral("ZEL_TEST_CHILD=1")} + environment, unsetVariables);
+}
+
+ChildRun ChildRun::runProgram(const QString& program, const QStringList& arguments, const QStringList& environment,
+                              const QStringList& unsetVariables)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZEL_TEST_CHILD"), QStringLiteral("1"));
     // A crash in the child is the expected outcome: no core dumps, no sanitizer noise.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
     for (const QString& variable : unsetVariables)
@@ -23,7 +29,7 @@ ChildRun ChildRun::run(const char* testFunction, const QStringList& environment,
 
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(testFunction)});
+    process.start(program, arguments);
     process.waitForFinished(60000);
 
     ChildRun result;

@@ -19,4 +19,8 @@ struct ChildRun
     static bool isChild();
     static ChildRun run(const char* testFunction, const QStringList& environment = {},
                         const QStringList& unsetVariables = {});
+
+    // Runs any program the same way, with "NAME=value" entries added to the environment.
+    static ChildRun runProgram(const QString& program, const QStringList& arguments,
+                               const QStringList& environment = {}, const QStringList& unsetVariables = {});
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <string>
+
+// What the engine protocol reports to the engine interface.
+class ZELGUIAPPLICATION_EXPORT REICallbackInterface
+{
+public:
+    virtual ~REICallbackInterface();
+
+    virtual void idle() = 0; // called about every millisecond while a reply is awaited
+    virtual void error(const std::string& text) = 0;
+    virtual void engineReady() = 0; // a polled request has finished
+    virtual void updateProgress(const std::string& payload) = 0; // "Progress = ..." whole
+    virtual void updateProgressPredicted() = 0; // a poll tick found no message
+    virtual void quit() = 0;                    // the engine announced its exit
+    virtual void timerTick() = 0;               // start of every poll tick
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <zel/EngineProtocolInterface.h>
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QObject>
+
+#include <deque>
+#include <memory>
+
+class QTimer;
+
+namespace zel {
+class ZELProtocol;
+}
+
+// The engine link over one ZELProtocol: blocking requests, commands that are
+// polled every 200 ms while the engine is busy, progress reports and the
+// host commands relayed inside the engine's replies.
+class ZELGUIAPPLICATION_EXPORT RemoteEngineProtocol : public QObject, public EngineProtocolInterface
+{
+    Q_OBJECT
+
+public:
+    explicit RemoteEngineProtocol(zel::ZELProtocol* protocol); // not owned
+    explicit RemoteEngineProtocol(std::unique_ptr<zel::ZELProtocol> protocol);
+    ~RemoteEngineProtocol() override;
+
+    std::string sendAndBlock(const std::string& code, const std::string& payload) override;
+    void sendAndContinue(const std::string& code, const std::string& payload) override;
+    void sendInterrupt(const std::string& code, const std::string& payload) override;
+    void sendQuit(const std::string& code, const std::string& payload) override;
+    void registerZELProtocolTracer(zel::ZELProtocol_Tracer* tracer) override;
+    void registerHolvaneIF(MessageValidatorIF* hostLink) override;
+    bool isIdle() override;
+    bool isProcessing() override;
+    void processActivity() override;
+    void setCallback(REICallbackInterface* callback) override;
+    bool checkSocket(Message& message) override;
+    bool lockRequestIsPending() override;
+    void enterQXIdleMode() override;
+    bool isInProcessingState() override;
+    void enterProcessingMode() override;
+    void enterIdleMode() override;
+
+    int mode() const { return m_mode; } // 0 idle, 1 processing, 2 host-idle, 3 processing while host-idle
+
+private slots:
+    void timerTick();
+
+private:
+    enum class TickEnd { Nothing, Ready, Quit };
+
+    void sendInternal(const std::string& code, const std::string& payload);
+    Message receive();
+    void waitForData();
+    std::string receiveTransStat(bool& exiting);
+    std::string receiveTransStat();
+    std::pair<std::string, bool> receiveEngineStat(bool stopOnError);
+    [[noreturn]] void engineCrash(const Message& message);
+    [[noreturn]] void statusError(const char* function, const std::string& text);
+
+    bool pollActive() const;
+    bool pollDue() const;
+    void stopPoll();
+    void startPoll(int intervalMs);
+
+    TickEnd readPollReply();
+    bool handleHostCommand(const std::string& reply); // false when the engine then announced its exit
+    void requestProgress();
+    void sendAndContinueNow(const std::string& code, const std::string& payload);
+    void completeAtOnce();
+    bool replyInFlight() const;
+    void flushHeldMessages();
+    bool drainProgressReply();
+
+    zel::ZELProtocol* m_protocol;
+    bool m_progressRequestOutstanding = false;
+    Message m_emptyMessage;
+    Message m_lastMessage;
+    QTimer* m_pollTimer = nullptr;
+    REICallbackInterface* m_callback = nullptr;
+    bool m_tickRunning = false;
+    bool m_blockingRequestRunning = false;
+    MessageValidatorIF* m_hostLink = nullptr;
+    bool m_lockRequested = false;
+    int m_mode = 0;
+
+    std::unique_ptr<zel::ZELProtocol> m_ownedProtocol;
+    bool m_receiving = false;          // waiting for a message: a reply is on its way
+    bool m_flushing = false;
+    bool m_deferProgressRequest = false; // a blocking request waits for the poll's reply
+    bool m_progressRequestOwed = false;  // the "GPRG" deferred by it
+    std::deque<Message> m_heldMessages;  // sent once no reply is in flight
+};

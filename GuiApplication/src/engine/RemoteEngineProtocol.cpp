@@ -1,0 +1,483 @@
+#include <zel/RemoteEngineProtocol.h>
+
+#include "EngineReply.h"
+
+#include <zel/CommError.h>
+#include <zel/ExpectImpl.h>
+#include <zel/MessageValidatorIF.h>
+#include <zel/REICallbackInterface.h>
+#include <zel/ReentrancyGuard.h>
+#include <zel/Socket.h>
+#include <zel/SocketError.h>
+#include <zel/ZELProtocol.h>
+
+#include <QTimer>
+
+#include <iostream>
+
+namespace {
+const char* const s_className = "RemoteEngineProtocol";
+const int s_pollIntervalMs = 200;
+
+// Restores a flag on leaving a scope, also by an exception.
+class FlagScope
+{
+public:
+    FlagScope(bool& flag, bool value) : m_flag(flag), m_previous(flag) { m_flag = value; }
+    ~FlagScope() { m_flag = m_previous; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+} // namespace
+
+using namespace zel::EngineReply;
+
+EngineProtocolInterface::~EngineProtocolInterface() = default;
+
+void EngineProtocolInterface::processActivity()
+{
+}
+
+REICallbackInterface::~REICallbackInterface() = default;
+
+RemoteEngineProtocol::RemoteEngineProtocol(zel::ZELProtocol* protocol)
+    : m_protocol(protocol)
+{
+}
+
+RemoteEngineProtocol::RemoteEngineProtocol(std::unique_ptr<zel::ZELProtocol> protocol)
+    : RemoteEngineProtocol(protocol.get())
+{
+    m_ownedProtocol = std::move(protocol);
+}
+
+RemoteEngineProtocol::~RemoteEngineProtocol() = default;
+
+// --- sending and receiving -------------------------------------------------
+
+void RemoteEngineProtocol::sendInternal(const std::string& code, const std::string& payload)
+{
+    try {
+        m_protocol->send(code, payload);
+    } catch (const zel::socketError& error) {
+        throw zel::comm::error(s_className, "sendInternal",
+                               "A fatal error has occurred during communication with the engine:\n"
+                                   + std::string(error.what()),
+                               zel::ErrorTypeError);
+    }
+}
+
+void RemoteEngineProtocol::waitForData()
+{
+    ReentrancyGuard receiving(m_receiving);
+    zel::Socket& socket = m_protocol->socket();
+    while (socket.isOpen() && !socket.hasData(1)) {
+        if (m_callback)
+            m_callback->idle();
+    }
+}
+
+EngineProtocolInterface::Message RemoteEngineProtocol::receive()
+{
+    waitForData();
+    if (!m_protocol->socket().isOpen())
+        return m_emptyMessage;
+    m_lastMessage = m_protocol->receive();
+    if (m_lastMessage.first == "TRER")
+        throw zel::comm::error(s_className, "receive",
+                               "Communications error reported by engine: " + m_lastMessage.second,
+                               zel::ErrorTypeError);
+    return m_lastMessage;
+}
+
+void RemoteEngineProtocol::statusError(const char* function, const std::string& text)
+{
+    stopPoll();
+    throw zel::socketError(s_className, function, text);
+}
+
+std::string RemoteEngineProtocol::receiveTransStat(bool& exiting)
+{
+    exiting = false;
+    for (;;) {
+        const Message message = receive();
+        switch (classifyTransmission(message.first)) {
+        case Transmission::Crash:
+            engineCrash(message);
+        case Transmission::Received:
+            return message.second;
+        case Transmission::Exiting:
+            exiting = true;
+            stopPoll();
+            return message.second;
+        case Transmission::LockRequest:
+            m_lockRequested = true;
+            continue;
+        case Transmission::EndOfTransmission:
+        case Transmission::Unrecognised:
+            statusError("receiveTransStat", transmissionErrorText(message.first));
+        }
+    }
+}
+
+std::string RemoteEngineProtocol::receiveTransStat()
+{
+    bool exiting = false;
+    std::string result = receiveTransStat(exiting);
+    if (exiting)
+        throw zel::comm::error(s_className, "receiveTransStat", "Unexpected RDYX message from engine.",
+                               zel::ErrorTypeError);
+    return result;
+}
+
+std::pair<std::string, bool> RemoteEngineProtocol::receiveEngineStat(bool stopOnError)
+{
+    for (;;) {
+        const Message message = receive();
+        switch (classifyEngineStatus(message.first)) {
+        case EngineStatus::Crash:
+            engineCrash(message);
+        case EngineStatus::Failed:
+            if (stopOnError)
+                stopPoll();
+            if (m_callback)
+                m_callback->error(message.second);
+            return {message.second, false};
+        case EngineStatus::Ready:
+            return {message.second, false};
+        case EngineStatus::Busy:
+            return {message.second, true};
+        case EngineStatus::LockReleased:
+            m_mode = 0;
+            stopOnError = false;
+            continue;
+        case EngineStatus::LockRequest:
+            m_lockRequested = true;
+            stopOnError = false;
+            continue;
+        case EngineStatus::EndOfTransmission:
+        case EngineStatus::Unrecognised:
+            statusError("receiveEngineStat", engineStatusErrorText(message.first));
+        }
+    }
+}
+
+void RemoteEngineProtocol::engineCrash(const Message& message)
+{
+    stopPoll();
+    Message followUp;
+    if (message.first == "ENXX") {
+        // The engine may still say where it saved its state; it may also be gone.
+        try {
+            sendInternal("GPRG", std::string());
+            followUp = receive();
+        } catch (const std::exception&) {
+        }
+    }
+    throw zel::socketError(s_className, "engineCrash",
+                           crashText(message.first, message.second, followUp.first, followUp.second));
+}
+
+// --- the poll --------------------------------------------------------------
+
+bool RemoteEngineProtocol::pollActive() const
+{
+    return m_pollTimer && m_pollTimer->isActive();
+}
+
+bool RemoteEngineProtocol::pollDue() const
+{
+    return m_blockingRequestRunning || pollActive();
+}
+
+void RemoteEngineProtocol::stopPoll()
+{
+    if (m_pollTimer && pollDue() && (m_mode == 0 || m_mode == 1)) {
+        m_pollTimer->stop();
+        m_mode = 0;
+    }
+}
+
+void RemoteEngineProtocol::startPoll(int intervalMs)
+{
+    if (!m_pollTimer) {
+        m_pollTimer = new QTimer(this);
+        m_pollTimer->setObjectName(QStringLiteral("engine socket time handler"));
+        connect(m_pollTimer, &QTimer::timeout, this, &RemoteEngineProtocol::timerTick);
+    }
+    if (!m_blockingRequestRunning && !m_pollTimer->isActive())
+        m_pollTimer->start(intervalMs);
+}
+
+void RemoteEngineProtocol::requestProgress()
+{
+    if (m_deferProgressRequest) {
+        m_progressRequestOwed = true;
+        return;
+    }
+    m_progressRequestOutstanding = true;
+    sendInternal("GPRG", std::string());
+}
+
+void RemoteEngineProtocol::timerTick()
+{
+    if (m_callback)
+        m_callback->timerTick();
+    TickEnd end = TickEnd::Nothing;
+    {
+        ReentrancyGuard tick(m_tickRunning);
+        if (!tick.isTaken())
+            return;
+        // Inside a blocking request the reply on the socket is that request's own.
+        if (m_blockingRequestRunning || !m_protocol->socket().hasData(0)) {
+            if (m_callback)
+                m_callback->updateProgressPredicted();
+            return;
+        }
+        end = readPollReply();
+    }
+    if (end == TickEnd::Quit && m_callback)
+        m_callback->quit();
+    else if (end == TickEnd::Ready && m_callback)
+        m_callback->engineReady();
+}
+
+RemoteEngineProtocol::TickEnd RemoteEngineProtocol::readPollReply()
+{
+    bool exiting = false;
+    const std::string reply = receiveTransStat(exiting);
+    bool unexpected = !reply.empty();
+    if (reply == "RLLK") {
+        m_mode = 0;
+        unexpected = false;
+    }
+    if (exiting)
+        return TickEnd::Quit;
+
+    const auto [status, busy] = receiveEngineStat(true);
+    if (!busy) {
+        if (pollDue())
+            stopPoll();
+        m_progressRequestOutstanding = false;
+        flushHeldMessages();
+        return TickEnd::Ready;
+    }
+    if (isProgressReport(status)) {
+        m_progressRequestOutstanding = false;
+        if (m_callback)
+            m_callback->updateProgress(status);
+    } else if (!status.empty()) {
+        std::cout << "Protocol ERROR! - Msg received: " << status << std::endl;
+    }
+    if (unexpected && isHostCommand(reply) && m_hostLink) {
+        if (!handleHostCommand(reply))
+            return TickEnd::Quit;
+        unexpected = false;
+    }
+    // Any other reply carries nothing for us and is ignored.
+    if (!m_progressRequestOutstanding) {
+        flushHeldMessages();
+        if (!m_progressRequestOutstanding)
+            requestProgress();
+    }
+    return TickEnd::Nothing;
+}
+
+bool RemoteEngineProtocol::handleHostCommand(const std::string& reply)
+{
+    m_progressRequestOutstanding = false;
+    const HostCommand command = parseHostCommand(reply);
+    if (!m_hostLink->validMessage(command.code))
+        return true;
+    m_hostLink->handleMessage({command.code, command.arguments});
+    sendInternal("GUOK", std::string());
+    bool exiting = false;
+    receiveTransStat(exiting);
+    return !exiting;
+}
+
+// --- the operations --------------------------------------------------------
+
+bool RemoteEngineProtocol::replyInFlight() const
+{
+    return m_blockingRequestRunning || m_receiving || (m_progressRequestOutstanding && pollActive());
+}
+
+void RemoteEngineProtocol::flushHeldMessages()
+{
+    ReentrancyGuard flushing(m_flushing);
+    if (!flushing.isTaken())
+        return;
+    while (!m_heldMessages.empty() && !replyInFlight()) {
+        const Message message = m_heldMessages.front();
+        m_heldMessages.pop_front();
+        sendAndContinueNow(message.first, message.second);
+    }
+}
+
+bool RemoteEngineProtocol::drainProgressReply()
+{
+    // The reply to the outstanding "GPRG" comes first; the request waits for it.
+    FlagScope defer(m_deferProgressRequest, true);
+    while (m_progressRequestOutstanding && pollActive() && m_protocol->socket().isOpen()) {
+        waitForData();
+        timerTick();
+        if (m_tickRunning)
+            return false;
+    }
+    return true;
+}
+
+std::string RemoteEngineProtocol::sendAndBlock(const std::string& code, const std::string& payload)
+{
+    const bool tickWaits = m_tickRunning && m_progressRequestOutstanding && pollActive();
+    if (m_blockingRequestRunning || m_receiving || tickWaits || !drainProgressReply()) {
+        zel::ExpectImpl::expectFail("reentrancyGuard", "GuiApplication/src/RemoteEngineProtocol", 625);
+        return std::string();
+    }
+    std::string answer;
+    {
+        ReentrancyGuard blocking(m_blockingRequestRunning);
+        sendInternal(code, payload);
+        answer = receiveTransStat();
+        receiveEngineStat(false);
+    }
+    flushHeldMessages();
+    if (m_progressRequestOwed) {
+        m_progressRequestOwed = false;
+        if (pollActive() && !m_progressRequestOutstanding)
+            requestProgress();
+    }
+    return answer;
+}
+
+void RemoteEngineProtocol::sendAndContinue(const std::string& code, const std::string& payload)
+{
+    if (replyInFlight() || !m_heldMessages.empty()) {
+        m_heldMessages.emplace_back(code, payload);
+        return;
+    }
+    sendAndContinueNow(code, payload);
+}
+
+void RemoteEngineProtocol::sendAndContinueNow(const std::string& code, const std::string& payload)
+{
+    sendInternal(code, payload);
+    const std::string reply = receiveTransStat();
+    const auto [status, busy] = receiveEngineStat(false);
+    if (!reply.empty() && m_callback)
+        m_callback->error("Unexpected reply to SKSL request: " + reply);
+    if (busy) {
+        if (!m_blockingRequestRunning && !pollActive()) {
+            requestProgress();
+            startPoll(s_pollIntervalMs);
+        }
+    } else if (code == "SKSL" || code == "LKGR") {
+        completeAtOnce();
+    }
+}
+
+void RemoteEngineProtocol::completeAtOnce()
+{
+    // The command finished without a poll: end it as a not-busy poll reply does.
+    if (m_mode == 0 || m_mode == 1) {
+        m_mode = 0;
+    } else if (!pollActive()) {
+        startPoll(s_pollIntervalMs); // the lock stays with the host: keep reading its commands
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (m_callback)
+            m_callback->engineReady();
+    });
+}
+
+void RemoteEngineProtocol::sendInterrupt(const std::string& code, const std::string& payload)
+{
+    if (pollDue())
+        sendInternal(code, payload);
+}
+
+void RemoteEngineProtocol::sendQuit(const std::string& code, const std::string& payload)
+{
+    sendInternal(code, payload);
+}
+
+void RemoteEngineProtocol::registerZELProtocolTracer(zel::ZELProtocol_Tracer* tracer)
+{
+    m_protocol->registerTracer(tracer);
+}
+
+void RemoteEngineProtocol::registerHolvaneIF(MessageValidatorIF* hostLink)
+{
+    m_hostLink = hostLink;
+    if (m_hostLink)
+        m_hostLink->registerProtocol(this);
+}
+
+void RemoteEngineProtocol::processActivity()
+{
+    if (pollDue())
+        timerTick();
+}
+
+void RemoteEngineProtocol::setCallback(REICallbackInterface* callback)
+{
+    m_callback = callback;
+}
+
+bool RemoteEngineProtocol::checkSocket(Message& message)
+{
+    if (!m_protocol->socket().hasData(0))
+        return false;
+    message = receive();
+    return true;
+}
+
+bool RemoteEngineProtocol::lockRequestIsPending()
+{
+    const bool pending = m_lockRequested;
+    m_lockRequested = false;
+    return pending;
+}
+
+// --- modes -----------------------------------------------------------------
+
+bool RemoteEngineProtocol::isIdle()
+{
+    return !m_blockingRequestRunning && !pollActive() && m_mode == 0;
+}
+
+bool RemoteEngineProtocol::isProcessing()
+{
+    return pollDue() && isInProcessingState();
+}
+
+bool RemoteEngineProtocol::isInProcessingState()
+{
+    return m_mode == 1 || m_mode == 3;
+}
+
+void RemoteEngineProtocol::enterProcessingMode()
+{
+    if (m_mode == 0)
+        m_mode = 1;
+    else if (m_mode == 2)
+        m_mode = 3;
+}
+
+void RemoteEngineProtocol::enterIdleMode()
+{
+    if (m_mode == 1)
+        m_mode = 0;
+    else if (m_mode == 3)
+        m_mode = 2;
+}
+
+void RemoteEngineProtocol::enterQXIdleMode()
+{
+    m_mode = 2;
+}

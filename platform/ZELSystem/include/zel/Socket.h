@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace zel {
+
+// One connected TCP stream. Small frames go out at once (TCP_NODELAY), and a
+// vanished peer raises zel::socketError instead of SIGPIPE.
+class Socket
+{
+public:
+    explicit Socket(int fd); // takes ownership of a connected descriptor
+    ~Socket();
+
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    // Connects once; throws zel::socketError when nobody listens.
+    static Socket* connectTo(const std::string& host, unsigned short port);
+    static std::string localHostName();
+
+    // True when a read would not block within timeoutMs (end of stream counts).
+    bool hasData(int timeoutMs) const;
+    bool isOpen() const { return m_fd >= 0; }
+    void close();
+
+    void sendAll(const char* data, std::size_t size);
+    // Blocks until size bytes are in; false (and closed) at end of stream.
+    bool readExactly(char* data, std::size_t size);
+
+    int descriptor() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace zel

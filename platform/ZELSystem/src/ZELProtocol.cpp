@@ -1,0 +1,72 @@
+#include <zel/ZELProtocol.h>
+
+#include <zel/Socket.h>
+#include <zel/SocketError.h>
+#include <zel/ZELFrame.h>
+#include <zel/ZELProtocol_Tracer.h>
+
+#include <chrono>
+#include <thread>
+
+namespace zel {
+
+namespace {
+// A just-started engine needs a moment before it listens.
+Socket* connectWithRetry(const std::string& host, unsigned short port, int retrySeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(retrySeconds);
+    for (;;) {
+        try {
+            return Socket::connectTo(host, port);
+        } catch (const socketError&) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+} // namespace
+
+ZELProtocol::ZELProtocol(const std::string& host, unsigned short port, int retrySeconds)
+    : m_socket(connectWithRetry(host, port, retrySeconds))
+{
+}
+
+ZELProtocol::ZELProtocol(std::unique_ptr<Socket> socket)
+    : m_socket(std::move(socket))
+{
+}
+
+ZELProtocol::~ZELProtocol() = default;
+
+void ZELProtocol::send(const std::string& code, const std::string& payload)
+{
+    if (!ZELFrame::isValidCode(code))
+        throw socketError("ZELProtocol", "send", "Invalid message code \"" + code + "\".");
+    if (payload.size() > ZELFrame::maxPayloadSize)
+        throw socketError("ZELProtocol", "send", "Message payload too long.");
+    if (m_tracer)
+        m_tracer->onSend(code, payload);
+    const std::string frame = ZELFrame::encode(code, payload);
+    m_socket->sendAll(frame.data(), frame.size());
+}
+
+ZELProtocol::Message ZELProtocol::receive()
+{
+    char bytes[ZELFrame::headerSize];
+    if (!m_socket->readExactly(bytes, sizeof bytes))
+        return {};
+    const ZELFrame::Header header = ZELFrame::decodeHeader(bytes);
+    if (!header.error.empty()) {
+        m_socket->close();
+        throw socketError("ZELProtocol", "receive", header.error);
+    }
+    Message message(header.code, std::string(header.payloadSize, '\0'));
+    if (header.payloadSize > 0 && !m_socket->readExactly(&message.second[0], header.payloadSize))
+        return {};
+    if (m_tracer)
+        m_tracer->onReceive(message.first, message.second);
+    return message;
+}
+
+} // namespace zel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zel {
+class SocketServer;
+}
+
+// The engine's side of a loopback connection, played from a script on its own
+// thread (the library blocks its thread while it waits for a reply).
+// Script lines: ">CODE" waits for a message with that code, "<CODE payload"
+// sends one, "gate" waits for openGate(), "close" closes the connection.
+// Every message received is recorded as "CODE" or "CODE payload".
+class ScriptedPeer
+{
+public:
+    explicit ScriptedPeer(const QStringList& script);
+    ~ScriptedPeer();
+
+    unsigned short port() const;
+    void openGate();
+    QStringList received() const;
+    bool waitUntilReceived(int count, int timeoutMs = 5000) const; // processes no events
+    bool scriptDone() const { return m_done; }
+    QString failure() const;
+
+private:
+    void run();
+    bool runStep(class ZELPeerConnection& connection, const QString& line);
+    void record(const std::string& code, const std::string& payload);
+
+    QStringList m_script;
+    std::unique_ptr<zel::SocketServer> m_server;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    QStringList m_received;
+    QString m_failure;
+    int m_gatesOpened = 0;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};

@@ -1,0 +1,372 @@
+#include "ScriptedPeer.h"
+
+#include <zel/CommError.h>
+#include <zel/MessageValidatorIF.h>
+#include <zel/REICallbackInterface.h>
+#include <zel/RemoteEngineProtocol.h>
+#include <zel/Socket.h>
+#include <zel/SocketError.h>
+#include <zel/ZELProtocol.h>
+
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+class RecordingCallback : public REICallbackInterface
+{
+public:
+    QStringList events;
+    std::function<void()> onIdle;
+    int predicted = 0;
+
+    void idle() override
+    {
+        if (onIdle)
+            onIdle();
+    }
+    void error(const std::string& text) override { events << "error:" + QString::fromStdString(text); }
+    void engineReady() override { events << QStringLiteral("engineReady"); }
+    void updateProgress(const std::string& payload) override
+    {
+        events << "progress:" + QString::fromStdString(payload);
+    }
+    void updateProgressPredicted() override { ++predicted; }
+    void quit() override { events << QStringLiteral("quit"); }
+    void timerTick() override {}
+};
+
+class RecordingHostLink : public MessageValidatorIF
+{
+public:
+    QStringList validCodes;
+    QStringList handled;
+    EngineProtocolInterface* protocol = nullptr;
+
+    bool validMessage(const std::string& code) override { return validCodes.contains(QString::fromStdString(code)); }
+    std::pair<std::string, bool> handleMessage(std::pair<std::string, std::string> message) override
+    {
+        handled << QString::fromStdString(message.first + "|" + message.second);
+        return {std::string(), true};
+    }
+    void registerProtocol(EngineProtocolInterface* engineProtocol) override { protocol = engineProtocol; }
+};
+
+// The library's end of a connection to a scripted peer.
+struct Link
+{
+    explicit Link(const QStringList& script)
+        : peer(script)
+        , zel("127.0.0.1", peer.port(), 10)
+        , protocol(&zel)
+    {
+        protocol.setCallback(&callback);
+    }
+
+    // Waits without processing events (so the poll timer cannot fire) until a
+    // reply is on the socket.
+    bool replyWaiting() { return zel.socket().hasData(5000); }
+
+    ScriptedPeer peer;
+    zel::ZELProtocol zel;
+    RecordingCallback callback;
+    RemoteEngineProtocol protocol;
+};
+
+const QString s_progress = QStringLiteral("Progress = 0.5,Half way|anim, Prediction = 0");
+
+} // namespace
+
+class tst_RemoteEngineProtocol : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void blockingRequest_data();
+    void blockingRequest();
+    void busyCommandWithProgressHostCommandAndCompletion();
+    void crashDuringPoll();
+    void interruptOnlyWhilePollDue();
+    void tickInsideBlockingRequestLeavesItsReply();
+    void immediateAnswerCompletesCommand_data();
+    void immediateAnswerCompletesCommand();
+    void hostMessageWaitsForOutstandingProgressReply();
+    void queryWaitsForOutstandingProgressReply();
+    void exitAnnouncedInAnswerToGuokIsHonoured();
+    void lockReleaseEndsHostIdlePoll();
+    void castByInterfaceName();
+};
+
+void tst_RemoteEngineProtocol::blockingRequest_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("errorKind"); // "", "comm" or "socket"
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("lockRequested");
+
+    const QString enxdState = QStringLiteral("Unexpected engine termination:\nsignal 11\n"
+                                             "Engine state was written to /tmp/state file.txt");
+    QTest::newRow("answer") << QStringList{">QURY", "<TROK Default,Rainbow", "<ENOK"} << "Default,Rainbow" << ""
+                            << "" << QStringList{} << false;
+    QTest::newRow("RQLK before both statuses")
+        << QStringList{">QURY", "<RQLK", "<TROK x", "<RQLK", "<ENOK"} << "x" << "" << "" << QStringList{} << true;
+    QTest::newRow("RLLK before the engine status")
+        << QStringList{">QURY", "<TROK x", "<RLLK", "<ENOK"} << "x" << "" << "" << QStringList{} << false;
+    QTest::newRow("busy engine status is dropped")
+        << QStringList{">QURY", "<TROK x", "<ENBY Progress = 1"} << "x" << "" << "" << QStringList{} << false;
+    QTest::newRow("ENER reaches the callback")
+        << QStringList{">QURY", "<TROK x", "<ENER no such object"} << "x" << "" << ""
+        << QStringList{"error:no such object"} << false;
+    QTest::newRow("TRER") << QStringList{">QURY", "<TRER bad frame"} << "" << "comm"
+                          << "Communications error reported by engine: bad frame" << QStringList{} << false;
+    QTest::newRow("TRER as engine status") << QStringList{">QURY", "<TROK", "<TRER late"} << "" << "comm"
+                                           << "Communications error reported by engine: late" << QStringList{}
+                                           << false;
+    QTest::newRow("RDYX") << QStringList{">QURY", "<RDYX"} << "" << "comm" << "Unexpected RDYX message from engine."
+                          << QStringList{} << false;
+    QTest::newRow("unknown transmission code")
+        << QStringList{">QURY", "<ABCD x"} << "" << "socket"
+        << "Communications error: unrecognised transmission code \"ABCD\" from engine." << QStringList{} << false;
+    QTest::newRow("unknown engine status code")
+        << QStringList{">QURY", "<TROK", "<WXYZ"} << "" << "socket"
+        << "Communications error: unrecognised engine status code \"WXYZ\" from engine." << QStringList{} << false;
+    QTest::newRow("closed before the transmission status")
+        << QStringList{">QURY", "close"} << "" << "socket"
+        << "Communications error: unexpected end of transmission from engine, expected status code."
+        << QStringList{} << false;
+    QTest::newRow("closed before the engine status")
+        << QStringList{">QURY", "<TROK x", "close"} << "" << "socket"
+        << "Communications error: unexpected end of transmission from engine, expected engine status code."
+        << QStringList{} << false;
+    QTest::newRow("crash with state file")
+        << QStringList{">QURY", "<ENXX signal 11", ">GPRG", "<ENXD /tmp/state file.txt"} << "" << "socket"
+        << enxdState << QStringList{} << false;
+    QTest::newRow("crash without state file")
+        << QStringList{">QURY", "<TROK", "<ENXX signal 11", ">GPRG", "close"} << "" << "socket"
+        << "Unexpected engine termination:\nsignal 11" << QStringList{} << false;
+    QTest::newRow("unreported crash") << QStringList{">QURY", "<ENXD /tmp/s"} << "" << "socket"
+                                      << "Unreported engine termination.  Engine state was written to /tmp/s"
+                                      << QStringList{} << false;
+}
+
+void tst_RemoteEngineProtocol::blockingRequest()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, answer);
+    QFETCH(QString, errorKind);
+    QFETCH(QString, errorText);
+    QFETCH(QStringList, events);
+    QFETCH(bool, lockRequested);
+
+    Link link(script);
+    link.protocol.enterQXIdleMode(); // "RLLK" must bring it back to 0
+    QString caughtKind;
+    QString caughtText;
+    std::string result;
+    try {
+        result = link.protocol.sendAndBlock("QURY", "colour map names");
+    } catch (const zel::comm::error& error) {
+        caughtKind = QStringLiteral("comm");
+        caughtText = QString::fromStdString(error.text());
+        QCOMPARE(int(error.type()), 4);
+        QCOMPARE(error.className(), std::string("RemoteEngineProtocol"));
+    } catch (const zel::socketError& error) {
+        caughtKind = QStringLiteral("socket");
+        caughtText = QString::fromStdString(error.text());
+        QCOMPARE(error.className(), std::string("RemoteEngineProtocol"));
+    }
+    QCOMPARE(caughtKind, errorKind);
+    QCOMPARE(caughtText, errorText);
+    QCOMPARE(QString::fromStdString(result), answer);
+    QCOMPARE(link.callback.events, events);
+    QCOMPARE(link.protocol.lockRequestIsPending(), lockRequested);
+    QVERIFY(!link.protocol.lockRequestIsPending());
+    QCOMPARE(link.peer.failure(), QString());
+    if (QTest::currentDataTag() == QLatin1String("RLLK before the engine status"))
+        QCOMPARE(link.protocol.mode(), 0);
+    QCOMPARE(link.peer.received().value(0), QStringLiteral("QURY colour map names"));
+}
+
+void tst_RemoteEngineProtocol::busyCommandWithProgressHostCommandAndCompletion()
+{
+    Link link({">SKSL", "<TROK junk", "<ENBY", ">GPRG", "<TROK", "<ENBY " + s_progress, ">GPRG",
+               "<TROK GUI QX CMD,FILE,a.res,,x", "<ENBY", ">GUOK", "<TROK", ">GPRG", "<TROK", "<ENOK"});
+    RecordingHostLink host;
+    host.validCodes << QStringLiteral("FILE");
+    link.protocol.registerHolvaneIF(&host);
+    QCOMPARE(host.protocol, static_cast<EngineProtocolInterface*>(&link.protocol));
+
+    link.protocol.enterProcessingMode();
+    link.protocol.sendAndContinue("SKSL", "A:a\nEND\n");
+    QVERIFY(link.protocol.isProcessing());
+    QVERIFY(!link.protocol.isIdle());
+    QCOMPARE(link.callback.events, QStringList{"error:Unexpected reply to SKSL request: junk"});
+
+    QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
+    QCOMPARE(link.callback.events,
+             (QStringList{"error:Unexpected reply to SKSL request: junk", "progress:" + s_progress, "engineReady"}));
+    QCOMPARE(host.handled, QStringList{"FILE|a.res,,x"});
+    QVERIFY(link.protocol.isIdle());
+    QCOMPARE(link.protocol.mode(), 0);
+    QCOMPARE(link.peer.failure(), QString());
+    QVERIFY(link.peer.scriptDone());
+    QCOMPARE(link.peer.received(), (QStringList{"SKSL A:a\nEND\n", "GPRG", "GPRG", "GUOK", "GPRG"}));
+}
+
+void tst_RemoteEngineProtocol::crashDuringPoll()
+{
+    Link link({">SKSL", "<TROK", "<ENBY", ">GPRG", "gate", "<ENXX signal 6", ">GPRG", "<ENXD state.txt"});
+    link.protocol.enterProcessingMode();
+    link.protocol.sendAndContinue("SKSL", "x");
+    link.peer.openGate();
+    QVERIFY(link.replyWaiting());
+    try {
+        link.protocol.processActivity();
+        QFAIL("no error raised");
+    } catch (const zel::socketError& error) {
+        QCOMPARE(error.functionName(), std::string("engineCrash"));
+        QCOMPARE(error.text(), std::string("Unexpected engine termination:\nsignal 6\nEngine state was written to "
+                                           "state.txt"));
+    }
+    QVERIFY(link.protocol.isIdle()); // the poll stopped before the error left
+}
+
+void tst_RemoteEngineProtocol::interruptOnlyWhilePollDue()
+{
+    Link link({">SKSL", "<TROK", "<ENBY", ">GPRG", ">INTR", ">XNOW"});
+    link.protocol.sendInterrupt("INTR", "OperationStop"); // idle: nothing goes out
+    link.protocol.enterProcessingMode();
+    link.protocol.sendAndContinue("SKSL", "x");
+    link.protocol.sendInterrupt("INTR", "OperationStop");
+    link.protocol.sendQuit("XNOW", "");
+    QVERIFY(link.peer.waitUntilReceived(4));
+    QCOMPARE(link.peer.received(), (QStringList{"SKSL x", "GPRG", "INTR OperationStop", "XNOW"}));
+}
+
+void tst_RemoteEngineProtocol::tickInsideBlockingRequestLeavesItsReply()
+{
+    // A viewer serviced while a query waits runs poll ticks and issues a query of its own.
+    Link link({">QURY", "gate", "<TROK answer", "<ENOK"});
+    std::string nested = "not run";
+    link.callback.onIdle = [&] {
+        link.callback.onIdle = nullptr;
+        link.protocol.processActivity();
+        nested = link.protocol.sendAndBlock("QURY", "nested");
+        link.peer.openGate();
+    };
+    QCOMPARE(link.protocol.sendAndBlock("QURY", "outer"), std::string("answer"));
+    QCOMPARE(nested, std::string());
+    QVERIFY(link.callback.predicted > 0);
+    QCOMPARE(link.callback.events, QStringList{});
+    QCOMPARE(link.peer.received(), QStringList{"QURY outer"});
+    QVERIFY(link.protocol.isIdle());
+}
+
+void tst_RemoteEngineProtocol::immediateAnswerCompletesCommand_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("hostIdle");
+    QTest::addColumn<QString>("engineStatus");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("SKSL answered ENOK") << "SKSL" << false << "<ENOK" << QStringList{"engineReady"} << 0;
+    QTest::newRow("SKSL answered ENER") << "SKSL" << false << "<ENER failed"
+                                        << QStringList{"error:failed", "engineReady"} << 0;
+    QTest::newRow("LKGR answered ENOK") << "LKGR" << true << "<ENOK" << QStringList{"engineReady"} << 2;
+}
+
+void tst_RemoteEngineProtocol::immediateAnswerCompletesCommand()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, hostIdle);
+    QFETCH(QString, engineStatus);
+    QFETCH(QStringList, events);
+    QFETCH(int, mode);
+
+    Link link({">" + code, "<TROK", engineStatus});
+    if (hostIdle)
+        link.protocol.enterQXIdleMode();
+    else
+        link.protocol.enterProcessingMode();
+    link.protocol.sendAndContinue(code.toStdString(), "");
+    QVERIFY(!link.callback.events.contains(QStringLiteral("engineReady"))); // posted, not nested
+    QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
+    QCOMPARE(link.callback.events, events);
+    QCOMPARE(link.protocol.mode(), mode);
+    if (!hostIdle)
+        QVERIFY(link.protocol.isIdle());
+}
+
+void tst_RemoteEngineProtocol::hostMessageWaitsForOutstandingProgressReply()
+{
+    Link link({">SKSL", "<TROK", "<ENBY", ">GPRG", "gate", "<TROK", "<ENBY " + s_progress, ">FILE", "<TROK",
+               "<ENBY", ">GPRG", "<TROK", "<ENOK"});
+    link.protocol.enterProcessingMode();
+    link.protocol.sendAndContinue("SKSL", "x");
+    link.protocol.sendAndContinue("FILE", "a.res,res"); // a "GPRG" reply may be on its way
+    QVERIFY(link.peer.waitUntilReceived(2));
+    link.peer.openGate();
+    QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
+    QCOMPARE(link.callback.events, (QStringList{"progress:" + s_progress, "engineReady"}));
+    QCOMPARE(link.peer.received(), (QStringList{"SKSL x", "GPRG", "FILE a.res,res", "GPRG"}));
+    QCOMPARE(link.peer.failure(), QString());
+}
+
+void tst_RemoteEngineProtocol::queryWaitsForOutstandingProgressReply()
+{
+    Link link({">LKGR", "<TROK", "<ENBY", ">GPRG", "<TROK", "<ENBY " + s_progress, ">QURY", "<TROK answer", "<ENOK",
+               ">GPRG", "<TROK RLLK", "<ENOK"});
+    link.protocol.enterQXIdleMode();
+    link.protocol.sendAndContinue("LKGR", "");
+    QCOMPARE(link.protocol.sendAndBlock("QURY", "q"), std::string("answer"));
+    QCOMPARE(link.callback.events, QStringList{"progress:" + s_progress});
+    QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
+    QCOMPARE(link.peer.received(), (QStringList{"LKGR", "GPRG", "QURY q", "GPRG"}));
+    QVERIFY(link.protocol.isIdle());
+}
+
+void tst_RemoteEngineProtocol::exitAnnouncedInAnswerToGuokIsHonoured()
+{
+    Link link({">SKSL", "<TROK", "<ENBY", ">GPRG", "<TROK GUI QX CMD,QUIT", "<ENBY", ">GUOK", "<RDYX"});
+    RecordingHostLink host;
+    host.validCodes << QStringLiteral("QUIT");
+    link.protocol.registerHolvaneIF(&host);
+    link.protocol.enterProcessingMode();
+    link.protocol.sendAndContinue("SKSL", "x");
+    QTRY_COMPARE(link.callback.events, QStringList{"quit"});
+    QCOMPARE(host.handled, QStringList{"QUIT|"});
+    QVERIFY(link.protocol.isIdle());
+    QCOMPARE(link.peer.received(), (QStringList{"SKSL x", "GPRG", "GUOK"}));
+}
+
+void tst_RemoteEngineProtocol::lockReleaseEndsHostIdlePoll()
+{
+    Link link({">LKGR", "<TROK", "<ENBY", ">GPRG", "<TROK", "<ENOK", "gate", "<TROK RLLK", "<ENOK"});
+    link.protocol.enterQXIdleMode();
+    link.protocol.sendAndContinue("LKGR", "");
+    link.protocol.enterProcessingMode();
+    QCOMPARE(link.protocol.mode(), 3);
+    // A not-busy reply while the host holds the lock keeps the poll going.
+    QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
+    QVERIFY(link.protocol.isProcessing());
+    link.peer.openGate();
+    QTRY_VERIFY(link.protocol.isIdle());
+    QCOMPARE(link.protocol.mode(), 0);
+    QCOMPARE(link.callback.events, (QStringList{"engineReady", "engineReady"}));
+}
+
+void tst_RemoteEngineProtocol::castByInterfaceName()
+{
+    Link link({});
+    QObject* object = &link.protocol;
+    QCOMPARE(object->qt_metacast("EngineProtocolInterface"),
+             static_cast<void*>(static_cast<EngineProtocolInterface*>(&link.protocol)));
+    QCOMPARE(QString::fromLatin1(object->metaObject()->className()), QStringLiteral("RemoteEngineProtocol"));
+}
+
+QTEST_GUILESS_MAIN(tst_RemoteEngineProtocol)
+#include "tst_RemoteEngineProtocol.moc"

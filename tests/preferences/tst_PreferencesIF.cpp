@@ -1,0 +1,153 @@
+#include <zel/Preferences.h>
+#include <zel/PreferencesIF.h>
+
+#include <QtTest>
+
+#include <clocale>
+
+#include "ChildRun.h"
+
+class tst_PreferencesIF : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void regularAccessBeforeInitialisationIsFatal();
+    void regularAccessChild();
+
+    void kindIsMappedForTheStore_data();
+    void kindIsMappedForTheStore();
+    void typedValuesRoundTrip();
+    void numbersIgnoreTheUserLocale();
+    void changeSequenceTellsWhatChanged();
+    void savedValuesComeBackAfterRestart();
+
+private:
+    QTemporaryDir m_configHome;
+};
+
+void tst_PreferencesIF::initTestCase()
+{
+    QVERIFY(m_configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configHome.path()));
+}
+
+void tst_PreferencesIF::regularAccessBeforeInitialisationIsFatal()
+{
+    const ChildRun run = ChildRun::run("regularAccessChild");
+    QVERIFY(run.crashed());
+    QVERIFY2(run.standardError.contains("ASSERTION FAILED: The PreferencesIF class needs to be initialized with "
+                                        "Application before obtaining regular instances."),
+             run.standardError.constData());
+}
+
+void tst_PreferencesIF::regularAccessChild()
+{
+    if (!ChildRun::isChild())
+        QSKIP("runs in a child process of regularAccessBeforeInitialisationIsFatal");
+    PreferencesIF::instance();
+}
+
+void tst_PreferencesIF::kindIsMappedForTheStore_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("storeKind");
+    QTest::newRow("0 stays") << 0 << 0;
+    QTest::newRow("1 stays") << 1 << 1;
+    QTest::newRow("2 stays") << 2 << 2;
+    QTest::newRow("3 stays") << 3 << 3;
+    QTest::newRow("4 stays") << 4 << 4;
+    QTest::newRow("7 becomes 2") << 7 << 2;
+    QTest::newRow("-1 becomes 2") << -1 << 2;
+}
+
+void tst_PreferencesIF::kindIsMappedForTheStore()
+{
+    QFETCH(int, kind);
+    QFETCH(int, storeKind);
+    PreferencesIF* facade = PreferencesIF::instance(PreferencesIF::AppType(kind));
+    QCOMPARE(PreferencesIF::instance(), facade);
+    QCOMPARE(int(zel::Preferences::instance()->kind()), storeKind);
+}
+
+void tst_PreferencesIF::typedValuesRoundTrip()
+{
+    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::PostProcessing);
+    const QString key = QString::fromUtf8("Größe der Schrift");
+    preferences->setPrefValue(key, QString::fromUtf8("Çà et là"));
+    QCOMPARE(preferences->getPrefValue(key, false), QString::fromUtf8("Çà et là"));
+    QCOMPARE(zel::Preferences::instance()->getPrefValue("Gr\xc3\xb6\xc3\x9f""e der Schrift", false),
+             std::string("\xc3\x87\xc3\xa0 et l\xc3\xa0"));
+
+    preferences->setPrefValue(QStringLiteral("Save State Frequency"), 15);
+    preferences->setPrefValue(QStringLiteral("Line Width"), 2.5f);
+    preferences->setPrefValue(QStringLiteral("Enable Beta Features"), true);
+    QCOMPARE(preferences->getIntValue(QStringLiteral("Save State Frequency"), false), 15);
+    QCOMPARE(preferences->getFloatValue(QStringLiteral("Line Width"), false), 2.5f);
+    QCOMPARE(preferences->getBoolValue(QStringLiteral("Enable Beta Features"), false), true);
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("Enable Beta Features"), false), QStringLiteral("true"));
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("No Such Key"), false), QString());
+    QCOMPARE(preferences->getIntValue(QStringLiteral("No Such Key"), false), 0);
+}
+
+void tst_PreferencesIF::numbersIgnoreTheUserLocale()
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        QSKIP("the de_DE.UTF-8 locale is not generated on this machine");
+    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::PostProcessing);
+    preferences->setPrefValue(QStringLiteral("Point Size"), 1.25f);
+    const QString stored = preferences->getPrefValue(QStringLiteral("Point Size"), false);
+    const float read = preferences->getFloatValue(QStringLiteral("Point Size"), false);
+    std::setlocale(LC_ALL, previous.c_str());
+    QCOMPARE(stored, QStringLiteral("1.25"));
+    QCOMPARE(read, 1.25f);
+}
+
+void tst_PreferencesIF::changeSequenceTellsWhatChanged()
+{
+    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::PreProcessing);
+    preferences->setPrefValue(QStringLiteral("Kept"), QStringLiteral("same"));
+    preferences->setPrefValue(QStringLiteral("Changed"), QStringLiteral("old"));
+    preferences->startChangeSequence();
+
+    preferences->setPrefValue(QStringLiteral("Kept"), QStringLiteral("same"));
+    preferences->setPrefValue(QStringLiteral("Changed"), QStringLiteral("new"));
+    preferences->setPrefValue(QStringLiteral("Added"), 3);
+
+    QVERIFY(!preferences->paramChanged(QStringLiteral("Kept")));
+    QVERIFY(preferences->paramChanged(QStringLiteral("Changed")));
+    QVERIFY(preferences->paramChanged(QStringLiteral("Added")));
+    QVERIFY(!preferences->paramChanged(QStringLiteral("Untouched")));
+
+    preferences->startChangeSequence();
+    QVERIFY(!preferences->paramChanged(QStringLiteral("Changed")));
+}
+
+void tst_PreferencesIF::savedValuesComeBackAfterRestart()
+{
+    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+    preferences->setPrefValue(QStringLiteral("Enable Directory Mapping 1"), true);
+    preferences->setPrefValue(QStringLiteral("Remote/Path"), QString::fromUtf8("/home/jürgen"));
+    preferences->setPrefValue(QStringLiteral("Unsaved"), QStringLiteral("x"));
+    preferences->saveData();
+    preferences->setPrefValue(QStringLiteral("Unsaved after save"), QStringLiteral("y"));
+
+    const QString file = QString::fromStdString(zel::Preferences::instance()->filePath());
+    QVERIFY2(file.startsWith(m_configHome.path()), qPrintable(file));
+    QVERIFY(QFile::exists(file));
+
+    // Another kind, then back: the values are read from the file again.
+    PreferencesIF::instance(PreferencesIF::Launcher);
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("Unsaved"), false), QString());
+    PreferencesIF::instance(PreferencesIF::Meshing);
+    QVERIFY(preferences->getBoolValue(QStringLiteral("Enable Directory Mapping 1"), false));
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("Remote/Path"), false), QString::fromUtf8("/home/jürgen"));
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("Unsaved"), false), QStringLiteral("x"));
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("Unsaved after save"), false), QString());
+}
+
+QTEST_GUILESS_MAIN(tst_PreferencesIF)
+#include "tst_PreferencesIF.moc"
