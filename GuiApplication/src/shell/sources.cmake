@@ -10,6 +10,15 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ZELMessageDialog.h
   include/zel/ZELMessageBox.h
   include/zel/DebugErrorDialog.h
+  include/zel/ProcessingModeObserver.h
+  include/zel/ProcessingModeObserverList.h
+  include/zel/PickHandlerIF.h
+  include/zel/IconProvider.h
+  include/zel/FileDialogOptionsInterface.h
+  include/zel/ZELFontMetrics.h
+  include/zel/ConfigStoreBase.h
+  include/zel/ProgressBarCustomisation.h
+  include/zel/ProgressWgt.h
   src/shell/BuildInfo.h
   src/shell/BuildInfo.cpp
   src/shell/QtMessageFilter.h
@@ -25,4 +34,14 @@ target_sources(ZELGuiApplication PRIVATE
   src/shell/ZELMessageDialog.cpp
   src/shell/ZELMessageBox.cpp
   src/shell/DebugErrorDialog.cpp
+  src/shell/ProcessingModeObserverList.cpp
+  src/shell/PickHandlerIF.cpp
+  src/shell/IconProvider.cpp
+  src/shell/ZELFontMetrics.cpp
+  src/shell/LabelWidth.h
+  src/shell/LabelWidth.cpp
+  src/shell/ConfigStoreBase.cpp
+  src/shell/ProgressWgt.cpp
+  src/shell/SplashScreen.h
+  src/shell/SplashScreen.cpp
 )

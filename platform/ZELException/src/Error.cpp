@@ -1,6 +1,8 @@
 #include <zel/Error.h>
 #include <zel/ExpectException.h>
 
+#include <ostream>
+
 namespace zel {
 
 namespace {
@@ -20,9 +22,20 @@ Error::Error(const std::string& className, const std::string& functionName, cons
 {
 }
 
+Error::Error(const std::string& className, const std::string& functionName, const std::string& text, int kind)
+    : Error(className, functionName, text)
+{
+    m_kind = kind;
+}
+
 Error::Error(const std::string& text)
     : Error(std::string(), std::string(), text)
 {
+}
+
+std::ostream& operator<<(std::ostream& stream, const Error& error)
+{
+    return stream << error.what();
 }
 
 namespace ExpectImpl {

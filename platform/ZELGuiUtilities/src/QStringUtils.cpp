@@ -9,4 +9,31 @@ QString qStringListToQString(const QStringList& list, QChar separator)
     return list.join(separator);
 }
 
+std::vector<QString> qStringToQStringVector(const QString& text, QChar separator)
+{
+    std::vector<QString> parts;
+    int begin = 0;
+    for (;;) {
+        const int end = text.indexOf(separator, begin);
+        parts.push_back(text.mid(begin, end < 0 ? -1 : end - begin).trimmed());
+        if (end < 0)
+            return parts;
+        begin = end + 1;
+    }
+}
+
+void splitObjectTypeAndName(const QString& element, QString& type, QString& name)
+{
+    const int colon = element.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        type = element;
+        name.clear();
+        return;
+    }
+    type = element.left(colon);
+    name = element.mid(colon + 1);
+    if (name == type)
+        name.clear();
+}
+
 } // namespace QStringUtils

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <zel/KSLQueryInterface.h>
+#include <zel/KSLUpdateText.h>
+#include <zel/NonCopyable.h>
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QString>
+#include <QStringView>
+
+#include <map>
+#include <set>
+#include <vector>
+
+// The client-side mirror of the engine's object tree: typed, named objects
+// with parameters, kept up to date from the engine's update texts and indexed
+// by path, type and category so that queries need not ask the engine.
+class ZELGUIAPPLICATION_EXPORT KSLCache : public KSLQueryInterface, private zel::NonCopyable
+{
+public:
+    using TypesByCategory = std::map<QString, std::set<QString>>;
+
+    explicit KSLCache(const TypesByCategory& typesByCategory);
+    ~KSLCache() override;
+
+    // Applies one update text whole, or, when it is malformed, not at all:
+    // then returns false and sets errorText to the offending line and why.
+    [[nodiscard]] bool update(const QString& text, QString* errorText = nullptr);
+    QString getLastUpdateID() const; // "0" before the first update
+
+    const std::set<QString>& getCategories() const override;
+    const std::set<QString>& getTypesByCategory(const QString& category) const override;
+    const std::set<QString>& getCategoriesByType(const QString& type) const override;
+    bool doesObjectExist(const QString& path) const override;
+    bool doesObjectExistByName(const QString& parentPath, const QString& name) const override;
+    bool isParamInObject(const QString& path, const QString& parameter) const override;
+    ParamStatus getParamStatus(const QString& path, const QString& parameter) override;
+    void getObjectState(const QString& path, IntExt kinds, QString& out) const override;
+    const QString& getObjectName(const QString& path) const override;
+    const QString& getObjectType(const QString& path) const override;
+    void getObjectPathsByCategory(const QString& category, std::vector<QString>& out) const override;
+    void getObjectPathsByType(const QString& type, std::vector<QString>& out) const override;
+    void getObjectPathsByName(const QString& name, std::vector<QString>& out) const override;
+    void getChildObjectPaths(const QString& path, std::vector<QString>& out) const override;
+    void getChildObjectPathsByType(const QString& path, const QString& type,
+                                   std::vector<QString>& out) const override;
+    void getChildObjectPathsByName(const QString& path, const QString& name,
+                                   std::vector<QString>& out) const override;
+    void getChildObjectNamesByType(const QString& path, const QString& type,
+                                   std::vector<QString>& out) const override;
+    const QString& getParamValue(const QString& path, const QString& parameter) const override;
+    void getParameters(const QString& path, ParamStatus filter, ParamMap& out) const override;
+    void getParamForAllObjects(const QString& parameter, std::map<QString, QString>& out) const override;
+    bool isObjectInCategory(const QString& path, const QString& category) const override;
+
+private:
+    struct ObjNode;
+    struct PathLess
+    {
+        bool operator()(const ObjNode* a, const ObjNode* b) const;
+    };
+    // Ordered by path, so that every list built from it is in path order.
+    using NodeSet = std::set<ObjNode*, PathLess>;
+    struct TextLess
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a.compare(b) < 0; }
+    };
+
+    void initRoot();
+    void initCategoryData(const TypesByCategory& typesByCategory);
+    ObjNode* addObject(ObjNode* parent, ObjNode* object);
+    void deleteObject(const QString& path);
+    void deleteObjectInternal(ObjNode* object);
+    void unindexObject(ObjNode* object);
+    void deleteParameter(const QString& objectPath, const QString& name);
+    ObjNode* findObject(const QString& path) const;
+    void getObjectStateImpl(const QString& indent, const ObjNode* object, IntExt kinds, QString& out) const;
+
+    using Section = KSLUpdateText::Section;
+    void parseState(const KSLUpdateText& text, const Section& section);
+    void parseDelObjs(const KSLUpdateText& text, const Section& section);
+    void parseDelParams(const KSLUpdateText& text, const Section& section);
+    void parseReset();
+    const QString& parameterName(QStringView name);
+
+    int m_lastUpdateId = 0;
+    const QString m_emptyText;
+    const std::set<QString> m_emptySet;
+    std::set<QString> m_categories;
+    std::map<QString, std::set<QString>> m_categoriesByType;
+    TypesByCategory m_typesByCategory;
+    ObjNode* m_root = nullptr;
+    std::map<QString, ObjNode*, TextLess> m_objectsByPath;
+    std::map<QString, NodeSet> m_objectsByType;
+    std::map<QString, NodeSet> m_objectsByCategory;
+    std::set<QString, TextLess> m_parameterNames; // shared copies of every parameter name seen
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace zel::LabelWidth {
+
+constexpr int c_default = 7;
+constexpr int c_minimum = 3;
+constexpr int c_maximum = 100;
+
+constexpr bool inRange(int width) { return width >= c_minimum && width <= c_maximum; }
+
+// The integer at the start of the text as the C runtime's atoi reads it
+// (leading white space, an optional sign, digits); 0 when there is none.
+// Values beyond the int range saturate instead of overflowing.
+int leadingInteger(const QByteArray& text);
+
+} // namespace zel::LabelWidth

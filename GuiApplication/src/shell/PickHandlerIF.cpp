@@ -1,0 +1,6 @@
+#include <zel/PickHandlerIF.h>
+
+PickHandlerIF::PickHandlerIF()
+    : QObject(nullptr)
+{
+}

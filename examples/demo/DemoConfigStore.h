@@ -1,0 +1,15 @@
+#pragma once
+
+#include <zel/ConfigStoreBase.h>
+
+// The demo's run-time configuration: its icons and its name. It has no file dialog.
+class DemoConfigStore : public ConfigStoreBase
+{
+public:
+    DemoConfigStore();
+
+    QString getAppName() override;
+
+protected:
+    void createBaseFileDialog() override {}
+};

@@ -1,0 +1,380 @@
+#include <zel/KSLCache.h>
+
+#include <QtTest>
+
+using Status = KSLQueryInterface::ParamStatus;
+
+namespace {
+
+const KSLCache::TypesByCategory c_categories{{"Geometry", {"A", "B"}}, {"Solids", {"B"}}, {"Empty", {}}};
+
+// The whole tree as text: one line per object and per parameter, depth first in path order.
+void dumpObject(KSLCache& cache, const QString& path, QString& out)
+{
+    out += QStringLiteral("[%1] %2 %3\n").arg(path, cache.getObjectType(path), cache.getObjectName(path));
+    ParamMap parameters;
+    cache.getParameters(path, Status{3, 3}, parameters);
+    for (const auto& [name, value] : parameters) {
+        const Status status = cache.getParamStatus(path, name);
+        out += QStringLiteral("  %1=%2%3;%4\n").arg(name).arg(status.setState).arg(status.kind).arg(value);
+    }
+    std::vector<QString> children;
+    cache.getChildObjectPaths(path, children);
+    for (const QString& child : children)
+        dumpObject(cache, child, out);
+}
+
+QString dump(KSLCache& cache)
+{
+    QString out = "id " + cache.getLastUpdateID() + "\n";
+    dumpObject(cache, QString(), out);
+    return out;
+}
+
+void apply(KSLCache& cache, const QString& text)
+{
+    QString error;
+    const bool applied = cache.update(text, &error);
+    QVERIFY2(applied, qPrintable(error));
+}
+
+std::vector<QString> pathsByType(const KSLCache& cache, const QString& type)
+{
+    std::vector<QString> out{"stale"};
+    cache.getObjectPathsByType(type, out);
+    return out;
+}
+
+std::vector<QString> pathsByCategory(const KSLCache& cache, const QString& category)
+{
+    std::vector<QString> out{"stale"};
+    cache.getObjectPathsByCategory(category, out);
+    return out;
+}
+
+const QString c_example = "12\n[STATE]\nA:a\nx=SX;1\nz=SI;3\nB:\ny=NI;\nEND\nEND\nD:d\nw=SX;4\nEND\n"
+                          "[DEL OBJS]\n/D:d\n[DEL PARAMS]\n/A:a/z";
+
+} // namespace
+
+class tst_KSLCache : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithTheRootOnly();
+    void appliesEverySection();
+    void idOnlyTextChangesOnlyTheId();
+    void stateMergesIntoExistingObjects();
+    void parameterBeforeAnyObjectGoesToTheRoot();
+    void singletonObjects_data();
+    void singletonObjects();
+    void deletionPrunesEmptiedAncestorsButNotTheRoot_data();
+    void deletionPrunesEmptiedAncestorsButNotTheRoot();
+    void emptyDelObjsLineIsIgnored();
+    void resetThenStateGivesExactlyTheNewTree();
+    void categoryIndexesHaveNoStaleEntries();
+    void parameterFilters_data();
+    void parameterFilters();
+    void objectStateText_data();
+    void objectStateText();
+    void queriesByNameAndChildren();
+    void listsComeInPathOrder();
+    void malformedTextLeavesTheCacheUnchanged_data();
+    void malformedTextLeavesTheCacheUnchanged();
+};
+
+void tst_KSLCache::startsWithTheRootOnly()
+{
+    KSLCache cache(c_categories);
+    QCOMPARE(cache.getLastUpdateID(), QStringLiteral("0"));
+    QVERIFY(cache.doesObjectExist(""));
+    QCOMPARE(cache.getObjectType(""), QStringLiteral("ROOT"));
+    QCOMPARE(cache.getObjectName(""), QStringLiteral("ROOT"));
+    QVERIFY(pathsByType(cache, "ROOT") == std::vector<QString>{""});
+    QCOMPARE(cache.getCategories(), (std::set<QString>{"Empty", "Geometry", "Solids"}));
+    QCOMPARE(cache.getTypesByCategory("Geometry"), (std::set<QString>{"A", "B"}));
+    QVERIFY(cache.getTypesByCategory("Nothing").empty());
+    QCOMPARE(cache.getCategoriesByType("B"), (std::set<QString>{"Geometry", "Solids"}));
+    QVERIFY(cache.getCategoriesByType("D").empty());
+}
+
+void tst_KSLCache::appliesEverySection()
+{
+    KSLCache cache(c_categories);
+    apply(cache, c_example);
+    QCOMPARE(dump(cache), QStringLiteral("id 12\n[] ROOT ROOT\n[/A:a] A a\n  x=12;1\n[/A:a/B] B B\n  y=21;\n"));
+    QVERIFY(cache.isParamInObject("/A:a/B", "y"));
+    QVERIFY(cache.getParamStatus("/A:a", "z") == (Status{0, 0}));
+    QVERIFY(cache.getParamStatus("/D:d", "w") == (Status{0, 0}));
+    QCOMPARE(cache.getParamValue("/A:a", "x"), QStringLiteral("1"));
+    QVERIFY(cache.getParamValue("/A:a", "nope").isEmpty());
+    QVERIFY(cache.getObjectType("/D:d").isEmpty());
+}
+
+void tst_KSLCache::idOnlyTextChangesOnlyTheId()
+{
+    KSLCache cache(c_categories);
+    apply(cache, c_example);
+    const QString before = dump(cache);
+    apply(cache, "40\n");
+    QCOMPARE(cache.getLastUpdateID(), QStringLiteral("40"));
+    QCOMPARE(dump(cache), QString(before).replace("id 12", "id 40"));
+}
+
+void tst_KSLCache::stateMergesIntoExistingObjects()
+{
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\nA:a\nx=SX;1\ny=SX;2\nEND");
+    apply(cache, "2\n[STATE]\nA:a\ny=NI;20\nv=SX;\nEND");
+    QCOMPARE(dump(cache), QStringLiteral("id 2\n[] ROOT ROOT\n[/A:a] A a\n  v=12;\n  x=12;1\n  y=21;20\n"));
+}
+
+void tst_KSLCache::parameterBeforeAnyObjectGoesToTheRoot()
+{
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\nr=SI;on\nA:a\nEND");
+    QCOMPARE(cache.getParamValue("", "r"), QStringLiteral("on"));
+    std::map<QString, QString> all{{"stale", "x"}};
+    cache.getParamForAllObjects("r", all);
+    QCOMPARE(all, (std::map<QString, QString>{{"", "on"}}));
+}
+
+void tst_KSLCache::singletonObjects_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("expected");
+
+    const QString both = "[] ROOT ROOT\n[/X] X X\n  a=12;1\n  b=12;2\n";
+    QTest::newRow("X: then X:") << "X:" << "X:" << both;
+    QTest::newRow("X: then X:X keeps the parameters") << "X:" << "X:X" << both;
+    QTest::newRow("X:X then X:") << "X:X" << "X:" << both;
+    QTest::newRow("UNIT SYSTEM singleton") << "UNIT SYSTEM:" << "UNIT SYSTEM:UNIT SYSTEM"
+                                           << "[] ROOT ROOT\n[/UNIT SYSTEM] UNIT SYSTEM UNIT SYSTEM\n  a=12;1\n  b=12;2\n";
+}
+
+void tst_KSLCache::singletonObjects()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, expected);
+
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\n" + first + "\na=SX;1\nEND");
+    apply(cache, "1\n[STATE]\n" + second + "\nb=SX;2\nEND");
+    QCOMPARE(dump(cache), "id 1\n" + expected);
+    QVERIFY(!cache.doesObjectExist("/X:X"));
+    QVERIFY(!cache.doesObjectExist("/UNIT SYSTEM:UNIT SYSTEM"));
+    QCOMPARE(int(pathsByType(cache, first.left(first.indexOf(':'))).size()), 1);
+}
+
+void tst_KSLCache::deletionPrunesEmptiedAncestorsButNotTheRoot_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("deletion");
+    QTest::addColumn<QString>("expected");
+
+    const QString chain = "A:a\nB:b\nC:c\nx=SX;1\nEND\nEND\nEND";
+    QTest::newRow("last parameter of a chain") << chain << "[DEL PARAMS]\n/A:a/B:b/C:c/x" << "[] ROOT ROOT\n";
+    QTest::newRow("leaf of a chain") << chain << "[DEL OBJS]\n/A:a/B:b/C:c" << "[] ROOT ROOT\n";
+    QTest::newRow("ancestor with a parameter stays")
+        << "A:a\np=SX;1\nB:b\nC:c\nx=SX;1\nEND\nEND\nEND" << "[DEL OBJS]\n/A:a/B:b/C:c"
+        << "[] ROOT ROOT\n[/A:a] A a\n  p=12;1\n";
+    QTest::newRow("ancestor with another child stays")
+        << "A:a\nB:b\nx=SX;1\nEND\nD:d\ny=SX;1\nEND\nEND" << "[DEL PARAMS]\n/A:a/B:b/x"
+        << "[] ROOT ROOT\n[/A:a] A a\n[/A:a/D:d] D d\n  y=12;1\n";
+    QTest::newRow("deleting a subtree") << chain << "[DEL OBJS]\n/A:a" << "[] ROOT ROOT\n";
+    QTest::newRow("absent object and absent parameter change nothing")
+        << "A:a\nx=SX;1\nEND" << "[DEL OBJS]\n/Q:q\n[DEL PARAMS]\n/Q:q/x\n/A:a/nope"
+        << "[] ROOT ROOT\n[/A:a] A a\n  x=12;1\n";
+    QTest::newRow("last parameter of the root keeps the root") << "r=SX;1" << "[DEL PARAMS]\n/r" << "[] ROOT ROOT\n";
+    QTest::newRow("parameter deleted, object kept") << "A:a\nx=SX;1\ny=SX;2\nEND" << "[DEL PARAMS]\n/A:a/x"
+                                                    << "[] ROOT ROOT\n[/A:a] A a\n  y=12;2\n";
+}
+
+void tst_KSLCache::deletionPrunesEmptiedAncestorsButNotTheRoot()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, deletion);
+    QFETCH(QString, expected);
+
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\n" + state);
+    apply(cache, "2\n" + deletion);
+    QCOMPARE(dump(cache), "id 2\n" + expected);
+    apply(cache, "3\n[STATE]\nA:a\nx=SX;1\nEND"); // the root still takes new objects
+    QVERIFY(cache.doesObjectExist("/A:a"));
+}
+
+void tst_KSLCache::emptyDelObjsLineIsIgnored()
+{
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\nA:a\nx=SX;1\nEND\nB:b\ny=SX;1\nEND");
+    apply(cache, "2\n[DEL OBJS]\n\n/B:b");
+    QCOMPARE(dump(cache), QStringLiteral("id 2\n[] ROOT ROOT\n[/A:a] A a\n  x=12;1\n"));
+}
+
+void tst_KSLCache::resetThenStateGivesExactlyTheNewTree()
+{
+    KSLCache cache(c_categories);
+    apply(cache, c_example);
+    apply(cache, "20\n[RESET]\n[STATE]\nB:b\nq=SX;9\nEND");
+    QCOMPARE(dump(cache), QStringLiteral("id 20\n[] ROOT ROOT\n[/B:b] B b\n  q=12;9\n"));
+    QVERIFY(pathsByType(cache, "A").empty());
+    QVERIFY(pathsByType(cache, "ROOT") == std::vector<QString>{""});
+    QVERIFY(pathsByCategory(cache, "Geometry") == std::vector<QString>{"/B:b"});
+
+    KSLCache fresh(c_categories);
+    apply(fresh, "20\n[STATE]\nB:b\nq=SX;9\nEND");
+    QCOMPARE(dump(cache), dump(fresh));
+}
+
+void tst_KSLCache::categoryIndexesHaveNoStaleEntries()
+{
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\nA:a\nx=SX;1\nB:b\ny=SX;1\nEND\nEND\nB:c\nz=SX;1\nEND\nD:d\nw=SX;1\nEND");
+    QVERIFY(pathsByCategory(cache, "Geometry") == (std::vector<QString>{"/A:a", "/A:a/B:b", "/B:c"}));
+    QVERIFY(pathsByCategory(cache, "Solids") == (std::vector<QString>{"/A:a/B:b", "/B:c"}));
+    QVERIFY(pathsByCategory(cache, "Empty").empty());
+    QVERIFY(cache.isObjectInCategory("/B:c", "Solids"));
+    QVERIFY(!cache.isObjectInCategory("/D:d", "Geometry"));
+
+    apply(cache, "2\n[DEL OBJS]\n/A:a\n[DEL PARAMS]\n/B:c/z");
+    QVERIFY(pathsByCategory(cache, "Geometry").empty());
+    QVERIFY(pathsByCategory(cache, "Solids").empty());
+    QVERIFY(pathsByType(cache, "B").empty());
+    QVERIFY(!cache.isObjectInCategory("/B:c", "Solids"));
+    QVERIFY(pathsByType(cache, "D") == std::vector<QString>{"/D:d"});
+}
+
+void tst_KSLCache::parameterFilters_data()
+{
+    QTest::addColumn<int>("setMask");
+    QTest::addColumn<int>("kindMask");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("set external") << 1 << 2 << QStringList{"sx"};
+    QTest::newRow("everything") << 3 << 3 << QStringList{"ni", "nx", "si", "sx"};
+    QTest::newRow("external, set or not") << 3 << 2 << QStringList{"nx", "sx"};
+    QTest::newRow("internal, set or not") << 3 << 1 << QStringList{"ni", "si"};
+    QTest::newRow("not set") << 2 << 3 << QStringList{"ni", "nx"};
+    QTest::newRow("empty mask") << 0 << 3 << QStringList{};
+}
+
+void tst_KSLCache::parameterFilters()
+{
+    QFETCH(int, setMask);
+    QFETCH(int, kindMask);
+    QFETCH(QStringList, names);
+
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\nA:a\nsx=SX;1\nsi=SI;2\nnx=NX;3\nni=NI;4\nEND");
+    ParamMap out{{"stale", "x"}};
+    cache.getParameters("/A:a", Status{setMask, kindMask}, out);
+    QStringList actual;
+    for (const auto& entry : out)
+        actual << entry.first;
+    QCOMPARE(actual, names);
+    cache.getParameters("/Q:q", Status{3, 3}, out);
+    QVERIFY(out.empty());
+}
+
+void tst_KSLCache::objectStateText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("both kinds, nested")
+        << "/A:a" << 3
+        << "A: a\n  si = 2\n  sx = 1\n  T 2: b\n  END\n  T: \n    t = 5\n  END\n  T: c\n    c = 6\n  END\nEND\n";
+    QTest::newRow("external only leaves out internal and not-set")
+        << "/A:a" << 2 << "A: a\n  sx = 1\n  T 2: b\n  END\n  T: \n  END\n  T: c\n  END\nEND\n";
+    QTest::newRow("singleton path") << "/A:a/T" << 3 << "A: a\n  T: \n    t = 5\n  END\nEND\n";
+    QTest::newRow("absent object") << "/Q:q" << 3 << "";
+}
+
+void tst_KSLCache::objectStateText()
+{
+    QFETCH(QString, path);
+    QFETCH(int, kinds);
+    QFETCH(QString, expected);
+
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\nA:a\nsx=SX;1\nsi=SI;2\nnx=NX;3\nni=NI;4\nT:\nt=SI;5\nEND\nT 2:b\nEND\nT:c\nc=SI;6\nEND\nEND");
+    QString out = "stale";
+    cache.getObjectState(path, KSLQueryInterface::IntExt(kinds), out);
+    QCOMPARE(out, expected);
+}
+
+void tst_KSLCache::queriesByNameAndChildren()
+{
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\nA:a\nB:x\np=SX;1\nEND\nC:x\np=SX;2\nEND\nB:y\np=SX;3\nEND\nEND\nB:x\np=SX;4\nEND");
+
+    QVERIFY(cache.doesObjectExistByName("/A:a", "x"));
+    QVERIFY(!cache.doesObjectExistByName("/A:a", "a"));
+    QVERIFY(!cache.doesObjectExistByName("/Q:q", "x"));
+    QVERIFY(cache.doesObjectExistByName("", "a"));
+
+    std::vector<QString> out{"kept"};
+    cache.getObjectPathsByName("x", out);
+    QVERIFY(out == (std::vector<QString>{"kept", "/A:a/B:x", "/A:a/C:x", "/B:x"}));
+    out.clear();
+    cache.getObjectPathsByName("/A:a/B:y", out);
+    QVERIFY(out == std::vector<QString>{"/A:a/B:y"});
+
+    cache.getChildObjectPathsByType("/A:a", "B", out);
+    QVERIFY(out == (std::vector<QString>{"/A:a/B:x", "/A:a/B:y"}));
+    cache.getChildObjectPathsByName("/A:a", "x", out);
+    QVERIFY(out == (std::vector<QString>{"/A:a/B:x", "/A:a/C:x"}));
+    cache.getChildObjectNamesByType("/A:a", "B", out);
+    QVERIFY(out == (std::vector<QString>{"x", "y"}));
+    cache.getChildObjectPaths("/Q:q", out);
+    QVERIFY(out.empty());
+
+    std::map<QString, QString> all;
+    cache.getParamForAllObjects("p", all);
+    QCOMPARE(all, (std::map<QString, QString>{{"/A:a/B:x", "1"}, {"/A:a/B:y", "3"}, {"/A:a/C:x", "2"}, {"/B:x", "4"}}));
+}
+
+void tst_KSLCache::listsComeInPathOrder()
+{
+    KSLCache cache(c_categories);
+    apply(cache, "1\n[STATE]\nB:b\nEND\nB:a\nEND\nA:z\nB:Z\nEND\nB:\nx=SX;1\nEND\nEND\nB:b 2\nx=SX;1\nEND");
+    QVERIFY(pathsByType(cache, "B") == (std::vector<QString>{"/A:z/B", "/A:z/B:Z", "/B:a", "/B:b", "/B:b 2"}));
+    QCOMPARE(cache.getObjectName("/A:z/B"), QStringLiteral("B"));
+}
+
+void tst_KSLCache::malformedTextLeavesTheCacheUnchanged_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("bad flag after a RESET")
+        << "13\n[RESET]\n[STATE]\nA:a\nx=SQ;1\nEND" << "line 5: the second flag";
+    QTest::newRow("unbalanced END after deletions")
+        << "13\n[DEL OBJS]\n/A:a\n[STATE]\nEND" << "line 5: END without an open object";
+    QTest::newRow("unknown section after state") << "13\n[STATE]\nN:n\nEND\n[MOVE]" << "line 5: unknown section";
+    QTest::newRow("id not a number") << "thirteen\n[RESET]" << "line 1:";
+}
+
+void tst_KSLCache::malformedTextLeavesTheCacheUnchanged()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    KSLCache cache(c_categories);
+    apply(cache, c_example);
+    const QString before = dump(cache);
+    QString error;
+    QVERIFY(!cache.update(text, &error));
+    QVERIFY2(error.contains(expected), qPrintable(error));
+    QCOMPARE(dump(cache), before);
+    QVERIFY(!cache.update(text)); // without a place for the reason
+    QCOMPARE(dump(cache), before);
+}
+
+QTEST_GUILESS_MAIN(tst_KSLCache)
+#include "tst_KSLCache.moc"
