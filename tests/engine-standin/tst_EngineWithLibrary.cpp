@@ -1,11 +1,13 @@
 // The engine executable driven by the library's own engine link.
 #include "EngineProcess.h"
 
+#include <zel/EngineStarter.h>
 #include <zel/KSLCache.h>
 #include <zel/MessageValidatorIF.h>
 #include <zel/REICallbackInterface.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/SocketError.h>
+#include <zel/SocketServer.h>
 #include <zel/ZELProtocol.h>
 
 #include <QtTest>
@@ -58,6 +60,7 @@ class tst_EngineWithLibrary : public QObject
 private slots:
     void init();
     void cleanup();
+    void startedByTheLibrary();
     void commandQueryAndCacheRefresh();
     void progressHostCommandAndCompletion();
     void engineExit();
@@ -111,6 +114,31 @@ QString tst_EngineWithLibrary::pollUntil(const QString& last)
         QThread::msleep(10);
     }
     return QString();
+}
+
+// The library's own start-up: the engine's command line and the machine's host name.
+void tst_EngineWithLibrary::startedByTheLibrary()
+{
+    unsigned short port = 0;
+    {
+        zel::SocketServer probe; // a port that was free a moment ago
+        port = probe.port();
+    }
+    qputenv("ZEL_POSTENGINE_EXE", EngineProcess::executable().toLocal8Bit());
+    zel::EngineStarter starter(0, std::string(), port, false, 0);
+    starter.startEngine();
+    std::unique_ptr<EngineProtocolInterface> link(starter.makeConnection());
+    QCOMPARE(link->sendAndBlock("QURY", "evaluate expression,2+2"), std::string("4"));
+    link->sendQuit("XNOW", ""); // the engine runs detached: it must end by itself
+    const auto portIsFree = [port] {
+        try {
+            zel::SocketServer again(port);
+            return true;
+        } catch (const zel::Error&) {
+            return false;
+        }
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(portIsFree(), 5000);
 }
 
 void tst_EngineWithLibrary::commandQueryAndCacheRefresh()
