@@ -18,6 +18,7 @@ namespace {
 constexpr int progressed = -2; // runStep: go on with the next step
 constexpr int blocked = -1;    // runStep: wait for a message
 constexpr qint64 exitGraceMs = 5000;
+constexpr int crashExitCode = 3;
 
 // Host codes the library acknowledges with "GUOK"; after any other none comes.
 bool isAcknowledgedHostCode(const QString& code)
@@ -76,28 +77,13 @@ void EngineSession::handle(const std::string& code, const std::string& payload)
     } else if (code == "GPRG") {
         handleProgressRequest();
     } else if (code == "LKGR") {
-        if (m_await == Await::LockGrant)
-            m_await = Await::Nothing;
-        else if (!m_sideJob)
-            m_sideJob = Job(); // granted unasked: released at the next progress request
-        m_locked = true;
-        reply("", "ENBY", "");
+        handleLockGrant();
     } else if (code == "GUOK") {
         send("TROK", "");
         if (m_await == Await::HostAck)
             m_await = Await::Nothing;
-    } else if (code == "QURY") {
-        const QueryAnswerer::Answer answer = m_answerer.query(text);
-        if (!answer.answered)
-            std::cerr << "engine: no answer known for query \"" << payload << "\"" << std::endl;
-        reply(utf8(answer.text), answer.error.isEmpty() ? "ENOK" : "ENER", utf8(answer.error));
-    } else if (code == "CHNG") {
-        bool ok = false;
-        const int since = text.toInt(&ok);
-        m_model.tree().commit();
-        reply(utf8(UpdateTextWriter::changesSince(m_model.tree(), ok ? since : 0)), "ENOK", "");
-    } else if (code == "REFQ") {
-        reply(m_answerer.refreshStatus().text.toLatin1().toStdString(), "ENOK", "");
+    } else if (code == "QURY" || code == "CHNG" || code == "REFQ") {
+        handleBlockingRequest(code, text);
     } else if (code == "INTR") {
         record(QStringLiteral("INTR ") + text);
         if (m_command) { // skip to the completion
@@ -112,6 +98,34 @@ void EngineSession::handle(const std::string& code, const std::string& payload)
         handleHostMessage(code, payload);
     }
     fireAfterRules(QString::fromStdString(code));
+}
+
+// Queries, change requests and the refresh status: answered at once, whatever runs.
+void EngineSession::handleBlockingRequest(const std::string& code, const QString& text)
+{
+    if (code == "QURY") {
+        const QueryAnswerer::Answer answer = m_answerer.query(text);
+        if (!answer.answered)
+            std::cerr << "engine: no answer known for query \"" << utf8(text) << "\"" << std::endl;
+        reply(utf8(answer.text), answer.error.isEmpty() ? "ENOK" : "ENER", utf8(answer.error));
+    } else if (code == "CHNG") {
+        bool ok = false;
+        const int since = text.toInt(&ok);
+        m_model.tree().commit();
+        reply(utf8(UpdateTextWriter::changesSince(m_model.tree(), ok ? since : 0)), "ENOK", "");
+    } else {
+        reply(m_answerer.refreshStatus().text.toLatin1().toStdString(), "ENOK", "");
+    }
+}
+
+void EngineSession::handleLockGrant()
+{
+    if (m_await == Await::LockGrant)
+        m_await = Await::Nothing;
+    else if (!m_sideJob)
+        m_sideJob = Job(); // granted unasked: released at the next progress request
+    m_locked = true;
+    reply("", "ENBY", "");
 }
 
 void EngineSession::handleCommand(const QString& text)
@@ -218,10 +232,6 @@ int EngineSession::runStep(Job& job)
     if (job.next >= job.steps.size())
         return finishJob(job);
     const ScenarioStep& step = job.steps[job.next];
-    const bool needsRequest = step.kind != Kind::Wait && step.kind != Kind::Error && step.kind != Kind::Lock
-                              && (step.kind != Kind::Unlock || m_locked);
-    if (needsRequest && !takeProgressRequest())
-        return blocked;
     switch (step.kind) {
     case Kind::Wait: {
         const qint64 now = m_clock.elapsed();
@@ -235,6 +245,30 @@ int EngineSession::runStep(Job& job)
     case Kind::Error:
         job.error = step.text;
         break;
+    case Kind::Lock:
+        if (!job.command && !m_locked) {
+            send("RQLK", "");
+            m_await = Await::LockGrant;
+        }
+        break;
+    case Kind::Unlock:
+        if (!m_locked)
+            break;
+        [[fallthrough]];
+    default:
+        if (!takeProgressRequest())
+            return blocked;
+        answerProgressRequest(job, step);
+    }
+    ++job.next;
+    return progressed;
+}
+
+// The steps that answer the outstanding "GPRG".
+void EngineSession::answerProgressRequest(const Job& job, const ScenarioStep& step)
+{
+    using Kind = ScenarioStep::Kind;
+    switch (step.kind) {
     case Kind::Progress:
         reply("", "ENBY", utf8(QStringLiteral("Progress = ") + step.text));
         break;
@@ -243,37 +277,34 @@ int EngineSession::runStep(Job& job)
         if (isAcknowledgedHostCode(step.text.section(QLatin1Char(','), 0, 0)))
             m_await = Await::HostAck;
         break;
-    case Kind::Lock:
-        if (!job.command && !m_locked) {
-            send("RQLK", "");
-            m_await = Await::LockGrant;
-        }
-        break;
     case Kind::Unlock:
-        if (m_locked) {
-            reply("RLLK", "ENOK", "");
-            m_locked = false;
-        }
+        reply("RLLK", "ENOK", "");
+        m_locked = false;
         break;
     case Kind::Exit:
         send("RDYX", utf8(step.text));
         m_exitDeadline = m_clock.elapsed() + exitGraceMs;
-        return progressed;
-    case Kind::Crash:
-        send("ENXX", utf8(step.text));
-        if (job.next + 1 >= job.steps.size() || job.steps[job.next + 1].kind != Kind::StateFile) {
-            m_finished = true;
-            m_exitCode = 3;
-        }
         break;
+    case Kind::Crash: {
+        send("ENXX", utf8(step.text));
+        const std::size_t after = job.next + 1;
+        if (after >= job.steps.size() || job.steps[after].kind != Kind::StateFile)
+            finish(crashExitCode);
+        break;
+    }
     case Kind::StateFile:
         send("ENXD", utf8(step.text));
-        m_finished = true;
-        m_exitCode = 3;
-        return progressed;
+        finish(crashExitCode);
+        break;
+    default:
+        break;
     }
-    ++job.next;
-    return progressed;
+}
+
+void EngineSession::finish(int exitCode)
+{
+    m_finished = true;
+    m_exitCode = exitCode;
 }
 
 int EngineSession::finishJob(Job& job)

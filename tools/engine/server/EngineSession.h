@@ -43,6 +43,8 @@ private:
 
     void handle(const std::string& code, const std::string& payload);
     void handleCommand(const QString& text);
+    void handleBlockingRequest(const std::string& code, const QString& text);
+    void handleLockGrant();
     void handleProgressRequest();
     void handleHostMessage(const std::string& code, const std::string& payload);
     void fireAfterRules(const QString& code);
@@ -52,6 +54,8 @@ private:
     int advance();          // runs steps; returns how long to wait for a message (-1: until one comes)
     int runStep(Job& job);   // see the constants in the source
     int finishJob(Job& job);
+    void answerProgressRequest(const Job& job, const ScenarioStep& step);
+    void finish(int exitCode);
     bool takeProgressRequest();
     void reply(const std::string& transmission, const char* engineCode, const std::string& engine);
     void send(const std::string& code, const std::string& payload);
