@@ -26,6 +26,12 @@ public:
 
     void setMessageBoxVisibility(bool visible) { m_messageBoxVisible = visible; }
 
+    // Busy actions: each start or change pushes a wait cursor and shows the
+    // text in the main window's status bar for 6 s; each stop pops one cursor.
+    void startAction(const QString& text);
+    void changeAction(const QString& text);
+    void stopAction();
+
 private:
     MessageHandler() = default;
 

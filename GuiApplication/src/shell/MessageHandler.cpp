@@ -1,9 +1,14 @@
 #include <zel/MessageHandler.h>
 
+#include <zel/AppWindowBase.h>
+
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 #include <zel/ZELMessageBox.h>
+
+#include <QApplication>
+#include <QStatusBar>
 
 #include <iostream>
 
@@ -75,4 +80,22 @@ void MessageHandler::showBox(const QString& text, const QString& severity, const
     box.setText(text);
     box.setType(type);
     box.exec();
+}
+
+void MessageHandler::startAction(const QString& text)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Before the main window exists (start-up, tools without a window) only the cursor changes.
+    if (AppWindowBase::s_instance)
+        AppWindowBase::baseInstance()->getStatusBar()->showMessage(text, 6000);
+}
+
+void MessageHandler::changeAction(const QString& text)
+{
+    startAction(text);
+}
+
+void MessageHandler::stopAction()
+{
+    QApplication::restoreOverrideCursor();
 }

@@ -1,5 +1,7 @@
 target_sources(ZELGuiApplication PRIVATE
   include/zel/QTApplication.h
+  include/zel/AppWindowBase.h
+  src/shell/AppWindowBase.cpp
   include/zel/ScopedQtMsgHandler.h
   include/zel/QUserMsg.h
   include/zel/StringConversions.h

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <zel/NonCopyable.h>
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <map>
+#include <string>
+
+class ParamWgt;
+class PickHandlerIF;
+class ProgressBarCustomisation;
+class ProgressWgt;
+class QStatusBar;
+class SplashScreen;
+
+// Base of every application's main window and the process-wide window
+// singleton: the central layout, status bar with progress, the splash screen
+// during start-up, the window title, point picking, and host requests (load a
+// file, new session, quit) deferred until the engine is idle.
+class ZELGUIAPPLICATION_EXPORT AppWindowBase : public QMainWindow, zel::NonCopyable
+{
+    Q_OBJECT
+
+public:
+    enum ZELApp { SetUpApp = 0, SolverManagerApp = 1, PostProcessingApp = 2, MeshingApp = 3 };
+
+    ~AppWindowBase() override;
+
+    static AppWindowBase* s_instance; // null while no window exists
+    static AppWindowBase* baseInstance(); // fatal assertion when no window exists
+    static void setApplicationIcon(const QString& name);
+
+    virtual void initialize() {}
+    // Called when the engine announces it is about to exit, before the engine
+    // link ends the event loop.
+    virtual void quitApplication() = 0;
+    virtual void show() { QWidget::show(); }
+    virtual void hide() { QWidget::hide(); }
+    virtual void showSplashScreen();
+    virtual bool hasViewer() { return false; } // true: a host quit waits for an idle engine
+    virtual bool isTurboMode() { return false; }
+    virtual QString getCaseName() { return QString(); }
+    virtual std::map<std::string, std::string> getDBNames() { return {}; }
+    virtual void doSendQuit();
+    virtual void doNewSession(const QString& name);
+    virtual void doLoadFile(const QString& file, const QString& type, const QString& options);
+
+    bool isEmbedded() const { return m_embedded; }
+    bool isInQuillex() const { return m_externalPort > 0; }
+    bool hasExternalComms() const { return m_externalPort > 0; }
+    int getExternalPort() const { return m_externalPort; }
+    bool ignoreNextUpdate(bool flag); // returns the previous value
+
+    // Status bar and progress.
+    QStatusBar* getStatusBar(); // the external status bar when one was set
+    void setExternalStatusBar(QStatusBar* bar);
+    void createProgressBar();
+    void setProgress(int percent, const QString& text);
+    void resetProgress();
+    void setProgressBarLayout(int labelWidth, int barWidth, int extensionWidth);
+    ProgressBarCustomisation* getProgressBarCustomisation();
+    QString enableInterruptButton(); // the button's object name; empty without a progress widget
+    ProgressWgt* progressWidget() const { return m_progress; }
+
+    // Splash screen.
+    void setShowSplash(bool show) { m_showSplash = show; }
+    bool doesSplashExist() const { return m_splash != nullptr; }
+    void setSplashComment(const QString& text);
+
+    // Point picking through the application's handler, which the window owns.
+    void setPickHandler(PickHandlerIF* handler);
+    PickHandlerIF* getPickHandler() const { return m_pickHandler; }
+    void notifyPointPicking(ParamWgt* requester, bool on);
+    void stopPickNotification();
+
+    // Title: the host's prefix followed by the application's name.
+    void setWindowTitlePrefix(const std::string& prefix); // UTF-8; " - " is appended
+    void updateTitle();
+
+    // Host requests, each served when the engine is idle.
+    void loadFile(const std::string& file, const std::string& type, const std::string& options);
+    void newSession(const std::string& name);
+    void sendQuit();
+
+    static QObject* findAncestorByName(QObject* object, const QString& name);
+    static QObject* findAncestorOfType(QObject* object, const QString& className); // exact class only
+
+public slots:
+    void setBusy(QString p_opName);
+    void resetBusy();
+    void preferencesChange();
+    virtual void hideSplashScreen();
+    virtual void interruptOperation() {}
+
+protected:
+    explicit AppWindowBase(bool embedded = false, int externalPort = 0, QWidget* parent = nullptr,
+                           Qt::WindowFlags flags = Qt::Window);
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void quitWhenEngineIsAvailable();
+    void loadFileWhenEngineIsAvailable();
+    void newSessionWhenEngineIsAvailable();
+
+private:
+    static constexpr int c_updateTitleEvent = 1001;
+
+    void registerInstance(AppWindowBase* window);
+    static bool isEngineIdle();
+    static void startIfIdle(QTimer* timer, int milliseconds);
+
+    SplashScreen* m_splash = nullptr;
+    ProgressWgt* m_progress = nullptr;
+    PickHandlerIF* m_pickHandler = nullptr;
+    bool m_embedded;
+    bool m_showSplash = true;
+    int m_externalPort;
+    QStatusBar* m_externalStatusBar = nullptr;
+    QString m_titlePrefix;
+    QString m_lastTitleSet;
+    QTimer* m_loadFileTimer = nullptr;
+    QTimer* m_quitTimer = nullptr;
+    QTimer* m_newSessionTimer = nullptr;
+    QStringList m_pendingFiles;
+    QStringList m_pendingFileTypes;
+    QStringList m_pendingFileOptions;
+    QString m_pendingSessionName;
+    ProgressBarCustomisation* m_progressCustomisation = nullptr;
+    bool m_ignoreNextUpdate = false;
+    bool m_interruptConnected = false;
+};

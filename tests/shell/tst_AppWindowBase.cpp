@@ -1,0 +1,337 @@
+#include <zel/AppWindowBase.h>
+#include <zel/ConfigStoreBase.h>
+#include <zel/EngineInterface.h>
+#include <zel/MessageHandler.h>
+#include <zel/PickHandlerIF.h>
+#include <zel/ProgressWgt.h>
+
+#include <QtTest>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ChildRun.h"
+
+namespace {
+
+class TestStore : public ConfigStoreBase
+{
+public:
+    QString getAppName() override { return QStringLiteral("App"); }
+
+protected:
+    void createBaseFileDialog() override {}
+};
+
+class TestEngine : public EngineInterface
+{
+public:
+    void sendKSL(const QString&) override {}
+};
+
+class TestWindow : public AppWindowBase
+{
+public:
+    void quitApplication() override {}
+    bool hasViewer() override { return viewer; }
+    void doLoadFile(const QString& file, const QString& type, const QString& options) override
+    {
+        loads << file + QLatin1Char('|') + type + QLatin1Char('|') + options;
+    }
+    void doNewSession(const QString& name) override { sessions << name; }
+    void interruptOperation() override { ++interrupts; }
+
+    bool viewer = false;
+    QStringList loads;
+    QStringList sessions;
+    int interrupts = 0;
+};
+
+class CountingPickHandler : public PickHandlerIF
+{
+public:
+    explicit CountingPickHandler(int* destroyed) : m_destroyed(destroyed) {}
+    ~CountingPickHandler() override { ++*m_destroyed; }
+    void setPickingActive(bool) override {}
+    bool isPickingActive() const override { return false; }
+    void notifyPointPicking(ParamWgt* requester, bool on) override { calls << qMakePair(requester, on); }
+    void stopPickNotification() override { ++stops; }
+    void notifyObjectPicking(ParamWgt*, bool) override {}
+    void stopObjectPickNotification() override {}
+    void setPickTolerance(int) override {}
+    void clearPickHighlight() override {}
+
+    QList<QPair<ParamWgt*, bool>> calls;
+    int stops = 0;
+
+private:
+    int* m_destroyed;
+};
+
+} // namespace
+
+class tst_AppWindowBase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void secondWindowEndsTheProcess();
+    void secondWindowChild();
+    void noWindowIsAnAssertion();
+    void noWindowChild();
+    void destroyedWindowIsForgotten();
+    void destroyedWindowChild();
+
+    void centralLayoutAndIconSize();
+    void progressIsCreatedOnDemand();
+    void externalStatusBarTakesTheProgress();
+    void interruptButtonConnectsOnce();
+    void titlePrefixIsRestoredAfterOutsideChanges();
+    void titleWithoutPrefixMayChange();
+    void loadRequestsAreServedOneAtATimeInOrder();
+    void latestNewSessionWins();
+    void quitWithoutViewerClosesAtOnce();
+    void pickingGoesToTheOwnedHandler();
+    void ancestorsByNameAndExactType();
+    void busyActionsShowTextAndBalanceCursors();
+    void busyActionWithoutWindowOnlyChangesTheCursor();
+
+private:
+    TestStore* m_store = nullptr;
+    TestEngine* m_engine = nullptr;
+};
+
+void tst_AppWindowBase::initTestCase()
+{
+    if (ChildRun::isChild())
+        return;
+    m_store = new TestStore;
+    m_engine = new TestEngine;
+}
+
+void tst_AppWindowBase::secondWindowEndsTheProcess()
+{
+    const ChildRun run = ChildRun::run("secondWindowChild");
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY2(run.standardError.contains(
+                 "GUI: FATAL: AppWindowBase could not register Instance,instance already exists.\n"),
+             run.standardError.constData());
+}
+
+void tst_AppWindowBase::secondWindowChild()
+{
+    if (!ChildRun::isChild())
+        QSKIP("runs in a child process");
+    TestWindow first;
+    TestWindow second;
+}
+
+void tst_AppWindowBase::noWindowIsAnAssertion()
+{
+    const ChildRun run = ChildRun::run("noWindowChild");
+    QVERIFY(run.crashed());
+    QVERIFY(run.standardError.contains("ASSERTION FAILED: s_instance (GuiApplication/src/AppWindowBase:"));
+}
+
+void tst_AppWindowBase::noWindowChild()
+{
+    if (!ChildRun::isChild())
+        QSKIP("runs in a child process");
+    AppWindowBase::baseInstance();
+}
+
+void tst_AppWindowBase::destroyedWindowIsForgotten()
+{
+    const ChildRun run = ChildRun::run("destroyedWindowChild");
+    QVERIFY(run.crashed());
+    QVERIFY(run.standardOutput.contains("window registered"));
+    QVERIFY(run.standardError.contains("ASSERTION FAILED: s_instance"));
+}
+
+void tst_AppWindowBase::destroyedWindowChild()
+{
+    if (!ChildRun::isChild())
+        QSKIP("runs in a child process");
+    {
+        TestWindow window;
+        if (AppWindowBase::baseInstance() == &window)
+            std::printf("window registered\n");
+        std::fflush(stdout);
+    }
+    AppWindowBase::baseInstance();
+}
+
+void tst_AppWindowBase::centralLayoutAndIconSize()
+{
+    TestWindow window;
+    QCOMPARE(AppWindowBase::baseInstance(), &window);
+    QCOMPARE(window.iconSize(), QSize(16, 16));
+    auto* layout = qobject_cast<QVBoxLayout*>(window.centralWidget()->layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->contentsMargins(), QMargins(3, 3, 3, 3));
+}
+
+void tst_AppWindowBase::progressIsCreatedOnDemand()
+{
+    TestWindow window;
+    window.show();
+    window.resetProgress(); // nothing to reset yet
+    QVERIFY(!window.progressWidget());
+
+    window.setProgress(40, QStringLiteral("Solving"));
+    QVERIFY(window.progressWidget());
+    QVERIFY(!window.progressWidget()->isHidden());
+    QCOMPARE(window.progressWidget()->parentWidget(), window.statusBar());
+
+    window.resetBusy();
+    QVERIFY(window.progressWidget()->isHidden());
+    window.setBusy(QStringLiteral("Loading"));
+    QVERIFY(!window.progressWidget()->isHidden());
+    window.resetProgress();
+    QVERIFY(window.progressWidget()->isHidden());
+}
+
+void tst_AppWindowBase::externalStatusBarTakesTheProgress()
+{
+    TestWindow window;
+    window.setExternalStatusBar(nullptr);
+    QCOMPARE(window.getStatusBar(), window.statusBar());
+
+    window.createProgressBar();
+    QStatusBar external;
+    window.setExternalStatusBar(&external);
+    QCOMPARE(window.getStatusBar(), &external);
+    QCOMPARE(window.progressWidget()->parentWidget(), &external);
+    QVERIFY(window.statusBar()->isHidden());
+}
+
+void tst_AppWindowBase::interruptButtonConnectsOnce()
+{
+    TestWindow window;
+    QCOMPARE(window.enableInterruptButton(), QString());
+
+    window.createProgressBar();
+    const QString name = window.enableInterruptButton();
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(window.enableInterruptButton(), name);
+    emit window.progressWidget()->interruptRequested();
+    QCOMPARE(window.interrupts, 1);
+}
+
+void tst_AppWindowBase::titlePrefixIsRestoredAfterOutsideChanges()
+{
+    TestWindow window;
+    window.show();
+    window.setWindowTitlePrefix("Case1");
+    QCOMPARE(window.windowTitle(), QStringLiteral("Case1 - App"));
+
+    window.setWindowTitle(QStringLiteral("Something else"));
+    window.update();
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("Case1 - App"));
+}
+
+void tst_AppWindowBase::titleWithoutPrefixMayChange()
+{
+    TestWindow window;
+    window.show();
+    window.setWindowTitle(QStringLiteral("Own title"));
+    window.repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Own title"));
+}
+
+void tst_AppWindowBase::loadRequestsAreServedOneAtATimeInOrder()
+{
+    TestWindow window;
+    window.loadFile("a.res", "results", "");
+    window.loadFile("b.res", "results", "-x");
+    window.loadFile("c.ksl", "session", "");
+    QVERIFY(window.loads.isEmpty()); // nothing before the first tick
+
+    QTRY_COMPARE(window.loads.size(), 1);
+    QCOMPARE(window.loads.first(), QStringLiteral("a.res|results|"));
+    QTRY_COMPARE(window.loads, QStringList({"a.res|results|", "b.res|results|-x", "c.ksl|session|"}));
+}
+
+void tst_AppWindowBase::latestNewSessionWins()
+{
+    TestWindow window;
+    window.newSession("first");
+    window.newSession("second");
+    QTRY_COMPARE(window.sessions, QStringList{QStringLiteral("second")});
+    QTest::qWait(450);
+    QCOMPARE(window.sessions.size(), 1);
+}
+
+void tst_AppWindowBase::quitWithoutViewerClosesAtOnce()
+{
+    TestWindow window;
+    window.show();
+    EngineInterface::instance()->setKSLSentToEngineFlag(true);
+    window.sendQuit();
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.hasExternalComms());
+    QVERIFY(!EngineInterface::instance()->getKSLSentToEngineFlag());
+}
+
+void tst_AppWindowBase::pickingGoesToTheOwnedHandler()
+{
+    int destroyed = 0;
+    {
+        TestWindow window;
+        window.notifyPointPicking(nullptr, true); // no handler: nothing happens
+        auto* handler = new CountingPickHandler(&destroyed);
+        window.setPickHandler(handler);
+        auto* requester = reinterpret_cast<ParamWgt*>(&window);
+        window.notifyPointPicking(requester, true);
+        window.stopPickNotification();
+        QCOMPARE(handler->calls.size(), 1);
+        QCOMPARE(handler->calls.first().first, requester);
+        QVERIFY(handler->calls.first().second);
+        QCOMPARE(handler->stops, 1);
+    }
+    QCOMPARE(destroyed, 1);
+}
+
+void tst_AppWindowBase::ancestorsByNameAndExactType()
+{
+    TestWindow window;
+    auto* group = new QWidget(window.centralWidget());
+    group->setObjectName(QStringLiteral("group"));
+    auto* button = new QToolButton(group);
+
+    QCOMPARE(AppWindowBase::findAncestorByName(button, QStringLiteral("group")), group);
+    QCOMPARE(AppWindowBase::findAncestorByName(button, QStringLiteral("missing")), nullptr);
+    QCOMPARE(AppWindowBase::findAncestorOfType(button, QStringLiteral("QToolButton")), button);
+    QCOMPARE(AppWindowBase::findAncestorOfType(button, QStringLiteral("QWidget")), group);
+    QCOMPARE(AppWindowBase::findAncestorOfType(button, QStringLiteral("QAbstractButton")), nullptr);
+    QCOMPARE(AppWindowBase::findAncestorByName(nullptr, QString()), nullptr);
+}
+
+void tst_AppWindowBase::busyActionsShowTextAndBalanceCursors()
+{
+    TestWindow window;
+    MessageHandler::instance()->startAction(QStringLiteral("Loading model"));
+    QCOMPARE(window.getStatusBar()->currentMessage(), QStringLiteral("Loading model"));
+    MessageHandler::instance()->changeAction(QStringLiteral("Meshing"));
+    QCOMPARE(window.getStatusBar()->currentMessage(), QStringLiteral("Meshing"));
+    QVERIFY(QApplication::overrideCursor());
+    MessageHandler::instance()->stopAction();
+    QVERIFY(QApplication::overrideCursor());
+    MessageHandler::instance()->stopAction();
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void tst_AppWindowBase::busyActionWithoutWindowOnlyChangesTheCursor()
+{
+    QVERIFY(!AppWindowBase::s_instance);
+    MessageHandler::instance()->startAction(QStringLiteral("Starting"));
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    MessageHandler::instance()->stopAction();
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QTEST_MAIN(tst_AppWindowBase)
+#include "tst_AppWindowBase.moc"
