@@ -1,0 +1,119 @@
+#include "EngineModel.h"
+
+#include <QtTest>
+
+using namespace zel::engine;
+
+namespace {
+
+// "path: name=SX;value ..." for every object in path order.
+QString dump(const EngineTree& tree)
+{
+    QStringList lines;
+    for (const auto& [path, object] : tree.objectsByPath()) {
+        QString line = path + QLatin1Char(':');
+        for (const auto& [name, p] : object->params)
+            line += QStringLiteral(" %1=%2%3;%4").arg(name, p.set ? "S" : "N", p.external ? "X" : "I", p.value);
+        lines << line;
+    }
+    return lines.join('\n');
+}
+
+ModelDefinition vectorCatalogue()
+{
+    ModelDefinition d;
+    d.catalogue["VECTOR"] = {{"Length", "1", false, true}, {"Id", "7", true, false}};
+    return d;
+}
+
+} // namespace
+
+class tst_EngineModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void applyKsl_data();
+    void applyKsl();
+    void normalizePath_data();
+    void normalizePath();
+    void changeSetsAreNumbered();
+};
+
+void tst_EngineModel::applyKsl_data()
+{
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("nested blocks and a root parameter")
+        << QStringList{"A:a\n  x = 1\n  B:b\n    y = 2\n  END\nEND\nz = 3\n"}
+        << ": z=SX;3\n/A:a: x=SX;1\n/A:a/B:b: y=SX;2" << QStringList();
+    QTest::newRow("singleton written as X:X and X: is one object")
+        << QStringList{"U:U\n  a = 1\nEND\n", "U:\n  b = 2\nEND\n"} << ":\n/U: a=SX;1 b=SX;2" << QStringList();
+    QTest::newRow("a later value replaces the earlier")
+        << QStringList{"A:a\n x = 1\nEND", "A:a\n x = 2\nEND"} << ":\n/A:a: x=SX;2" << QStringList();
+    QTest::newRow("catalogue parameters with their flags; set ones keep their kind")
+        << QStringList{"VECTOR:v\n  Id = 9\nEND\n"} << ":\n/VECTOR:v: Id=SI;9 Length=NX;1" << QStringList();
+    QTest::newRow("delete parameters leaves a non-empty object")
+        << QStringList{"A:a\n x = 1\n y = 2\nEND\n> delete /A:a/x"} << ":\n/A:a: y=SX;2" << QStringList();
+    QTest::newRow("deleting the last parameter prunes empty ancestors")
+        << QStringList{"A:a\n B:b\n  C:c\n   x = 1\n  END\n END\nEND\n> delete /A:a/B:b/C:c/x"} << ":" << QStringList();
+    QTest::newRow("deleting an object keeps a parent with parameters")
+        << QStringList{"A:a\n p = 0\n B:b\n  x = 1\n END\nEND\n>delete /A:a/B:b"} << ":\n/A:a: p=SX;0" << QStringList();
+    QTest::newRow("deleting several objects and an absent one")
+        << QStringList{"A:a\nEND\nB:b\nEND\nC:c\nEND\n>delete /A:a,/C:c,/Z:z"} << ":\n/B:b:" << QStringList();
+    QTest::newRow("empty objects are kept until something is deleted in them")
+        << QStringList{"A:a\n B:\n END\nEND"} << ":\n/A:a:\n/A:a/B:" << QStringList();
+    QTest::newRow("unclosed block and stray END are reported, the rest applied")
+        << QStringList{"END\nA:a\n x = 1\n"} << ":\n/A:a: x=SX;1"
+        << QStringList{"line 1: END without an open block", "1 block(s) not closed with END"};
+}
+
+void tst_EngineModel::applyKsl()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(QString, tree);
+    QFETCH(QStringList, errors);
+    EngineModel model(vectorCatalogue());
+    QStringList seen;
+    for (const QString& c : commands)
+        seen << model.applyKsl(c);
+    QCOMPARE(seen, errors);
+    QCOMPARE(dump(model.tree()), tree);
+}
+
+void tst_EngineModel::normalizePath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unchanged") << "/A:a/B:b" << "/A:a/B:b";
+    QTest::newRow("X:X element") << "/A:a/B:B" << "/A:a/B";
+    QTest::newRow("missing leading slash") << "A:a" << "/A:a";
+    QTest::newRow("root") << "/" << "";
+}
+
+void tst_EngineModel::normalizePath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(EngineTree::normalizePath(path), expected);
+}
+
+void tst_EngineModel::changeSetsAreNumbered()
+{
+    EngineModel model;
+    QCOMPARE(model.tree().commit(), 0);
+    model.applyKsl("A:a\n x = 1\nEND");
+    QVERIFY(model.tree().hasPendingChanges());
+    QCOMPARE(model.tree().commit(), 1);
+    QCOMPARE(model.tree().commit(), 1); // nothing new
+    model.applyKsl(">print\n>setPreferences a=b");
+    QCOMPARE(model.tree().commit(), 1); // actions change no object
+    QCOMPARE(model.actions(), (QStringList{">print", ">setPreferences a=b"}));
+    model.applyKsl("> delete /A:a/x");
+    QCOMPARE(model.tree().commit(), 2);
+}
+
+QTEST_GUILESS_MAIN(tst_EngineModel)
+#include "tst_EngineModel.moc"

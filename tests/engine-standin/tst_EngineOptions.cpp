@@ -1,0 +1,67 @@
+#include "EngineOptions.h"
+
+#include <QtTest>
+
+using zel::engine::EngineOptions;
+
+class tst_EngineOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+};
+
+void tst_EngineOptions::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("viewerPort");
+    QTest::addColumn<int>("externalPort");
+    QTest::addColumn<QString>("files"); // scenario|model|record|host
+    QTest::addColumn<bool>("trace");
+
+    QTest::newRow("the library's command line")
+        << QStringList{"-g", "-p", "25600", "-v", "-vp", "0", "-externalport", "4711"} << ""
+        << 25600 << 0 << 4711 << "|||" << false;
+    QTest::newRow("by hand, own options") << QStringList{"--port", "0", "--scenario", "s.txt", "--model", "m.txt",
+                                                          "--record", "r.log", "--host", "localhost", "--trace"}
+                                          << "" << 0 << 0 << 0 << "s.txt|m.txt|r.log|localhost" << true;
+    QTest::newRow("nothing given") << QStringList() << "" << 0 << 0 << 0 << "|||" << false;
+    QTest::newRow("unknown option") << QStringList{"-x"} << "unknown option \"-x\"" << 0 << 0 << 0 << "" << false;
+    QTest::newRow("missing value") << QStringList{"-g", "-p"} << "option \"-p\" needs a value" << 0 << 0 << 0 << ""
+                                   << false;
+    QTest::newRow("port out of range") << QStringList{"-p", "65536"}
+                                       << "option \"-p\" needs a port number, not \"65536\"" << 0 << 0 << 0 << "" << false;
+    QTest::newRow("negative port") << QStringList{"-vp", "-1"} << "option \"-vp\" needs a port number, not \"-1\""
+                                   << 0 << 0 << 0 << "" << false;
+    QTest::newRow("port with text") << QStringList{"--port", "80x"} << "option \"--port\" needs a port number, not \"80x\""
+                                    << 0 << 0 << 0 << "" << false;
+}
+
+void tst_EngineOptions::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    EngineOptions options;
+    QString seen;
+    QCOMPARE(EngineOptions::parse(arguments, &options, &seen), error.isEmpty());
+    QCOMPARE(seen, error);
+    if (!error.isEmpty())
+        return;
+    QFETCH(int, port);
+    QFETCH(int, viewerPort);
+    QFETCH(int, externalPort);
+    QFETCH(QString, files);
+    QFETCH(bool, trace);
+    QCOMPARE(int(options.port), port);
+    QCOMPARE(int(options.viewerPort), viewerPort);
+    QCOMPARE(int(options.externalPort), externalPort);
+    QCOMPARE(QStringList({options.scenarioFile, options.modelFile, options.recordFile, options.host}).join('|'), files);
+    QCOMPARE(options.trace, trace);
+}
+
+QTEST_GUILESS_MAIN(tst_EngineOptions)
+#include "tst_EngineOptions.moc"

@@ -1,0 +1,88 @@
+#include "EngineModel.h"
+
+#include "KslCommandParser.h"
+
+namespace zel::engine {
+
+EngineModel::EngineModel(ModelDefinition definition)
+    : m_definition(std::move(definition))
+{
+}
+
+QStringList EngineModel::applyKsl(const QString& text)
+{
+    KslCommandParser::Result parsed = KslCommandParser::parse(text);
+    QStringList errors = parsed.errors;
+    std::vector<EngineObject*> stack{m_tree.root()};
+    for (const KslStatement& s : parsed.statements)
+        applyStatement(s, stack, errors);
+    if (stack.size() > 1)
+        errors << QStringLiteral("%1 block(s) not closed with END").arg(stack.size() - 1);
+    return errors;
+}
+
+void EngineModel::applyStatement(const KslStatement& s, std::vector<EngineObject*>& stack,
+                                 QStringList& errors)
+{
+    switch (s.kind) {
+    case KslStatement::Kind::Object:
+        stack.push_back(openObject(stack.back(), s.first, s.second));
+        break;
+    case KslStatement::Kind::Parameter: {
+        EngineObject* object = stack.back();
+        const ParamTemplate* t = m_definition.findTemplate(object->type, s.first);
+        m_tree.setParam(object, s.first, s.second, true, t ? t->external : true);
+        break;
+    }
+    case KslStatement::Kind::End:
+        if (stack.size() > 1)
+            stack.pop_back();
+        else
+            errors << QStringLiteral("line %1: END without an open block").arg(s.line);
+        break;
+    case KslStatement::Kind::Action:
+        applyAction(s, errors);
+        break;
+    }
+}
+
+EngineObject* EngineModel::openObject(EngineObject* parent, const QString& type, const QString& name)
+{
+    const QString path = EngineTree::childPath(parent, type, name);
+    if (EngineObject* existing = m_tree.find(path))
+        return existing;
+    EngineObject* object = m_tree.ensureChild(parent, type, name);
+    const auto it = m_definition.catalogue.find(type);
+    if (it != m_definition.catalogue.end()) {
+        for (const ParamTemplate& t : it->second)
+            m_tree.setParam(object, t.name, t.value, t.set, t.external);
+    }
+    return object;
+}
+
+void EngineModel::applyAction(const KslStatement& s, QStringList& errors)
+{
+    if (s.first != QLatin1String("delete")) {
+        m_actions << QLatin1Char('>') + s.first + (s.second.isEmpty() ? QString() : QLatin1Char(' ') + s.second);
+        return;
+    }
+    for (const QString& item : s.second.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        deletePath(item.trimmed(), s.line, errors);
+}
+
+// A path names an object, or else a parameter: object path, "/", name.
+void EngineModel::deletePath(const QString& raw, int line, QStringList& errors)
+{
+    const QString path = EngineTree::normalizePath(raw);
+    if (path.isEmpty()) {
+        errors << QStringLiteral("line %1: cannot delete \"%2\"").arg(line).arg(raw);
+        return;
+    }
+    // Nothing at the path is not an error: the library may delete what was never set.
+    if (m_tree.deleteObject(path))
+        return;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    m_tree.deleteParam(path.left(slash), path.mid(slash + 1));
+}
+
+} // namespace zel::engine

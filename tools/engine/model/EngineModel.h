@@ -1,0 +1,41 @@
+#pragma once
+
+#include "EngineTree.h"
+#include "ModelFile.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zel::engine {
+
+struct KslStatement;
+
+// The engine's state: the object tree, the type catalogue and the actions it
+// has been asked to perform. Applies KSL command texts.
+class EngineModel
+{
+public:
+    explicit EngineModel(ModelDefinition definition = ModelDefinition());
+
+    // Applies one command text; returns the errors (empty when all went well).
+    // What could be read is applied even when other lines fail.
+    QStringList applyKsl(const QString& text);
+
+    EngineTree& tree() { return m_tree; }
+    const EngineTree& tree() const { return m_tree; }
+    const ModelDefinition& definition() const { return m_definition; }
+    // Every action other than "delete", as ">verb arguments", in arrival order.
+    const QStringList& actions() const { return m_actions; }
+
+private:
+    void applyStatement(const KslStatement& s, std::vector<EngineObject*>& stack, QStringList& errors);
+    void applyAction(const KslStatement& s, QStringList& errors);
+    void deletePath(const QString& path, int line, QStringList& errors);
+    EngineObject* openObject(EngineObject* parent, const QString& type, const QString& name);
+
+    ModelDefinition m_definition;
+    EngineTree m_tree;
+    QStringList m_actions;
+};
+
+} // namespace zel::engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zel::engine {
+
+// The engine's command line: the library's "-g -p PORT -v -vp VPORT
+// -externalport XPORT" and the stand-in's own long options.
+struct EngineOptions
+{
+    unsigned short port = 0; // 0: pick a free port
+    unsigned short viewerPort = 0;
+    unsigned short externalPort = 0;
+    QString host;            // empty: 127.0.0.1 and the machine's name when it is loopback
+    QString scenarioFile;
+    QString modelFile;
+    QString recordFile;      // actions, host messages and interrupts, one a line
+    bool trace = false;
+    bool help = false;
+
+    // False with *error set for an unknown option, a missing value or a bad port.
+    static bool parse(const QStringList& arguments, EngineOptions* out, QString* error);
+    static QString usage();
+};
+
+} // namespace zel::engine

@@ -1,0 +1,89 @@
+#include "ModelFile.h"
+
+namespace zel::engine {
+
+const ParamTemplate* ModelDefinition::findTemplate(const QString& type, const QString& param) const
+{
+    const auto it = catalogue.find(type);
+    if (it == catalogue.end())
+        return nullptr;
+    for (const ParamTemplate& t : it->second) {
+        if (t.name == param)
+            return &t;
+    }
+    return nullptr;
+}
+
+bool ModelFileParser::parseTemplate(const QString& line, ParamTemplate* out)
+{
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0 || line.size() < eq + 4 || line[eq + 3] != QLatin1Char(';'))
+        return false;
+    const QChar set = line[eq + 1];
+    const QChar kind = line[eq + 2];
+    if ((set != QLatin1Char('S') && set != QLatin1Char('N'))
+        || (kind != QLatin1Char('X') && kind != QLatin1Char('I')))
+        return false;
+    out->name = line.left(eq).trimmed();
+    out->set = set == QLatin1Char('S');
+    out->external = kind == QLatin1Char('X');
+    out->value = line.mid(eq + 4);
+    return !out->name.isEmpty();
+}
+
+ModelFileParser::Result ModelFileParser::parse(const QString& text)
+{
+    Result result;
+    enum class Section { None, Categories, Type, Ksl } section = Section::None;
+    QString type;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const auto fail = [&](const QString& what) {
+            result.errors << QStringLiteral("line %1: %2").arg(i + 1).arg(what);
+        };
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString name = line.mid(1, line.size() - 2).trimmed();
+            if (name == QLatin1String("CATEGORIES")) {
+                section = Section::Categories;
+            } else if (name == QLatin1String("KSL")) {
+                section = Section::Ksl;
+            } else if (name.startsWith(QLatin1String("TYPE "))) {
+                section = Section::Type;
+                type = name.mid(5).trimmed();
+                result.model.catalogue[type];
+            } else {
+                fail(QStringLiteral("unknown section \"%1\"").arg(name));
+                section = Section::None;
+            }
+            continue;
+        }
+        if (section == Section::Ksl) {
+            result.model.ksl += lines[i] + QLatin1Char('\n');
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (section == Section::Categories) {
+            const QStringList parts = line.split(QLatin1Char(';'));
+            if (parts.size() != 2 || parts[0].trimmed().isEmpty()) {
+                fail(QStringLiteral("expected \"category;TYPE1,TYPE2\""));
+                continue;
+            }
+            QStringList& types = result.model.typesByCategory[parts[0].trimmed()];
+            for (const QString& t : parts[1].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                types << t.trimmed();
+        } else if (section == Section::Type) {
+            ParamTemplate t;
+            if (parseTemplate(line, &t))
+                result.model.catalogue[type].push_back(t);
+            else
+                fail(QStringLiteral("expected \"name=FLAGS;value\" with FLAGS SX, SI, NX or NI"));
+        } else {
+            fail(QStringLiteral("text outside a section"));
+        }
+    }
+    return result;
+}
+
+} // namespace zel::engine

@@ -1,0 +1,154 @@
+#include "QueryAnswerer.h"
+
+#include "EngineModel.h"
+#include "ExpressionEvaluator.h"
+#include "Scenario.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace zel::engine {
+
+namespace {
+
+const QString colourMapType = QStringLiteral("COLOUR MAP");
+
+bool isTrue(const QString& text)
+{
+    static const QStringList words{"true", "t", "yes", "y", "on", "1"};
+    return words.contains(text.trimmed().toLower());
+}
+
+} // namespace
+
+QueryAnswerer::QueryAnswerer(const EngineModel& model, const Scenario& scenario)
+    : m_model(model), m_scenario(scenario)
+{
+}
+
+QueryAnswerer::Answer QueryAnswerer::query(const QString& phrase) const
+{
+    if (const CannedAnswer* canned = m_scenario.findAnswer(QStringLiteral("QURY"), phrase))
+        return {canned->answer, QString(), true};
+    Answer answer;
+    if (fromTree(phrase, &answer))
+        return answer;
+    return {QString(), QString(), false};
+}
+
+QueryAnswerer::Answer QueryAnswerer::refreshStatus() const
+{
+    if (const CannedAnswer* canned = m_scenario.findAnswer(QStringLiteral("REFQ"), QString()))
+        return {canned->answer, QString(), true};
+    return {QString(), QString(), true};
+}
+
+bool QueryAnswerer::fromTree(const QString& phrase, Answer* answer) const
+{
+    const QStringList args = phrase.split(QLatin1Char(','));
+    const QString head = args.first();
+    const QString unitsWord = args.size() == 3 ? args[2].trimmed() : QString();
+    const bool units = unitsWord == QLatin1String("Preferred") || unitsWord == QLatin1String("Base");
+    const EngineTree& tree = m_model.tree();
+    if (phrase == QLatin1String("object types for all categories")) {
+        answer->text = categories();
+    } else if (head == QLatin1String("object parameters") && units) {
+        answer->text = parameters(findByName(args[1]), true);
+    } else if (head == QLatin1String("object parameters by path") && units) {
+        answer->text = parameters(tree.find(EngineTree::normalizePath(args[1])), true);
+    } else if (head == QLatin1String("object internal parameters") && args.size() == 3) {
+        answer->text = parameters(findByName(args[1]), false);
+    } else if (head == QLatin1String("object internal parameters by path") && args.size() == 3) {
+        answer->text = parameters(tree.find(EngineTree::normalizePath(args[1])), false);
+    } else if (head == QLatin1String("object parameters for a type") && args.size() == 3) {
+        answer->text = typeParameters(args[1]);
+    } else if (phrase == QLatin1String("colour map names")) {
+        answer->text = colourMapNames();
+    } else if (phrase == QLatin1String("default colour map name")) {
+        answer->text = defaultColourMapName();
+    } else if (phrase == QLatin1String("engine working directory")) {
+        answer->text = QDir::currentPath();
+    } else if (phrase.startsWith(QLatin1String("evaluate expression,"))) {
+        double value = 0;
+        if (ExpressionEvaluator::evaluate(phrase.mid(phrase.indexOf(QLatin1Char(',')) + 1), &value,
+                                          &answer->error))
+            answer->text = ExpressionEvaluator::format(value);
+        else
+            answer->error = QStringLiteral("Cannot evaluate expression: ") + answer->error;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QString QueryAnswerer::categories() const
+{
+    QStringList lines;
+    for (const auto& [category, types] : m_model.definition().typesByCategory)
+        lines << category + QLatin1Char(';') + types.join(QLatin1Char(','));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// One "name = value" a line, external or internal parameters, set or not.
+QString QueryAnswerer::parameters(const EngineObject* object, bool external) const
+{
+    if (!object)
+        return QString();
+    QStringList lines;
+    for (const auto& [name, param] : object->params) {
+        if (param.external == external)
+            lines << name + QLatin1String(" = ") + param.value;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString QueryAnswerer::typeParameters(const QString& type) const
+{
+    const auto it = m_model.definition().catalogue.find(type);
+    if (it == m_model.definition().catalogue.end())
+        return QString();
+    QStringList lines;
+    for (const ParamTemplate& t : it->second) {
+        if (t.external)
+            lines << t.name + QLatin1String(" = ") + t.value;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString QueryAnswerer::colourMapNames() const
+{
+    QStringList names;
+    for (const auto& [path, object] : m_model.tree().objectsByPath()) {
+        if (object->type == colourMapType)
+            names << object->name;
+    }
+    return names.join(QLatin1Char(','));
+}
+
+// The colour map whose "Default" reads true, else the first one.
+QString QueryAnswerer::defaultColourMapName() const
+{
+    QString first;
+    for (const auto& [path, object] : m_model.tree().objectsByPath()) {
+        if (object->type != colourMapType)
+            continue;
+        const auto it = object->params.find(QStringLiteral("Default"));
+        if (it != object->params.end() && isTrue(it->second.value))
+            return object->name;
+        if (first.isEmpty())
+            first = object->name;
+    }
+    return first;
+}
+
+// The first object of that name in path order, at any depth.
+const EngineObject* QueryAnswerer::findByName(const QString& name) const
+{
+    for (const auto& [path, object] : m_model.tree().objectsByPath()) {
+        if (object->parent && object->name == name)
+            return object;
+    }
+    return nullptr;
+}
+
+} // namespace zel::engine
