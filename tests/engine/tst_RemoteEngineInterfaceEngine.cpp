@@ -57,7 +57,7 @@ class RecordingHostLink : public MessageValidatorIF
 {
 public:
     bool validMessage(const std::string& code) override { return code == "WTTL"; }
-    std::pair<std::string, std::string> handleMessage(std::pair<std::string, std::string> message) override
+    std::pair<std::string, bool> handleMessage(std::pair<std::string, std::string> message) override
     {
         handled << QString::fromStdString(message.first + "|" + message.second);
         return {std::string(), true};

@@ -70,6 +70,8 @@ RemoteEngineInterface* RemoteEngineInterface::derivedInstance()
 void RemoteEngineInterface::initialize(EngineProtocolInterface* protocol)
 {
     EngineInterface::initialize();
+    if (m_protocol != protocol)
+        delete m_protocol; // a new connection replaces the old one
     m_protocol = protocol;
     m_protocol->setCallback(this);
 }
