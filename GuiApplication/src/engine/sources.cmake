@@ -17,4 +17,9 @@ target_sources(ZELGuiApplication PRIVATE
   src/engine/KSLCommandWriter.cpp
   src/engine/KSLUpdateText.cpp
   src/engine/KSLCache.cpp
+  include/zel/RemoteEngineInterface.h
+  src/engine/ProgressReport.h
+  src/engine/ProgressReport.cpp
+  src/engine/RemoteEngineInterface.cpp
+  src/engine/RemoteEngineQueries.cpp
 )

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace zel {
+
+// One progress report of the engine, "Progress = fraction,text|animation,
+// Prediction = flag...". Numbers are read in the C locale whatever the
+// user's locale is.
+struct ProgressReport
+{
+    bool empty = true;      // nothing after "Progress = ": the report changes nothing
+    double fraction = 0.0;  // 0 to 1
+    int percent = 0;        // fraction x 100, truncated
+    QString text;           // between the first "," and the first "|"
+    QString animation;      // after the first "|", up to ", Prediction = "
+    bool predictionActive = false;
+    double increment = 0.0; // fraction added over the prediction's duration
+    double duration = 0.0;  // seconds
+
+    static ProgressReport parse(const std::string& payload); // UTF-8
+};
+
+// Reads the number at the start of a text as atof does (leading blanks, then
+// the longest number; 0 when there is none), but always in the C locale.
+// length receives the number of characters read, blanks included (0 for none).
+double leadingNumber(QStringView text, int* length = nullptr);
+
+} // namespace zel

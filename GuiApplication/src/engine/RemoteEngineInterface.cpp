@@ -1,0 +1,426 @@
+#include <zel/RemoteEngineInterface.h>
+
+#include "ProgressReport.h"
+
+#include <zel/AppWindowBase.h>
+#include <zel/DirectQXParameterCache.h>
+#include <zel/EngineProtocolInterface.h>
+#include <zel/ExpectImpl.h>
+#include <zel/KSLCache.h>
+#include <zel/MessageHandler.h>
+#include <zel/ProcessingModeObserver.h>
+#include <zel/StringConversions.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+const char* const s_sourceFile = "GuiApplication/src/RemoteEngineInterface";
+const int s_lockTimerMs = 200;
+const char* const s_interruptPayloads[] = {"AnimationStop", "OperationStop", "QuickAnimationStop",
+                                           "ChartOperationStop"};
+
+// The main window, when the application has one (it is optional in tools and tests).
+AppWindowBase* mainWindow()
+{
+    return AppWindowBase::s_instance;
+}
+
+void resetWindowProgress()
+{
+    if (AppWindowBase* window = mainWindow())
+        window->resetProgress();
+}
+} // namespace
+
+RemoteEngineInterface::RemoteEngineInterface(zel::ProcessingModeObserver* observer)
+    : m_showSentKSL(std::getenv("ZEL_DEBUG_SHOW_SEND_KSL") != nullptr)
+    , m_observer(observer)
+    , m_hostParameters(new zel::DirectQXParameterCache)
+    , m_clock([] { return static_cast<std::int64_t>(QDateTime::currentSecsSinceEpoch()); })
+{
+}
+
+RemoteEngineInterface::~RemoteEngineInterface()
+{
+    delete m_cache;
+    delete m_protocol;
+    delete m_lockTimer;
+    delete m_hostParameters;
+}
+
+RemoteEngineInterface* RemoteEngineInterface::derivedInstance()
+{
+    auto* engine = qobject_cast<RemoteEngineInterface*>(EngineInterface::instance());
+    if (!engine) {
+        MessageHandler::instance()->displayMessage(
+            QStringList{QStringLiteral("Could not get RemoteEngineInterface instance.")}, QStringLiteral("FATAL"),
+            QStringLiteral("Internal Error"));
+        std::exit(-1);
+    }
+    return engine;
+}
+
+void RemoteEngineInterface::initialize(EngineProtocolInterface* protocol)
+{
+    EngineInterface::initialize();
+    if (m_protocol != protocol)
+        delete m_protocol; // a new connection replaces the old one
+    m_protocol = protocol;
+    m_protocol->setCallback(this);
+}
+
+void RemoteEngineInterface::registerZELProtocolTracer(zel::ZELProtocol_Tracer* tracer)
+{
+    m_protocol->registerZELProtocolTracer(tracer);
+}
+
+void RemoteEngineInterface::registerHolvaneIF(MessageValidatorIF* hostLink)
+{
+    m_protocol->registerHolvaneIF(hostLink);
+}
+
+void RemoteEngineInterface::startENBTimer()
+{
+    m_lockTimer = new QTimer(this);
+    m_lockTimer->setObjectName(QStringLiteral("engine socket time handler while ENB"));
+    connect(m_lockTimer, &QTimer::timeout, this, &RemoteEngineInterface::timerTickENB);
+    m_lockTimer->start(s_lockTimerMs);
+}
+
+void RemoteEngineInterface::setSecondsClock(SecondsClock clock)
+{
+    m_clock = std::move(clock);
+}
+
+std::int64_t RemoteEngineInterface::nowSeconds() const
+{
+    return m_clock();
+}
+
+// --- commands --------------------------------------------------------------
+
+void RemoteEngineInterface::sendKSL(const QString& text)
+{
+    sendKSLInternal(text, true);
+    setKSLSentToEngineFlag(true);
+}
+
+void RemoteEngineInterface::sendKSLWithoutUpdate(const QString& text)
+{
+    sendKSLInternal(text, false);
+}
+
+void RemoteEngineInterface::prependToNextKSLSent(const QString& key, const QString& text)
+{
+    m_textsToPrepend[key] = text;
+}
+
+QString RemoteEngineInterface::getKSLToPrepend()
+{
+    QString prefix;
+    for (const auto& entry : m_textsToPrepend)
+        prefix += entry.second + QLatin1Char('\n');
+    m_textsToPrepend.clear();
+    return prefix;
+}
+
+bool RemoteEngineInterface::commandPending() const
+{
+    return isProcessing() || m_emittingUpdate || m_commandRunning;
+}
+
+void RemoteEngineInterface::sendKSLInternal(const QString& text, bool update)
+{
+    const QString full = getKSLToPrepend() + text;
+    if (full.trimmed().isEmpty())
+        return;
+    std::string command = zel::MakeStdString(full);
+    if (commandPending()) {
+        m_commandQueue.push_back({std::move(command), update});
+        if (update)
+            emit kslSent(QStringLiteral("Submit"));
+        return;
+    }
+    if (update)
+        m_updateWanted = true;
+    if (m_observer)
+        m_observer->enterProcessingMode();
+    m_protocol->enterProcessingMode();
+    if (m_lockTimer)
+        m_lockTimer->stop();
+    if (m_showSentKSL)
+        std::cout << "Sending KSL to Engine:\n" << command << "\n" << std::endl;
+    m_protocol->sendAndContinue("SKSL", command);
+    m_commandRunning = true; // engineReady follows, also when the engine finished at once
+    if (update)
+        emit kslSent(QStringLiteral("Submit"));
+}
+
+bool RemoteEngineInterface::sendKSLFromQueue()
+{
+    if (m_commandQueue.empty())
+        return false;
+    const QueuedCommand next = m_commandQueue.front();
+    m_commandQueue.pop_front();
+    sendKSLInternal(zel::MakeQString(next.text), next.update);
+    return true;
+}
+
+void RemoteEngineInterface::sendInterrupt(GUIInterrupts kind)
+{
+    const int index = static_cast<int>(kind);
+    if (index < 0 || index > 3)
+        return;
+    m_protocol->sendInterrupt("INTR", s_interruptPayloads[index]);
+}
+
+void RemoteEngineInterface::sendQuit()
+{
+    m_protocol->sendQuit("XNOW", std::string());
+}
+
+void RemoteEngineInterface::close()
+{
+    m_protocol->sendQuit("TERM", std::string());
+}
+
+bool RemoteEngineInterface::isIdle() const
+{
+    return m_protocol->isIdle();
+}
+
+bool RemoteEngineInterface::isProcessing() const
+{
+    return m_protocol->isProcessing();
+}
+
+void RemoteEngineInterface::waitWhileBusy(float maxSeconds)
+{
+    float waited = 0.0f;
+    while (!isIdle()) {
+        QCoreApplication::processEvents();
+        m_protocol->processActivity();
+        QThread::msleep(100);
+        if (maxSeconds >= 0.0f) {
+            waited += 0.1f;
+            if (waited >= maxSeconds)
+                return;
+        }
+    }
+}
+
+void RemoteEngineInterface::waitUntilNotBusy(float maxSeconds)
+{
+    waitWhileBusy(maxSeconds);
+}
+
+// --- completion of a command -----------------------------------------------
+
+void RemoteEngineInterface::engineReady()
+{
+    while (!isIdle()) {
+        QCoreApplication::processEvents();
+        m_protocol->processActivity();
+        QThread::msleep(100);
+    }
+    updateCache();
+    m_commandRunning = false;
+    if (sendKSLFromQueue())
+        return;
+    if (m_lockTimer)
+        m_lockTimer->start(s_lockTimerMs);
+    if (m_updateWanted) {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return;
+    }
+    QCoreApplication::processEvents();
+    if (commandPending())
+        return;
+    endProcessing();
+    m_protocol->enterIdleMode();
+}
+
+void RemoteEngineInterface::endProcessing()
+{
+    if (m_observer)
+        m_observer->exitProcessingMode();
+    resetWindowProgress();
+}
+
+void RemoteEngineInterface::customEvent(QEvent* event)
+{
+    if (event->type() != QEvent::User) {
+        zel::ExpectImpl::expectFail("p_e->type() == QEvent::User", s_sourceFile, 2168);
+        return;
+    }
+    if (commandPending())
+        return;
+    if (sendKSLFromQueue())
+        return;
+    // Processing ends before the signal, so that its slots see an idle application.
+    endProcessing();
+    m_emittingUpdate = true;
+    emit updateObjectLists();
+    m_emittingUpdate = false;
+    m_updateWanted = false;
+    QCoreApplication::processEvents();
+    if (!commandPending())
+        sendKSLFromQueue();
+}
+
+// --- the cache -------------------------------------------------------------
+
+void RemoteEngineInterface::updateCache()
+{
+    if (!isIdle()) {
+        zel::ExpectImpl::expectFail("isIdle()", s_sourceFile, 638);
+        return;
+    }
+    if (!m_cache)
+        m_cache = new KSLCache(getTypesByCategoryInternal());
+    const std::string answer = m_protocol->sendAndBlock("CHNG", zel::MakeStdString(m_cache->getLastUpdateID()));
+    QString problem;
+    if (!m_cache->update(zel::MakeQString(answer), &problem))
+        emit error(QStringLiteral("The engine sent an object update that could not be read: ") + problem);
+    if (AppWindowBase* window = mainWindow(); window && window->hasExternalComms())
+        refreshHostParameters();
+}
+
+void RemoteEngineInterface::refreshHostParameters()
+{
+    const QString parent = QStringLiteral("/PARAMETERIZATION");
+    zel::DirectQXParameterCache::Map parameters;
+    for (const QString& name : getObjectsByTypeAndPath(QStringLiteral("INPUT FIELD"), parent)) {
+        const QString path = parent + QStringLiteral("/INPUT FIELD:") + name;
+        if (getObjectParamValueByPath(path, QStringLiteral("Method")) == QLatin1String("Parameter"))
+            parameters[zel::MakeStdString(name)] =
+                zel::MakeStdString(getObjectParamValueByPath(path, QStringLiteral("Parameter Path")));
+    }
+    m_hostParameters->setDirectQXParameters(parameters);
+}
+
+const KSLCache* RemoteEngineInterface::getKSLQuery()
+{
+    if (!m_cache)
+        updateCache();
+    return m_cache;
+}
+
+std::vector<QString> RemoteEngineInterface::getObjectsByTypeAndPath(const QString& type, const QString& parentPath)
+{
+    std::vector<QString> names;
+    if (const KSLCache* cache = getKSLQuery())
+        cache->getChildObjectNamesByType(parentPath, type, names);
+    return names;
+}
+
+QString RemoteEngineInterface::getObjectParamValueByPath(const QString& path, const QString& parameter)
+{
+    const KSLCache* cache = getKSLQuery();
+    return cache ? cache->getParamValue(path, parameter) : QString();
+}
+
+// --- the protocol's reports ------------------------------------------------
+
+void RemoteEngineInterface::idle()
+{
+    emit checkViewer();
+}
+
+void RemoteEngineInterface::error(const std::string& text)
+{
+    if (!text.empty())
+        emit error(zel::MakeQString(text));
+}
+
+void RemoteEngineInterface::timerTick()
+{
+    emit tick();
+}
+
+void RemoteEngineInterface::quit()
+{
+    if (AppWindowBase* window = mainWindow())
+        window->quitApplication();
+    sendQuit();
+    QCoreApplication::exit(0);
+}
+
+void RemoteEngineInterface::updateProgress(const std::string& payload)
+{
+    const zel::ProgressReport report = zel::ProgressReport::parse(payload);
+    if (report.empty)
+        return;
+    if (AppWindowBase* window = mainWindow())
+        window->setProgress(report.percent, report.text);
+    if (!report.animation.isEmpty())
+        emit animationProgress(report.animation);
+    if (report.predictionActive)
+        setProgressPrediction(static_cast<float>(report.fraction), static_cast<float>(report.increment),
+                              static_cast<float>(report.duration), zel::MakeStdString(report.text));
+    else
+        cancelProgressPrediction();
+}
+
+void RemoteEngineInterface::setProgressPrediction(float startFraction, float increment, float duration,
+                                                  const std::string& text)
+{
+    m_predictionStartFraction = startFraction;
+    m_predictionIncrement = increment;
+    m_predictionDuration = duration;
+    m_predictionText = text;
+    m_predictionStartTime = nowSeconds();
+    m_predictionActive = true;
+}
+
+void RemoteEngineInterface::cancelProgressPrediction()
+{
+    m_predictionActive = false;
+}
+
+void RemoteEngineInterface::updateProgressPredicted()
+{
+    if (!m_predictionActive || m_predictionDuration <= 0.0f)
+        return;
+    const std::int64_t elapsed = nowSeconds() - m_predictionStartTime;
+    if (elapsed > m_predictionDuration) {
+        cancelProgressPrediction();
+        return;
+    }
+    const float fraction =
+        static_cast<float>(elapsed) * m_predictionIncrement / m_predictionDuration + m_predictionStartFraction;
+    if (AppWindowBase* window = mainWindow())
+        window->setProgress(static_cast<int>(fraction * 100.0f), zel::MakeQString(m_predictionText));
+}
+
+// --- the idle lock timer ---------------------------------------------------
+
+void RemoteEngineInterface::timerTickENB()
+{
+    if (!m_protocol || !isIdle() || m_commandRunning)
+        return;
+    bool lockRequest = false;
+    EngineProtocolInterface::Message message;
+    if (m_protocol->checkSocket(message)) {
+        if (message.first != "RQLK") {
+            std::cerr << "REI::timerTickENB() - Unexpected message from engine: " << message.first << std::endl;
+            return;
+        }
+        lockRequest = true;
+    }
+    if (!lockRequest && !m_protocol->lockRequestIsPending())
+        return;
+    m_protocol->enterQXIdleMode();
+    if (m_observer)
+        m_observer->enterProcessingMode();
+    m_protocol->sendAndContinue("LKGR", std::string());
+    m_commandRunning = true;
+    m_updateWanted = true;
+}

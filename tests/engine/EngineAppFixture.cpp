@@ -1,0 +1,50 @@
+// A small application on zel::QTApplication with a main window and the engine
+// API connected to the engine on the port given as the first argument. It
+// submits the command given as the second argument and runs the event loop,
+// so that the engine's exit or crash takes the application's own paths.
+#include "EngineInterfaceFixture.h"
+#include "ModalAnswerer.h"
+
+#include <zel/QTApplication.h>
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+class QuitReportingWindow : public TestWindow
+{
+public:
+    void quitApplication() override { std::printf("quit hook called\n"); }
+};
+
+class EngineApplication : public zel::QTApplication
+{
+public:
+    int run(int argc, char** argv) override
+    {
+        if (argc < 3)
+            return 2;
+        RecordingObserver observer;
+        QuitReportingWindow window;
+        auto* engine = new RemoteEngineInterface(&observer);
+        engine->initialize(new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>(
+            "127.0.0.1", static_cast<unsigned short>(QString::fromLatin1(argv[1]).toUInt()), 10)));
+        ModalAnswerer answer(QStringLiteral("expectation failed"),
+                             ModalAnswerer::clickButton(QStringLiteral("continue button")), 20000);
+        engine->sendKSL(QString::fromUtf8(argv[2]));
+        const int code = QApplication::exec();
+        std::printf("event loop returned %d, dialog answered %d\n", code, answer.answered());
+        std::fflush(stdout);
+        return code;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    EngineApplication application;
+    return application.exec(argc, argv);
+}

@@ -1,0 +1,306 @@
+#include "EngineInterfaceFixture.h"
+#include "ScriptedPeer.h"
+
+#include <zel/KSLCache.h>
+#include <zel/MessageHandler.h>
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QString s_categories = QStringLiteral("<TROK variable;SCALAR VARIABLE,VECTOR VARIABLE");
+
+// The engine's side of one command that is busy once and then done.
+QStringList busyCommand(const QString& endStatus = QStringLiteral("<ENOK"))
+{
+    return {">SKSL", "<TROK", "<ENBY", ">GPRG", "<TROK", endStatus};
+}
+
+QStringList cacheRefresh(const QString& update)
+{
+    return {">CHNG", "<TROK " + update, "<ENOK"};
+}
+} // namespace
+
+class tst_RemoteEngineInterface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstCommandThenCache();
+    void queuedCommandsAreSentOneAtATime();
+    void failedCommandStillCompletes();
+    void commandFinishedAtOnceCompletes();
+    void commandWithoutUpdateEndsInEngineReady();
+    void prependedTextsGoFirstInKeyOrder();
+    void blankCommandSendsNothing();
+    void malformedUpdateBecomesErrorSignal();
+    void commandFromUpdateSlotIsQueuedThenSent();
+    void processingEndsBeforeUpdateSignal();
+    void interruptKinds_data();
+    void interruptKinds();
+    void derivedInstanceOfAnotherClassIsFatal();
+};
+
+void tst_RemoteEngineInterface::firstCommandThenCache()
+{
+    ZEL_RUN_IN_CHILD();
+    ScriptedPeer peer(busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
+                      + cacheRefresh("1\n[STATE]\nSCALAR VARIABLE:p\nVarMin=SI;0\nEND"));
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+
+    f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:p\nEND\n"));
+    QVERIFY(f.engine->getKSLSentToEngineFlag());
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent.at(0).at(0).toString(), QStringLiteral("Submit"));
+    QVERIFY(f.observer.processing);
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(peer.received(), (QStringList{"SKSL SCALAR VARIABLE:p\nEND\n", "GPRG",
+                                            "QURY object types for all categories", "CHNG 0"}));
+    QCOMPARE(f.observer.events, (QStringList{"enter", "exit"}));
+    QVERIFY(f.engine->isIdle());
+    QCOMPARE(f.engine->getObjectParamValueByPath("/SCALAR VARIABLE:p", "VarMin"), QStringLiteral("0"));
+    QTest::qWait(50);
+    QCOMPARE(updates.count(), 1);
+}
+
+void tst_RemoteEngineInterface::queuedCommandsAreSentOneAtATime()
+{
+    ZEL_RUN_IN_CHILD();
+    QStringList script = QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG", "gate", "<TROK", "<ENOK", ">QURY",
+                                     s_categories, "<ENOK"}
+                         + cacheRefresh("1\n[STATE]\nA:a\nEND");
+    script += busyCommand() + cacheRefresh("2\n[STATE]\nA:b\nEND");
+    script += busyCommand() + cacheRefresh("3\n[STATE]\nA:c\nEND");
+    ScriptedPeer peer(script);
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+
+    f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
+    QVERIFY(peer.waitUntilReceived(2));
+    f.engine->sendKSL(QStringLiteral("A:b\nEND\n"));
+    f.engine->sendKSL(QStringLiteral("A:c\nEND\n"));
+    QCOMPARE(sent.count(), 3); // once sent, twice queued
+    QCOMPARE(peer.received().size(), 2);
+    peer.openGate();
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(sent.count(), 5); // and the two queued ones again when sent
+    const QStringList received = peer.received();
+    QCOMPARE(received.filter(QRegularExpression("^SKSL")),
+             (QStringList{"SKSL A:a\nEND\n", "SKSL A:b\nEND\n", "SKSL A:c\nEND\n"}));
+    QCOMPARE(received.filter(QRegularExpression("^CHNG")), (QStringList{"CHNG 0", "CHNG 1", "CHNG 2"}));
+    QVERIFY(received.indexOf("CHNG 1") < received.indexOf("SKSL A:c\nEND\n"));
+    QCOMPARE(f.engine->getObjectsByTypeAndPath("A", ""), (std::vector<QString>{"a", "b", "c"}));
+    QCOMPARE(f.observer.events.last(), QStringLiteral("exit"));
+    QVERIFY(!f.observer.processing);
+}
+
+void tst_RemoteEngineInterface::failedCommandStillCompletes()
+{
+    ZEL_RUN_IN_CHILD();
+    ScriptedPeer peer(busyCommand("<ENER bad object") + QStringList{">QURY", s_categories, "<ENOK"}
+                      + cacheRefresh("1\n[STATE]\nZ:z\nEND"));
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    QSignalSpy errors(f.engine, qOverload<QString>(&RemoteEngineInterface::error));
+
+    f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("bad object"));
+    QVERIFY(peer.received().contains("CHNG 0"));
+    QVERIFY(!f.observer.processing);
+}
+
+void tst_RemoteEngineInterface::commandFinishedAtOnceCompletes()
+{
+    ZEL_RUN_IN_CHILD();
+    ScriptedPeer peer(QStringList{">SKSL", "<TROK", "<ENOK", ">QURY", s_categories, "<ENOK"}
+                      + cacheRefresh("1\n[STATE]\nA:a\nEND") + QStringList{">SKSL", "<TROK", "<ENOK"}
+                      + cacheRefresh("2\n[STATE]\nA:b\nEND"));
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+
+    f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
+    f.engine->sendKSL(QStringLiteral("A:b\nEND\n")); // queued: the first has not completed yet
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(peer.received(), (QStringList{"SKSL A:a\nEND\n", "QURY object types for all categories", "CHNG 0",
+                                            "SKSL A:b\nEND\n", "CHNG 1"}));
+    QVERIFY(f.engine->isIdle());
+    QVERIFY(!f.observer.processing);
+}
+
+void tst_RemoteEngineInterface::commandWithoutUpdateEndsInEngineReady()
+{
+    ZEL_RUN_IN_CHILD();
+    QStringList script = busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
+                         + cacheRefresh("1\n[STATE]\nZ:z\nEND");
+    script += busyCommand() + cacheRefresh("2\n[STATE]\nA:a\nEND");
+    ScriptedPeer peer(script);
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+
+    // Right after construction an update is wanted, even without one asked for.
+    f.engine->sendKSLWithoutUpdate(QStringLiteral("A:x\nEND\n"));
+    QTRY_COMPARE(updates.count(), 1);
+    QVERIFY(!f.engine->getKSLSentToEngineFlag());
+
+    f.engine->sendKSLWithoutUpdate(QStringLiteral("A:a\nEND\n"));
+    QTRY_VERIFY(peer.received().contains("CHNG 1"));
+    QTRY_VERIFY(!f.observer.processing);
+    QVERIFY(f.engine->isIdle());
+    QCOMPARE(f.engine->getObjectsByTypeAndPath("A", ""), (std::vector<QString>{"a"}));
+    QTest::qWait(50);
+    QCOMPARE(updates.count(), 1);
+}
+
+void tst_RemoteEngineInterface::prependedTextsGoFirstInKeyOrder()
+{
+    ZEL_RUN_IN_CHILD();
+    ScriptedPeer peer(busyCommand() + QStringList{">QURY", s_categories, "<ENOK"} + cacheRefresh("1\n[STATE]\nZ:z\nEND"));
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+
+    f.engine->prependToNextKSLSent("b", "> second");
+    f.engine->prependToNextKSLSent("a", "> replaced");
+    f.engine->prependToNextKSLSent("a", "> first");
+    f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(peer.received().first(), QStringLiteral("SKSL > first\n> second\nA:a\nEND\n"));
+}
+
+void tst_RemoteEngineInterface::blankCommandSendsNothing()
+{
+    ZEL_RUN_IN_CHILD();
+    ScriptedPeer peer({});
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    f.engine->sendKSL(QStringLiteral(" \n\t "));
+    QVERIFY(f.engine->getKSLSentToEngineFlag());
+    QCOMPARE(sent.count(), 0);
+    QVERIFY(f.engine->isIdle());
+    QVERIFY(f.observer.events.isEmpty());
+    QTest::qWait(50);
+    QVERIFY(peer.received().isEmpty());
+}
+
+void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal()
+{
+    ZEL_RUN_IN_CHILD();
+    QStringList script = busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
+                         + cacheRefresh("1\n[STATE]\nA:a\nx=SX;1\nEND");
+    script += busyCommand() + cacheRefresh("2\n[STATE]\nA:b\n"); // no END
+    ScriptedPeer peer(script);
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    QSignalSpy errors(f.engine, qOverload<QString>(&RemoteEngineInterface::error));
+
+    f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
+    QTRY_COMPARE(updates.count(), 1);
+    f.engine->sendKSL(QStringLiteral("A:b\nEND\n"));
+    QTRY_COMPARE(updates.count(), 2);
+    QCOMPARE(errors.count(), 1);
+    QVERIFY2(errors.at(0).at(0).toString().startsWith("The engine sent an object update that could not be read: "),
+             qPrintable(errors.at(0).at(0).toString()));
+    QCOMPARE(f.engine->getObjectsByTypeAndPath("A", ""), (std::vector<QString>{"a"}));
+    QCOMPARE(f.engine->getObjectParamValueByPath("/A:a", "x"), QStringLiteral("1"));
+}
+
+void tst_RemoteEngineInterface::commandFromUpdateSlotIsQueuedThenSent()
+{
+    ZEL_RUN_IN_CHILD();
+    QStringList script = busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
+                         + cacheRefresh("1\n[STATE]\nA:a\nEND");
+    script += busyCommand() + cacheRefresh("2\n[STATE]\nA:b\nEND");
+    ScriptedPeer peer(script);
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    bool sentFromSlot = false;
+    int receivedDuringSlot = -1;
+    QObject::connect(f.engine, &RemoteEngineInterface::updateObjectLists, [&] {
+        if (sentFromSlot)
+            return;
+        sentFromSlot = true;
+        f.engine->sendKSL(QStringLiteral("A:b\nEND\n"));
+        QTest::qWait(20);
+        receivedDuringSlot = peer.received().size();
+    });
+
+    f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
+    QTRY_COMPARE(updates.count(), 2);
+    QCOMPARE(receivedDuringSlot, 4); // queued during the emission
+    QCOMPARE(peer.received().filter(QRegularExpression("^SKSL")).size(), 2);
+    QTRY_VERIFY(!f.observer.processing);
+}
+
+void tst_RemoteEngineInterface::processingEndsBeforeUpdateSignal()
+{
+    ZEL_RUN_IN_CHILD();
+    ScriptedPeer peer(busyCommand() + QStringList{">QURY", s_categories, "<ENOK"} + cacheRefresh("1\n[STATE]\nZ:z\nEND"));
+    EngineInterfaceFixture f(peer.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    bool processingSeen = true;
+    bool progressShownSeen = true;
+    QObject::connect(f.engine, &RemoteEngineInterface::updateObjectLists, [&] {
+        processingSeen = f.observer.processing;
+        progressShownSeen = f.window.progressShown();
+    });
+    f.window.setProgress(10, "working");
+    f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
+    QTRY_COMPARE(updates.count(), 1);
+    QVERIFY(!processingSeen);
+    QVERIFY(!progressShownSeen);
+}
+
+void tst_RemoteEngineInterface::interruptKinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("payload");
+    QTest::newRow("animation") << 0 << "AnimationStop";
+    QTest::newRow("operation") << 1 << "OperationStop";
+    QTest::newRow("quick animation") << 2 << "QuickAnimationStop";
+    QTest::newRow("chart operation") << 3 << "ChartOperationStop";
+    QTest::newRow("outside the range") << 4 << "";
+}
+
+void tst_RemoteEngineInterface::interruptKinds()
+{
+    ZEL_RUN_IN_CHILD();
+    QFETCH(int, kind);
+    QFETCH(QString, payload);
+    ScriptedPeer peer(QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG"});
+    EngineInterfaceFixture f(peer.port());
+    f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
+    QVERIFY(peer.waitUntilReceived(2));
+    f.engine->sendInterrupt(static_cast<RemoteEngineInterface::GUIInterrupts>(kind));
+    f.engine->close();
+    QVERIFY(peer.waitUntilReceived(3));
+    QTest::qWait(50);
+    const QStringList expected = payload.isEmpty() ? QStringList{"TERM"} : QStringList{"INTR " + payload, "TERM"};
+    QCOMPARE(peer.received().mid(2), expected);
+}
+
+void tst_RemoteEngineInterface::derivedInstanceOfAnotherClassIsFatal()
+{
+    class OtherEngine : public EngineInterface
+    {
+    public:
+        void sendKSL(const QString&) override {}
+    };
+    if (ChildRun::isChild()) {
+        MessageHandler::instance()->setMessageBoxVisibility(false);
+        new OtherEngine;
+        RemoteEngineInterface::derivedInstance();
+        return;
+    }
+    const ChildRun child = ChildRun::run("derivedInstanceOfAnotherClassIsFatal");
+    QCOMPARE(child.exitCode, 255);
+    QVERIFY2(child.standardError.contains("Could not get RemoteEngineInterface instance."),
+             child.standardError.constData());
+}
+
+QTEST_MAIN(tst_RemoteEngineInterface)
+#include "tst_RemoteEngineInterface.moc"

@@ -1,0 +1,254 @@
+#include "EngineInterfaceFixture.h"
+#include "EngineProcess.h"
+
+#include <zel/MessageValidatorIF.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+const char* const s_model = "[CATEGORIES]\nvariable;SCALAR VARIABLE,VECTOR VARIABLE\n";
+
+// The stand-in engine with a model and a scenario, tracing every frame.
+struct Engine
+{
+    explicit Engine(const QString& scenario = QString())
+    {
+        dir.setAutoRemove(true);
+        write("model", s_model);
+        write("scenario", scenario.toUtf8());
+        started = process.start({"--model", dir.filePath("model"), "--scenario", dir.filePath("scenario"), "--trace"});
+    }
+
+    void write(const QString& name, const QByteArray& text)
+    {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+
+    // The requests the engine received, "CODE payload" with line feeds as "\n".
+    QStringList requests()
+    {
+        trace += QString::fromUtf8(process.standardError());
+        QStringList result;
+        const QRegularExpression line(QStringLiteral("^engine <- (\\w{4}) \"(.*)\"$"));
+        for (const QString& text : trace.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch match = line.match(text);
+            if (match.hasMatch())
+                result << (match.captured(2).isEmpty() ? match.captured(1)
+                                                       : match.captured(1) + ' ' + match.captured(2));
+        }
+        return result;
+    }
+
+    QTemporaryDir dir;
+    EngineProcess process;
+    QString trace;
+    bool started = false;
+};
+
+class RecordingHostLink : public MessageValidatorIF
+{
+public:
+    bool validMessage(const std::string& code) override { return code == "WTTL"; }
+    std::pair<std::string, bool> handleMessage(std::pair<std::string, std::string> message) override
+    {
+        handled << QString::fromStdString(message.first + "|" + message.second);
+        return {std::string(), true};
+    }
+    void registerProtocol(EngineProtocolInterface*) override {}
+    QStringList handled;
+};
+
+} // namespace
+
+class tst_RemoteEngineInterfaceEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstCommandThenCache();
+    void queueOfThreeCommands();
+    void progressAndPrediction();
+    void progressUnderDecimalCommaLocale();
+    void failedCommandStillCompletes();
+    void lockHandOverWithHostCommand();
+    void engineExitReachesQuitHook();
+    void engineCrashReachesErrorPath();
+
+private:
+    void checkProgress();
+};
+
+void tst_RemoteEngineInterfaceEngine::firstCommandThenCache()
+{
+    ZEL_RUN_IN_CHILD();
+    Engine engine;
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture f(engine.process.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+
+    f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:p\n  VarMin = 0\nEND\n"));
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(engine.requests(), (QStringList{"SKSL SCALAR VARIABLE:p\\n  VarMin = 0\\nEND\\n",
+                                              "QURY object types for all categories", "CHNG 0"}));
+    QCOMPARE(f.engine->getObjectParamValueByPath("/SCALAR VARIABLE:p", "VarMin"), QStringLiteral("0"));
+    QCOMPARE(f.observer.events, (QStringList{"enter", "exit"}));
+    QVERIFY(f.engine->isIdle());
+}
+
+void tst_RemoteEngineInterfaceEngine::queueOfThreeCommands()
+{
+    ZEL_RUN_IN_CHILD();
+    Engine engine("on ksl VECTOR\n  wait 300\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture f(engine.process.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+
+    f.engine->sendKSL(QStringLiteral("VECTOR VARIABLE:a\nEND\n"));
+    f.engine->sendKSL(QStringLiteral("VECTOR VARIABLE:b\nEND\n"));
+    f.engine->sendKSL(QStringLiteral("VECTOR VARIABLE:c\nEND\n"));
+    QVERIFY(f.engine->isProcessing());
+    QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
+    QCOMPARE(sent.count(), 5);
+
+    QStringList order;
+    for (const QString& request : engine.requests())
+        if (request.startsWith("SKSL") || request.startsWith("CHNG"))
+            order << request.left(request.indexOf("\\n"));
+    QCOMPARE(order, (QStringList{"SKSL VECTOR VARIABLE:a", "CHNG 0", "SKSL VECTOR VARIABLE:b", "CHNG 1",
+                                 "SKSL VECTOR VARIABLE:c", "CHNG 2"}));
+    QCOMPARE(f.engine->getObjectsByTypeAndPath("VECTOR VARIABLE", ""), (std::vector<QString>{"a", "b", "c"}));
+    QTest::qWait(300);
+    QCOMPARE(updates.count(), 1);
+    QVERIFY(!f.observer.processing);
+}
+
+void tst_RemoteEngineInterfaceEngine::checkProgress()
+{
+    Engine engine("on ksl >solve\n  progress 0.25,Meshing|mesh, Prediction = 1,0.5,10\n  wait 1500\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture f(engine.process.port());
+    std::int64_t now = 1000;
+    f.engine->setSecondsClock([&now] { return now; });
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    QSignalSpy animation(f.engine, &RemoteEngineInterface::animationProgress);
+
+    f.engine->sendKSL(QStringLiteral(">solve\n"));
+    QTRY_COMPARE(f.window.percent(), 25);
+    QVERIFY(f.window.progressShown());
+    QCOMPARE(f.window.progressText(), QStringLiteral("Meshing"));
+    QCOMPARE(animation.count(), 1);
+    QCOMPARE(animation.at(0).at(0).toString(), QStringLiteral("mesh"));
+
+    now += 4; // (4 x 0.5 / 10 + 0.25) x 100
+    QTRY_COMPARE(f.window.percent(), 45);
+    now += 20; // past the prediction: it ends and the bar stays
+    QTest::qWait(450);
+    QCOMPARE(f.window.percent(), 45);
+    now -= 22;
+    QTest::qWait(450);
+    QCOMPARE(f.window.percent(), 45);
+
+    QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 5000);
+    QVERIFY(!f.window.progressShown());
+}
+
+void tst_RemoteEngineInterfaceEngine::progressAndPrediction()
+{
+    ZEL_RUN_IN_CHILD();
+    checkProgress();
+}
+
+void tst_RemoteEngineInterfaceEngine::progressUnderDecimalCommaLocale()
+{
+    ZEL_RUN_IN_CHILD();
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        QSKIP("de_DE.UTF-8 is not installed");
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 0.5);
+    QCOMPARE(QByteArray(text), QByteArray("0,5")); // the locale is in force
+    checkProgress();
+}
+
+void tst_RemoteEngineInterfaceEngine::failedCommandStillCompletes()
+{
+    ZEL_RUN_IN_CHILD();
+    Engine engine("on ksl >mesh\n  wait 100\n  error Mesh generation failed\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture f(engine.process.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    QSignalSpy errors(f.engine, qOverload<QString>(&RemoteEngineInterface::error));
+
+    f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:m\nEND\n>mesh\n"));
+    f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:n\nEND\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 5000);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Mesh generation failed"));
+    QCOMPARE(f.engine->getObjectsByTypeAndPath("SCALAR VARIABLE", ""), (std::vector<QString>{"m", "n"}));
+    QVERIFY(f.engine->isIdle());
+    QVERIFY(!f.observer.processing);
+}
+
+void tst_RemoteEngineInterfaceEngine::lockHandOverWithHostCommand()
+{
+    ZEL_RUN_IN_CHILD();
+    Engine engine("once after CHNG\n  lock\n  wait 200\n  host WTTL,My project\n  unlock\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture f(engine.process.port());
+    RecordingHostLink host;
+    f.engine->registerHolvaneIF(&host);
+    f.engine->startENBTimer();
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+
+    f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:p\nEND\n"));
+    QTRY_COMPARE(updates.count(), 1);
+    QTRY_VERIFY(f.observer.processing); // the host holds the lock
+    QVERIFY(!f.engine->isIdle());
+    QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 2, 5000);
+    QCOMPARE(host.handled, QStringList{"WTTL|My project"});
+    QVERIFY(f.engine->isIdle());
+    QVERIFY(!f.observer.processing);
+    const QStringList requests = engine.requests();
+    QVERIFY2(requests.contains("LKGR") && requests.contains("GUOK"), qPrintable(requests.join(" | ")));
+    QCOMPARE(requests.filter(QRegularExpression("^CHNG")).size(), 2);
+}
+
+void tst_RemoteEngineInterfaceEngine::engineExitReachesQuitHook()
+{
+    Engine engine("on ksl >bye\n  exit\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    const ChildRun app = ChildRun::runProgram(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
+                                              {QString::number(engine.process.port()), ">bye"},
+                                              {"QT_QPA_PLATFORM=offscreen"});
+    QVERIFY2(app.standardOutput.contains("quit hook called\nevent loop returned 0"),
+             (app.standardOutput + app.standardError).constData());
+    QCOMPARE(app.exitCode, 0);
+    QVERIFY(engine.process.waitForExit());
+    QCOMPARE(engine.process.exitCode(), 0); // it received "XNOW"
+    QVERIFY(engine.requests().contains("XNOW"));
+}
+
+void tst_RemoteEngineInterfaceEngine::engineCrashReachesErrorPath()
+{
+    Engine engine("on ksl >boom\n  crash signal 11\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    const ChildRun app = ChildRun::runProgram(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
+                                              {QString::number(engine.process.port()), ">boom"},
+                                              {"QT_QPA_PLATFORM=offscreen"});
+    QVERIFY2(app.standardError.contains("The application has encountered an unexpected problem"),
+             (app.standardOutput + app.standardError).constData());
+    QVERIFY2(app.standardError.contains("signal 11"), app.standardError.constData());
+    QVERIFY2(app.standardOutput.contains("dialog answered 1"), app.standardOutput.constData());
+    QVERIFY(app.exitCode != 0);
+}
+
+QTEST_MAIN(tst_RemoteEngineInterfaceEngine)
+#include "tst_RemoteEngineInterfaceEngine.moc"
