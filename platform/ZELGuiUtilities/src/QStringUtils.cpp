@@ -36,4 +36,13 @@ void splitObjectTypeAndName(const QString& element, QString& type, QString& name
         name.clear();
 }
 
+bool isTrue(const QString& text)
+{
+    for (const char* word : {"true", "t", "yes", "y", "on", "1"}) {
+        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace QStringUtils

@@ -2,8 +2,58 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace zel::StringUtilities {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::string simplified(const std::string& text)
+{
+    std::string out;
+    bool pendingBlank = false;
+    for (char c : text) {
+        if (isBlank(c)) {
+            pendingBlank = !out.empty();
+            continue;
+        }
+        if (pendingBlank)
+            out += ' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
+// A whole text that is one finite decimal number.
+std::optional<float> parseNumber(const std::string& text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+' && begin + 1 != end && *(begin + 1) != '-')
+        ++begin;
+    float value = 0.0f;
+    const auto [next, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || next != end || begin == end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 std::string boolToString(bool value)
 {
@@ -17,6 +67,37 @@ bool stringToBool(const std::string& text)
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower == "true" || lower == "t" || lower == "yes" || lower == "y" || lower == "on"
            || lower == "1";
+}
+
+std::string vectorToString(const std::vector<std::string>& parts, const std::string& separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::pair<float, bool> valueAsFloat(const std::string& text, std::string& number, std::string& units)
+{
+    const std::string whole = trimmed(text);
+    const auto open = whole.find('[');
+    std::string numberText = trimmed(whole.substr(0, open));
+    std::string unitsText;
+    if (open != std::string::npos) {
+        const auto close = whole.find(']', open + 1);
+        if (close == std::string::npos || close + 1 != whole.size())
+            return {0.0f, false};
+        unitsText = simplified(whole.substr(open + 1, close - open - 1));
+    }
+    const std::optional<float> value = parseNumber(numberText);
+    if (!value)
+        return {0.0f, false};
+    number = numberText;
+    units = unitsText;
+    return {*value, true};
 }
 
 } // namespace zel::StringUtilities

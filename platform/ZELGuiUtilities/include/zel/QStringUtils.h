@@ -18,4 +18,7 @@ std::vector<QString> qStringToQStringVector(const QString& text, QChar separator
 // type (a singleton written "X:X") and an element without ":" give an empty name.
 void splitObjectTypeAndName(const QString& element, QString& type, QString& name);
 
+// True for "true", "t", "yes", "y", "on" and "1", in any case.
+bool isTrue(const QString& text);
+
 } // namespace QStringUtils

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zel::StringUtilities {
 
@@ -8,5 +10,15 @@ namespace zel::StringUtilities {
 std::string boolToString(bool value);
 // True for "true", "t", "yes", "y", "on" and "1", in any case.
 bool stringToBool(const std::string& text);
+
+// The parts joined with the separator.
+std::string vectorToString(const std::vector<std::string>& parts, const std::string& separator);
+
+// Reads "1.5" or "1.5 [m s^-1]" (blanks around the text ignored), independently of
+// the process locale. For a number, with or without units, returns (value, true)
+// and writes the number's text and the units (blanks simplified; empty for none
+// and for empty brackets). Anything else, an expression or a number followed by
+// more than white space after "]", returns (0, false) and writes nothing.
+std::pair<float, bool> valueAsFloat(const std::string& text, std::string& number, std::string& units);
 
 } // namespace zel::StringUtilities
