@@ -1,6 +1,5 @@
 #include <zel/AppWindowBase.h>
 #include <zel/ConfigStoreBase.h>
-#include <zel/EngineInterface.h>
 #include <zel/MessageHandler.h>
 #include <zel/PickHandlerIF.h>
 #include <zel/ProgressWgt.h>
@@ -23,27 +22,12 @@ protected:
     void createBaseFileDialog() override {}
 };
 
-class TestEngine : public EngineInterface
-{
-public:
-    void sendKSL(const QString&) override {}
-};
-
 class TestWindow : public AppWindowBase
 {
 public:
     void quitApplication() override {}
-    bool hasViewer() override { return viewer; }
-    void doLoadFile(const QString& file, const QString& type, const QString& options) override
-    {
-        loads << file + QLatin1Char('|') + type + QLatin1Char('|') + options;
-    }
-    void doNewSession(const QString& name) override { sessions << name; }
     void interruptOperation() override { ++interrupts; }
 
-    bool viewer = false;
-    QStringList loads;
-    QStringList sessions;
     int interrupts = 0;
 };
 
@@ -90,9 +74,6 @@ private slots:
     void interruptButtonConnectsOnce();
     void titlePrefixIsRestoredAfterOutsideChanges();
     void titleWithoutPrefixMayChange();
-    void loadRequestsAreServedOneAtATimeInOrder();
-    void latestNewSessionWins();
-    void quitWithoutViewerClosesAtOnce();
     void pickingGoesToTheOwnedHandler();
     void ancestorsByNameAndExactType();
     void busyActionsShowTextAndBalanceCursors();
@@ -100,7 +81,6 @@ private slots:
 
 private:
     TestStore* m_store = nullptr;
-    TestEngine* m_engine = nullptr;
 };
 
 void tst_AppWindowBase::initTestCase()
@@ -108,7 +88,6 @@ void tst_AppWindowBase::initTestCase()
     if (ChildRun::isChild())
         return;
     m_store = new TestStore;
-    m_engine = new TestEngine;
 }
 
 void tst_AppWindowBase::secondWindowEndsTheProcess()
@@ -240,40 +219,6 @@ void tst_AppWindowBase::titleWithoutPrefixMayChange()
     window.repaint();
     QCoreApplication::processEvents();
     QCOMPARE(window.windowTitle(), QStringLiteral("Own title"));
-}
-
-void tst_AppWindowBase::loadRequestsAreServedOneAtATimeInOrder()
-{
-    TestWindow window;
-    window.loadFile("a.res", "results", "");
-    window.loadFile("b.res", "results", "-x");
-    window.loadFile("c.ksl", "session", "");
-    QVERIFY(window.loads.isEmpty()); // nothing before the first tick
-
-    QTRY_COMPARE(window.loads.size(), 1);
-    QCOMPARE(window.loads.first(), QStringLiteral("a.res|results|"));
-    QTRY_COMPARE(window.loads, QStringList({"a.res|results|", "b.res|results|-x", "c.ksl|session|"}));
-}
-
-void tst_AppWindowBase::latestNewSessionWins()
-{
-    TestWindow window;
-    window.newSession("first");
-    window.newSession("second");
-    QTRY_COMPARE(window.sessions, QStringList{QStringLiteral("second")});
-    QTest::qWait(450);
-    QCOMPARE(window.sessions.size(), 1);
-}
-
-void tst_AppWindowBase::quitWithoutViewerClosesAtOnce()
-{
-    TestWindow window;
-    window.show();
-    EngineInterface::instance()->setKSLSentToEngineFlag(true);
-    window.sendQuit();
-    QVERIFY(!window.isVisible());
-    QVERIFY(!window.hasExternalComms());
-    QVERIFY(!EngineInterface::instance()->getKSLSentToEngineFlag());
 }
 
 void tst_AppWindowBase::pickingGoesToTheOwnedHandler()

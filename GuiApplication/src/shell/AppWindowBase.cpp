@@ -10,6 +10,7 @@
 #include <zel/ProgressBarCustomisation.h>
 #include <zel/ProgressWgt.h>
 #include <zel/QUserMsg.h>
+#include <zel/RemoteEngineInterface.h>
 #include <zel/StringConversions.h>
 #include <zel/ZELAssert.h>
 
@@ -344,7 +345,7 @@ void AppWindowBase::doLoadFile(const QString&, const QString&, const QString&)
 
 bool AppWindowBase::isEngineIdle()
 {
-    return true;
+    return RemoteEngineInterface::derivedInstance()->isIdle();
 }
 
 // --- Help and hardcopy -------------------------------------------------------
