@@ -38,7 +38,7 @@ public:
     int quits = 0;
 
     int percent() const { return bar() ? bar()->value() : -1; }
-    bool progressShown() const { return progressWidget() && progressWidget()->isVisible(); }
+    bool progressShown() const { return progressWidget() && !progressWidget()->isHidden(); }
     QString progressText() const
     {
         const QLabel* label = progressWidget() ? progressWidget()->findChild<QLabel*>() : nullptr;
