@@ -224,6 +224,30 @@ QString joined(bool value)
     return QLatin1String(value ? "true" : "false");
 }
 
+QString joined(const std::vector<std::pair<QString, int>>& pairs)
+{
+    QStringList list;
+    for (const auto& [name, count] : pairs)
+        list << name + QLatin1Char('/') + QString::number(count);
+    return list.join(QLatin1Char('|'));
+}
+
+QString joined(const std::map<QString, QStringList>& cases)
+{
+    QStringList list;
+    for (const auto& [name, lines] : cases)
+        list << QLatin1Char('[') + name + QLatin1String("]:") + lines.join(QLatin1Char(';'));
+    return list.join(QLatin1Char('|'));
+}
+
+QString joined(const std::vector<zel::KSLPath>& paths)
+{
+    QStringList list;
+    for (const zel::KSLPath& path : paths)
+        list << QString::fromStdString(path.getFullPath());
+    return list.join(QLatin1Char('|'));
+}
+
 struct QueryRow
 {
     const char* name;
@@ -259,10 +283,9 @@ void tst_RemoteEngineQueries::queryPhrasesAndAnswers()
     using R = RemoteEngineInterface*;
     const auto primitive = zel::KSLPath("/PART:wall");
     const QueryRow rows[] = {
-        {"constants", [](R e) { ParamMap m; for (auto& p : e->getExpressionConstants()) m.insert(p); return joined(m); },
+        {"constants", [](R e) { return joined(e->getExpressionConstants()); },
          "expression constants", "e=2.71828|pi=3.14159"},
-        {"built-in functions",
-         [](R e) { QStringList l; for (auto& [n, a] : e->getExpressionBuiltInFunctions()) l << n + '/' + QString::number(a); return l.join('|'); },
+        {"built-in functions", [](R e) { return joined(e->getExpressionBuiltInFunctions()); },
          "expression built in functions", "sin/1|atan2/2"},
         {"expression info", [](R e) { return e->getExpressionInfo("f").join('|'); }, "expression info, f", "x|y"},
         {"evaluate", [](R e) { return e->evaluateExpression("1+2*3"); }, "evaluate expression,1+2*3", "7"},
@@ -276,8 +299,7 @@ void tst_RemoteEngineQueries::queryPhrasesAndAnswers()
          "results file domain list, a.res, 2", "Fluid,Solid"},
         {"config file list", [](R e) { return e->getResFileConfigFileList("a.res", "b"); },
          "results file config file list, a.res, b", "a.cfg"},
-        {"transient info",
-         [](R e) { QStringList l; for (auto& [c, d] : e->getResFileTransInfo("t.res")) l << '[' + c + "]:" + d.join(';'); return l.join('|'); },
+        {"transient info", [](R e) { return joined(e->getResFileTransInfo("t.res")); },
          "transient info,t.res", "[ run 1]:0 0.1"},
         {"fluids", [](R e) { return e->getFluids().join('|'); }, "fluid list", "Water|Air"},
         {"particles", [](R e) { return e->getParticles().join('|'); }, "particle list", "Sand"},
@@ -303,8 +325,7 @@ void tst_RemoteEngineQueries::queryPhrasesAndAnswers()
         {"nearest node", [](R e) { return e->getGtmNearestNode("wall", {1.0f, 0.1234567f, 1e7f}); },
          "nearest node for location and coordinates,wall, 1,0.123457,1e+07", "42"},
         {"nearest node needs three values", [](R e) { return e->getGtmNearestNode("wall", {1.0f, 2.0f}); }, "", ""},
-        {"primitive objects",
-         [&](R e) { QStringList l; for (auto& p : e->getKSLObjectsForPrimitive(primitive, false)) l << QString::fromStdString(p.getFullPath()); return l.join('|'); },
+        {"primitive objects", [&](R e) { return joined(e->getKSLObjectsForPrimitive(primitive, false)); },
          "ksl object list for primitive, /PART:wall", "/PART:wall|/PART:wall/VECTOR:Vector 1"},
         {"minimal primitive objects",
          [&](R e) { return QString::number(e->getKSLObjectsForPrimitive(primitive, true).size()); },
