@@ -486,7 +486,7 @@ void tst_RemoteEngineQueries::variableRanges()
 void tst_RemoteEngineQueries::busyEngineRefusesQuery()
 {
     ZEL_RUN_IN_CHILD();
-    Engine engine("on ksl >slow\n  wait 4000\nend\n");
+    Engine engine("on ksl >slow\n  wait 8000\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
     f.engine->sendKSL(">slow\n");
@@ -503,10 +503,22 @@ void tst_RemoteEngineQueries::busyEngineRefusesQuery()
                                            "is busy.\nIf after continuing you experience unexpected behaviour please "
                                            "report this failure."));
     // Without showError nothing is shown, and the empty answer reads as each operation's empty form.
-    QCOMPARE(f.engine->sendQuery("fluid list", false), QString());
-    QVERIFY(!f.engine->doesDBNeedSave());
-    QVERIFY(f.engine->getFluids().isEmpty());
-    QCOMPARE(f.engine->getResFileCount(), 0);
+    {
+        ModalAnswerer none("expectation failed", ModalAnswerer::clickButton("continue button"), 1500);
+        QCOMPARE(f.engine->sendQuery("fluid list", false), QString());
+        QVERIFY(!none.answered());
+    }
+    {
+        ModalAnswerer next("expectation failed", ModalAnswerer::clickButton("continue button"));
+        QVERIFY(!f.engine->doesDBNeedSave());
+        QVERIFY(next.answered());
+    }
+    {
+        ModalAnswerer next("expectation failed", ModalAnswerer::clickButton("continue button"));
+        QVERIFY(f.engine->getExpressionConstants().empty());
+        QVERIFY(next.answered());
+    }
+    QVERIFY(f.engine->isProcessing());
     for (const QString& request : engine.requests())
         QVERIFY2(!request.startsWith("QURY"), qPrintable(request));
 }
