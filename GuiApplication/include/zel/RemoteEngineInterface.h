@@ -67,6 +67,9 @@ public:
     bool categoriesEnabled() const override { return true; }
     std::vector<QString> getObjectsByTypeAndPath(const QString& type, const QString& parentPath) override;
     QString getObjectParamValueByPath(const QString& path, const QString& parameter) override;
+    std::vector<QString> getObjectsByParent(const QString& parentPath) override; // all descendants, depth first
+    ParamMap getObjectParamsByPath(const QString& path, UnitsType units) override;
+    QString getObjectExternalKSL(const QString& path) override;
 
     // The clock of the progress prediction, in whole seconds (tests replace it).
     void setSecondsClock(SecondsClock clock);
