@@ -8,6 +8,8 @@
 #include "ObjectTreeView.h"
 
 #include <QStatusBar>
+
+#include <csignal>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -137,6 +139,14 @@ void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()
     QCursor::setPos(f.window.statusBar()->mapToGlobal(QPoint(2, 2)));
     QTest::keyClick(&f.window, Qt::Key_F1);
     QTRY_COMPARE(helpLines(), (QStringList{"TARVOPRE:Object Tree", "TARVOPRE:Demo Main Window"}));
+
+    // The help server outlives the application by design; the test's own must not.
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch pid = QRegularExpression("^PID (\\d+)$", QRegularExpression::MultilineOption)
+                                            .match(QString::fromUtf8(file.readAll()));
+    QVERIFY(pid.hasMatch());
+    ::kill(static_cast<pid_t>(pid.captured(1).toInt()), SIGTERM);
 }
 
 QTEST_MAIN(tst_DemoMainWindow)
