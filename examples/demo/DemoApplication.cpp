@@ -86,6 +86,8 @@ int DemoApplication::run(int, char**)
         runner.setPrintStates(stdout);
     QObject::connect(&runner, &ScriptRunner::allDone, &window, [this, &window] { allCommandsDone(window); });
     queueCommands(runner);
+    if (runner.isDone()) // nothing to send: done as soon as the event loop runs
+        QTimer::singleShot(0, &window, [this, &window] { allCommandsDone(window); });
     window.show();
     window.getStatusBar()->showMessage(zel::QUserMsg("Ready"));
     if (m_options.screenshotFile.isEmpty())
