@@ -36,6 +36,23 @@ void splitObjectTypeAndName(const QString& element, QString& type, QString& name
         name.clear();
 }
 
+QString getTypeFromPath(const QString& path)
+{
+    const QString element = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    QString type;
+    QString name;
+    splitObjectTypeAndName(element, type, name);
+    return type;
+}
+
+std::pair<QString, QString> splitRelativePathName(const QString& path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {QString(), path};
+    return {path.left(slash), path.mid(slash + 1)};
+}
+
 bool isTrue(const QString& text)
 {
     for (const char* word : {"true", "t", "yes", "y", "on", "1"}) {
