@@ -82,6 +82,9 @@ void BM_BuildFillCollect(benchmark::State& state)
         panel->setState(values);
         QString text = panel->getState();
         benchmark::DoNotOptimize(text);
+        // An editor returns to the event loop after opening a page; without
+        // it Qt's posted events pile up and every destroyed widget scans them.
+        QCoreApplication::sendPostedEvents();
     }
     state.SetComplexityN(rows);
 }
