@@ -1,49 +1,50 @@
 #include "DemoApplication.h"
 
 #include "DemoConfigStore.h"
-#include "shell/SplashScreen.h"
+#include "DemoMainWindow.h"
+#include "ScriptRunner.h"
 
-#include <zel/ProgressWgt.h>
+#include <zel/EngineProtocolInterface.h>
+#include <zel/EngineStarter.h>
+#include <zel/Error.h>
 #include <zel/QUserMsg.h>
+#include <zel/RemoteEngineInterface.h>
+#include <zel/SocketServer.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLinearGradient>
-#include <QMainWindow>
-#include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
-QString optionValue(const QStringList& arguments, const QString& option)
+const int c_splashMs = 1500;
+
+QString dataFile(const QString& name)
 {
-    const int index = arguments.indexOf(option);
-    return index >= 0 && index + 1 < arguments.size() ? arguments.at(index + 1) : QString();
+    return QDir(QString::fromUtf8(ZEL_DEMO_DATA_DIR)).filePath(name);
 }
 
-// The picture above the splash's version line.
-QPixmap splashPicture()
+bool readText(const QString& path, QString* text)
 {
-    QPixmap picture(480, 200);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 480, 200);
-    gradient.setColorAt(0, QColor(20, 40, 90));
-    gradient.setColorAt(1, QColor(10, 120, 140));
-    painter.fillRect(picture.rect(), gradient);
-    painter.setPen(Qt::white);
-    QFont title = painter.font();
-    title.setPointSize(22);
-    title.setBold(true);
-    painter.setFont(title);
-    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("libZELGuiApplication"));
-    return picture;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "zel-demo: cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    *text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+// A port that was free a moment ago, for the engine we start.
+unsigned short freePort()
+{
+    zel::SocketServer probe;
+    return probe.port();
 }
 
 // FILE.png -> FILE-splash.png
@@ -57,67 +58,99 @@ QString splashScreenshotFile(const QString& file)
 
 int DemoApplication::run(int, char**)
 {
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    QString error;
+    if (!DemoOptions::parse(arguments, &m_options, &error)) {
+        std::fprintf(stderr, "zel-demo: %s\n%s", qPrintable(error), qPrintable(DemoOptions::usage()));
+        return 2;
+    }
+    if (!m_options.scriptFile.isEmpty() && !readText(m_options.scriptFile, &m_script))
+        return 2;
     initInternationalization(qApp, {QStringLiteral("Demo")});
-    m_screenshotFile = optionValue(QCoreApplication::arguments(), QStringLiteral("--screenshot"));
+    auto* store = new DemoConfigStore; // registered for the whole run
 
-    new DemoConfigStore; // registered for the whole run
-    auto splash = std::make_unique<SplashScreen>();
-    m_splash = splash.get();
-    splash->setPixmap(splashPicture());
-    splash->show();
-    splash->setComment(zel::QUserMsg("Building the main window"));
+    DemoMainWindow window;
+    window.showSplashScreen();
+    window.setSplashComment(zel::QUserMsg("Starting the engine"));
+    EngineProtocolInterface* protocol = connectToEngine();
+    if (!protocol)
+        return 1;
+    auto* engine = new RemoteEngineInterface(store); // lives as long as the process
+    engine->initialize(protocol);
+    window.setSplashComment(zel::QUserMsg("Loading the model"));
+    window.attachEngine(engine);
 
-    QMainWindow window;
-    window.setWindowTitle(ConfigStoreBase::baseInstance()->getAppName());
-    auto* central = new QWidget(&window);
-    auto* layout = new QVBoxLayout(central);
-    layout->addWidget(new QLabel(zel::QUserMsg("Built on libZELGuiApplication."), central));
-    window.setCentralWidget(central);
-    addProgress(window);
-    window.statusBar()->showMessage(zel::QUserMsg("Ready"));
-    window.resize(640, 400);
-    splash->setComment(zel::QUserMsg("Ready"));
+    ScriptRunner runner(engine);
+    if (!m_options.scriptFile.isEmpty())
+        runner.setPrintStates(stdout);
+    QObject::connect(&runner, &ScriptRunner::allDone, &window, [this, &window] { allCommandsDone(window); });
+    queueCommands(runner);
+    if (runner.isDone()) // nothing to send: done as soon as the event loop runs
+        QTimer::singleShot(0, &window, [this, &window] { allCommandsDone(window); });
     window.show();
-
-    if (!m_screenshotFile.isEmpty())
-        QTimer::singleShot(500, &window, [this, &window] { takeScreenshots(window); });
-    else
-        QTimer::singleShot(1500, splash.get(), [this] { m_splash->hide(); });
-    return QApplication::exec();
+    window.getStatusBar()->showMessage(zel::QUserMsg("Ready"));
+    if (m_options.screenshotFile.isEmpty())
+        QTimer::singleShot(c_splashMs, &window, &AppWindowBase::hideSplashScreen);
+    const int code = QApplication::exec();
+    if (!window.engineHasQuit())
+        engine->sendQuit();
+    return code;
 }
 
-// A simulated engine run: progress in the status bar, interruptible.
-void DemoApplication::addProgress(QMainWindow& window)
+EngineProtocolInterface* DemoApplication::connectToEngine()
 {
-    m_progress = new ProgressWgt(window.statusBar());
-    m_progress->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    m_progress->enableInterruptButton();
-    window.statusBar()->addPermanentWidget(m_progress, 0);
-    m_progress->setProgress(47, zel::QUserMsg("Solving"));
-
-    auto* timer = new QTimer(&window);
-    QObject::connect(timer, &QTimer::timeout, m_progress, [this, percent = 47]() mutable {
-        percent = (percent + 3) % 101;
-        m_progress->setProgress(percent, zel::QUserMsg("Solving"));
-    });
-    QObject::connect(m_progress, &ProgressWgt::interruptRequested, &window, [&window, timer, this] {
-        timer->stop();
-        m_progress->resetProgress();
-        window.statusBar()->showMessage(zel::QUserMsg("Interrupted"), 2000);
-    });
-    if (m_screenshotFile.isEmpty())
-        timer->start(200);
+    const bool startEngine = m_options.connectHost.isEmpty();
+    if (startEngine && qEnvironmentVariableIsEmpty("ZEL_ENGINE_SCENARIO"))
+        qputenv("ZEL_ENGINE_SCENARIO", dataFile(QStringLiteral("demo.scenario")).toLocal8Bit());
+    zel::EngineStarter starter(0, startEngine ? "127.0.0.1" : m_options.connectHost.toStdString(),
+                               startEngine ? freePort() : m_options.connectPort, !startEngine, 0);
+    try {
+        starter.startEngine();
+        return starter.makeConnection();
+    } catch (const zel::Error& e) {
+        std::fprintf(stderr, "zel-demo: no engine on %s:%u: %s\n", starter.host().c_str(), unsigned(starter.port()),
+                     e.text().c_str());
+        return nullptr;
+    }
 }
 
-void DemoApplication::takeScreenshots(QMainWindow& window)
+void DemoApplication::queueCommands(ScriptRunner& runner)
 {
-    const QString splashFile = splashScreenshotFile(m_screenshotFile);
-    const bool splashSaved = !m_splash->isVisible() || m_splash->grab().save(splashFile);
-    const bool saved = window.grab().save(m_screenshotFile);
+    QString text;
+    if (readText(dataFile(QStringLiteral("demo.ksl")), &text))
+        runner.append(text);
+    if (m_options.solve)
+        runner.append(QStringLiteral(">solve\n"));
+    for (const QString& block : ScriptRunner::splitBlocks(m_script))
+        runner.append(block);
+}
+
+void DemoApplication::allCommandsDone(DemoMainWindow& window)
+{
+    if (!m_options.screenshotFile.isEmpty()) {
+        QCoreApplication::exit(takeScreenshots(window) ? 0 : 1);
+        return;
+    }
+    if (m_options.quitWhenIdle)
+        QCoreApplication::exit(0);
+}
+
+bool DemoApplication::takeScreenshots(DemoMainWindow& window)
+{
+    bool saved = window.grab().save(m_options.screenshotFile);
     std::printf("%s %s\n", saved ? "Screenshot written to" : "Could not write screenshot",
-                qPrintable(m_screenshotFile));
-    if (m_splash->isVisible())
+                qPrintable(m_options.screenshotFile));
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->inherits("SplashScreen") || !widget->isVisible())
+            continue;
+        const QString splashFile = splashScreenshotFile(m_options.screenshotFile);
+        const bool splashSaved = widget->grab().save(splashFile);
         std::printf("%s %s\n", splashSaved ? "Splash screenshot written to" : "Could not write splash screenshot",
                     qPrintable(splashFile));
-    QCoreApplication::exit(saved && splashSaved ? 0 : 1);
+        saved = saved && splashSaved;
+    }
+    std::fflush(stdout);
+    window.hideSplashScreen();
+    return saved;
 }

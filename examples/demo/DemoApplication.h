@@ -1,23 +1,26 @@
 #pragma once
 
+#include "DemoOptions.h"
+
 #include <zel/QTApplication.h>
 
-#include <QString>
+class DemoMainWindow;
+class EngineProtocolInterface;
+class ScriptRunner;
 
-class QMainWindow;
-class ProgressWgt;
-
-// The demo application: a window built from the library's pieces.
+// The demo application: starts (or connects to) the engine, loads the demo
+// model, shows the object tree, and runs the commands of the command line.
 class DemoApplication : public zel::QTApplication
 {
 public:
     int run(int argc, char** argv) override;
 
 private:
-    void addProgress(QMainWindow& window);
-    void takeScreenshots(QMainWindow& window);
+    EngineProtocolInterface* connectToEngine(); // null when no engine answers
+    void queueCommands(ScriptRunner& runner);
+    void allCommandsDone(DemoMainWindow& window);
+    bool takeScreenshots(DemoMainWindow& window);
 
-    QString m_screenshotFile; // from --screenshot FILE: grab the window and quit
-    ProgressWgt* m_progress = nullptr;
-    class SplashScreen* m_splash = nullptr;
+    DemoOptions m_options;
+    QString m_script; // the text of the --script file
 };

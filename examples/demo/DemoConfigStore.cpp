@@ -2,7 +2,8 @@
 
 DemoConfigStore::DemoConfigStore()
 {
-    setPixmapPath(QString::fromUtf8(ZEL_DEMO_ICON_DIR));
+    setPixmapPath(QString::fromUtf8(ZEL_DEMO_DATA_DIR) + QStringLiteral("/icons"));
+    setSplashFile(QStringLiteral("splash.png"));
 }
 
 QString DemoConfigStore::getAppName()

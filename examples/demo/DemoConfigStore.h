@@ -2,7 +2,7 @@
 
 #include <zel/ConfigStoreBase.h>
 
-// The demo's run-time configuration: its icons and its name. It has no file dialog.
+// The demo's run-time configuration: its icons, splash picture and name. It has no file dialog.
 class DemoConfigStore : public ConfigStoreBase
 {
 public:

@@ -11,6 +11,8 @@ class tst_EngineOptions : public QObject
 private slots:
     void parse_data();
     void parse();
+    void filesFromEnvironment_data();
+    void filesFromEnvironment();
 };
 
 void tst_EngineOptions::parse_data()
@@ -61,6 +63,35 @@ void tst_EngineOptions::parse()
     QCOMPARE(int(options.externalPort), externalPort);
     QCOMPARE(QStringList({options.scenarioFile, options.modelFile, options.recordFile, options.host}).join('|'), files);
     QCOMPARE(options.trace, trace);
+}
+
+void tst_EngineOptions::filesFromEnvironment_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("files"); // model|scenario
+
+    QTest::newRow("the library's command line takes both") << QStringList{"-g", "-p", "1"} << "env.model|env.scenario";
+    QTest::newRow("the command line wins")
+        << QStringList{"--model", "m.txt", "--scenario", "s.txt"} << "m.txt|s.txt";
+    QTest::newRow("one from each") << QStringList{"--scenario", "s.txt"} << "env.model|s.txt";
+}
+
+void tst_EngineOptions::filesFromEnvironment()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, files);
+    EngineOptions options;
+    QString error;
+    QVERIFY(EngineOptions::parse(arguments, &options, &error));
+    QProcessEnvironment environment;
+    environment.insert("ZEL_ENGINE_MODEL", "env.model");
+    environment.insert("ZEL_ENGINE_SCENARIO", "env.scenario");
+    options.takeFilesFromEnvironment(environment);
+    QCOMPARE(options.modelFile + '|' + options.scenarioFile, files);
+
+    EngineOptions untouched;
+    untouched.takeFilesFromEnvironment(QProcessEnvironment());
+    QVERIFY(untouched.modelFile.isEmpty() && untouched.scenarioFile.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_EngineOptions)

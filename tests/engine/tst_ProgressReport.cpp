@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include "ScopedLocale.h"
+
 #include <clocale>
 
 class tst_ProgressReport : public QObject
@@ -65,12 +67,11 @@ void tst_ProgressReport::parse()
 
 void tst_ProgressReport::parseUnderDecimalCommaLocale()
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    const ScopedLocale decimalComma("de_DE.UTF-8");
+    if (!decimalComma.active())
         QSKIP("de_DE.UTF-8 is not installed");
     const zel::ProgressReport report =
         zel::ProgressReport::parse("Progress = 0.42,Solving|, Prediction = 1,0.25,12.5");
-    std::setlocale(LC_ALL, previous.c_str());
     QCOMPARE(report.percent, 42);
     QCOMPARE(report.increment, 0.25);
     QCOMPARE(report.duration, 12.5);

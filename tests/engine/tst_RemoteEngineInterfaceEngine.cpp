@@ -75,6 +75,7 @@ class tst_RemoteEngineInterfaceEngine : public QObject
 private slots:
     void firstCommandThenCache();
     void queueOfThreeCommands();
+    void treeQueriesFromTheCache();
     void progressAndPrediction();
     void progressUnderDecimalCommaLocale();
     void failedCommandStillCompletes();
@@ -129,6 +130,30 @@ void tst_RemoteEngineInterfaceEngine::queueOfThreeCommands()
     QTest::qWait(300);
     QCOMPARE(updates.count(), 1);
     QVERIFY(!f.observer.processing);
+}
+
+void tst_RemoteEngineInterfaceEngine::treeQueriesFromTheCache()
+{
+    ZEL_RUN_IN_CHILD();
+    Engine engine;
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture f(engine.process.port());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+
+    f.engine->sendKSL(QStringLiteral("VECTOR VARIABLE:v\n  Length = 2\n  SCALAR VARIABLE:s\n    VarMin = 0\n  END\nEND\n"
+                                     "SCALAR VARIABLE:t\n  VarMax = 5\nEND\n"));
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(f.engine->getObjectsByParent(QString()),
+             (std::vector<QString>{"/SCALAR VARIABLE:t", "/VECTOR VARIABLE:v", "/VECTOR VARIABLE:v/SCALAR VARIABLE:s"}));
+    QCOMPARE(f.engine->getObjectsByParent("/VECTOR VARIABLE:v"),
+             std::vector<QString>{"/VECTOR VARIABLE:v/SCALAR VARIABLE:s"});
+    const ParamMap expected{{"Length", "2"}};
+    QCOMPARE(f.engine->getObjectParamsByPath("/VECTOR VARIABLE:v", EngineInterface::Cache), expected);
+    QCOMPARE(f.engine->getObjectParamsByPath("/VECTOR VARIABLE:v", EngineInterface::Preferred), expected);
+    QVERIFY(f.engine->getObjectParamsByPath("/VECTOR VARIABLE:none", EngineInterface::Cache).empty());
+    QCOMPARE(f.engine->getObjectExternalKSL("/VECTOR VARIABLE:v"),
+             QStringLiteral("VECTOR VARIABLE: v\n  Length = 2\n  SCALAR VARIABLE: s\n    VarMin = 0\n  END\nEND\n"));
+    QTRY_VERIFY(engine.requests().contains("QURY object parameters by path,/VECTOR VARIABLE:v,Preferred"));
 }
 
 void tst_RemoteEngineInterfaceEngine::checkProgress()

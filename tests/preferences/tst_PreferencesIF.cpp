@@ -3,9 +3,8 @@
 
 #include <QtTest>
 
-#include <clocale>
-
 #include "ChildRun.h"
+#include "ScopedLocale.h"
 
 class tst_PreferencesIF : public QObject
 {
@@ -94,14 +93,13 @@ void tst_PreferencesIF::typedValuesRoundTrip()
 
 void tst_PreferencesIF::numbersIgnoreTheUserLocale()
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    const ScopedLocale decimalComma("de_DE.UTF-8");
+    if (!decimalComma.active())
         QSKIP("the de_DE.UTF-8 locale is not generated on this machine");
     PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::PostProcessing);
     preferences->setPrefValue(QStringLiteral("Point Size"), 1.25f);
     const QString stored = preferences->getPrefValue(QStringLiteral("Point Size"), false);
     const float read = preferences->getFloatValue(QStringLiteral("Point Size"), false);
-    std::setlocale(LC_ALL, previous.c_str());
     QCOMPARE(stored, QStringLiteral("1.25"));
     QCOMPARE(read, 1.25f);
 }

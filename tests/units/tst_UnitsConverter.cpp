@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include "ScopedLocale.h"
+
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -17,25 +19,6 @@ bool closeTo(double actual, double expected)
     return std::fabs(actual - expected) <= 1e-9 * std::max(1.0, std::fabs(expected));
 }
 
-// Switches the whole C locale for one scope.
-class ScopedLocale
-{
-public:
-    explicit ScopedLocale(const char* name)
-        : m_previous(std::setlocale(LC_ALL, nullptr))
-        , m_active(std::setlocale(LC_ALL, name) != nullptr)
-    {
-    }
-    ~ScopedLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-    bool active() const { return m_active; }
-
-private:
-    std::string m_previous;
-    bool m_active;
-};
 
 } // namespace
 

@@ -5,6 +5,8 @@
 // ZEL_HELPSERVER_LOG, after a line "ARGS ..." with its arguments and a line
 // "PID n".
 //
+// It ends when the process that started it ends.
+//
 // ZEL_HELPSERVER_MODE switches on failure behaviour for tests:
 //   "banner"  prints a text that is not a port, then waits for ever;
 //   "silent"  prints nothing and waits for ever.
@@ -12,9 +14,11 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +103,13 @@ bool serveConnection(int fd)
 
 int main(int argc, char** argv)
 {
+    // The stand-in serves the application that started it and ends with it, so
+    // tests and demo runs leave no servers behind.
+    const pid_t starter = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != starter)
+        return 0;
+
     if (const char* log = std::getenv("ZEL_HELPSERVER_LOG"))
         s_logFile = log;
     std::string arguments = "ARGS";

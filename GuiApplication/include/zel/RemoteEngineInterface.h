@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ class QTimer;
 
 namespace zel {
 class DirectQXParameterCache;
+class KSLPath;
 class ProcessingModeObserver;
 class ZELProtocol_Tracer;
 } // namespace zel
@@ -62,11 +64,90 @@ public:
     virtual void sendQuit();
     void waitUntilNotBusy(float maxSeconds); // negative: no limit
 
-    // Queries (the exchange and the answers from the cache).
+    // Queries: the exchange with the engine.
     QString sendQuery(const QString& query, bool showError) override;
+    QString requestRefreshRequiredStatusString() override;
     bool categoriesEnabled() const override { return true; }
+
+    // Queries answered from the object cache (built on first use).
+    const std::set<QString>& getCategories() override;
+    const std::set<QString>& getTypesByCategory(const QString& category) override;
+    bool doesObjectExist(const QString& path) override;
+    bool isParameterKnown(const QString& path, const QString& parameter) override;
+    virtual bool doesParamExist(const QString& path, const QString& parameter);
+    virtual bool doesObjectExistByName(const QString& name); // a top-level object of that name
+    std::vector<QString> getObjectsByParent(const QString& parentPath) override; // every descendant
+    std::vector<QString> getAllObjectNames() override;
+    std::vector<QString> getObjectsByType(const QString& type) override; // top-level objects' names
+    int countObjectsByType(const QString& type) override;
+    std::vector<QString> getObjectPathsByType(const QString& type) override; // at any depth
     std::vector<QString> getObjectsByTypeAndPath(const QString& type, const QString& parentPath) override;
+    int countObjectsByTypeAndPath(const QString& type, const QString& parentPath) override;
+    std::vector<QString> getObjectPathsByCategory(const QString& category) override;
+    std::set<std::pair<QString, QString>> getObjectsByCategory(const QString& category) override;
+    bool isObjectInCategory(const QString& path, const QString& category) const override;
+    ParamMap getParamForAllObjects(const QString& parameter) override;
     QString getObjectParamValueByPath(const QString& path, const QString& parameter) override;
+    // Empty, without building the cache, while there is none and the engine works.
+    virtual QString safeGetObjectParamValueByPath(const QString& path, const QString& parameter);
+    QString getObjectExternalKSL(const QString& path) override;
+    std::vector<QString> getAllObjectPathsByName(const QString& name);
+    QString getObjectPathByName(const QString& name, const QString& parentPath);
+    bool isKSLParamParameterized(const QString& parameterPath, QString& hostParameterName) const override;
+
+    // Parameter maps: Cache units from the cache, Preferred and Base units from the engine.
+    ParamMap getObjectParams(const QString& object, UnitsType units) override;
+    ParamMap getObjectParamsByPath(const QString& path, UnitsType units) override;
+    ParamMap getObjectInternalParams(const QString& object, UnitsType units) override;
+    ParamMap getObjectInternalParamsByPath(const QString& path, UnitsType units) override;
+    ParamCollection getParameters(const QString& path, UnitsType units, bool withChildren) override;
+    QString getObjectParamValue(const QString& object, const QString& parameter) override;
+    virtual std::pair<QString, QString> getVariableRange(const QString& variable, QString rangeKind); // min, max
+
+    // Queries answered by the engine.
+    ParamMap getParamsForObjectType(const QString& type) override;
+    QString getEngineWorkingDirectory() override;
+    virtual const std::map<QString, QStringList>& getResFileTransInfo(const QString& file);
+    virtual QStringList getColourMapNames();
+    virtual QString getDefaultColourMapName();
+    virtual int getResFileCount();
+    virtual QString getResFileType(const QString& file);
+    virtual QString getResFileDomainList(const QString& first, const QString& second);
+    virtual QString getResFileConfigFileList(const QString& first, const QString& second);
+    virtual QStringList getFluids();
+    virtual QStringList getParticles();
+    virtual QStringList getSolids();
+    virtual bool doesFileHaveUnits(const QString& first, const QString& second);
+    virtual QString evaluateExpression(const QString& expression);
+    virtual bool pregenerateHighlight(const QString& first, const QString& second);
+    virtual QString convertMTSToXYZ(const QString& first, const QString& second);
+    virtual QString convertXYZToMTS(const QString& first, const QString& second);
+    virtual QString convertATRToXYZ(const QString& first, const QString& second);
+    virtual QString convertXYZToATR(const QString& first, const QString& second);
+    virtual QString convertXYZToNMTS(const QString& first, const QString& second);
+    virtual QString convertNMTSToXYZ(const QString& first, const QString& second);
+    virtual bool isTurboInitialized(bool cylindrical);
+    virtual QString getLongVariablesNames();
+    virtual QString getShortVariablesNames();
+    virtual QString getGtmNearestNode(const QString& location, const std::vector<float>& coordinates);
+    virtual QStringList getExpressionInfo(const QString& expression);
+    virtual std::vector<zel::KSLPath> getKSLObjectsForPrimitive(const zel::KSLPath& primitive, bool minimal);
+    std::map<QString, QString> getExpressionConstants();
+    std::vector<std::pair<QString, int>> getExpressionBuiltInFunctions();
+    bool doesDBNeedSave();
+    bool doesSimHaveName();
+    bool doesSimNeedBackup();
+
+    // Object operations. New objects get names no other object of the parent
+    // (or, without a parent, of the whole tree) has, nor any object whose
+    // creation is still on its way to the engine.
+    QString getUniqueObjectName(const QString& type, const QString& parentPath);
+    QString createNewObjectWithValues(const QString& type, const QStringList& names, const QStringList& values,
+                                      const QString& parentPath);
+    QString createNewNamedObjectWithValues(const QString& path, const QStringList& names, const QStringList& values);
+    void modifyObjectWithValues(const QString& path, const QStringList& names, const QStringList& values);
+    bool getLocalRangeForVariable(const QString& object, const QString& variable, const QString& location,
+                                  QString& min, QString& max, QString& units);
 
     // The clock of the progress prediction, in whole seconds (tests replace it).
     void setSecondsClock(SecondsClock clock);
@@ -112,6 +193,11 @@ private:
     std::map<QString, std::set<QString>> getTypesByCategoryInternal();
     const KSLCache* getKSLQuery(); // the cache, refreshed first when there is none
     void waitWhileBusy(float maxSeconds);
+    QString query(const QString& phrase) { return sendQuery(phrase, true); }
+    ParamMap queryParameters(const QString& phrase, const QString& object, UnitsType units);
+    void appendDescendants(const KSLCache* cache, const QString& path, std::vector<QString>& out);
+    std::set<QString> namesInUse(const QString& parentPath);
+    ParamMap paramsWithValues(const QString& type, const QStringList& names, const QStringList& values);
     void setProgressPrediction(float startFraction, float increment, float duration, const std::string& text);
     void cancelProgressPrediction();
     std::int64_t nowSeconds() const;
@@ -138,4 +224,7 @@ private:
     // has not run yet: also covers an engine that finished it at once.
     bool m_commandRunning = false;
     SecondsClock m_clock;
+    std::set<QString> m_emptySet;
+    // Paths of objects created under names handed out here that the cache does not show yet.
+    std::set<QString> m_pendingPaths;
 };

@@ -402,49 +402,48 @@ void KSLCache::getObjectPathsByName(const QString& name, std::vector<QString>& o
     }
 }
 
-void KSLCache::getChildObjectPaths(const QString& path, std::vector<QString>& out) const
+namespace {
+
+// The children of the object at path that pass the filter, as the projection gives them.
+template <typename Node, typename Filter, typename Projection>
+void collectChildren(const Node* object, Filter passes, Projection project, std::vector<QString>& out)
 {
     out.clear();
-    if (const ObjNode* object = findObject(path)) {
-        for (const ObjNode* child : object->children)
-            out.push_back(child->path);
+    if (!object)
+        return;
+    for (const Node* child : object->children) {
+        if (passes(child))
+            out.push_back(project(child));
     }
+}
+
+} // namespace
+
+void KSLCache::getChildObjectPaths(const QString& path, std::vector<QString>& out) const
+{
+    collectChildren(findObject(path), [](const ObjNode*) { return true; },
+                    [](const ObjNode* child) { return child->path; }, out);
 }
 
 void KSLCache::getChildObjectPathsByType(const QString& path, const QString& type,
                                          std::vector<QString>& out) const
 {
-    out.clear();
-    if (const ObjNode* object = findObject(path)) {
-        for (const ObjNode* child : object->children) {
-            if (child->type == type)
-                out.push_back(child->path);
-        }
-    }
+    collectChildren(findObject(path), [&type](const ObjNode* child) { return child->type == type; },
+                    [](const ObjNode* child) { return child->path; }, out);
 }
 
 void KSLCache::getChildObjectPathsByName(const QString& path, const QString& name,
                                          std::vector<QString>& out) const
 {
-    out.clear();
-    if (const ObjNode* object = findObject(path)) {
-        for (const ObjNode* child : object->children) {
-            if (child->name == name)
-                out.push_back(child->path);
-        }
-    }
+    collectChildren(findObject(path), [&name](const ObjNode* child) { return child->name == name; },
+                    [](const ObjNode* child) { return child->path; }, out);
 }
 
 void KSLCache::getChildObjectNamesByType(const QString& path, const QString& type,
                                          std::vector<QString>& out) const
 {
-    out.clear();
-    if (const ObjNode* object = findObject(path)) {
-        for (const ObjNode* child : object->children) {
-            if (child->type == type)
-                out.push_back(child->name);
-        }
-    }
+    collectChildren(findObject(path), [&type](const ObjNode* child) { return child->type == type; },
+                    [](const ObjNode* child) { return child->name; }, out);
 }
 
 const QString& KSLCache::getParamValue(const QString& path, const QString& parameter) const

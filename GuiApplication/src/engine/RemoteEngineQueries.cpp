@@ -1,12 +1,18 @@
 #include <zel/RemoteEngineInterface.h>
 
+#include "engine/QueryAnswers.h"
+
 #include <zel/BoolFromEnvironment.h>
 #include <zel/DebugErrorDialog.h>
 #include <zel/EngineProtocolInterface.h>
-#include <zel/QStringSetUtils.h>
+#include <zel/KSLPath.h>
+#include <zel/QStringMapUtils.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
+
+#include <QCoreApplication>
+#include <QThread>
 
 namespace {
 const zel::BoolFromEnvironment s_waitForEngine("ZEL_SENDQUERY_WAIT_FOR_ENGINE");
@@ -21,7 +27,14 @@ void showQueryFailed(const QString& query)
                        .str());
     dialog.exec();
 }
+
+QString pair(const QString& phrase, const QString& first, const QString& second)
+{
+    return phrase + QLatin1String(", ") + first + QLatin1String(", ") + second;
+}
 } // namespace
+
+// --- the exchange ----------------------------------------------------------
 
 QString RemoteEngineInterface::sendQuery(const QString& query, bool showError)
 {
@@ -35,14 +48,214 @@ QString RemoteEngineInterface::sendQuery(const QString& query, bool showError)
     return zel::MakeQString(m_protocol->sendAndBlock("QURY", zel::MakeStdString(query)));
 }
 
+QString RemoteEngineInterface::requestRefreshRequiredStatusString()
+{
+    while (!isIdle()) {
+        QCoreApplication::processEvents();
+        m_protocol->processActivity();
+        QThread::msleep(100);
+    }
+    return QString::fromLatin1(m_protocol->sendAndBlock("REFQ", std::string()).c_str());
+}
+
 std::map<QString, std::set<QString>> RemoteEngineInterface::getTypesByCategoryInternal()
 {
-    std::map<QString, std::set<QString>> typesByCategory;
-    const QString answer = sendQuery(QStringLiteral("object types for all categories"), true);
-    for (const QString& line : QStringUtils::qStringToQStringVector(answer, QLatin1Char('\n'))) {
-        const QStringList parts = line.split(QLatin1Char(';'));
-        if (parts.size() == 2)
-            typesByCategory[parts[0]] = QStringSetUtils::qStringToQStringSet(parts[1]);
-    }
-    return typesByCategory;
+    return QueryAnswers::typesByCategory(query(QStringLiteral("object types for all categories")));
+}
+
+// --- parameters ------------------------------------------------------------
+
+ParamMap RemoteEngineInterface::queryParameters(const QString& phrase, const QString& object, UnitsType units)
+{
+    const QLatin1String unitsWord(units == Preferred ? "Preferred" : "Base");
+    return QStringMapUtils::createNameValueMap(query(phrase + QLatin1Char(',') + object + QLatin1Char(',') + unitsWord));
+}
+
+ParamMap RemoteEngineInterface::getParamsForObjectType(const QString& type)
+{
+    return QStringMapUtils::createNameValueMap(
+        query(QStringLiteral("object parameters for a type,") + type + QStringLiteral(",User")));
+}
+
+// --- expressions -----------------------------------------------------------
+
+std::map<QString, QString> RemoteEngineInterface::getExpressionConstants()
+{
+    return QueryAnswers::expressionConstants(query(QStringLiteral("expression constants")));
+}
+
+std::vector<std::pair<QString, int>> RemoteEngineInterface::getExpressionBuiltInFunctions()
+{
+    return QueryAnswers::builtInFunctions(query(QStringLiteral("expression built in functions")));
+}
+
+QStringList RemoteEngineInterface::getExpressionInfo(const QString& expression)
+{
+    return QStringUtils::qStringToQStringList(query(QStringLiteral("expression info, ") + expression));
+}
+
+QString RemoteEngineInterface::evaluateExpression(const QString& expression)
+{
+    return query(QStringLiteral("evaluate expression,") + expression);
+}
+
+// --- colour maps, directories, results files -------------------------------
+
+QStringList RemoteEngineInterface::getColourMapNames()
+{
+    return QStringUtils::qStringToQStringList(query(QStringLiteral("colour map names")));
+}
+
+QString RemoteEngineInterface::getDefaultColourMapName()
+{
+    return query(QStringLiteral("default colour map name"));
+}
+
+QString RemoteEngineInterface::getEngineWorkingDirectory()
+{
+    return query(QStringLiteral("engine working directory"));
+}
+
+int RemoteEngineInterface::getResFileCount()
+{
+    return QueryAnswers::count(query(QStringLiteral("results file count")));
+}
+
+QString RemoteEngineInterface::getResFileType(const QString& file)
+{
+    return query(QStringLiteral("results file type, ") + file);
+}
+
+QString RemoteEngineInterface::getResFileDomainList(const QString& first, const QString& second)
+{
+    return query(pair(QStringLiteral("results file domain list"), first, second));
+}
+
+QString RemoteEngineInterface::getResFileConfigFileList(const QString& first, const QString& second)
+{
+    return query(pair(QStringLiteral("results file config file list"), first, second));
+}
+
+const std::map<QString, QStringList>& RemoteEngineInterface::getResFileTransInfo(const QString& file)
+{
+    m_transientInfo.clear();
+    QString phrase = QStringLiteral("transient info");
+    if (!file.isEmpty())
+        phrase += QLatin1Char(',') + file;
+    m_transientInfo = QueryAnswers::transientInfo(query(phrase));
+    return m_transientInfo;
+}
+
+bool RemoteEngineInterface::doesFileHaveUnits(const QString& first, const QString& second)
+{
+    return QueryAnswers::isTrue(query(pair(QStringLiteral("does file have units"), first, second)));
+}
+
+bool RemoteEngineInterface::pregenerateHighlight(const QString& first, const QString& second)
+{
+    return QueryAnswers::isTrue(query(pair(QStringLiteral("pregenerate highlight"), first, second)));
+}
+
+// --- materials -------------------------------------------------------------
+
+QStringList RemoteEngineInterface::getFluids()
+{
+    return QStringUtils::qStringToQStringList(query(QStringLiteral("fluid list")));
+}
+
+QStringList RemoteEngineInterface::getParticles()
+{
+    return QStringUtils::qStringToQStringList(query(QStringLiteral("particle list")));
+}
+
+QStringList RemoteEngineInterface::getSolids()
+{
+    return QStringUtils::qStringToQStringList(query(QStringLiteral("solid list")));
+}
+
+// --- coordinate conversions: the second argument comes first ---------------
+
+QString RemoteEngineInterface::convertMTSToXYZ(const QString& first, const QString& second)
+{
+    return query(pair(QStringLiteral("convert MTS to XYZ"), second, first));
+}
+
+QString RemoteEngineInterface::convertXYZToMTS(const QString& first, const QString& second)
+{
+    return query(pair(QStringLiteral("convert XYZ to MTS"), second, first));
+}
+
+QString RemoteEngineInterface::convertATRToXYZ(const QString& first, const QString& second)
+{
+    return query(pair(QStringLiteral("convert ATR to XYZ"), second, first));
+}
+
+QString RemoteEngineInterface::convertXYZToATR(const QString& first, const QString& second)
+{
+    return query(pair(QStringLiteral("convert XYZ to ATR"), second, first));
+}
+
+QString RemoteEngineInterface::convertXYZToNMTS(const QString& first, const QString& second)
+{
+    return query(pair(QStringLiteral("convert XYZ to NMTS"), second, first));
+}
+
+QString RemoteEngineInterface::convertNMTSToXYZ(const QString& first, const QString& second)
+{
+    return query(pair(QStringLiteral("convert NMTS to XYZ"), second, first));
+}
+
+// --- engine and simulation state -------------------------------------------
+
+bool RemoteEngineInterface::isTurboInitialized(bool cylindrical)
+{
+    return QueryAnswers::isTrue(
+        query(cylindrical ? QStringLiteral("is cylindrical initialized") : QStringLiteral("is turbo initialized")));
+}
+
+bool RemoteEngineInterface::doesDBNeedSave()
+{
+    return QueryAnswers::isTrue(query(QStringLiteral("database needs save")));
+}
+
+bool RemoteEngineInterface::doesSimHaveName()
+{
+    return QueryAnswers::isTrue(query(QStringLiteral("simulation has name")));
+}
+
+bool RemoteEngineInterface::doesSimNeedBackup()
+{
+    return QueryAnswers::isTrue(query(QStringLiteral("simulation needs backup")));
+}
+
+QString RemoteEngineInterface::getLongVariablesNames()
+{
+    return query(QStringLiteral("all long names"));
+}
+
+QString RemoteEngineInterface::getShortVariablesNames()
+{
+    return query(QStringLiteral("all short names"));
+}
+
+QString RemoteEngineInterface::getGtmNearestNode(const QString& location, const std::vector<float>& coordinates)
+{
+    if (coordinates.size() != 3)
+        return QString();
+    return query(QStringLiteral("nearest node for location and coordinates,") + location + QLatin1String(", ") +
+                 QString::number(coordinates[0], 'g', 6) + QLatin1Char(',') +
+                 QString::number(coordinates[1], 'g', 6) + QLatin1Char(',') +
+                 QString::number(coordinates[2], 'g', 6));
+}
+
+std::vector<zel::KSLPath> RemoteEngineInterface::getKSLObjectsForPrimitive(const zel::KSLPath& primitive,
+                                                                           bool minimal)
+{
+    const QString phrase = minimal ? QStringLiteral("ksl minimal object list for primitive, ")
+                                   : QStringLiteral("ksl object list for primitive, ");
+    std::vector<zel::KSLPath> paths;
+    for (const QString& item :
+         QStringUtils::qStringToQStringList(query(phrase + zel::MakeQString(primitive.getFullPath()))))
+        paths.emplace_back(zel::MakeStdString(item));
+    return paths;
 }

@@ -22,4 +22,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/engine/ProgressReport.cpp
   src/engine/RemoteEngineInterface.cpp
   src/engine/RemoteEngineQueries.cpp
+  src/engine/RemoteEngineCacheQueries.cpp
+  src/engine/RemoteEngineObjects.cpp
+  src/engine/QueryAnswers.h
+  src/engine/QueryAnswers.cpp
 )

@@ -81,7 +81,7 @@ const char* QTApplication::debugSleepEnvVar()
 
 int QTApplication::exec(int argc, char** argv)
 {
-    // Qt 5 has no colour specification to choose on its platforms; the message
+    // Qt 5 picks its own colour model on every platform; the message
     // handler stays installed for the rest of the process.
     qInstallMessageHandler(QtMessageFilter::applicationHandler);
     BoundaryApplication application(argc, argv, *this);

@@ -36,12 +36,45 @@ void splitObjectTypeAndName(const QString& element, QString& type, QString& name
         name.clear();
 }
 
+QStringList qStringToQStringList(const QString& text, QChar separator)
+{
+    QStringList parts;
+    if (text.isEmpty())
+        return parts;
+    for (const QString& part : qStringToQStringVector(text, separator))
+        parts << part;
+    return parts;
+}
+
+QString toTitleCase(const QString& text)
+{
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar& c : result) {
+        if (wordStart)
+            c = c.toUpper();
+        wordStart = c == QLatin1Char(' ');
+    }
+    return result;
+}
+
+namespace {
+QString lastElement(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString blanks(int count)
+{
+    return QString(count, QLatin1Char(' '));
+}
+} // namespace
+
 QString getTypeFromPath(const QString& path)
 {
-    const QString element = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     QString type;
     QString name;
-    splitObjectTypeAndName(element, type, name);
+    splitObjectTypeAndName(lastElement(path), type, name);
     return type;
 }
 
@@ -51,6 +84,32 @@ std::pair<QString, QString> splitRelativePathName(const QString& path)
     if (slash < 0)
         return {QString(), path};
     return {path.left(slash), path.mid(slash + 1)};
+}
+
+QString getNameFromPath(const QString& path)
+{
+    QString type;
+    QString name;
+    splitObjectTypeAndName(lastElement(path), type, name);
+    return name;
+}
+
+QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
+{
+    QStringList elements = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString text;
+    int level = 0;
+    for (const QString& element : elements) {
+        QString type;
+        QString name;
+        splitObjectTypeAndName(element, type, name);
+        text += blanks(2 * level++) + type + QLatin1Char(':') + name + QLatin1Char('\n');
+    }
+    for (const auto& [name, value] : parameters)
+        text += blanks(2 * level) + name + QLatin1String(" = ") + value + QLatin1Char('\n');
+    while (level > 0)
+        text += blanks(2 * --level) + QLatin1String("END\n");
+    return text;
 }
 
 bool isTrue(const QString& text)

@@ -70,7 +70,16 @@ QString EngineOptions::usage()
     return QStringLiteral(
         "usage: zel_engine [-g] [-v] [-p|--port PORT] [-vp VPORT] [-externalport XPORT]\n"
         "                  [--host ADDRESS] [--model FILE] [--scenario FILE] [--record FILE] [--trace]\n"
-        "Listens on loopback only; port 0 picks a free port. Prints \"PORT n\" once listening.\n");
+        "Listens on loopback only; port 0 picks a free port. Prints \"PORT n\" once listening.\n"
+        "ZEL_ENGINE_MODEL and ZEL_ENGINE_SCENARIO name the files that --model and --scenario do not.\n");
+}
+
+void EngineOptions::takeFilesFromEnvironment(const QProcessEnvironment& environment)
+{
+    if (modelFile.isEmpty())
+        modelFile = environment.value(QStringLiteral("ZEL_ENGINE_MODEL"));
+    if (scenarioFile.isEmpty())
+        scenarioFile = environment.value(QStringLiteral("ZEL_ENGINE_SCENARIO"));
 }
 
 } // namespace zel::engine

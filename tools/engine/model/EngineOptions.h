@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,10 @@ struct EngineOptions
     // False with *error set for an unknown option, a missing value or a bad port.
     static bool parse(const QStringList& arguments, EngineOptions* out, QString* error);
     static QString usage();
+
+    // The library starts the engine with a fixed command line: ZEL_ENGINE_MODEL
+    // and ZEL_ENGINE_SCENARIO name the files the command line did not.
+    void takeFilesFromEnvironment(const QProcessEnvironment& environment);
 };
 
 } // namespace zel::engine

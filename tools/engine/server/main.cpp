@@ -76,6 +76,7 @@ int main(int argc, char** argv)
         std::cerr << "engine: " << error.toStdString() << '\n' << EngineOptions::usage().toStdString();
         return usageError;
     }
+    options.takeFilesFromEnvironment(QProcessEnvironment::systemEnvironment());
     if (options.help) {
         std::cout << EngineOptions::usage().toStdString();
         return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zel/ParamMap.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -19,13 +21,28 @@ std::vector<QString> qStringToQStringVector(const QString& text, QChar separator
 // type (a singleton written "X:X") and an element without ":" give an empty name.
 void splitObjectTypeAndName(const QString& element, QString& type, QString& name);
 
-// The object type of the last element of a full path: "/A:x/PART:b" gives "PART".
+// Splits at every separator into a list, blanks around each part removed;
+// empty parts are kept, but an empty text gives an empty list.
+QStringList qStringToQStringList(const QString& text, QChar separator = QLatin1Char(','));
+
+// "VECTOR VARIABLE" -> "Vector Variable": each blank-separated word with its
+// first letter in upper case and the rest in lower case.
+QString toTitleCase(const QString& text);
+
+// The type and the name of a path's last element "TYPE:name" ("/A:a/B:b" gives
+// "B" and "b"); a singleton element ("X" or "X:X") has an empty name.
 QString getTypeFromPath(const QString& path);
+QString getNameFromPath(const QString& path);
 
 // Splits a full parameter path at its last "/" into the object path and the
 // final name: "/UNIT SYSTEM/Units" gives ("/UNIT SYSTEM", "Units"), "/Units"
 // gives ("", "Units"); a text without "/" is a name alone.
 std::pair<QString, QString> splitRelativePathName(const QString& path);
+
+// The object text that creates or changes the object at the path: one block
+// per path element ("TYPE:name", a singleton as "TYPE:"), two blanks of
+// indentation per level, "name = value" lines in the innermost block, "END"s.
+QString createKSLFromParamMap(const QString& path, const ParamMap& parameters);
 
 // True for "true", "t", "yes", "y", "on" and "1", in any case.
 bool isTrue(const QString& text);

@@ -1,0 +1,92 @@
+#include "DemoMainWindow.h"
+
+#include "ObjectTreeView.h"
+
+#include <zel/QUserMsg.h>
+#include <zel/RemoteEngineInterface.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+
+namespace {
+const int c_messageMs = 4000;
+} // namespace
+
+DemoMainWindow::DemoMainWindow()
+    : HelpLink(QStringLiteral("Demo Main Window"))
+    , m_splitter(new QSplitter(Qt::Horizontal, centralWidget()))
+{
+    setObjectName(QStringLiteral("demoMainWindow"));
+    m_splitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    centralWidget()->layout()->addWidget(m_splitter);
+    createMenus();
+    createProgressBar();
+    enableInterruptButton();
+    initializeHelp(QStringLiteral("Tarvo-Pre"));
+    updateTitle();
+    resize(720, 480);
+}
+
+void DemoMainWindow::createMenus()
+{
+    QMenu* file = menuBar()->addMenu(zel::QUserMsg("&File"));
+    QAction* solveAction = file->addAction(zel::QUserMsg("&Solve"), this, &DemoMainWindow::solve);
+    solveAction->setObjectName(QStringLiteral("solveAction"));
+    solveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    file->addSeparator();
+    QAction* quitAction = file->addAction(zel::QUserMsg("&Quit"), this, &QWidget::close);
+    quitAction->setShortcut(QKeySequence::Quit);
+
+    QMenu* help = menuBar()->addMenu(zel::QUserMsg("&Help"));
+    QAction* contextAction = help->addAction(zel::QUserMsg("&Context Help"), this, &DemoMainWindow::contextHelp);
+    contextAction->setObjectName(QStringLiteral("contextHelpAction"));
+    contextAction->setShortcut(QKeySequence(Qt::Key_F1));
+    contextAction->setShortcutContext(Qt::ApplicationShortcut);
+    help->addAction(zel::QUserMsg("&Installation"), this, &AppWindowBase::helpInstallation);
+}
+
+void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
+{
+    m_engine = engine;
+    m_tree = new ObjectTreeView(engine, m_splitter);
+    m_splitter->insertWidget(0, m_tree);
+    connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
+    connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this,
+            [this](const QString& text) { getStatusBar()->showMessage(text, c_messageMs); });
+    m_tree->refresh();
+}
+
+void DemoMainWindow::objectListsUpdated()
+{
+    m_tree->refresh();
+    getStatusBar()->showMessage(zel::QUserMsg("Objects updated"), c_messageMs);
+}
+
+void DemoMainWindow::solve()
+{
+    if (!m_engine)
+        return;
+    getStatusBar()->showMessage(zel::QUserMsg("Solving..."), c_messageMs);
+    m_engine->sendKSL(QStringLiteral(">solve\n"));
+}
+
+void DemoMainWindow::contextHelp()
+{
+    showHelp(); // the topic of the widget under the mouse pointer
+}
+
+void DemoMainWindow::interruptOperation()
+{
+    if (m_engine)
+        m_engine->sendInterrupt(RemoteEngineInterface::OperationStop);
+}
+
+void DemoMainWindow::quitApplication()
+{
+    m_engineHasQuit = true; // the engine link sends the last word and ends the event loop
+}

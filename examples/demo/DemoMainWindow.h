@@ -1,0 +1,41 @@
+#pragma once
+
+#include <zel/AppWindowBase.h>
+#include <zel/HelpLink.h>
+
+class ObjectTreeView;
+class QSplitter;
+class RemoteEngineInterface;
+
+// The demo's main window: the engine's object tree on the left of a splitter
+// (room on the right for a parameter panel), a File menu that runs the slow
+// solve, a Help menu, and F1 for context help. Progress and messages go to
+// the status bar.
+class DemoMainWindow : public AppWindowBase, public HelpLink
+{
+    Q_OBJECT
+
+public:
+    DemoMainWindow();
+
+    // Shows the engine's objects and follows its updates and errors.
+    void attachEngine(RemoteEngineInterface* engine);
+    ObjectTreeView* objectTree() const { return m_tree; }
+    bool engineHasQuit() const { return m_engineHasQuit; }
+
+    void quitApplication() override;
+
+public slots:
+    void interruptOperation() override;
+    void solve();
+    void contextHelp();
+
+private:
+    void createMenus();
+    void objectListsUpdated();
+
+    QSplitter* m_splitter;
+    ObjectTreeView* m_tree = nullptr;
+    RemoteEngineInterface* m_engine = nullptr;
+    bool m_engineHasQuit = false;
+};

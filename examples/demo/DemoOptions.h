@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The demo's command line.
+struct DemoOptions
+{
+    QString screenshotFile; // --screenshot FILE: write the window to a PNG once the commands are done, and quit
+    QString connectHost;    // --connect HOST:PORT: a running engine instead of starting one
+    unsigned short connectPort = 0;
+    QString scriptFile;     // --script FILE: send its KSL blocks one by one, printing the cache after each
+    bool quitWhenIdle = false; // --quit-when-idle: quit once every command is done
+    bool solve = false;        // --solve: send ">solve" after loading the model
+
+    // False with *error set for an unknown option, a missing value or a bad HOST:PORT.
+    static bool parse(const QStringList& arguments, DemoOptions* out, QString* error);
+    static QString usage();
+};

@@ -1,0 +1,67 @@
+#include "ObjectTreeView.h"
+
+#include <zel/EngineInterface.h>
+
+#include <QHeaderView>
+
+namespace {
+// "/A:a/B:b" -> "/A:a"; top-level objects have the empty parent path.
+QString parentPath(const QString& path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+// "TYPE:name" -> "TYPE: name"; a singleton element is its type alone.
+QString objectLabel(const QString& path)
+{
+    const QString element = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const int colon = element.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return element;
+    const QString type = element.left(colon);
+    const QString name = element.mid(colon + 1);
+    return name.isEmpty() || name == type ? type : type + QLatin1String(": ") + name;
+}
+} // namespace
+
+ObjectTreeView::ObjectTreeView(EngineInterface* engine, QWidget* parent)
+    : QTreeWidget(parent)
+    , HelpLink(QStringLiteral("Object Tree"))
+    , m_engine(engine)
+{
+    setObjectName(QStringLiteral("objectTree"));
+    setColumnCount(2);
+    setHeaderLabels({tr("Object"), tr("Value")});
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void ObjectTreeView::refresh()
+{
+    setUpdatesEnabled(false);
+    clear();
+    m_items.clear();
+    // Depth first: every parent comes before its children.
+    for (const QString& path : m_engine->getObjectsByParent(QString()))
+        addObject(path);
+    expandAll();
+    setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* ObjectTreeView::addObject(const QString& path)
+{
+    QTreeWidgetItem* parent = itemForPath(parentPath(path));
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    item->setText(0, objectLabel(path));
+    m_items.insert(path, item);
+    const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
+    for (const auto& [name, value] : parameters)
+        new QTreeWidgetItem(item, {name, value});
+    return item;
+}
+
+QTreeWidgetItem* ObjectTreeView::itemForPath(const QString& path) const
+{
+    return m_items.value(path, nullptr);
+}

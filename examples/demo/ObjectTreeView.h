@@ -1,0 +1,30 @@
+#pragma once
+
+#include <zel/HelpLink.h>
+
+#include <QHash>
+#include <QTreeWidget>
+
+class EngineInterface;
+
+// A plain read-only view of the engine's cached object tree: one item per
+// object ("TYPE: name", or the type of a singleton) with its external
+// parameters as child items. refresh() rebuilds it from the engine API.
+class ObjectTreeView : public QTreeWidget, public HelpLink
+{
+    Q_OBJECT
+
+public:
+    explicit ObjectTreeView(EngineInterface* engine, QWidget* parent = nullptr);
+
+    QTreeWidgetItem* itemForPath(const QString& path) const; // null when the view shows no such object
+
+public slots:
+    void refresh();
+
+private:
+    QTreeWidgetItem* addObject(const QString& path);
+
+    EngineInterface* m_engine;
+    QHash<QString, QTreeWidgetItem*> m_items; // object path -> its item
+};

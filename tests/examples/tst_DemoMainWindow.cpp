@@ -1,0 +1,153 @@
+// The demo's main window against the stand-in engine and help server: the
+// object tree follows the cache, the slow solve shows its progress, F1 asks
+// the help server for the topic under the mouse pointer.
+#include "DemoConfigStore.h"
+#include "DemoMainWindow.h"
+#include "EngineInterfaceFixture.h"
+#include "EngineProcess.h"
+#include "ObjectTreeView.h"
+
+#include <QStatusBar>
+
+#include <csignal>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString demoModel()
+{
+    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList childTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts << item->child(i)->text(0) + '|' + item->child(i)->text(1);
+    return texts;
+}
+
+// The demo's store and window with the engine API connected to a stand-in
+// engine that plays the demo's scenario, and the demo model loaded.
+struct DemoFixture
+{
+    DemoFixture()
+    {
+        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario")});
+        if (!started)
+            return;
+        engine = new RemoteEngineInterface(store);
+        engine->initialize(new RemoteEngineProtocol(
+            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
+        window.attachEngine(engine);
+        window.show();
+        engine->sendKSL(demoModel());
+    }
+
+    EngineProcess engineProcess;
+    bool started = false;
+    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
+    DemoMainWindow window;
+    RemoteEngineInterface* engine = nullptr;
+};
+
+} // namespace
+
+class tst_DemoMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void treeFollowsTheCache();
+    void solveShowsProgress();
+    void f1AsksForTheTopicUnderThePointer();
+};
+
+void tst_DemoMainWindow::treeFollowsTheCache()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->topLevelItemCount(), 4);
+    QStringList top;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        top << tree->topLevelItem(i)->text(0);
+    QCOMPARE(top, (QStringList{"SCALAR VARIABLE: Pressure", "SCALAR VARIABLE: Temperature", "UNIT SYSTEM",
+                               "VECTOR VARIABLE: Velocity"}));
+    QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity")),
+             (QStringList{"Length|3", "Units|m s^-1", "SCALAR VARIABLE: Velocity u|"}));
+    QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")),
+             (QStringList{"VarMax|10", "VarMin|-10"}));
+    QVERIFY(tree->editTriggers() == QAbstractItemView::NoEditTriggers);
+
+    f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
+    QTRY_COMPARE(tree->topLevelItemCount(), 3);
+    QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
+             (QStringList{"Units|Pa", "VarMax|2e5", "VarMin|0"}));
+    QCOMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Objects updated"));
+}
+
+void tst_DemoMainWindow::solveShowsProgress()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 4);
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    f.window.solve();
+    ProgressWgt* progress = f.window.progressWidget();
+    QVERIFY(progress);
+    const auto progressText = [progress] {
+        const QLabel* label = progress->findChild<QLabel*>();
+        return label ? label->text() : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(progressText(), QStringLiteral("Solving"), 5000);
+    QVERIFY(!progress->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
+    QVERIFY(progress->isHidden());
+    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 4);
+}
+
+void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("help.log"));
+    qputenv("TARVO5JAVA", ZEL_HELPSERVER_EXE);
+    qputenv("ZEL_HELPSERVER_LOG", QFile::encodeName(log));
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QApplication::setActiveWindow(&f.window);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    const auto helpLines = [&log] {
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split('\n').filter(QRegularExpression("^TARVOPRE:"));
+    };
+
+    ObjectTreeView* tree = f.window.objectTree();
+    QCursor::setPos(tree->viewport()->mapToGlobal(tree->viewport()->rect().center()));
+    QTest::keyClick(&f.window, Qt::Key_F1);
+    QTRY_COMPARE(helpLines(), QStringList{"TARVOPRE:Object Tree"});
+
+    QCursor::setPos(f.window.statusBar()->mapToGlobal(QPoint(2, 2)));
+    QTest::keyClick(&f.window, Qt::Key_F1);
+    QTRY_COMPARE(helpLines(), (QStringList{"TARVOPRE:Object Tree", "TARVOPRE:Demo Main Window"}));
+
+    // The help server outlives the application by design; the test's own must not.
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch pid = QRegularExpression("^PID (\\d+)$", QRegularExpression::MultilineOption)
+                                            .match(QString::fromUtf8(file.readAll()));
+    QVERIFY(pid.hasMatch());
+    ::kill(static_cast<pid_t>(pid.captured(1).toInt()), SIGTERM);
+}
+
+QTEST_MAIN(tst_DemoMainWindow)
+#include "tst_DemoMainWindow.moc"

@@ -1,0 +1,86 @@
+#include "DemoOptions.h"
+#include "ScriptRunner.h"
+
+#include <QtTest>
+
+class tst_DemoParsers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void options_data();
+    void options();
+    void scriptBlocks_data();
+    void scriptBlocks();
+};
+
+void tst_DemoParsers::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("values"); // screenshot|host|port|script|quit-when-idle|solve
+
+    QTest::newRow("nothing given") << QStringList() << "" << "||0||0|0";
+    QTest::newRow("every option")
+        << QStringList{"--screenshot", "/tmp/a.png", "--connect", "localhost:4711", "--script", "s.ksl",
+                       "--quit-when-idle", "--solve"}
+        << "" << "/tmp/a.png|localhost|4711|s.ksl|1|1";
+    QTest::newRow("host name with colons keeps all but the port")
+        << QStringList{"--connect", "::1:25600"} << "" << "|::1|25600||0|0";
+    QTest::newRow("unknown option") << QStringList{"--fast"} << "unknown option \"--fast\"" << "";
+    QTest::newRow("missing value") << QStringList{"--script"} << "option \"--script\" needs a value" << "";
+    QTest::newRow("connect without port") << QStringList{"--connect", "localhost"}
+                                          << "option \"--connect\" needs HOST:PORT, not \"localhost\"" << "";
+    QTest::newRow("connect without host") << QStringList{"--connect", ":4711"}
+                                          << "option \"--connect\" needs HOST:PORT, not \":4711\"" << "";
+    QTest::newRow("port zero") << QStringList{"--connect", "h:0"}
+                               << "option \"--connect\" needs HOST:PORT, not \"h:0\"" << "";
+    QTest::newRow("port out of range") << QStringList{"--connect", "h:65536"}
+                                       << "option \"--connect\" needs HOST:PORT, not \"h:65536\"" << "";
+}
+
+void tst_DemoParsers::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QString, values);
+    DemoOptions options;
+    QString seen;
+    QCOMPARE(DemoOptions::parse(arguments, &options, &seen), error.isEmpty());
+    QCOMPARE(seen, error);
+    if (!error.isEmpty())
+        return;
+    const QStringList parts{options.screenshotFile, options.connectHost, QString::number(options.connectPort),
+                            options.scriptFile, QString::number(options.quitWhenIdle),
+                            QString::number(options.solve)};
+    QCOMPARE(parts.join('|'), values);
+}
+
+void tst_DemoParsers::scriptBlocks_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("blocks");
+
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("one block without final line feed") << "A:a\n  x = 1\nEND" << QStringList{"A:a\n  x = 1\nEND\n"};
+    QTest::newRow("blank lines separate blocks")
+        << "A:a\nEND\n\n\n>solve\n" << QStringList{"A:a\nEND\n", ">solve\n"};
+    QTest::newRow("a line of blanks separates too") << "A:a\nEND\n   \t\nB:b\nEND\n"
+                                                    << QStringList{"A:a\nEND\n", "B:b\nEND\n"};
+    QTest::newRow("comments stay with their block")
+        << "# add a\nA:a\nEND\n" << QStringList{"# add a\nA:a\nEND\n"};
+    QTest::newRow("a block of comments alone is no command")
+        << "# heading\n# more\n\nA:a\nEND\n" << QStringList{"A:a\nEND\n"};
+    QTest::newRow("Windows line ends") << "A:a\r\nEND\r\n\r\nB:b\r\n" << QStringList{"A:a\nEND\n", "B:b\n"};
+    QTest::newRow("non-ASCII names") << "A:Größe\n  x = é\nEND\n" << QStringList{"A:Größe\n  x = é\nEND\n"};
+}
+
+void tst_DemoParsers::scriptBlocks()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, blocks);
+    QCOMPARE(ScriptRunner::splitBlocks(script), blocks);
+}
+
+QTEST_GUILESS_MAIN(tst_DemoParsers)
+#include "tst_DemoParsers.moc"

@@ -1,0 +1,151 @@
+// The zel-demo program run as a child process in script mode: each block of
+// the script becomes KSL on the engine's socket, and the object state the
+// demo prints after each update shows that its cache followed the engine.
+#include "ChildRun.h"
+#include "EngineProcess.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The demo model's state (examples/demo/demo.ksl), as the cache writes it.
+const QString s_pressure = QStringLiteral("SCALAR VARIABLE: Pressure\n  Units = Pa\n  VarMax = 101325\n  VarMin = 0\nEND\n");
+const QString s_temperature =
+    QStringLiteral("SCALAR VARIABLE: Temperature\n  Units = K\n  VarMax = 373.15\n  VarMin = 273.15\nEND\n");
+const QString s_unitSystem = QStringLiteral("UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\nEND\n");
+const QString s_velocity = QStringLiteral("VECTOR VARIABLE: Velocity\n  Length = 3\n  Units = m s^-1\n"
+                                          "  SCALAR VARIABLE: Velocity u\n    VarMax = 10\n    VarMin = -10\n  END\nEND\n");
+const QString s_model = s_pressure + s_temperature + s_unitSystem + s_velocity;
+
+// The states between "=== state N" and "=== end", in order.
+QStringList printedStates(const QByteArray& output)
+{
+    QStringList states;
+    const QRegularExpression state(QStringLiteral("=== state (\\d+)\\n(.*?)=== end\\n"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    auto it = state.globalMatch(QString::fromUtf8(output));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(1).toInt() != states.size() + 1)
+            return {QStringLiteral("state numbered %1 out of order").arg(match.captured(1))};
+        states << match.captured(2);
+    }
+    return states;
+}
+
+} // namespace
+
+class tst_DemoScript : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void statesAfterEachBlock_data();
+    void statesAfterEachBlock();
+    void connectsToRunningEngineAndSolves();
+    void badCommandLine();
+    void unreadableScript();
+
+private:
+    ChildRun runDemo(const QStringList& arguments);
+    QString writeScript(const QString& text);
+
+    QTemporaryDir m_dir;
+};
+
+void tst_DemoScript::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+ChildRun tst_DemoScript::runDemo(const QStringList& arguments)
+{
+    return ChildRun::runProgram(QStringLiteral(ZEL_DEMO_EXE), arguments,
+                                {"ZEL_POSTENGINE_EXE=" + EngineProcess::executable(), "TARVO_NO_SPLASH=1"});
+}
+
+QString tst_DemoScript::writeScript(const QString& text)
+{
+    const QString path = m_dir.filePath(QStringLiteral("script.ksl"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(text.toUtf8());
+    return path;
+}
+
+void tst_DemoScript::statesAfterEachBlock_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("states"); // after the model's state
+
+    const QString density = QStringLiteral("SCALAR VARIABLE: Density\n  VarMin = 0\nEND\n");
+    QTest::newRow("no script: the model alone") << QString() << QStringList();
+    QTest::newRow("a new object") << "# add one\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
+                                  << QStringList{density + s_pressure + s_temperature + s_unitSystem + s_velocity};
+    QTest::newRow("change, then delete, block by block")
+        << "SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n\n> delete /SCALAR VARIABLE:Temperature\n"
+        << QStringList{QString(s_pressure).replace("101325", "2e5") + s_temperature + s_unitSystem + s_velocity,
+                       QString(s_pressure).replace("101325", "2e5") + s_unitSystem + s_velocity};
+    QTest::newRow("deleting a nested object's last parameter prunes it")
+        << "> delete /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u/VarMin\n\n"
+           "> delete /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u/VarMax\n"
+        << QStringList{s_pressure + s_temperature + s_unitSystem + QString(s_velocity).remove("    VarMin = -10\n"),
+                       s_pressure + s_temperature + s_unitSystem
+                           + "VECTOR VARIABLE: Velocity\n  Length = 3\n  Units = m s^-1\nEND\n"};
+    QTest::newRow("an unreadable line changes nothing, the next block still runs")
+        << "this is not KSL\n\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
+        << QStringList{s_model, density + s_model};
+    QTest::newRow("non-ASCII names and values")
+        << "SCALAR VARIABLE:Dichte\n  Einheit = kg/m³\nEND\n"
+        << QStringList{QStringLiteral("SCALAR VARIABLE: Dichte\n  Einheit = kg/m³\nEND\n") + s_model};
+}
+
+void tst_DemoScript::statesAfterEachBlock()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, states);
+    const ChildRun demo = runDemo({"--script", writeScript(script), "--quit-when-idle"});
+    QVERIFY2(!demo.crashed() && demo.exitCode == 0, (demo.standardOutput + demo.standardError).constData());
+    QCOMPARE(printedStates(demo.standardOutput), QStringList{s_model} + states);
+}
+
+// --connect: the engine runs already; --solve sends the slow command, whose
+// progress steps the engine plays before the last update.
+void tst_DemoScript::connectsToRunningEngineAndSolves()
+{
+    EngineProcess engine;
+    const QString record = m_dir.filePath(QStringLiteral("record.log"));
+    QVERIFY2(engine.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--record", record}),
+             qPrintable(engine.errorText()));
+    const ChildRun demo = runDemo({"--connect", "127.0.0.1:" + QString::number(engine.port()), "--solve",
+                                   "--script", writeScript(QString()), "--quit-when-idle"});
+    QVERIFY2(!demo.crashed() && demo.exitCode == 0, (demo.standardOutput + demo.standardError).constData());
+    QCOMPARE(printedStates(demo.standardOutput), (QStringList{s_model, s_model}));
+    QVERIFY(engine.waitForExit()); // the demo said goodbye
+    QCOMPARE(engine.exitCode(), 0);
+    QFile log(record);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), QByteArray("ACTION >solve\n"));
+}
+
+void tst_DemoScript::badCommandLine()
+{
+    const ChildRun demo = runDemo({"--connect", "nohost"});
+    QCOMPARE(demo.exitCode, 2);
+    QVERIFY2(demo.standardError.contains("option \"--connect\" needs HOST:PORT, not \"nohost\"\nusage: zel-demo"),
+             demo.standardError.constData());
+}
+
+void tst_DemoScript::unreadableScript()
+{
+    const ChildRun demo = runDemo({"--script", m_dir.filePath(QStringLiteral("absent.ksl"))});
+    QCOMPARE(demo.exitCode, 2);
+    QVERIFY2(demo.standardError.contains("zel-demo: cannot read"), demo.standardError.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_DemoScript)
+#include "tst_DemoScript.moc"
