@@ -88,6 +88,7 @@ private slots:
     void objectPath();
 
     void compactRowWidth();
+    void destroyingRowWithFocusedEditor();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -325,6 +326,19 @@ void tst_ParamRows::compactRowWidth()
     CompactRow empty(false);
     empty.setLabelWidth(5); // no editor yet: nothing to size, no crash
     empty.setFont(largerFont(empty.font()));
+}
+
+void tst_ParamRows::destroyingRowWithFocusedEditor()
+{
+    // A focused line edit says editingFinished as it goes; the row, half
+    // destroyed by then, must not hear it.
+    auto* row = new TextRow(nullptr, "Length");
+    row->show();
+    QVERIFY(QTest::qWaitForWindowActive(row));
+    row->edit()->setFocus();
+    QTRY_VERIFY(row->edit()->hasFocus());
+    QTest::keyClicks(row->edit(), QStringLiteral("1"));
+    delete row;
 }
 
 QTEST_MAIN(tst_ParamRows)

@@ -55,9 +55,12 @@ FullParamWgt::FullParamWgt(QWidget* parent, const char* name, QString objectPath
 
 FullParamWgt::~FullParamWgt()
 {
-    // The extension dies with the QWidget part, after this row's own part.
+    // Editor and extension die with the QWidget part, after this row's own
+    // part: a focused editor's last signals (editingFinished) must not reach it.
+    if (m_editor)
+        disconnect(m_editor, nullptr, this, nullptr);
     if (m_extension)
-        disconnect(m_extension, &QObject::destroyed, this, &FullParamWgt::extDestroyed);
+        disconnect(m_extension, nullptr, this, nullptr);
 }
 
 QString FullParamWgt::getValue() const

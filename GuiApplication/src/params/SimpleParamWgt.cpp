@@ -15,7 +15,12 @@ SimpleParamWgt::SimpleParamWgt(QWidget* parent, const char* name, QString object
     paramLayout()->addWidget(m_editorHolder);
 }
 
-SimpleParamWgt::~SimpleParamWgt() = default;
+SimpleParamWgt::~SimpleParamWgt()
+{
+    // The editor dies with the QWidget part: its last signals must not reach this row.
+    if (m_editor)
+        disconnect(m_editor, nullptr, this, nullptr);
+}
 
 void SimpleParamWgt::setEditor(QWidget* editor)
 {
