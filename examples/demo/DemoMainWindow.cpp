@@ -1,5 +1,6 @@
 #include "DemoMainWindow.h"
 
+#include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
 #include <zel/QUserMsg.h>
@@ -19,6 +20,7 @@ const int c_messageMs = 4000;
 DemoMainWindow::DemoMainWindow()
     : HelpLink(QStringLiteral("Demo Main Window"))
     , m_splitter(new QSplitter(Qt::Horizontal, centralWidget()))
+    , m_params(new ObjectParamsView(m_splitter))
 {
     setObjectName(QStringLiteral("demoMainWindow"));
     m_splitter->setObjectName(QStringLiteral("mainSplitter"));
@@ -55,6 +57,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_engine = engine;
     m_tree = new ObjectTreeView(engine, m_splitter);
     m_splitter->insertWidget(0, m_tree);
+    connect(m_tree, &ObjectTreeView::objectSelected, this, &DemoMainWindow::showObject);
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
     connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this,
             [this](const QString& text) { getStatusBar()->showMessage(text, c_messageMs); });
@@ -65,6 +68,14 @@ void DemoMainWindow::objectListsUpdated()
 {
     m_tree->refresh();
     getStatusBar()->showMessage(zel::QUserMsg("Objects updated"), c_messageMs);
+}
+
+void DemoMainWindow::showObject(const QString& path)
+{
+    ParamMap parameters;
+    if (m_engine && !path.isEmpty())
+        parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
+    m_params->showObject(path, parameters);
 }
 
 void DemoMainWindow::solve()

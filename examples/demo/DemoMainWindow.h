@@ -3,6 +3,7 @@
 #include <zel/AppWindowBase.h>
 #include <zel/HelpLink.h>
 
+class ObjectParamsView;
 class ObjectTreeView;
 class QSplitter;
 class RemoteEngineInterface;
@@ -10,7 +11,8 @@ class RemoteEngineInterface;
 // The demo's main window: the engine's object tree on the left of a splitter
 // (room on the right for a parameter panel), a File menu that runs the slow
 // solve, a Help menu, and F1 for context help. Progress and messages go to
-// the status bar.
+// the status bar. The selected object's parameters are shown on the right in a
+// panel, with the state lines it would send below it.
 class DemoMainWindow : public AppWindowBase, public HelpLink
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
     // Shows the engine's objects and follows its updates and errors.
     void attachEngine(RemoteEngineInterface* engine);
     ObjectTreeView* objectTree() const { return m_tree; }
+    ObjectParamsView* objectParams() const { return m_params; }
     bool engineHasQuit() const { return m_engineHasQuit; }
 
     void quitApplication() override;
@@ -33,9 +36,11 @@ public slots:
 private:
     void createMenus();
     void objectListsUpdated();
+    void showObject(const QString& path);
 
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;
+    ObjectParamsView* m_params;
     RemoteEngineInterface* m_engine = nullptr;
     bool m_engineHasQuit = false;
 };

@@ -35,10 +35,13 @@ ObjectTreeView::ObjectTreeView(EngineInterface* engine, QWidget* parent)
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem*, QTreeWidgetItem*) { emit objectSelected(currentObjectPath()); });
 }
 
 void ObjectTreeView::refresh()
 {
+    const QString selected = currentObjectPath();
     setUpdatesEnabled(false);
     clear();
     m_items.clear();
@@ -47,6 +50,9 @@ void ObjectTreeView::refresh()
         addObject(path);
     expandAll();
     setUpdatesEnabled(true);
+    // Keep the selection over a refresh, so its panel shows the new values.
+    if (QTreeWidgetItem* item = itemForPath(selected))
+        setCurrentItem(item);
 }
 
 QTreeWidgetItem* ObjectTreeView::addObject(const QString& path)
@@ -59,6 +65,24 @@ QTreeWidgetItem* ObjectTreeView::addObject(const QString& path)
     for (const auto& [name, value] : parameters)
         new QTreeWidgetItem(item, {name, value});
     return item;
+}
+
+QString ObjectTreeView::pathOf(const QTreeWidgetItem* item) const
+{
+    for (auto entry = m_items.constBegin(); entry != m_items.constEnd(); ++entry) {
+        if (entry.value() == item)
+            return entry.key();
+    }
+    return QString();
+}
+
+QString ObjectTreeView::currentObjectPath() const
+{
+    const QTreeWidgetItem* item = currentItem();
+    const QString path = pathOf(item);
+    if (!path.isEmpty() || !item)
+        return path;
+    return pathOf(item->parent()); // a parameter item
 }
 
 QTreeWidgetItem* ObjectTreeView::itemForPath(const QString& path) const

@@ -18,12 +18,17 @@ public:
     explicit ObjectTreeView(EngineInterface* engine, QWidget* parent = nullptr);
 
     QTreeWidgetItem* itemForPath(const QString& path) const; // null when the view shows no such object
+    QString currentObjectPath() const; // the selected object, or the object of a selected parameter
+
+signals:
+    void objectSelected(const QString& path); // empty when nothing is selected
 
 public slots:
     void refresh();
 
 private:
     QTreeWidgetItem* addObject(const QString& path);
+    QString pathOf(const QTreeWidgetItem* item) const;
 
     EngineInterface* m_engine;
     QHash<QString, QTreeWidgetItem*> m_items; // object path -> its item

@@ -5,8 +5,12 @@
 #include "DemoMainWindow.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
+#include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
+#include <zel/ParamPanel.h>
+
+#include <QLineEdit>
 #include <QStatusBar>
 
 #include <csignal>
@@ -61,6 +65,7 @@ class tst_DemoMainWindow : public QObject
 
 private slots:
     void treeFollowsTheCache();
+    void selectedObjectShowsItsPanel();
     void solveShowsProgress();
     void f1AsksForTheTopicUnderThePointer();
 };
@@ -89,6 +94,33 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "VarMax|2e5", "VarMin|0"}));
     QCOMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Objects updated"));
+}
+
+void tst_DemoMainWindow::selectedObjectShowsItsPanel()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_COMPARE(tree->topLevelItemCount(), 4);
+
+    QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
+    tree->setCurrentItem(pressure->child(1)); // a parameter item selects its object
+    QVERIFY(params->panel());
+    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    QCOMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 101325\nVarMin = 0\n"));
+
+    // An edit in a row shows at once in the lines the panel would send.
+    auto* row = params->panel()->findChild<QLineEdit*>();
+    QVERIFY(row);
+    row->setFocus();
+    QTest::keyClicks(row, "0");
+    QCOMPARE(params->stateText(), QStringLiteral("Units = Pa0\nVarMax = 101325\nVarMin = 0\n"));
+
+    // A refresh keeps the selection and shows the engine's new values.
+    f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
+    QTRY_COMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 2e5\nVarMin = 0\n"));
 }
 
 void tst_DemoMainWindow::solveShowsProgress()

@@ -78,6 +78,14 @@ QString getTypeFromPath(const QString& path)
     return type;
 }
 
+std::pair<QString, QString> splitRelativePathName(const QString& path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {QString(), path};
+    return {path.left(slash), path.mid(slash + 1)};
+}
+
 QString getNameFromPath(const QString& path)
 {
     QString type;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace QStringUtils {
@@ -32,6 +33,11 @@ QString toTitleCase(const QString& text);
 // "B" and "b"); a singleton element ("X" or "X:X") has an empty name.
 QString getTypeFromPath(const QString& path);
 QString getNameFromPath(const QString& path);
+
+// Splits a full parameter path at its last "/" into the object path and the
+// final name: "/UNIT SYSTEM/Units" gives ("/UNIT SYSTEM", "Units"), "/Units"
+// gives ("", "Units"); a text without "/" is a name alone.
+std::pair<QString, QString> splitRelativePathName(const QString& path);
 
 // The object text that creates or changes the object at the path: one block
 // per path element ("TYPE:name", a singleton as "TYPE:"), two blanks of

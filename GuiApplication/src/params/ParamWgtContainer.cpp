@@ -1,0 +1,152 @@
+#include <zel/ParamWgtContainer.h>
+
+ParamWgtContainer::ParamWgtContainer(QWidget* parent, const char* name, QString objectPath)
+    : ParamWgt(parent, name, std::move(objectPath))
+{
+}
+
+ParamWgtContainer::~ParamWgtContainer() = default;
+
+QString ParamWgtContainer::getValue() const
+{
+    return QString();
+}
+
+bool ParamWgtContainer::doSetValue(const QString& /*value*/)
+{
+    return false;
+}
+
+QList<ParamWgt*> ParamWgtContainer::liveChildren() const
+{
+    QList<ParamWgt*> live;
+    live.reserve(m_paramWgts.size());
+    for (const QPointer<ParamWgt>& child : m_paramWgts) {
+        if (child)
+            live.append(child.data());
+    }
+    return live;
+}
+
+// --- State fan-out ------------------------------------------------------------
+
+void ParamWgtContainer::setState(const ParamCollection& collection)
+{
+    for (ParamWgt* child : liveChildren())
+        child->setState(collection);
+}
+
+void ParamWgtContainer::setState(const ParamMap& map)
+{
+    for (ParamWgt* child : liveChildren())
+        child->setState(map);
+}
+
+QString ParamWgtContainer::getState() const
+{
+    QString state;
+    for (const QPointer<ParamWgt>& child : m_paramWgts) {
+        if (child)
+            state += child->getState();
+    }
+    return state;
+}
+
+void ParamWgtContainer::getState(ParamCollection& collection, QStringList& deleted)
+{
+    for (ParamWgt* child : liveChildren())
+        child->getState(collection, deleted);
+}
+
+void ParamWgtContainer::getState(ParamMap& map)
+{
+    for (ParamWgt* child : liveChildren())
+        child->getState(map);
+}
+
+void ParamWgtContainer::getNullState(ParamCollection& collection, QStringList& deleted)
+{
+    for (ParamWgt* child : liveChildren())
+        child->getNullState(collection, deleted);
+}
+
+bool ParamWgtContainer::hasParam(const QString& name)
+{
+    if (name.isNull())
+        return false;
+    for (ParamWgt* child : liveChildren()) {
+        if (child->hasParam(name))
+            return true;
+    }
+    return false;
+}
+
+// --- Children ------------------------------------------------------------------
+
+void ParamWgtContainer::indexChild(ParamWgt* widget)
+{
+    m_paramWgts[widget->getPath()] = widget;
+    // Unique: a child indexed again must not forward each change twice.
+    connect(widget, &ParamWgt::stateChanged, this, &ParamWgt::stateChanged, Qt::UniqueConnection);
+}
+
+bool ParamWgtContainer::unindexChild(ParamWgt* widget)
+{
+    auto entry = m_paramWgts.find(widget->getPath());
+    if (entry == m_paramWgts.end() || entry.value() != widget) {
+        // Renamed since it was added: find it by value.
+        for (entry = m_paramWgts.begin(); entry != m_paramWgts.end() && entry.value() != widget; ++entry) {
+        }
+    }
+    if (entry == m_paramWgts.end())
+        return false;
+    m_paramWgts.erase(entry);
+    disconnect(widget, &ParamWgt::stateChanged, this, &ParamWgt::stateChanged);
+    return true;
+}
+
+void ParamWgtContainer::addParamWgt(ParamWgt* widget, bool registerIt)
+{
+    if (!widget)
+        return;
+    if (registerIt)
+        indexChild(widget);
+    doAddParamWgt(widget);
+}
+
+void ParamWgtContainer::insertParamWgt(ParamWgt* widget, int position)
+{
+    if (!widget)
+        return;
+    // Children usually sit in an inner holder, so the owner is the nearest
+    // container above the widget, not its Qt parent.
+    ParamWgtContainer* owner = owningContainer(widget);
+    if (owner == this)
+        return;
+    if (owner)
+        owner->removeParamWgt(widget);
+    indexChild(widget);
+    doInsertParamWgt(widget, position);
+}
+
+void ParamWgtContainer::removeParamWgt(ParamWgt* widget)
+{
+    if (!widget)
+        return;
+    unindexChild(widget);
+    doRemoveParamWgt(widget);
+}
+
+ParamWgtContainer* ParamWgtContainer::owningContainer(const QWidget* widget)
+{
+    for (QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor;
+         ancestor = ancestor->parentWidget()) {
+        if (auto* container = qobject_cast<ParamWgtContainer*>(ancestor))
+            return container;
+    }
+    return nullptr;
+}
+
+void ParamWgtContainer::doRemoveParamWgt(ParamWgt* /*widget*/) {}
+
+void ParamWgtContainer::doInsertParamWgt(ParamWgt* /*widget*/, int /*index*/) {}

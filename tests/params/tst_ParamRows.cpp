@@ -1,0 +1,345 @@
+// Fixed-width boxes and the labelled and compact rows: widths in characters,
+// the extension column, enabling, and the owning object's path.
+#include "ChildRun.h"
+#include "ParamFixtures.h"
+
+#include <zel/FixedWidthBox.h>
+#include <zel/KSLObjectEditor.h>
+#include <zel/ParamPanel.h>
+#include <zel/SimpleParamWgt.h>
+#include <zel/ZELFontMetrics.h>
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+int charWidth(const QWidget& widget)
+{
+    return int(ZELFontMetrics::maxWidth(widget.font()));
+}
+
+QFont largerFont(const QFont& font)
+{
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() * 2);
+    return larger;
+}
+
+FixedWidthBox* labelBox(const FullParamWgt& row)
+{
+    return row.findChild<FixedWidthBox*>();
+}
+
+QWidget* extensionArea(const FullParamWgt& row)
+{
+    // The extension area is the row's only direct child that is a plain QWidget of 25 pixels' height.
+    for (QWidget* child : row.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->metaObject() == &QWidget::staticMetaObject)
+            return child;
+    }
+    return nullptr;
+}
+
+class CompactRow : public SimpleParamWgt
+{
+public:
+    explicit CompactRow(bool withEditor = true) : SimpleParamWgt(nullptr, "Flag")
+    {
+        if (withEditor)
+            setEditor(new QCheckBox(QStringLiteral("Flag")));
+    }
+    QString getValue() const override { return QString(); }
+    using SimpleParamWgt::editor;
+
+protected:
+    bool doSetValue(const QString&) override { return false; }
+};
+
+} // namespace
+
+class tst_ParamRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void boxCharWidth_data();
+    void boxCharWidth();
+    void boxFollowsFontChange();
+    void boxLaysOutChildren();
+
+    void newRowShape();
+    void labelColumnsLineUpInCharacters();
+    void labelColumnsFollowOverride();
+    void useMinimalGui_data();
+    void useMinimalGui();
+    void replacingAndDestroyingExtension();
+    void enablingRowReenablesParts();
+    void objectPath_data();
+    void objectPath();
+
+    void compactRowWidth();
+    void destroyingRowWithFocusedEditor();
+
+private:
+    std::unique_ptr<TestStore> m_store;
+};
+
+void tst_ParamRows::initTestCase()
+{
+    // In the child run ZEL_OVERRIDE_LABEL_WIDTH is set before the store reads it.
+    m_store = std::make_unique<TestStore>();
+}
+
+void tst_ParamRows::cleanupTestCase()
+{
+    m_store.reset();
+}
+
+void tst_ParamRows::boxCharWidth_data()
+{
+    QTest::addColumn<int>("chars");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("fixed");
+
+    QTest::newRow("seven characters") << 7 << 7 << true;
+    QTest::newRow("zero frees the width") << 0 << -1 << false;
+    QTest::newRow("negative is kept but fixes nothing") << -4 << -4 << false;
+}
+
+void tst_ParamRows::boxCharWidth()
+{
+    QFETCH(int, chars);
+    QFETCH(int, stored);
+    QFETCH(bool, fixed);
+
+    FixedWidthBox box;
+    box.setCharWidth(3); // fixed first, so freeing shows
+    box.setCharWidth(chars);
+    QCOMPARE(box.charWidth(), stored);
+    if (fixed) {
+        QCOMPARE(box.minimumWidth(), chars * charWidth(box));
+        QCOMPARE(box.maximumWidth(), chars * charWidth(box));
+        QCOMPARE(box.width(), chars * charWidth(box));
+    } else if (chars == 0) {
+        QCOMPARE(box.minimumWidth(), 0);
+        QCOMPARE(box.maximumWidth(), QWIDGETSIZE_MAX);
+    } else {
+        QCOMPARE(box.maximumWidth(), 3 * charWidth(box)); // left as it was
+    }
+}
+
+void tst_ParamRows::boxFollowsFontChange()
+{
+    FixedWidthBox box;
+    box.setCharWidth(7);
+    const int before = box.width();
+    box.setFont(largerFont(box.font()));
+    QVERIFY(charWidth(box) * 7 > before);
+    QCOMPARE(box.width(), 7 * charWidth(box));
+}
+
+void tst_ParamRows::boxLaysOutChildren()
+{
+    FixedWidthBox box;
+    auto* label = new QLabel(QStringLiteral("Label"), &box);
+    auto* layout = qobject_cast<QHBoxLayout*>(box.layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->indexOf(label), 0);
+    QCOMPARE(layout->stretch(0), 1);
+}
+
+void tst_ParamRows::newRowShape()
+{
+    TextRow row(nullptr, "Length");
+    row.resize(600, row.sizeHint().height());
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+
+    QCOMPARE(row.label(), QStringLiteral("Length"));
+    FixedWidthBox* box = labelBox(row);
+    QCOMPARE(box->charWidth(), m_store->getLabelCharWidth());
+    QCOMPARE(box->width(), m_store->getLabelCharWidth() * charWidth(*box));
+
+    QWidget* area = extensionArea(row);
+    QVERIFY(area);
+    QCOMPARE(area->size(), QSize(25, 25));
+    QCOMPARE(area->geometry().right(), row.width() - 1);
+
+    // Label column, spacing 6, the editor taking the rest, spacing 6, the extension column.
+    QCOMPARE(row.edit()->x(), box->geometry().right() + 1 + 6);
+    QCOMPARE(area->x(), row.edit()->geometry().right() + 1 + 6);
+}
+
+void tst_ParamRows::labelColumnsLineUpInCharacters()
+{
+    ParamPanel panel(nullptr, nullptr, QStringLiteral("/PART:a"), false);
+    const char* names[] = {"A", "A much longer name", "Mid"};
+    QList<TextRow*> rows;
+    for (const char* name : names) {
+        rows << new TextRow(&panel, name, QStringLiteral("/PART:a"));
+        panel.addParamWgt(rows.last(), true);
+    }
+    panel.resize(500, 200);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    const int expected = m_store->getLabelCharWidth() * charWidth(panel);
+    for (TextRow* row : rows) {
+        QCOMPARE(labelBox(*row)->width(), expected);
+        QCOMPARE(row->edit()->mapTo(&panel, QPoint()).x(), rows.first()->edit()->mapTo(&panel, QPoint()).x());
+        QCOMPARE(row->edit()->width(), rows.first()->edit()->width());
+    }
+}
+
+void tst_ParamRows::labelColumnsFollowOverride()
+{
+    if (ChildRun::isChild()) {
+        QCOMPARE(m_store->getLabelCharWidth(), 12);
+        labelColumnsLineUpInCharacters();
+        return;
+    }
+    const ChildRun child = ChildRun::run("labelColumnsFollowOverride", {"ZEL_OVERRIDE_LABEL_WIDTH=12"});
+    QVERIFY2(!child.crashed() && child.exitCode == 0, (child.standardOutput + child.standardError).constData());
+}
+
+void tst_ParamRows::useMinimalGui_data()
+{
+    QTest::addColumn<bool>("withExtension");
+    QTest::newRow("without extension: only the editor") << false;
+    QTest::newRow("with extension: it stays") << true;
+}
+
+void tst_ParamRows::useMinimalGui()
+{
+    QFETCH(bool, withExtension);
+    TextRow row(nullptr, "Length");
+    if (withExtension)
+        row.setExtension(new QToolButton);
+    row.useMinimalGui();
+    row.show();
+
+    QVERIFY(!labelBox(row)->isVisible());
+    QCOMPARE(labelBox(row)->maximumWidth(), QWIDGETSIZE_MAX);
+    QCOMPARE(extensionArea(row)->isVisible(), withExtension);
+    QVERIFY(row.edit()->isVisible());
+    QCOMPARE(row.layout()->contentsMargins(), QMargins());
+}
+
+void tst_ParamRows::replacingAndDestroyingExtension()
+{
+    TextRow row(nullptr, "Point");
+    auto* first = new QToolButton;
+    auto* second = new QToolButton;
+    row.setExtension(first);
+    QCOMPARE(first->parentWidget(), extensionArea(row));
+    QCOMPARE(first->focusPolicy(), Qt::NoFocus);
+
+    row.setExtension(second);
+    QCOMPARE(row.extension(), second);
+    QCOMPARE(extensionArea(row)->layout()->indexOf(first), -1);
+    QCOMPARE(first->parentWidget(), extensionArea(row)); // taken out of the layout, not re-parented
+
+    delete second;
+    QCOMPARE(row.extension(), nullptr);
+    delete first; // no longer recorded: nothing to clear
+    row.useMinimalGui();
+    row.show();
+    QVERIFY(!extensionArea(row)->isVisible());
+}
+
+void tst_ParamRows::enablingRowReenablesParts()
+{
+    QWidget parent;
+    auto* row = new TextRow(&parent, "Length");
+    row->setExtension(new QToolButton);
+    row->setEditorEnabled(false);
+    row->setExtensionEnabled(false);
+    QVERIFY(!row->edit()->isEnabled());
+
+    row->setEnabled(false);
+    QVERIFY(!row->edit()->isEnabled());
+    QVERIFY(!row->extension()->isEnabled());
+    row->setEnabled(true);
+    QVERIFY(row->edit()->isEnabled());
+    QVERIFY(extensionArea(*row)->isEnabled());
+    QVERIFY(row->extension()->isEnabled());
+}
+
+void tst_ParamRows::objectPath_data()
+{
+    QTest::addColumn<QString>("parentPath");
+    QTest::addColumn<bool>("inEditor");
+    QTest::addColumn<QString>("objectPath");
+    QTest::addColumn<QString>("parameterPath");
+
+    QTest::newRow("own parent path") << "/UNIT SYSTEM" << false << "/UNIT SYSTEM" << "/UNIT SYSTEM/Units";
+    QTest::newRow("own parent path wins over editor") << "/UNIT SYSTEM" << true << "/UNIT SYSTEM"
+                                                      << "/UNIT SYSTEM/Units";
+    QTest::newRow("no parent path: enclosing editor") << "" << true << "/ASSEMBLY:x/PART:a"
+                                                      << "/ASSEMBLY:x/PART:a/Units";
+    QTest::newRow("no parent path, no editor") << "" << false << "" << "/Units";
+}
+
+void tst_ParamRows::objectPath()
+{
+    QFETCH(QString, parentPath);
+    QFETCH(bool, inEditor);
+    QFETCH(QString, objectPath);
+    QFETCH(QString, parameterPath);
+
+    KSLObjectEditor editor(nullptr, "PART:a", QStringLiteral("/ASSEMBLY:x"));
+    QWidget outside;
+    // Rows usually sit a few levels below the editor, in a panel's content.
+    auto* panel = new ParamPanel(inEditor ? static_cast<QWidget*>(&editor) : &outside);
+    auto* row = new TextRow(panel, "Units", parentPath);
+    panel->addParamWgt(row, true);
+
+    QCOMPARE(row->getObjectPath(), objectPath);
+    QCOMPARE(row->getParameterPath(), parameterPath);
+}
+
+void tst_ParamRows::compactRowWidth()
+{
+    CompactRow row;
+    const int before = row.editor()->width();
+    row.setFont(row.font()); // a font change before any width leaves the editor alone
+    QCOMPARE(row.editor()->width(), before);
+
+    row.setLabelWidth(10);
+    QCOMPARE(row.editor()->width(), 10 * charWidth(row));
+    QCOMPARE(row.editor()->maximumWidth(), 10 * charWidth(row));
+
+    row.setFont(largerFont(row.font()));
+    QCOMPARE(row.editor()->maximumWidth(), 10 * charWidth(row));
+    QCOMPARE(row.focusProxy(), row.editor());
+
+    CompactRow empty(false);
+    empty.setLabelWidth(5); // no editor yet: nothing to size, no crash
+    empty.setFont(largerFont(empty.font()));
+}
+
+void tst_ParamRows::destroyingRowWithFocusedEditor()
+{
+    // A focused line edit says editingFinished as it goes; the row, half
+    // destroyed by then, must not hear it.
+    auto* row = new TextRow(nullptr, "Length");
+    row->show();
+    QVERIFY(QTest::qWaitForWindowActive(row));
+    row->edit()->setFocus();
+    QTRY_VERIFY(row->edit()->hasFocus());
+    QTest::keyClicks(row->edit(), QStringLiteral("1"));
+    delete row;
+}
+
+QTEST_MAIN(tst_ParamRows)
+#include "tst_ParamRows.moc"
