@@ -50,9 +50,12 @@ void ObjectTreeView::refresh()
         addObject(path);
     expandAll();
     setUpdatesEnabled(true);
-    // Keep the selection over a refresh, so its panel shows the new values.
+    // Keep the selection over a refresh, so its panel shows the new values;
+    // with none yet, the first object is shown.
     if (QTreeWidgetItem* item = itemForPath(selected))
         setCurrentItem(item);
+    else if (topLevelItemCount() > 0)
+        setCurrentItem(topLevelItem(0));
 }
 
 QTreeWidgetItem* ObjectTreeView::addObject(const QString& path)
