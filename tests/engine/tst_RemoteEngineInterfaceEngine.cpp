@@ -15,42 +15,12 @@ namespace {
 const char* const s_model = "[CATEGORIES]\nvariable;SCALAR VARIABLE,VECTOR VARIABLE\n";
 
 // The stand-in engine with a model and a scenario, tracing every frame.
-struct Engine
+struct Engine : TracedEngine
 {
     explicit Engine(const QString& scenario = QString())
+        : TracedEngine(s_model, scenario.toUtf8())
     {
-        dir.setAutoRemove(true);
-        write("model", s_model);
-        write("scenario", scenario.toUtf8());
-        started = process.start({"--model", dir.filePath("model"), "--scenario", dir.filePath("scenario"), "--trace"});
     }
-
-    void write(const QString& name, const QByteArray& text)
-    {
-        QFile file(dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
-
-    // The requests the engine received, "CODE payload" with line feeds as "\n".
-    QStringList requests()
-    {
-        trace += QString::fromUtf8(process.standardError());
-        QStringList result;
-        const QRegularExpression line(QStringLiteral("^engine <- (\\w{4}) \"(.*)\"$"));
-        for (const QString& text : trace.split(QLatin1Char('\n'))) {
-            const QRegularExpressionMatch match = line.match(text);
-            if (match.hasMatch())
-                result << (match.captured(2).isEmpty() ? match.captured(1)
-                                                       : match.captured(1) + ' ' + match.captured(2));
-        }
-        return result;
-    }
-
-    QTemporaryDir dir;
-    EngineProcess process;
-    QString trace;
-    bool started = false;
 };
 
 class RecordingHostLink : public MessageValidatorIF

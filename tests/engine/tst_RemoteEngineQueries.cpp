@@ -147,50 +147,12 @@ end
 )";
 
 // The stand-in engine with the model above, tracing every frame.
-struct Engine
+struct Engine : TracedEngine
 {
     explicit Engine(const QString& scenario = QString())
+        : TracedEngine(s_model, (QString::fromLatin1(s_cannedAnswers) + scenario).toUtf8())
     {
-        write("model", s_model);
-        write("scenario", (QString::fromLatin1(s_cannedAnswers) + scenario).toUtf8());
-        started = process.start({"--model", dir.filePath("model"), "--scenario", dir.filePath("scenario"), "--trace"});
     }
-
-    void write(const QString& name, const QByteArray& text)
-    {
-        QFile file(dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
-
-    // The requests the engine received, "CODE payload" with line feeds as "\n".
-    QStringList requests()
-    {
-        trace += QString::fromUtf8(process.standardError());
-        QStringList result;
-        const QRegularExpression line(QStringLiteral("^engine <- (\\w{4}) \"(.*)\"$"));
-        for (const QString& text : trace.split(QLatin1Char('\n'))) {
-            const QRegularExpressionMatch match = line.match(text);
-            if (match.hasMatch())
-                result << (match.captured(2).isEmpty() ? match.captured(1)
-                                                       : match.captured(1) + ' ' + match.captured(2));
-        }
-        return result;
-    }
-
-    // The requests received after the first `from`, once the trace shows `count` of them.
-    QStringList requestsAfter(int from, int count)
-    {
-        QStringList all;
-        for (int i = 0; i < 100 && (all = requests()).size() < from + count; ++i)
-            QTest::qWait(20);
-        return all.mid(from);
-    }
-
-    QTemporaryDir dir;
-    EngineProcess process;
-    QString trace;
-    bool started = false;
 };
 
 QString joined(const std::vector<QString>& items)

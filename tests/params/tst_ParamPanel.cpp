@@ -18,20 +18,20 @@
 
 namespace {
 
-struct RowSpec
+struct RowDefinition
 {
     const char* object;
     const char* name;
 };
 
 // Rows added out of path order on purpose.
-const RowSpec c_rows[] = {{"/PART:b", "Width"}, {"/PART:a", "b"}, {"/PART:a", "a"}, {"/PART:a", "Z"}};
+const RowDefinition c_rows[] = {{"/PART:b", "Width"}, {"/PART:a", "b"}, {"/PART:a", "a"}, {"/PART:a", "Z"}};
 
 QList<TextRow*> fill(ParamPanel& panel)
 {
     QList<TextRow*> rows;
-    for (const RowSpec& spec : c_rows) {
-        rows << new TextRow(&panel, spec.name, QString::fromLatin1(spec.object));
+    for (const RowDefinition& row : c_rows) {
+        rows << new TextRow(&panel, row.name, QString::fromLatin1(row.object));
         panel.addParamWgt(rows.last(), true);
     }
     return rows;

@@ -1,6 +1,9 @@
 #include "EngineProcess.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
 
 QString EngineProcess::executable()
 {
@@ -38,4 +41,42 @@ EngineProcess::~EngineProcess()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+TracedEngine::TracedEngine(const QByteArray& model, const QByteArray& scenario)
+{
+    write(QStringLiteral("model"), model);
+    write(QStringLiteral("scenario"), scenario);
+    started = process.start({QStringLiteral("--model"), m_dir.filePath(QStringLiteral("model")),
+                             QStringLiteral("--scenario"), m_dir.filePath(QStringLiteral("scenario")),
+                             QStringLiteral("--trace")});
+}
+
+void TracedEngine::write(const QString& name, const QByteArray& text)
+{
+    QFile file(m_dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+}
+
+QStringList TracedEngine::requests()
+{
+    m_trace += QString::fromUtf8(process.standardError());
+    static const QRegularExpression s_request(QStringLiteral("^engine <- (\\w{4}) \"(.*)\"$"));
+    QStringList result;
+    for (const QString& text : m_trace.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = s_request.match(text);
+        if (match.hasMatch())
+            result << (match.captured(2).isEmpty() ? match.captured(1)
+                                                   : match.captured(1) + QLatin1Char(' ') + match.captured(2));
+    }
+    return result;
+}
+
+QStringList TracedEngine::requestsAfter(int from, int count)
+{
+    QStringList all;
+    for (int i = 0; i < 100 && (all = requests()).size() < from + count; ++i)
+        QTest::qWait(20);
+    return all.mid(from);
 }

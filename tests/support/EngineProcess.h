@@ -29,3 +29,28 @@ private:
     unsigned short m_port = 0;
     QString m_errorText;
 };
+
+#include <QTemporaryDir>
+
+// The stand-in engine started with a model and a scenario written to a
+// temporary folder, tracing every frame, so a test can read back the
+// requests the engine received.
+class TracedEngine
+{
+public:
+    TracedEngine(const QByteArray& model, const QByteArray& scenario);
+
+    // The requests received so far, "CODE payload" with line feeds as "\n".
+    QStringList requests();
+    // The requests received after the first `from`, once the trace shows `count` of them.
+    QStringList requestsAfter(int from, int count);
+
+    EngineProcess process;
+    bool started = false;
+
+private:
+    void write(const QString& name, const QByteArray& text);
+
+    QTemporaryDir m_dir;
+    QString m_trace;
+};
