@@ -6,6 +6,7 @@
 
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
+#include <zel/ProgressWgt.h>
 #include <zel/Error.h>
 #include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -92,6 +94,8 @@ int DemoApplication::run(int, char**)
     window.getStatusBar()->showMessage(zel::QUserMsg("Ready"));
     if (m_options.screenshotFile.isEmpty())
         QTimer::singleShot(c_splashMs, &window, &AppWindowBase::hideSplashScreen);
+    else if (m_options.solve)
+        screenshotWhileSolving(window);
     const int code = QApplication::exec();
     if (!window.engineHasQuit())
         engine->sendQuit();
@@ -134,6 +138,20 @@ void DemoApplication::allCommandsDone(DemoMainWindow& window)
     }
     if (m_options.quitWhenIdle)
         QCoreApplication::exit(0);
+}
+
+// With --solve, the screenshot shows the engine's progress in the status bar.
+void DemoApplication::screenshotWhileSolving(DemoMainWindow& window)
+{
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [this, &window, poll] {
+        const auto* bar = window.progressWidget() ? window.progressWidget()->findChild<QProgressBar*>() : nullptr;
+        if (!bar || window.progressWidget()->isHidden() || bar->value() < 30)
+            return;
+        poll->stop();
+        QCoreApplication::exit(takeScreenshots(window) ? 0 : 1);
+    });
+    poll->start(50);
 }
 
 bool DemoApplication::takeScreenshots(DemoMainWindow& window)
