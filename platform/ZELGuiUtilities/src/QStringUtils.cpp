@@ -1,5 +1,7 @@
 #include <zel/QStringUtils.h>
 
+#include <zel/StringUtilities.h>
+
 namespace QStringUtils {
 
 QString qStringListToQString(const QStringList& list, QChar separator)
@@ -114,11 +116,7 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
 
 bool isTrue(const QString& text)
 {
-    for (const char* word : {"true", "t", "yes", "y", "on", "1"}) {
-        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return zel::StringUtilities::stringToBool(text.toStdString());
 }
 
 } // namespace QStringUtils
