@@ -122,7 +122,7 @@ private:
 
     void registerInstance(AppWindowBase* window);
     static bool isEngineIdle();
-    static void startIfIdle(QTimer* timer, int milliseconds);
+    static void startUnlessActive(QTimer* timer, int milliseconds);
 
     SplashScreen* m_splash = nullptr;
     ProgressWgt* m_progress = nullptr;
@@ -143,5 +143,4 @@ private:
     QString m_pendingSessionName;
     ProgressBarCustomisation* m_progressCustomisation = nullptr;
     bool m_ignoreNextUpdate = false;
-    bool m_interruptConnected = false;
 };

@@ -264,7 +264,7 @@ bool AppWindowBase::event(QEvent* event)
 
 // --- Deferred host requests --------------------------------------------------
 
-void AppWindowBase::startIfIdle(QTimer* timer, int milliseconds)
+void AppWindowBase::startUnlessActive(QTimer* timer, int milliseconds)
 {
     if (!timer->isActive())
         timer->start(milliseconds);
@@ -275,7 +275,7 @@ void AppWindowBase::loadFile(const std::string& file, const std::string& type, c
     m_pendingFiles << QString::fromStdString(file);
     m_pendingFileTypes << QString::fromStdString(type);
     m_pendingFileOptions << QString::fromStdString(options);
-    startIfIdle(m_loadFileTimer, 200);
+    startUnlessActive(m_loadFileTimer, 200);
 }
 
 void AppWindowBase::loadFileWhenEngineIsAvailable()
@@ -293,13 +293,13 @@ void AppWindowBase::loadFileWhenEngineIsAvailable()
     const QString options = m_pendingFileOptions.takeFirst();
     doLoadFile(file, type, options);
     if (!m_pendingFiles.isEmpty())
-        startIfIdle(m_loadFileTimer, 200);
+        startUnlessActive(m_loadFileTimer, 200);
 }
 
 void AppWindowBase::newSession(const std::string& name)
 {
     m_pendingSessionName = QString::fromStdString(name);
-    startIfIdle(m_newSessionTimer, 200);
+    startUnlessActive(m_newSessionTimer, 200);
 }
 
 void AppWindowBase::newSessionWhenEngineIsAvailable()
@@ -316,7 +316,7 @@ void AppWindowBase::sendQuit()
         doSendQuit();
         return;
     }
-    startIfIdle(m_quitTimer, 100);
+    startUnlessActive(m_quitTimer, 100);
 }
 
 void AppWindowBase::quitWhenEngineIsAvailable()
