@@ -5,8 +5,11 @@ if(ZEL_WERROR)
   add_compile_options(-Werror)
 endif()
 if(ZEL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined" in GCC: a double out of
+  # range for an int would otherwise convert silently.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Our own targets stay close to Qt 6: no API deprecated before 5.15.

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/BrowserDialog.h>
 #include <zel/DialogWindow.h>
 #include <zel/JavaHelpServer.h>
@@ -308,5 +310,5 @@ void tst_DialogWindow::printEditorPath()
     QVERIFY(editor.inherits("KSLObjectEditor"));
 }
 
-QTEST_MAIN(tst_DialogWindow)
+ZEL_TEST_MAIN(tst_DialogWindow)
 #include "tst_DialogWindow.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineOptions.h"
 
 #include <QtTest>
@@ -94,5 +96,5 @@ void tst_EngineOptions::filesFromEnvironment()
     QVERIFY(untouched.modelFile.isEmpty() && untouched.scenarioFile.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_EngineOptions)
+ZEL_TEST_GUILESS_MAIN(tst_EngineOptions)
 #include "tst_EngineOptions.moc"

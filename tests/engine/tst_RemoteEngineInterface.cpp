@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineInterfaceFixture.h"
 #include "ScriptedPeer.h"
 
@@ -290,17 +292,14 @@ void tst_RemoteEngineInterface::derivedInstanceOfAnotherClassIsFatal()
     public:
         void sendKSL(const QString&) override {}
     };
-    if (ChildRun::isChild()) {
-        MessageHandler::instance()->setMessageBoxVisibility(false);
-        new OtherEngine;
-        RemoteEngineInterface::derivedInstance();
-        return;
-    }
-    const ChildRun child = ChildRun::run("derivedInstanceOfAnotherClassIsFatal");
-    QCOMPARE(child.exitCode, 255);
-    QVERIFY2(child.standardError.contains("Could not get RemoteEngineInterface instance."),
-             child.standardError.constData());
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            MessageHandler::instance()->setMessageBoxVisibility(false);
+            new OtherEngine;
+            RemoteEngineInterface::derivedInstance();
+        },
+        "Could not get RemoteEngineInterface instance.", 255);
 }
 
-QTEST_MAIN(tst_RemoteEngineInterface)
+ZEL_TEST_MAIN(tst_RemoteEngineInterface)
 #include "tst_RemoteEngineInterface.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 
@@ -245,5 +247,5 @@ void tst_RemoteEngineInterfaceEngine::engineCrashReachesErrorPath()
     QVERIFY(app.exitCode != 0);
 }
 
-QTEST_MAIN(tst_RemoteEngineInterfaceEngine)
+ZEL_TEST_MAIN(tst_RemoteEngineInterfaceEngine)
 #include "tst_RemoteEngineInterfaceEngine.moc"

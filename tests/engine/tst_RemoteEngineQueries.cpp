@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "CerrCapture.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
@@ -599,5 +601,5 @@ void tst_RemoteEngineQueries::createAndModifyObjects()
     QVERIFY(!e->doesObjectExist("/VECTOR:Absent"));
 }
 
-QTEST_MAIN(tst_RemoteEngineQueries)
+ZEL_TEST_MAIN(tst_RemoteEngineQueries)
 #include "tst_RemoteEngineQueries.moc"

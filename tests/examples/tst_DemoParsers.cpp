@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "DemoOptions.h"
 #include "ScriptRunner.h"
 
@@ -82,5 +84,5 @@ void tst_DemoParsers::scriptBlocks()
     QCOMPARE(ScriptRunner::splitBlocks(script), blocks);
 }
 
-QTEST_GUILESS_MAIN(tst_DemoParsers)
+ZEL_TEST_GUILESS_MAIN(tst_DemoParsers)
 #include "tst_DemoParsers.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/AppWindowBase.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/RemoteEngineProtocol.h>
@@ -128,5 +130,5 @@ void tst_AppWindowDeferred::quitWithViewerWaitsForTheEngine()
     QVERIFY(m_engine->isIdle());
 }
 
-QTEST_MAIN(tst_AppWindowDeferred)
+ZEL_TEST_MAIN(tst_AppWindowDeferred)
 #include "tst_AppWindowDeferred.moc"
