@@ -47,8 +47,6 @@ class HelpWindow : public AppWindowBase
 {
 public:
     HelpWindow() { initializeHelp(QStringLiteral("Tarvo-Pre")); }
-    // The window leaves its help server running; a test must not.
-    ~HelpWindow() override { delete getHelpServer(); }
     void quitApplication() override {}
 };
 

@@ -82,6 +82,12 @@ QString ScriptedPeer::verdict() const
     return problem + QStringLiteral("; received: ") + m_received.join(QStringLiteral(" | "));
 }
 
+bool ScriptedPeer::waitUntilClosed(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_closed; });
+}
+
 bool ScriptedPeer::waitUntilReceived(int count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -138,6 +144,11 @@ void ScriptedPeer::run()
         if (!message.first.empty())
             record(message.first, message.second);
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closed = !peerSocket.isOpen();
+    }
+    m_changed.notify_all();
 }
 
 bool ScriptedPeer::runStep(ZELPeerConnection& connection, const QString& line)
@@ -145,6 +156,15 @@ bool ScriptedPeer::runStep(ZELPeerConnection& connection, const QString& line)
     zel::Socket& socket = connection.protocol.socket();
     if (line == QLatin1String("close")) {
         socket.close();
+        return true;
+    }
+    if (line.startsWith(QLatin1String("header "))) {
+        const QByteArray code = line.mid(7, 4).toLatin1();
+        const quint32 length = line.mid(12).toUInt();
+        QByteArray header = code;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += char((length >> shift) & 0xff);
+        socket.sendAll(header.constData(), std::size_t(header.size()));
         return true;
     }
     const std::string code = line.mid(1, 4).toStdString();

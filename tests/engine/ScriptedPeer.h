@@ -17,7 +17,9 @@ class SocketServer;
 // The engine's side of a loopback connection, played from a script on its own
 // thread (the library blocks its thread while it waits for a reply).
 // Script lines: ">CODE" waits for a message with that code, "<CODE payload"
-// sends one, "gate" waits for openGate(), "close" closes the connection.
+// sends one, "gate" waits for openGate(), "close" closes the connection,
+// "header CODE LENGTH" sends a bare frame header as given (the code's four
+// bytes unchecked, the length announced but never sent), for broken frames.
 // Every message received is recorded as "CODE" or "CODE payload".
 // When a message differs from the script, the peer closes the connection (the
 // library sees it go, rather than waiting for a reply that never comes). A peer
@@ -33,6 +35,8 @@ public:
     void openGate();
     QStringList received() const;
     bool waitUntilReceived(int count, int timeoutMs = 5000) const; // processes no events
+    // Waits until the connection has closed: everything the library sent is then in received().
+    bool waitUntilClosed(int timeoutMs = 5000) const;
     bool scriptDone() const { return m_done; }
     QString failure() const;
     // Empty when the whole script ran as written; else what went wrong and what was received.
@@ -52,6 +56,7 @@ private:
     int m_gatesOpened = 0;
     int m_step = 0; // the script line being run
     bool m_connected = false;
+    bool m_closed = false;
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

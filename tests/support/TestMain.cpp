@@ -104,6 +104,8 @@ QList<pid_t> runningChildren()
     return children;
 }
 
+} // namespace
+
 int killLeftoverChildren()
 {
     const QList<pid_t> children = runningChildren();
@@ -118,20 +120,21 @@ int killLeftoverChildren()
     return children.size();
 }
 
-} // namespace
-
-int runTests(QObject& test, int argc, char** argv, Locales locales)
+void prepare()
 {
-    // Processes that lose their parent come to this one, so the check below sees them too.
+    // Processes that lose their parent come to this one, so the check for
+    // leftovers sees them too.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     s_mainThread = QThread::currentThreadId();
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
+}
 
+int runPasses(QObject& test, int argc, char** argv, Locales locales)
+{
     int failures = runPass(test, argc, argv);
     if (locales == Locales::CAndDecimalComma)
         failures += runDecimalCommaPass(test, argc, argv);
-    failures += killLeftoverChildren();
     return failures;
 }
 

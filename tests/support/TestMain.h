@@ -1,5 +1,3 @@
-#include "TestMain.h"
-
 #pragma once
 
 #include <QApplication>
@@ -19,7 +17,22 @@ enum class Locales {
     CAndDecimalComma,
 };
 
-int runTests(QObject& test, int argc, char** argv, Locales locales = Locales::COnly);
+void prepare();
+int runPasses(QObject& test, int argc, char** argv, Locales locales);
+int killLeftoverChildren();
+
+// The test object ends before the check for child processes: what it owns may stop them.
+template<class TestClass>
+int runTests(int argc, char** argv, Locales locales = Locales::COnly)
+{
+    prepare();
+    int failures = 0;
+    {
+        TestClass test;
+        failures = runPasses(test, argc, argv, locales);
+    }
+    return failures + killLeftoverChildren();
+}
 
 } // namespace zel::test
 
@@ -27,8 +40,7 @@ int runTests(QObject& test, int argc, char** argv, Locales locales = Locales::CO
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         Application app(argc, argv);                                                                                   \
-        TestClass test;                                                                                                \
-        return zel::test::runTests(test, argc, argv, locales);                                                         \
+        return zel::test::runTests<TestClass>(argc, argv, locales);                                                    \
     }
 
 // A test program with widgets, without widgets, or without any application object.
@@ -37,8 +49,7 @@ int runTests(QObject& test, int argc, char** argv, Locales locales = Locales::CO
 #define ZEL_TEST_APPLESS_MAIN(TestClass)                                                                               \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
-        TestClass test;                                                                                                \
-        return zel::test::runTests(test, argc, argv);                                                                  \
+        return zel::test::runTests<TestClass>(argc, argv);                                                             \
     }
 // Runs every test twice: in the C locale, then in the decimal-comma locale.
 #define ZEL_TEST_MAIN_BOTH_LOCALES(TestClass)                                                                          \
