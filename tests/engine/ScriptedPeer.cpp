@@ -82,12 +82,6 @@ QString ScriptedPeer::verdict() const
     return problem + QStringLiteral("; received: ") + m_received.join(QStringLiteral(" | "));
 }
 
-bool ScriptedPeer::waitUntilClosed(int timeoutMs) const
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_closed; });
-}
-
 bool ScriptedPeer::waitUntilReceived(int count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -144,11 +138,6 @@ void ScriptedPeer::run()
         if (!message.first.empty())
             record(message.first, message.second);
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_closed = !peerSocket.isOpen();
-    }
-    m_changed.notify_all();
 }
 
 bool ScriptedPeer::runStep(ZELPeerConnection& connection, const QString& line)

@@ -35,8 +35,6 @@ public:
     void openGate();
     QStringList received() const;
     bool waitUntilReceived(int count, int timeoutMs = 5000) const; // processes no events
-    // Waits until the connection has closed: everything the library sent is then in received().
-    bool waitUntilClosed(int timeoutMs = 5000) const;
     bool scriptDone() const { return m_done; }
     QString failure() const;
     // Empty when the whole script ran as written; else what went wrong and what was received.
@@ -56,7 +54,6 @@ private:
     int m_gatesOpened = 0;
     int m_step = 0; // the script line being run
     bool m_connected = false;
-    bool m_closed = false;
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
