@@ -270,18 +270,12 @@ void ParamWgtGroup::checkToggled(Qt::MouseButton button)
     m_emitRolledDown = left;
     if (m_turnedOn) {
         turnOff();
-        if (left) {
-            m_collapsed = true;
-            updateDisplay();
-            emit rolledUp();
-        }
+        if (left)
+            rollUp();
     } else {
         turnOn();
-        if (left) {
-            m_collapsed = false;
-            updateDisplay();
-            emit rolledDown();
-        }
+        if (left)
+            rollDown(); // announced: a left click set m_emitRolledDown
     }
     emit stateChanged(getState()); // the children's lines came or went
 }
