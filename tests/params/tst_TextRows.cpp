@@ -125,6 +125,8 @@ void tst_TextRows::lineEditReportsFinishedEdits_data()
     QTest::newRow("validator, focus out") << true << "'12', Tab" << QStringList{"12"} << 1;
     QTest::newRow("validator, focus out unchanged") << true << "Tab, Tab" << QStringList{"", ""} << 2;
     QTest::newRow("validator, focus out to a pop-up") << true << "'12', pop-up" << QStringList{"12"} << 0;
+    QTest::newRow("hidden while focused") << false << "'12', hide" << QStringList() << 1;
+    QTest::newRow("validator, hidden while focused") << true << "'12', hide" << QStringList{"12"} << 1;
     QTest::newRow("validator, Return then focus out")
         << true << "'12', Return, Tab" << QStringList{"12", "12"} << 1;
 }
