@@ -341,7 +341,10 @@ bool ParamWgtGroup::hasParam(const QString& name)
 
 void ParamWgtGroup::setState(const ParamCollection& collection)
 {
-    ParamWgt::setState(collection);
+    // The group's own value alone: the children take theirs from the collection below, once.
+    const auto entry = collection.find(getParentPath());
+    if (entry != collection.end())
+        ParamWgt::setState(entry->second);
     ParamWgtContainer::setState(collection);
     updateDisplay();
 }
