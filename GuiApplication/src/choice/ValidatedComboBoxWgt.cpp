@@ -53,6 +53,10 @@ void ValidatedComboBoxWgt::editingComplete()
         setEditText(candidate);
         emit selectionChanged();
     } else {
-        setEditText(old); // the field shows the committed text again
+        // The field shows the committed text again at once, so the deferred
+        // display update finds nothing changed and reports no choice.
+        if (lineEdit())
+            lineEdit()->setText(old);
+        setEditText(old);
     }
 }
