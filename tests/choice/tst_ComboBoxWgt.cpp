@@ -308,9 +308,9 @@ void tst_ComboBoxWgt::finishedEdit()
     QSignalSpy changed(combo, &ComboBoxWgt::selectionChanged);
 
     combo->lineEdit()->selectAll();
-    QTest::keyClicks(combo->lineEdit(), typed);
+    QTest::keyClicks(combo, typed); // the combo hands keys to its text field
     QCOMPARE(combo->lineEdit()->text(), typed);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(combo, Qt::Key_Return);
     QCOMPARE(combo->getEditText(), committed);
     QTRY_COMPARE(combo->lineEdit()->text(), committed);
     QCOMPARE(changed.count() > 0, signalled);

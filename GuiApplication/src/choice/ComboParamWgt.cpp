@@ -73,7 +73,9 @@ void ComboParamWgt::setUp()
     m_combo->setModel(m_proxy);
     m_proxy->setFilterFixedString(m_data->availableInComboTag());
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_combo->setInsertPolicy(QComboBox::InsertAtTop);
+    // The value model adds typed values itself; a row that Qt inserted on
+    // Return would carry no actual value and hide the typed one.
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
 
     connect(m_combo, &ComboBoxWgt::gainFocus, this, &ComboParamWgt::gainedFocus);
     connect(m_combo, &ComboBoxWgt::loseFocus, this, &ComboParamWgt::lostFocus);
@@ -150,7 +152,7 @@ bool ComboParamWgt::doSetValue(const QString& value)
     const QString display = showableDisplay(value);
     if (display != m_combo->getEditText()) {
         m_combo->setEditText(display);
-        emit valueChanged(value);
+        emit valueChanged(display.isEmpty() ? QString() : value);
     }
     return true;
 }

@@ -136,12 +136,19 @@ void ComboParamWgtData::setValuePairList(const QList<std::pair<QString, QString>
     emitAllDataChanged();
 }
 
+// Signals only a real change of tag: a combo resets its text field to its
+// current item on every data change.
 void ComboParamWgtData::showItemInCombo(const QString& displayed, bool shown)
 {
-    const QList<QStandardItem*> hits = findItems(displayed, Qt::MatchExactly, 0);
-    for (QStandardItem* hit : hits)
-        hit->setData(shown ? c_shownTag : c_hiddenTag, AvailabilityRole);
-    if (!hits.isEmpty())
+    const QString tag = shown ? c_shownTag : c_hiddenTag;
+    bool changed = false;
+    for (QStandardItem* hit : findItems(displayed, Qt::MatchExactly, 0)) {
+        if (hit->data(AvailabilityRole).toString() != tag) {
+            hit->setData(tag, AvailabilityRole);
+            changed = true;
+        }
+    }
+    if (changed)
         emitAllDataChanged();
 }
 
