@@ -173,17 +173,15 @@ void ComboParamWgt::useDataAsSource()
         m_proxy->setSourceModel(getData());
 }
 
-// After new choices: a row that has a value shows it if the new choices can;
-// a row that has none keeps its default or takes the first entry.
+// After new choices: a row given a value shows it if it still can (a typed
+// value always can); a row given none keeps its default while the choices
+// hold it, else takes the first entry unless blanks are allowed.
 QString ComboParamWgt::displayAfterListChange(const QString& firstEntry)
 {
-    if (m_editable)
-        return getDisplayValue().isEmpty() && !m_allowBlankInitialValue && !m_valueGiven ? firstEntry
-                                                                                          : getDisplayValue();
-    if (m_valueGiven)
-        return showableDisplay(m_lastValue);
     const QString display = getDisplayValue();
-    if (!display.isEmpty() && getData()->isDisplayedValueInModel(display))
+    if (m_valueGiven)
+        return m_editable ? display : showableDisplay(m_lastValue);
+    if (!display.isEmpty() && (m_editable || getData()->isDisplayedValueInModel(display)))
         return display;
     return m_allowBlankInitialValue ? QString() : firstEntry;
 }
@@ -250,8 +248,8 @@ QStringList ComboParamWgt::getValueList() const
     const ComboParamWgtData* data = getData();
     for (int row = 0; row < data->rowCount(); ++row) {
         const QModelIndex index = data->index(row, 0);
-        if (data->isDisplayedValueInCombo(data->getDisplayedValue(index))
-            && !data->getDisplayedValue(index).contains(QLatin1Char(',')))
+        const bool shown = index.data(ComboParamWgtData::AvailabilityRole) == data->availableInComboTag();
+        if (shown && !data->getDisplayedValue(index).contains(QLatin1Char(',')))
             actuals << data->getActualValue(index);
     }
     return actuals;
