@@ -1,5 +1,6 @@
 #include "DemoRowTable.h"
 
+#include <zel/ComboParamWgt.h>
 #include <zel/HorizontalParamWgtGroup.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/QStringUtils.h>
@@ -14,6 +15,7 @@ namespace DemoRows {
 namespace {
 
 const QString c_contour = QStringLiteral("CONTOUR");
+const QString c_unitSystem = QStringLiteral("UNIT SYSTEM");
 
 // The library's rows take Latin-1 names; parameter names may be any text.
 template <typename Row>
@@ -38,6 +40,12 @@ const QList<Entry>& table()
           {QStringLiteral("Clip Below"), QStringLiteral("Clip Above")}}},
         {c_contour, QStringLiteral("Clip Below"), Kind::Logical, {}, {}},
         {c_contour, QStringLiteral("Clip Above"), Kind::Logical, {}, {}},
+        {c_unitSystem, QStringLiteral("Preferred Units System"), Kind::Combo,
+         {QStringLiteral("SI"), QStringLiteral("CGS"), QStringLiteral("US Customary"), QStringLiteral("Custom")}, {}},
+        {c_unitSystem, QStringLiteral("Length Units"), Kind::ComboPairs, {}, {},
+         {{QStringLiteral("Metre"), QStringLiteral("m")}, {QStringLiteral("Centimetre"), QStringLiteral("cm")},
+          {QStringLiteral("Millimetre"), QStringLiteral("mm")}, {QStringLiteral("Inch"), QStringLiteral("in")},
+          {QStringLiteral("Foot"), QStringLiteral("ft")}}},
     };
     return entries;
 }
@@ -63,6 +71,16 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
     case Kind::Group:
         return named(new ParamWgtGroup(ParamWgtGroup::RollCheckStateBox, parent, nullptr, objectPath),
                      entry.parameter);
+    case Kind::Combo: {
+        auto* combo = named(new ComboParamWgt(false, parent, nullptr, objectPath), entry.parameter);
+        combo->setValueList(entry.choices);
+        return combo;
+    }
+    case Kind::ComboPairs: {
+        auto* combo = named(new ComboParamWgt(false, parent, nullptr, objectPath), entry.parameter);
+        combo->setValuePairList(entry.pairs);
+        return combo;
+    }
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class ParamWgt;
 class ParamWgtContainer;
 class QWidget;
@@ -21,6 +23,8 @@ enum class Kind {
     Logical, // "On" / "Off", a check box
     Radio,   // one of the entry's choices, a radio button each
     Group,   // a switchable group around other parameters, itself "On" / "Off"
+    Combo,   // one of the entry's choices, from a drop-down list
+    ComboPairs, // a drop-down list that shows names and writes the matching values
 };
 
 struct Entry
@@ -28,8 +32,9 @@ struct Entry
     QString objectType;
     QString parameter;
     Kind kind = Kind::Text;
-    QStringList choices;      // Radio: the values offered, in order
+    QStringList choices;      // Radio, Combo: the values offered, in order
     QList<QStringList> lines; // Group: its parameters line by line; a line of several shows them side by side
+    QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
 };
 
 const QList<Entry>& table();

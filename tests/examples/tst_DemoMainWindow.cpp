@@ -8,6 +8,7 @@
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
+#include <zel/ComboParamWgt.h>
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
 #include <zel/ParamPanel.h>
@@ -15,6 +16,8 @@
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStatusBar>
 
@@ -73,6 +76,7 @@ private slots:
     void selectedObjectShowsItsPanel();
     void rowKindsAndSwitchableGroup();
     void objectAskedForIsSelected();
+    void comboRowsWriteTheChosenValue();
     void solveShowsProgress();
     void f1AsksForTheTopicUnderThePointer();
 };
@@ -185,6 +189,39 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
     QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(1)->text(1), QStringLiteral("400"));
     QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+}
+
+// The unit system's rows are combos: one offers the systems by name, the
+// other shows unit names and writes the units.
+void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    f.window.objectTree()->selectWhenShown(QStringLiteral("/UNIT SYSTEM"));
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == "/UNIT SYSTEM");
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\n"));
+
+    auto* units = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Length Units"));
+    auto* system = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Preferred Units System"));
+    QVERIFY(units && system);
+    auto* unitsCombo = units->findChild<QComboBox*>();
+    QTRY_COMPARE(unitsCombo->currentText(), QStringLiteral("Metre"));
+    QCOMPARE(system->getValueList(), (QStringList{"SI", "CGS", "US Customary", "Custom"}));
+
+    unitsCombo->showPopup();
+    QTRY_VERIFY(unitsCombo->view()->isVisible());
+    const int foot = unitsCombo->findText(QStringLiteral("Foot"));
+    const QPoint centre = unitsCombo->view()->visualRect(unitsCombo->view()->model()->index(foot, 0)).center();
+    QTest::mouseMove(unitsCombo->view()->viewport(), centre);
+    QTest::mouseClick(unitsCombo->view()->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = SI\n"));
+
+    auto* systemCombo = system->findChild<QComboBox*>();
+    systemCombo->setFocus();
+    QTest::keyClick(systemCombo, Qt::Key_Down);
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = CGS\n"));
 }
 
 void tst_DemoMainWindow::solveShowsProgress()

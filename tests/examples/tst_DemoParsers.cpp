@@ -95,6 +95,9 @@ void tst_DemoParsers::rowKinds_data()
     QTest::newRow("logical") << "CONTOUR" << "Visible" << int(DemoRows::Kind::Logical);
     QTest::newRow("radio") << "CONTOUR" << "Colour Map" << int(DemoRows::Kind::Radio);
     QTest::newRow("group") << "CONTOUR" << "User Range" << int(DemoRows::Kind::Group);
+    QTest::newRow("combo") << "UNIT SYSTEM" << "Preferred Units System" << int(DemoRows::Kind::Combo);
+    QTest::newRow("combo over names and values") << "UNIT SYSTEM" << "Length Units"
+                                                 << int(DemoRows::Kind::ComboPairs);
     QTest::newRow("unlisted parameter") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Text);
     QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visible" << int(DemoRows::Kind::Text);
     QTest::newRow("names match exactly") << "CONTOUR" << "visible" << int(DemoRows::Kind::Text);

@@ -26,6 +26,17 @@ std::vector<QString> qStringToQStringVector(const QString& text, QChar separator
     }
 }
 
+QString qStringVectorToQString(const std::vector<QString>& parts, QChar separator)
+{
+    QString text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
 void splitObjectTypeAndName(const QString& element, QString& type, QString& name)
 {
     const int colon = element.indexOf(QLatin1Char(':'));

@@ -17,6 +17,10 @@ QString qStringListToQString(const QStringList& list, QChar separator);
 // removed. An empty text gives one empty part.
 std::vector<QString> qStringToQStringVector(const QString& text, QChar separator);
 
+// Joins the parts with the separator alone (no blank), so that
+// qStringToQStringVector gives the parts back.
+QString qStringVectorToQString(const std::vector<QString>& parts, QChar separator);
+
 // Splits an object element "TYPE:name" at its first ":". A name equal to the
 // type (a singleton written "X:X") and an element without ":" give an empty name.
 void splitObjectTypeAndName(const QString& element, QString& type, QString& name);
