@@ -6,6 +6,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ParamWgtContainer.h
   include/zel/ParamPanel.h
   include/zel/ParamGridPanel.h
+  include/zel/LineEditWgt.h
+  src/params/LineEditWgt.cpp
   src/params/ParamWgt.cpp
   src/params/FixedWidthBox.cpp
   src/params/FullParamWgt.cpp
