@@ -28,6 +28,7 @@ public:
     float getMaxValue() const;
 
     // The slider that follows this editor while it has the focus; not owned.
+    // It is enabled only while the editor can drive it.
     void setSliderWidget(PositionedSlider* slider);
     // The slider also stays disabled while a bound is unlimited or not finite.
     void setSliderEnabled(bool enabled);

@@ -67,6 +67,7 @@ float FloatValueEditorBase::getMaxValue() const
 void FloatValueEditorBase::setSliderWidget(PositionedSlider* slider)
 {
     m_slider = slider;
+    updateSliderEnabled();
 }
 
 void FloatValueEditorBase::setSliderEnabled(bool enabled)
