@@ -9,7 +9,7 @@ class TransparentSlider;
 // A small vertical slider window that pops up over a widget with the handle
 // under the pointer and already pressed. A drag of more than five moves closes
 // it on release; after a plain click it stays open until the user clicks
-// elsewhere. Its values run from the top (maximum) to the bottom (minimum).
+// elsewhere. Its values run from the minimum at the top to the maximum at the bottom.
 class ZELGUIAPPLICATION_EXPORT SliderPopup : public QFrame
 {
     Q_OBJECT

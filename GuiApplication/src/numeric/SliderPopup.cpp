@@ -43,13 +43,15 @@ void SliderPopup::popup(QWidget* owner, int minimum, int maximum, int value)
     m_owner = owner;
     value = std::clamp(value, minimum, std::max(minimum, maximum));
     setSliderRange(minimum, maximum, value);
+    ensurePolished(); // the style sizes the handle when it polishes the slider
 
     const QPoint handle = handleCentre();
     if (m_owner) {
         const QRect ownerRect = m_owner->rect();
         const QPoint ownerCentre((ownerRect.left() + ownerRect.right()) / 2,
                                  (ownerRect.top() + ownerRect.bottom()) / 2);
-        move(m_owner->mapToGlobal(ownerCentre) - handle);
+        // The client area itself is placed, whatever frame the platform adds.
+        setGeometry(QRect(m_owner->mapToGlobal(ownerCentre) - handle, size()));
     }
     show();
     // The press lands on the handle itself, with the button held, so that the
