@@ -1,8 +1,9 @@
 #include "ObjectParamsView.h"
 
-#include "DemoTextRow.h"
+#include "DemoRowTable.h"
 
 #include <zel/ParamPanel.h>
+#include <zel/QStringUtils.h>
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -24,8 +25,9 @@ void ObjectParamsView::showObject(const QString& path, const ParamMap& parameter
 {
     delete m_panel;
     m_panel = new ParamPanel(this, "objectPanel", path);
+    const QString type = QStringUtils::getTypeFromPath(path);
     for (const auto& [name, value] : parameters) {
-        auto* row = new DemoTextRow(m_panel, name, path);
+        ParamWgt* row = DemoRows::createRow(DemoRows::entryFor(type, name), m_panel, path);
         row->setValue(value);
         m_panel->addParamWgt(row, true);
     }

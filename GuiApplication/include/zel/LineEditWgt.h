@@ -4,17 +4,16 @@
 
 #include <QLineEdit>
 
-class QFocusEvent;
-class QKeyEvent;
-
-// A single-line editor that reports a finished edit once (Return on a changed
-// text, or focus loss through its validator) and its focus gain and loss.
+// A line editor that reports a finished edit once, on Return or Enter, and
+// reports gaining and losing the focus. With a validator, losing the focus
+// also finishes the edit with the validator's repaired text.
 class ZELGUIAPPLICATION_EXPORT LineEditWgt : public QLineEdit
 {
     Q_OBJECT
 
 public:
     explicit LineEditWgt(QWidget* parent = nullptr, const char* name = nullptr);
+    ~LineEditWgt() override;
 
 signals:
     void stringChange(const QString& text);
@@ -27,5 +26,5 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QString m_lastText; // the text last reported by stringChange
+    QString m_lastText; // as last reported by stringChange
 };

@@ -11,15 +11,17 @@ LineEditWgt::LineEditWgt(QWidget* parent, const char* name)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+LineEditWgt::~LineEditWgt() = default;
+
 void LineEditWgt::keyPressEvent(QKeyEvent* event)
 {
     QLineEdit::keyPressEvent(event);
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return;
-    if (text() != m_lastText) {
-        m_lastText = text();
-        emit stringChange(m_lastText);
-    }
+    if (text() == m_lastText)
+        return;
+    m_lastText = text();
+    emit stringChange(m_lastText);
 }
 
 void LineEditWgt::focusInEvent(QFocusEvent* event)
@@ -31,9 +33,9 @@ void LineEditWgt::focusInEvent(QFocusEvent* event)
 void LineEditWgt::focusOutEvent(QFocusEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (const QValidator* textValidator = validator()) {
+        if (const QValidator* check = validator()) {
             QString fixed = text();
-            textValidator->fixup(fixed);
+            check->fixup(fixed);
             setText(fixed);
             m_lastText = fixed;
             emit stringChange(fixed);
