@@ -15,6 +15,9 @@ namespace DemoRows {
 
 enum class Kind {
     Text,
+    Float,     // a number with a slider over the entry's range
+    FloatList, // numbers separated by commas, runs of equal values compacted
+    Integer,   // a spin box with a pop-up slider over the entry's range
 };
 
 struct Entry
@@ -23,6 +26,8 @@ struct Entry
     QString parameter;
     Kind kind = Kind::Text;
     QStringList choices; // the values a choice row offers, in order
+    double minimum = 0;  // the range of a number row
+    double maximum = 0;
 };
 
 const QList<Entry>& table();

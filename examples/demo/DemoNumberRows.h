@@ -1,0 +1,63 @@
+#pragma once
+
+#include <zel/FullParamWgt.h>
+
+class FloatListEditor;
+class FloatValueEditor;
+class SpinBoxSlider;
+
+// The demo's rows for plain numbers (the library's float rows come later).
+
+// A float value with the slider that shows under the editor while it has the focus.
+class DemoFloatRow : public FullParamWgt
+{
+    Q_OBJECT
+
+public:
+    DemoFloatRow(QWidget* parent, const QString& name, const QString& objectPath, float minimum, float maximum);
+
+    QString getValue() const override;
+    FloatValueEditor* editor() const { return m_editor; }
+
+protected:
+    bool doSetValue(const QString& value) override;
+
+private:
+    FloatValueEditor* m_editor;
+};
+
+// A list of floats, shown with runs of equal values compacted ("3*1.5").
+class DemoListRow : public FullParamWgt
+{
+    Q_OBJECT
+
+public:
+    DemoListRow(QWidget* parent, const QString& name, const QString& objectPath);
+
+    QString getValue() const override; // every run written out
+    FloatListEditor* editor() const { return m_editor; }
+
+protected:
+    bool doSetValue(const QString& value) override;
+
+private:
+    FloatListEditor* m_editor;
+};
+
+// An integer in a spin box whose slider button pops up a slider.
+class DemoSpinRow : public FullParamWgt
+{
+    Q_OBJECT
+
+public:
+    DemoSpinRow(QWidget* parent, const QString& name, const QString& objectPath, int minimum, int maximum);
+
+    QString getValue() const override;
+    SpinBoxSlider* spinBox() const { return m_spin; }
+
+protected:
+    bool doSetValue(const QString& value) override;
+
+private:
+    SpinBoxSlider* m_spin;
+};
