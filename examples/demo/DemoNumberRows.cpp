@@ -8,25 +8,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace {
-
-// Names may be non-Latin-1: they are set as QString, not through the constructor.
-void nameRow(FullParamWgt* row, const QString& name, QWidget* editor)
-{
-    row->setName(name);
-    row->setObjectName(name);
-    row->setLabel(name);
-    row->setEditor(editor);
-}
-
-} // namespace
-
-DemoFloatRow::DemoFloatRow(QWidget* parent, const QString& name, const QString& objectPath, float minimum,
-                           float maximum)
+DemoFloatRow::DemoFloatRow(QWidget* parent, const QString& objectPath, float minimum, float maximum)
     : FullParamWgt(parent, nullptr, objectPath)
     , m_editor(new FloatValueEditor(this, "value", false, false))
 {
-    nameRow(this, name, m_editor);
+    setEditor(m_editor);
     m_editor->setMinValue(minimum);
     m_editor->setMaxValue(maximum);
     m_editor->setLeaveEventSignificant(false);
@@ -52,11 +38,11 @@ bool DemoFloatRow::doSetValue(const QString& value)
     return true;
 }
 
-DemoListRow::DemoListRow(QWidget* parent, const QString& name, const QString& objectPath)
+DemoListRow::DemoListRow(QWidget* parent, const QString& objectPath)
     : FullParamWgt(parent, nullptr, objectPath)
     , m_editor(new FloatListEditor(this, "list", true, false))
 {
-    nameRow(this, name, m_editor);
+    setEditor(m_editor);
     connect(m_editor, &FloatValueEditorBase::editComplete, this, &ParamWgt::emitValueChange);
 }
 
@@ -73,12 +59,11 @@ bool DemoListRow::doSetValue(const QString& value)
     return true;
 }
 
-DemoSpinRow::DemoSpinRow(QWidget* parent, const QString& name, const QString& objectPath, int minimum,
-                         int maximum)
+DemoSpinRow::DemoSpinRow(QWidget* parent, const QString& objectPath, int minimum, int maximum)
     : FullParamWgt(parent, nullptr, objectPath)
     , m_spin(new SpinBoxSlider(minimum, maximum, 1, this, "spin"))
 {
-    nameRow(this, name, m_spin);
+    setEditor(m_spin);
     QPushButton* button = m_spin->getSliderButton();
     button->setText(QStringLiteral("\u2195"));
     button->setFixedWidth(24);

@@ -14,7 +14,7 @@ class DemoFloatRow : public FullParamWgt
     Q_OBJECT
 
 public:
-    DemoFloatRow(QWidget* parent, const QString& name, const QString& objectPath, float minimum, float maximum);
+    DemoFloatRow(QWidget* parent, const QString& objectPath, float minimum, float maximum);
 
     QString getValue() const override;
     FloatValueEditor* editor() const { return m_editor; }
@@ -32,7 +32,7 @@ class DemoListRow : public FullParamWgt
     Q_OBJECT
 
 public:
-    DemoListRow(QWidget* parent, const QString& name, const QString& objectPath);
+    DemoListRow(QWidget* parent, const QString& objectPath);
 
     QString getValue() const override; // every run written out
     FloatListEditor* editor() const { return m_editor; }
@@ -50,7 +50,7 @@ class DemoSpinRow : public FullParamWgt
     Q_OBJECT
 
 public:
-    DemoSpinRow(QWidget* parent, const QString& name, const QString& objectPath, int minimum, int maximum);
+    DemoSpinRow(QWidget* parent, const QString& objectPath, int minimum, int maximum);
 
     QString getValue() const override;
     SpinBoxSlider* spinBox() const { return m_spin; }
