@@ -16,14 +16,30 @@ DemoFloatRow::DemoFloatRow(QWidget* parent, const QString& objectPath, float min
     m_editor->setMinValue(minimum);
     m_editor->setMaxValue(maximum);
     m_editor->setLeaveEventSignificant(false);
-    auto* slider = new PositionedSlider(this, "slider");
-    slider->hide();
-    slider->setAnchorWidget(m_editor);
-    m_editor->setSliderWidget(slider);
-    // Shown on focus-in over the editor's lower edge: keep it above the row's other parts.
-    connect(m_editor, &LineEditWgt::gainFocus, slider, &QWidget::raise);
+    m_slider = new PositionedSlider(this, "slider");
+    m_slider->hide();
+    m_slider->setAnchorWidget(m_editor);
+    m_editor->setSliderWidget(m_slider);
+    connect(m_editor, &LineEditWgt::gainFocus, this, &DemoFloatRow::liftSlider);
     connect(m_editor, &FloatValueEditorBase::editComplete, this, &ParamWgt::emitValueChange);
     connect(m_editor, &FloatValueEditorBase::sliderReleased, this, &ParamWgt::emitValueChange);
+}
+
+DemoFloatRow::~DemoFloatRow()
+{
+    delete m_slider;
+}
+
+// The editor has just shown its slider: move it into the window, on top.
+void DemoFloatRow::liftSlider()
+{
+    if (!m_slider || !m_slider->isVisible())
+        return;
+    if (m_slider->parentWidget() != window()) {
+        m_slider->setParent(window());
+        m_slider->show(); // places itself again at the editor
+    }
+    m_slider->raise();
 }
 
 QString DemoFloatRow::getValue() const

@@ -2,8 +2,11 @@
 
 #include <zel/FullParamWgt.h>
 
+#include <QPointer>
+
 class FloatListEditor;
 class FloatValueEditor;
+class PositionedSlider;
 class SpinBoxSlider;
 
 // The demo's rows for plain numbers (the library's float rows come later).
@@ -15,6 +18,7 @@ class DemoFloatRow : public FullParamWgt
 
 public:
     DemoFloatRow(QWidget* parent, const QString& objectPath, float minimum, float maximum);
+    ~DemoFloatRow() override;
 
     QString getValue() const override;
     FloatValueEditor* editor() const { return m_editor; }
@@ -23,7 +27,12 @@ protected:
     bool doSetValue(const QString& value) override;
 
 private:
+    void liftSlider();
+
     FloatValueEditor* m_editor;
+    // Shown in the row's window, so that it lies over the editor's lower edge
+    // without being clipped by the row; the row deletes it.
+    QPointer<PositionedSlider> m_slider;
 };
 
 // A list of floats, shown with runs of equal values compacted ("3*1.5").

@@ -90,7 +90,8 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QCOMPARE(top, (QStringList{"CONTOUR: Pressure Contour", "SCALAR VARIABLE: Pressure", "SCALAR VARIABLE: Temperature", "UNIT SYSTEM",
                                "VECTOR VARIABLE: Velocity"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity")),
-             (QStringList{"Length|3", "Units|m s^-1", "SCALAR VARIABLE: Velocity u|"}));
+             (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "VarMax|30", "VarMin|0",
+                          "SCALAR VARIABLE: Velocity u|"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")),
              (QStringList{"VarMax|10", "VarMin|-10"}));
     QVERIFY(tree->editTriggers() == QAbstractItemView::NoEditTriggers);

@@ -4,6 +4,8 @@
 #include <zel/LineDisplayWgt.h>
 #include <zel/PositionedSlider.h>
 
+#include "ScopedLocale.h"
+
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QValidator>
@@ -89,6 +91,7 @@ class tst_FloatEditors : public QObject
 private slots:
     void init();
     void newEditorShowsMinimum();
+    void valueTextsAreReadInAnyLocale();
     void sliderMapping_data();
     void sliderMapping();
     void unlimitedRangeKeepsSliderOff();
@@ -125,6 +128,28 @@ void tst_FloatEditors::newEditorShowsMinimum()
     QVERIFY(blank.text().isEmpty());
     FloatListEditor list(nullptr, "list", false, false);
     QCOMPARE(list.text(), QStringLiteral("0"));
+}
+
+void tst_FloatEditors::valueTextsAreReadInAnyLocale()
+{
+    ScopedLocale german("de_DE.UTF-8");
+    if (!german.active())
+        QSKIP("de_DE.UTF-8 is not installed");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    FloatValueEditor editor(nullptr, "value", false, false);
+    QSignalSpy values(&editor, &FloatValueEditorBase::valueChanged);
+    editor.setValue(QStringLiteral("1.5 [m]"));
+    QCOMPARE(values.at(0).at(0).toFloat(), 1.5f);
+    editor.setValue(2.25f);
+    QCOMPARE(editor.text(), QStringLiteral("2.25"));
+    QCOMPARE(editor.getValue().toFloat(), 2.25f);
+
+    FloatListEditor list(nullptr, "list", true, false);
+    list.setValue(QStringLiteral("0.5, 0.5, 1.25"));
+    QCOMPARE(list.text(), QStringLiteral("2*0.5, 1.25"));
+    QCOMPARE(list.getValue(), QStringLiteral("0.5, 0.5, 1.25"));
+    QLocale::setDefault(QLocale::c());
 }
 
 void tst_FloatEditors::sliderMapping_data()

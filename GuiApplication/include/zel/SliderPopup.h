@@ -3,6 +3,7 @@
 #include <zel/ZELGuiApplicationExport.h>
 
 #include <QFrame>
+#include <QPointer>
 
 class TransparentSlider;
 
@@ -38,7 +39,7 @@ private:
     void setSliderRange(int minimum, int maximum, int value);
     QPoint handleCentre() const; // in the pop-up's coordinates
 
-    QWidget* m_owner = nullptr; // the widget the pop-up was last opened from
+    QPointer<QWidget> m_owner; // the widget the pop-up was last opened from
     TransparentSlider* m_slider;
     int m_moveCount = 0;
     bool m_countMoves = true;
