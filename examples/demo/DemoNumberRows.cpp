@@ -8,11 +8,23 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-DemoFloatRow::DemoFloatRow(QWidget* parent, const QString& objectPath, float minimum, float maximum)
+DemoEditorRow::DemoEditorRow(QWidget* parent, const QString& objectPath)
     : FullParamWgt(parent, nullptr, objectPath)
+{
+}
+
+void DemoEditorRow::followEdits(FloatValueEditorBase* editor)
+{
+    setEditor(editor);
+    connect(editor, &QLineEdit::textEdited, this, QOverload<const QString&>::of(&DemoEditorRow::valueChange));
+    connect(editor, &FloatValueEditorBase::valueChanged, this, QOverload<float>::of(&DemoEditorRow::valueChange));
+    connect(editor, &FloatValueEditorBase::editComplete, this, &ParamWgt::emitValueChange);
+}
+
+DemoFloatRow::DemoFloatRow(QWidget* parent, const QString& objectPath, float minimum, float maximum)
+    : DemoEditorRow(parent, objectPath)
     , m_editor(new FloatValueEditor(this, "value", false, false))
 {
-    setEditor(m_editor);
     m_editor->setMinValue(minimum);
     m_editor->setMaxValue(maximum);
     m_editor->setLeaveEventSignificant(false);
@@ -21,7 +33,7 @@ DemoFloatRow::DemoFloatRow(QWidget* parent, const QString& objectPath, float min
     m_slider->setAnchorWidget(m_editor);
     m_editor->setSliderWidget(m_slider);
     connect(m_editor, &LineEditWgt::gainFocus, this, &DemoFloatRow::liftSlider);
-    connect(m_editor, &FloatValueEditorBase::editComplete, this, &ParamWgt::emitValueChange);
+    followEdits(m_editor);
     connect(m_editor, &FloatValueEditorBase::sliderReleased, this, &ParamWgt::emitValueChange);
 }
 
@@ -33,7 +45,7 @@ DemoFloatRow::~DemoFloatRow()
 // The editor has just shown its slider: move it into the window, on top.
 void DemoFloatRow::liftSlider()
 {
-    if (!m_slider || !m_slider->isVisible())
+    if (!m_slider || m_slider->isHidden())
         return;
     if (m_slider->parentWidget() != window()) {
         m_slider->setParent(window());
@@ -55,11 +67,10 @@ bool DemoFloatRow::doSetValue(const QString& value)
 }
 
 DemoListRow::DemoListRow(QWidget* parent, const QString& objectPath)
-    : FullParamWgt(parent, nullptr, objectPath)
+    : DemoEditorRow(parent, objectPath)
     , m_editor(new FloatListEditor(this, "list", true, false))
 {
-    setEditor(m_editor);
-    connect(m_editor, &FloatValueEditorBase::editComplete, this, &ParamWgt::emitValueChange);
+    followEdits(m_editor);
 }
 
 QString DemoListRow::getValue() const
@@ -85,6 +96,7 @@ DemoSpinRow::DemoSpinRow(QWidget* parent, const QString& objectPath, int minimum
     button->setFixedWidth(24);
     setExtension(button);
     button->show();
+    connect(m_spin, QOverload<int>::of(&QSpinBox::valueChanged), this, QOverload<int>::of(&DemoSpinRow::valueChange));
     connect(m_spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &ParamWgt::emitValueChange);
 }
 

@@ -5,14 +5,28 @@
 #include <QPointer>
 
 class FloatListEditor;
+class FloatValueEditorBase;
 class FloatValueEditor;
 class PositionedSlider;
 class SpinBoxSlider;
 
 // The demo's rows for plain numbers (the library's float rows come later).
 
+// A row around a float editor, whose lines follow the typing, the slider and
+// each completed edit.
+class DemoEditorRow : public FullParamWgt
+{
+    Q_OBJECT
+
+public:
+    DemoEditorRow(QWidget* parent, const QString& objectPath);
+
+protected:
+    void followEdits(FloatValueEditorBase* editor);
+};
+
 // A float value with the slider that shows under the editor while it has the focus.
-class DemoFloatRow : public FullParamWgt
+class DemoFloatRow : public DemoEditorRow
 {
     Q_OBJECT
 
@@ -36,7 +50,7 @@ private:
 };
 
 // A list of floats, shown with runs of equal values compacted ("3*1.5").
-class DemoListRow : public FullParamWgt
+class DemoListRow : public DemoEditorRow
 {
     Q_OBJECT
 
