@@ -178,6 +178,7 @@ void tst_Sliders::popupMirrorsTheValue_data()
     QTest::newRow("from 10") << 10 << 20 << 15 << 15 << 18 << 12;
     QTest::newRow("from 10, at the bottom") << 10 << 20 << 10 << 20 << 11 << 19;
     QTest::newRow("negative range") << -50 << -10 << -40 << -20 << -10 << -50;
+    QTest::newRow("equal bounds: the handle in the middle") << 5 << 5 << 5 << 5 << 6 << 5;
 }
 
 void tst_Sliders::popupMirrorsTheValue()

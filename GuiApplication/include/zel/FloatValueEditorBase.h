@@ -71,6 +71,8 @@ protected:
     // The range when clipping, otherwise the whole float range; 10 decimals.
     void applyValidatorRange(zel::validators::DoubleValidator& validator) const;
     void showMinimumUnlessBlank();
+    // Shows the text with the cursor at its start, reports the value and hands the slider over.
+    void showValueText(const QString& text, float value);
     void connectEditFinished();
 
     void focusInEvent(QFocusEvent* event) override;

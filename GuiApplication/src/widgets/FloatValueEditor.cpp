@@ -18,19 +18,13 @@ QString FloatValueEditor::getValue() const
 
 void FloatValueEditor::setValue(const QString& p_val)
 {
-    setText(p_val);
-    home(false);
     // The number at the start of the text: a units part after it is ignored.
-    emit valueChanged(static_cast<float>(zel::leadingNumber(p_val)));
-    FloatValueEditorBase::setValue(0.0f);
+    showValueText(p_val, static_cast<float>(zel::leadingNumber(p_val)));
 }
 
 void FloatValueEditor::setValue(float p_val)
 {
-    setText(QString::number(p_val, 'g', 6));
-    home(false);
-    emit valueChanged(p_val);
-    FloatValueEditorBase::setValue(p_val);
+    showValueText(QString::number(p_val, 'g', 6), p_val);
 }
 
 void FloatValueEditor::setRange(float, float)

@@ -192,6 +192,14 @@ void FloatValueEditorBase::showMinimumUnlessBlank()
         setText(QString::number(m_minValue, 'g', 6));
 }
 
+void FloatValueEditorBase::showValueText(const QString& text, float value)
+{
+    setText(text);
+    home(false);
+    emit valueChanged(value);
+    FloatValueEditorBase::setValue(value);
+}
+
 void FloatValueEditorBase::connectEditFinished()
 {
     connect(this, &LineEditWgt::stringChange, this, &FloatValueEditorBase::editFinished);

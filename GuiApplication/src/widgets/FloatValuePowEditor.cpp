@@ -24,18 +24,12 @@ QString FloatValuePowEditor::getValue() const
 
 void FloatValuePowEditor::setValue(const QString& p_val)
 {
-    setText(p_val);
-    home(false);
-    emit valueChanged(transform(static_cast<float>(zel::leadingNumber(p_val))));
-    FloatValueEditorBase::setValue(0.0f);
+    showValueText(p_val, transform(static_cast<float>(zel::leadingNumber(p_val))));
 }
 
 void FloatValuePowEditor::setValue(float p_val)
 {
-    setText(QString::number(p_val, 'g', 6));
-    home(false);
-    emit valueChanged(transform(p_val));
-    FloatValueEditorBase::setValue(p_val);
+    showValueText(QString::number(p_val, 'g', 6), transform(p_val));
 }
 
 // The slider moves linearly in the transformed value; the text shows the
