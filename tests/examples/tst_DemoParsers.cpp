@@ -1,4 +1,5 @@
 #include "DemoOptions.h"
+#include "DemoRowTable.h"
 #include "ScriptRunner.h"
 
 #include <QtTest>
@@ -12,6 +13,8 @@ private slots:
     void options();
     void scriptBlocks_data();
     void scriptBlocks();
+    void rowKinds_data();
+    void rowKinds();
 };
 
 void tst_DemoParsers::options_data()
@@ -82,6 +85,35 @@ void tst_DemoParsers::scriptBlocks()
     QFETCH(QString, script);
     QFETCH(QStringList, blocks);
     QCOMPARE(ScriptRunner::splitBlocks(script), blocks);
+}
+
+void tst_DemoParsers::rowKinds_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("logical") << "CONTOUR" << "Visible" << int(DemoRows::Kind::Logical);
+    QTest::newRow("radio") << "CONTOUR" << "Colour Map" << int(DemoRows::Kind::Radio);
+    QTest::newRow("group") << "CONTOUR" << "User Range" << int(DemoRows::Kind::Group);
+    QTest::newRow("unlisted parameter") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Text);
+    QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visible" << int(DemoRows::Kind::Text);
+    QTest::newRow("names match exactly") << "CONTOUR" << "visible" << int(DemoRows::Kind::Text);
+}
+
+void tst_DemoParsers::rowKinds()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, parameter);
+    QFETCH(int, kind);
+    const DemoRows::Entry entry = DemoRows::entryFor(type, parameter);
+    QCOMPARE(int(entry.kind), kind);
+    QCOMPARE(entry.parameter, parameter);
+    // Every group's parameters have rows of their own kinds; none is a group.
+    for (const QStringList& line : entry.lines) {
+        for (const QString& member : line)
+            QVERIFY(DemoRows::entryFor(type, member).kind != DemoRows::Kind::Group);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_DemoParsers)

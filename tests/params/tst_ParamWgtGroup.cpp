@@ -203,6 +203,12 @@ void tst_ParamWgtGroup::setValueSwitchesOnlyTheFourthKind()
         page.group->setState(ParamMap{{"G", value}, {"A", "7"}});
         QCOMPARE(page.group->isTurnedOn(), switchedOn);
         QCOMPARE(page.rows[1]->getValue(), QStringLiteral("7"));
+        page.group->turnOff();
+        QSignalSpy rowChanges(page.rows[1], qOverload<const QString&>(&ParamWgt::valueChanged));
+        page.group->setState(ParamCollection{{"/OBJ:o", ParamMap{{"G", value}, {"A", "8"}}}});
+        QCOMPARE(page.group->isTurnedOn(), switchedOn);
+        QCOMPARE(page.rows[1]->getValue(), QStringLiteral("8"));
+        QCOMPARE(rowChanges.count(), 1); // each child is given its value once
     }
 }
 

@@ -3,8 +3,13 @@
 #include <zel/ParamWgtContainer.h>
 #include <zel/ZELGuiApplicationExport.h>
 
-class QGridLayout;
+#include <memory>
+
 class QLayout;
+
+namespace zel {
+class GridCells;
+}
 
 // A frameless container that lays its children out in the cells of a grid. A
 // child goes to the current cell (row 0, column 0, 1 x 1 until one is set),
@@ -40,11 +45,5 @@ protected:
     void doAddParamWgt(ParamWgt* widget) override;
 
 private:
-    QGridLayout* m_gridLayout;
-    int m_row = 0;
-    int m_column = 0;
-    int m_columnSpan = 1;
-    int m_rowSpan = 1;
-    Qt::Alignment m_alignment;
-    bool m_attaching = false;
+    std::unique_ptr<zel::GridCells> m_cells;
 };

@@ -1,17 +1,19 @@
 #include <zel/GridParamWgtGroup.h>
 
+#include "params/GridCells.h"
+
 #include <QGridLayout>
 #include <QVBoxLayout>
 
 GridParamWgtGroup::GridParamWgtGroup(QWidget* parent, const char* name)
     : ParamWgtContainer(parent, name, QString())
-    , m_gridLayout(new QGridLayout)
+    , m_cells(std::make_unique<zel::GridCells>(new QGridLayout))
 {
-    m_gridLayout->setContentsMargins(0, 0, 0, 0);
-    m_gridLayout->setSpacing(0);
+    m_cells->grid()->setContentsMargins(0, 0, 0, 0);
+    m_cells->grid()->setSpacing(0);
     paramLayout()->setContentsMargins(0, 0, 0, 0);
     paramLayout()->setSpacing(0);
-    paramLayout()->addLayout(m_gridLayout, 0);
+    paramLayout()->addLayout(m_cells->grid(), 0);
     paramLayout()->addStretch();
 }
 
@@ -19,22 +21,17 @@ GridParamWgtGroup::~GridParamWgtGroup() = default;
 
 void GridParamWgtGroup::setCurrentCell(int row, int column, int rowSpan, int columnSpan, Qt::Alignment alignment)
 {
-    m_row = row;
-    m_column = column;
-    m_rowSpan = rowSpan;
-    m_columnSpan = columnSpan;
-    m_alignment = alignment;
+    m_cells->setCurrent(row, column, rowSpan, columnSpan, alignment);
 }
 
 void GridParamWgtGroup::addWidgetToLayout(QWidget* widget)
 {
-    if (widget)
-        m_gridLayout->addWidget(widget, m_row, m_column, m_rowSpan, m_columnSpan, m_alignment);
+    m_cells->place(widget);
 }
 
 void GridParamWgtGroup::doAddParamWgt(ParamWgt* widget)
 {
-    if (widget && !m_attaching)
+    if (widget && !m_cells->attaching())
         addWidgetToLayout(widget);
 }
 
@@ -48,40 +45,36 @@ void GridParamWgtGroup::addWidgetToCell(QWidget* widget, int row, int column, in
 void GridParamWgtGroup::addParamWgtToCell(ParamWgt* widget, int row, int column, int rowSpan, int columnSpan,
                                           Qt::Alignment alignment)
 {
-    setCurrentCell(row, column, rowSpan, columnSpan, alignment);
-    m_attaching = false;
-    addParamWgt(widget, true);
+    m_cells->addToCell(*this, widget, row, column, rowSpan, columnSpan, alignment);
 }
 
 void GridParamWgtGroup::attachParamWgt(ParamWgt* widget)
 {
-    m_attaching = true;
-    addParamWgt(widget, true);
-    m_attaching = false;
+    m_cells->attach(*this, widget);
 }
 
 void GridParamWgtGroup::addLayout(QLayout* layout, int row, int column, int rowSpan, int columnSpan,
                                   Qt::Alignment alignment)
 {
-    m_gridLayout->addLayout(layout, row, column, rowSpan, columnSpan, alignment);
+    m_cells->grid()->addLayout(layout, row, column, rowSpan, columnSpan, alignment);
 }
 
 void GridParamWgtGroup::setRowStretch(int row, int stretch)
 {
-    m_gridLayout->setRowStretch(row, stretch);
+    m_cells->grid()->setRowStretch(row, stretch);
 }
 
 void GridParamWgtGroup::setColumnStretch(int column, int stretch)
 {
-    m_gridLayout->setColumnStretch(column, stretch);
+    m_cells->grid()->setColumnStretch(column, stretch);
 }
 
 void GridParamWgtGroup::setRowMinimumHeight(int row, int height)
 {
-    m_gridLayout->setRowMinimumHeight(row, height);
+    m_cells->grid()->setRowMinimumHeight(row, height);
 }
 
 void GridParamWgtGroup::setColumnMinimumWidth(int column, int width)
 {
-    m_gridLayout->setColumnMinimumWidth(column, width);
+    m_cells->grid()->setColumnMinimumWidth(column, width);
 }

@@ -270,18 +270,12 @@ void ParamWgtGroup::checkToggled(Qt::MouseButton button)
     m_emitRolledDown = left;
     if (m_turnedOn) {
         turnOff();
-        if (left) {
-            m_collapsed = true;
-            updateDisplay();
-            emit rolledUp();
-        }
+        if (left)
+            rollUp();
     } else {
         turnOn();
-        if (left) {
-            m_collapsed = false;
-            updateDisplay();
-            emit rolledDown();
-        }
+        if (left)
+            rollDown(); // announced: a left click set m_emitRolledDown
     }
     emit stateChanged(getState()); // the children's lines came or went
 }
@@ -347,7 +341,10 @@ bool ParamWgtGroup::hasParam(const QString& name)
 
 void ParamWgtGroup::setState(const ParamCollection& collection)
 {
-    ParamWgt::setState(collection);
+    // The group's own value alone: the children take theirs from the collection below, once.
+    const auto entry = collection.find(getParentPath());
+    if (entry != collection.end())
+        ParamWgt::setState(entry->second);
     ParamWgtContainer::setState(collection);
     updateDisplay();
 }

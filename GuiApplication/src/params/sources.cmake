@@ -35,6 +35,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/params/GroupRoller.cpp
   src/params/ParamWgtGroup.cpp
   src/params/LayoutGroupParts.h
+  src/params/GridCells.h
+  src/params/GridCells.cpp
   src/params/GridParamWgtGroup.cpp
   src/params/HorizontalParamWgtGroup.cpp
   src/params/VerticalParamWgtGroup.cpp
