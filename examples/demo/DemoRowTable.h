@@ -25,6 +25,9 @@ enum class Kind {
     Group,   // a switchable group around other parameters, itself "On" / "Off"
     Combo,   // one of the entry's choices, from a drop-down list
     ComboPairs, // a drop-down list that shows names and writes the matching values
+    Float,     // a number with a slider over the entry's range
+    FloatList, // numbers separated by commas, runs of equal values compacted
+    Integer,   // a spin box with a pop-up slider over the entry's range
 };
 
 struct Entry
@@ -34,6 +37,8 @@ struct Entry
     Kind kind = Kind::Text;
     QStringList choices;      // Radio, Combo: the values offered, in order
     QList<QStringList> lines; // Group: its parameters line by line; a line of several shows them side by side
+    double minimum = 0;       // Float, Integer: the range
+    double maximum = 0;
     QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
 };
 

@@ -233,4 +233,16 @@ bool isTrue(const QString& text)
     return zel::StringUtilities::stringToBool(text.toStdString());
 }
 
+void concatValues(QString& text, const QString& value, int& count)
+{
+    if (count > 0) {
+        if (!text.isEmpty())
+            text += QLatin1String(", ");
+        if (count > 1)
+            text += QString::number(count) + QLatin1Char('*');
+        text += value;
+    }
+    count = 1;
+}
+
 } // namespace QStringUtils

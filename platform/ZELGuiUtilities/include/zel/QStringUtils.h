@@ -61,4 +61,9 @@ QString getStringFromSafeKSL(const QString& safe, int option = 0);
 // True for "true", "t", "yes", "y", "on" and "1", in any case.
 bool isTrue(const QString& text);
 
+// Appends a run of count equal values to a ", "-separated text, as "3*1.5"
+// for three values 1.5 (the value alone when count is 1, nothing when it is 0),
+// then sets count to 1 for the run that the next value starts.
+void concatValues(QString& text, const QString& value, int& count);
+
 } // namespace QStringUtils
