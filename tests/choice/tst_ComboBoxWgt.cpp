@@ -250,6 +250,7 @@ void tst_ComboBoxWgt::focusByTabAndClick()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     before->setFocus();
     QTRY_VERIFY(before->hasFocus());
+    qRegisterMetaType<QFocusEvent*>("QFocusEvent*"); // the spies keep the event pointer
     QSignalSpy gained(combo, &ComboBoxWgt::gainFocus);
     QSignalSpy lost(combo, &ComboBoxWgt::loseFocus);
 

@@ -151,6 +151,7 @@ void tst_TextRows::lineEditReportsFinishedEdits()
     QTRY_VERIFY(edit->hasFocus());
 
     QSignalSpy changes(edit, &LineEditWgt::stringChange);
+    qRegisterMetaType<QFocusEvent*>("QFocusEvent*"); // the spies keep the event pointer
     QSignalSpy lost(edit, &LineEditWgt::loseFocus);
     QSignalSpy gained(edit, &LineEditWgt::gainFocus);
     act(action, edit, window);
