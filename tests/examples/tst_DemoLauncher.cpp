@@ -87,8 +87,8 @@ void tst_DemoLauncher::screenshotWithoutDisplay()
     if (virtualServer)
         QCOMPARE(QString::fromUtf8(demo.standardError), QString());
     else
-        QVERIFY2(demo.standardError.startsWith("No virtual X server could start (xvfb-run): the demo runs on Qt's "
-                                               "offscreen platform,\n"),
+        QVERIFY2(demo.standardError.startsWith("No virtual X server could start (xvfb-run: error: Xvfb failed to "
+                                               "start): the demo runs on Qt's offscreen platform,\n"),
                  demo.standardError.constData());
     const QString problem = pictureProblem(shot) + pictureProblem(QString(shot).replace(".png", "-splash.png"));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
