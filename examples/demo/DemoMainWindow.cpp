@@ -32,7 +32,7 @@ DemoMainWindow::DemoMainWindow()
     enableInterruptButton();
     initializeHelp(QStringLiteral("Tarvo-Pre"));
     updateTitle();
-    resize(720, 480);
+    resize(960, 600);
 }
 
 // The base window keeps its help client for good; the demo has one window,
