@@ -5,7 +5,7 @@
 #include <zel/KSLObjectEditor.h>
 #include <zel/QStringUtils.h>
 
-#include "shell/LabelWidth.h"
+#include "core/LabelWidth.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

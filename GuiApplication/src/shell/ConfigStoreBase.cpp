@@ -1,7 +1,7 @@
 #include <zel/ConfigStoreBase.h>
 
-#include "shell/BuildInfo.h"
-#include "shell/LabelWidth.h"
+#include "core/BuildInfo.h"
+#include "core/LabelWidth.h"
 
 #include <zel/Directory.h>
 #include <zel/Error.h>

@@ -1,4 +1,4 @@
-#include "shell/LabelWidth.h"
+#include "core/LabelWidth.h"
 
 #include <climits>
 
