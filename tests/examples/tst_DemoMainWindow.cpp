@@ -9,7 +9,9 @@
 #include "ObjectTreeView.h"
 
 #include <zel/ParamPanel.h>
+#include <zel/ProgressWgt.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 

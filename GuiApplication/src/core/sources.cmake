@@ -12,6 +12,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ZELFontMetrics.h
   include/zel/IconProvider.h
   include/zel/HelpLink.h
+  include/zel/MainWindowServices.h
   src/core/StringConversions.cpp
   src/core/QUserMsg.cpp
   src/core/ExpectImpl.cpp
@@ -30,4 +31,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/BuildInfo.cpp
   src/core/IconProvider.cpp
   src/core/HelpLink.cpp
+  src/core/MainWindowServices.cpp
+  src/core/MessageBoxes.h
+  src/core/MessageBoxes.cpp
 )

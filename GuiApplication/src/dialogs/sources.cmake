@@ -8,6 +8,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/dialogs/ZELMessageDialog.cpp
   src/dialogs/ZELMessageBox.cpp
   src/dialogs/DebugErrorDialog.cpp
+  src/dialogs/MessageBoxPresenter.cpp
   src/dialogs/SimpleHelpLinkedDialog.cpp
   src/dialogs/BrowserDialog.cpp
   src/dialogs/DialogWindow.cpp

@@ -2,11 +2,11 @@
 
 #include "ProgressReport.h"
 
-#include <zel/AppWindowBase.h>
 #include <zel/DirectQXParameterCache.h>
 #include <zel/EngineProtocolInterface.h>
 #include <zel/ExpectImpl.h>
 #include <zel/KSLCache.h>
+#include <zel/MainWindowServices.h>
 #include <zel/MessageHandler.h>
 #include <zel/ProcessingModeObserver.h>
 #include <zel/StringConversions.h>
@@ -27,14 +27,14 @@ const char* const s_interruptPayloads[] = {"AnimationStop", "OperationStop", "Qu
                                            "ChartOperationStop"};
 
 // The main window, when the application has one (it is optional in tools and tests).
-AppWindowBase* mainWindow()
+MainWindowServices* mainWindow()
 {
-    return AppWindowBase::s_instance;
+    return MainWindowServices::instance();
 }
 
 void resetWindowProgress()
 {
-    if (AppWindowBase* window = mainWindow())
+    if (MainWindowServices* window = mainWindow())
         window->resetProgress();
 }
 } // namespace
@@ -289,7 +289,7 @@ void RemoteEngineInterface::updateCache()
     QString problem;
     if (!m_cache->update(zel::MakeQString(answer), &problem))
         emit error(QStringLiteral("The engine sent an object update that could not be read: ") + problem);
-    if (AppWindowBase* window = mainWindow(); window && window->hasExternalComms())
+    if (MainWindowServices* window = mainWindow(); window && window->hasExternalComms())
         refreshHostParameters();
 }
 
@@ -347,7 +347,7 @@ void RemoteEngineInterface::timerTick()
 
 void RemoteEngineInterface::quit()
 {
-    if (AppWindowBase* window = mainWindow())
+    if (MainWindowServices* window = mainWindow())
         window->quitApplication();
     sendQuit();
     QCoreApplication::exit(0);
@@ -358,7 +358,7 @@ void RemoteEngineInterface::updateProgress(const std::string& payload)
     const zel::ProgressReport report = zel::ProgressReport::parse(payload);
     if (report.empty)
         return;
-    if (AppWindowBase* window = mainWindow())
+    if (MainWindowServices* window = mainWindow())
         window->setProgress(report.percent, report.text);
     if (!report.animation.isEmpty())
         emit animationProgress(report.animation);
@@ -396,7 +396,7 @@ void RemoteEngineInterface::updateProgressPredicted()
     }
     const float fraction =
         static_cast<float>(elapsed) * m_predictionIncrement / m_predictionDuration + m_predictionStartFraction;
-    if (AppWindowBase* window = mainWindow())
+    if (MainWindowServices* window = mainWindow())
         window->setProgress(static_cast<int>(fraction * 100.0f), zel::MakeQString(m_predictionText));
 }
 

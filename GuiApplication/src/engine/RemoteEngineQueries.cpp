@@ -1,9 +1,9 @@
 #include <zel/RemoteEngineInterface.h>
 
+#include "core/MessageBoxes.h"
 #include "engine/QueryAnswers.h"
 
 #include <zel/BoolFromEnvironment.h>
-#include <zel/DebugErrorDialog.h>
 #include <zel/EngineProtocolInterface.h>
 #include <zel/KSLPath.h>
 #include <zel/QStringMapUtils.h>
@@ -19,13 +19,12 @@ const zel::BoolFromEnvironment s_waitForEngine("ZEL_SENDQUERY_WAIT_FOR_ENGINE");
 
 void showQueryFailed(const QString& query)
 {
-    zel::DebugErrorDialog dialog(nullptr, "expectation failed");
-    dialog.setWindowTitle(zel::QUserMsg("Query Failed"));
-    dialog.setText(zel::QUserMsg("The query '%1' could not be processed as the engine is busy.\n"
-                                 "If after continuing you experience unexpected behaviour please report this failure.")
-                       .arg(zel::MakeStdString(query))
-                       .str());
-    dialog.exec();
+    zel::MessageBoxes::showDebugError(
+        zel::QUserMsg("Query Failed"),
+        zel::QUserMsg("The query '%1' could not be processed as the engine is busy.\n"
+                      "If after continuing you experience unexpected behaviour please report this failure.")
+            .arg(zel::MakeStdString(query))
+            .str());
 }
 
 QString pair(const QString& phrase, const QString& first, const QString& second)

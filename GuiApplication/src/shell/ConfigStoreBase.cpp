@@ -60,8 +60,10 @@ ConfigStoreBase::~ConfigStoreBase()
 {
     delete m_iconProvider;
     // A destroyed store must not stay reachable.
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        zel::LabelWidth::setConfiguredSource(nullptr);
+    }
 }
 
 ConfigStoreBase* ConfigStoreBase::baseInstance()
@@ -76,6 +78,7 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     if (s_instance)
         throwRegistryError("could not register Instance,instance already exists.");
     s_instance = store;
+    zel::LabelWidth::setConfiguredSource(&store->m_labelCharWidth);
 }
 
 void ConfigStoreBase::initEnvVars()
