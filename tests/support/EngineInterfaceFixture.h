@@ -27,7 +27,7 @@
         }                                                                                               \
     } while (false)
 
-class RecordingObserver : public zel::ProcessingModeObserver
+class RecordingObserver final : public zel::ProcessingModeObserver
 {
 public:
     void enterProcessingMode() override

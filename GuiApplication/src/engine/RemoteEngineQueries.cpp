@@ -11,8 +11,6 @@
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
-#include <QCoreApplication>
-#include <QThread>
 
 namespace {
 const zel::BoolFromEnvironment s_waitForEngine("ZEL_SENDQUERY_WAIT_FOR_ENGINE");
@@ -49,11 +47,7 @@ QString RemoteEngineInterface::sendQuery(const QString& query, bool showError)
 
 QString RemoteEngineInterface::requestRefreshRequiredStatusString()
 {
-    while (!isIdle()) {
-        QCoreApplication::processEvents();
-        m_protocol->processActivity();
-        QThread::msleep(100);
-    }
+    waitWhileBusy(-1.0f);
     return QString::fromLatin1(m_protocol->sendAndBlock("REFQ", std::string()).c_str());
 }
 
