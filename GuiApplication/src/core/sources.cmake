@@ -34,4 +34,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/MainWindowServices.cpp
   src/core/MessageBoxes.h
   src/core/MessageBoxes.cpp
+  src/core/StoreImages.h
+  src/core/StoreImages.cpp
 )

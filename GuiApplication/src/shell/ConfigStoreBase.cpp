@@ -2,6 +2,7 @@
 
 #include "core/BuildInfo.h"
 #include "core/LabelWidth.h"
+#include "core/StoreImages.h"
 
 #include <zel/Directory.h>
 #include <zel/Error.h>
@@ -63,6 +64,7 @@ ConfigStoreBase::~ConfigStoreBase()
     if (s_instance == this) {
         s_instance = nullptr;
         zel::LabelWidth::setConfiguredSource(nullptr);
+        zel::StoreImages::setSources({}, {});
     }
 }
 
@@ -79,6 +81,8 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
         throwRegistryError("could not register Instance,instance already exists.");
     s_instance = store;
     zel::LabelWidth::setConfiguredSource(&store->m_labelCharWidth);
+    zel::StoreImages::setSources([store](const QString& name) { return store->getIcon(name); },
+                                 [store](const QString& name) { return store->getPixmap(name); });
 }
 
 void ConfigStoreBase::initEnvVars()
