@@ -10,6 +10,7 @@
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "EventSync.h"
+#include "TestApplication.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include "TestApplication.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,12 +19,6 @@
 #include <QToolButton>
 
 namespace {
-
-class TestStore : public ConfigStoreBase
-{
-protected:
-    void createBaseFileDialog() override {}
-};
 
 QLabel* labelShowing(const QWidget& parent, const QString& text)
 {

@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
-#include "shell/BuildInfo.h"
-#include "shell/QtMessageFilter.h"
+#include "core/BuildInfo.h"
+#include "core/QtMessageFilter.h"
 
 #include <zel/ScopedQtMsgHandler.h>
 
