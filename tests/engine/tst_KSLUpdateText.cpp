@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "engine/KSLUpdateText.h"
 
 #include <QtTest>
@@ -134,5 +136,5 @@ void tst_KSLUpdateText::iteratesSectionLines()
     QCOMPARE(lines, (QStringList{"/A:a", "", "/B:b", "/C:c/x"}));
 }
 
-QTEST_GUILESS_MAIN(tst_KSLUpdateText)
+ZEL_TEST_GUILESS_MAIN(tst_KSLUpdateText)
 #include "tst_KSLUpdateText.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "engine/ProgressReport.h"
 
 #include <QtTest>
@@ -77,5 +79,5 @@ void tst_ProgressReport::parseUnderDecimalCommaLocale()
     QCOMPARE(report.duration, 12.5);
 }
 
-QTEST_APPLESS_MAIN(tst_ProgressReport)
+ZEL_TEST_APPLESS_MAIN(tst_ProgressReport)
 #include "tst_ProgressReport.moc"

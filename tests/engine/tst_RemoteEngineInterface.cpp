@@ -1,4 +1,7 @@
+#include "TestMain.h"
+
 #include "EngineInterfaceFixture.h"
+#include "EventSync.h"
 #include "ScriptedPeer.h"
 
 #include <zel/KSLCache.h>
@@ -62,7 +65,7 @@ void tst_RemoteEngineInterface::firstCommandThenCache()
     QCOMPARE(f.observer.events, (QStringList{"enter", "exit"}));
     QVERIFY(f.engine->isIdle());
     QCOMPARE(f.engine->getObjectParamValueByPath("/SCALAR VARIABLE:p", "VarMin"), QStringLiteral("0"));
-    QTest::qWait(50);
+    flushPostedEvents();
     QCOMPARE(updates.count(), 1);
 }
 
@@ -153,7 +156,7 @@ void tst_RemoteEngineInterface::commandWithoutUpdateEndsInEngineReady()
     QTRY_VERIFY(!f.observer.processing);
     QVERIFY(f.engine->isIdle());
     QCOMPARE(f.engine->getObjectsByTypeAndPath("A", ""), (std::vector<QString>{"a"}));
-    QTest::qWait(50);
+    flushPostedEvents();
     QCOMPARE(updates.count(), 1);
 }
 
@@ -183,8 +186,9 @@ void tst_RemoteEngineInterface::blankCommandSendsNothing()
     QCOMPARE(sent.count(), 0);
     QVERIFY(f.engine->isIdle());
     QVERIFY(f.observer.events.isEmpty());
-    QTest::qWait(50);
-    QVERIFY(peer.received().isEmpty());
+    f.engine->close(); // "TERM" goes after anything the blank command sent
+    QVERIFY(peer.waitUntilReceived(1));
+    QCOMPARE(peer.received(), QStringList{"TERM"});
 }
 
 void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal()
@@ -219,19 +223,18 @@ void tst_RemoteEngineInterface::commandFromUpdateSlotIsQueuedThenSent()
     EngineInterfaceFixture f(peer.port());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
     bool sentFromSlot = false;
-    int receivedDuringSlot = -1;
+    bool idleDuringSlot = false;
     QObject::connect(f.engine, &RemoteEngineInterface::updateObjectLists, [&] {
         if (sentFromSlot)
             return;
         sentFromSlot = true;
         f.engine->sendKSL(QStringLiteral("A:b\nEND\n"));
-        QTest::qWait(20);
-        receivedDuringSlot = peer.received().size();
+        idleDuringSlot = f.engine->isIdle(); // a command sent at once would be processing
     });
 
     f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
     QTRY_COMPARE(updates.count(), 2);
-    QCOMPARE(receivedDuringSlot, 4); // queued during the emission
+    QVERIFY(idleDuringSlot); // queued during the emission
     QCOMPARE(peer.received().filter(QRegularExpression("^SKSL")).size(), 2);
     QTRY_VERIFY(!f.observer.processing);
 }
@@ -277,10 +280,12 @@ void tst_RemoteEngineInterface::interruptKinds()
     QVERIFY(peer.waitUntilReceived(2));
     f.engine->sendInterrupt(static_cast<RemoteEngineInterface::GUIInterrupts>(kind));
     f.engine->close();
-    QVERIFY(peer.waitUntilReceived(3));
-    QTest::qWait(50);
+    f.engine->close(); // a second "TERM": anything sent after the first one comes before it
     const QStringList expected = payload.isEmpty() ? QStringList{"TERM"} : QStringList{"INTR " + payload, "TERM"};
-    QCOMPARE(peer.received().mid(2), expected);
+    QVERIFY(peer.waitUntilReceived(2 + expected.size() + 1));
+    QStringList received = peer.received();
+    QCOMPARE(received.takeLast(), QStringLiteral("TERM"));
+    QCOMPARE(received.mid(2), expected);
 }
 
 void tst_RemoteEngineInterface::derivedInstanceOfAnotherClassIsFatal()
@@ -290,17 +295,14 @@ void tst_RemoteEngineInterface::derivedInstanceOfAnotherClassIsFatal()
     public:
         void sendKSL(const QString&) override {}
     };
-    if (ChildRun::isChild()) {
-        MessageHandler::instance()->setMessageBoxVisibility(false);
-        new OtherEngine;
-        RemoteEngineInterface::derivedInstance();
-        return;
-    }
-    const ChildRun child = ChildRun::run("derivedInstanceOfAnotherClassIsFatal");
-    QCOMPARE(child.exitCode, 255);
-    QVERIFY2(child.standardError.contains("Could not get RemoteEngineInterface instance."),
-             child.standardError.constData());
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            MessageHandler::instance()->setMessageBoxVisibility(false);
+            new OtherEngine;
+            RemoteEngineInterface::derivedInstance();
+        },
+        "Could not get RemoteEngineInterface instance.", 255);
 }
 
-QTEST_MAIN(tst_RemoteEngineInterface)
+ZEL_TEST_MAIN(tst_RemoteEngineInterface)
 #include "tst_RemoteEngineInterface.moc"

@@ -1,5 +1,9 @@
+#include "TestMain.h"
+
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
+#include "EventSync.h"
+#include "ScriptedPeer.h"
 
 #include <zel/MessageValidatorIF.h>
 
@@ -53,6 +57,9 @@ private slots:
     void lockHandOverWithHostCommand();
     void engineExitReachesQuitHook();
     void engineCrashReachesErrorPath();
+    void brokenEngineEndsTheApplication_data();
+    void brokenEngineEndsTheApplication();
+    void killedEngineEndsTheApplication();
 
 private:
     void checkProgress();
@@ -98,7 +105,7 @@ void tst_RemoteEngineInterfaceEngine::queueOfThreeCommands()
     QCOMPARE(order, (QStringList{"SKSL VECTOR VARIABLE:a", "CHNG 0", "SKSL VECTOR VARIABLE:b", "CHNG 1",
                                  "SKSL VECTOR VARIABLE:c", "CHNG 2"}));
     QCOMPARE(f.engine->getObjectsByTypeAndPath("VECTOR VARIABLE", ""), (std::vector<QString>{"a", "b", "c"}));
-    QTest::qWait(300);
+    flushPostedEvents();
     QCOMPARE(updates.count(), 1);
     QVERIFY(!f.observer.processing);
 }
@@ -242,5 +249,63 @@ void tst_RemoteEngineInterfaceEngine::engineCrashReachesErrorPath()
     QVERIFY(app.exitCode != 0);
 }
 
-QTEST_MAIN(tst_RemoteEngineInterfaceEngine)
+// The application of tst_EngineAppFixture against an engine that breaks the
+// protocol while a command runs: each break ends the application through its
+// error path, with the reason on standard error, in bounded time.
+void tst_RemoteEngineInterfaceEngine::brokenEngineEndsTheApplication_data()
+{
+    QTest::addColumn<QStringList>("fault"); // the engine's side once the command polls
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("connection closed inside a command")
+        << QStringList{"close"} << "unexpected end of transmission from engine, expected status code.";
+    QTest::newRow("connection closed inside a reply")
+        << QStringList{"<TROK", "close"} << "unexpected end of transmission from engine, expected engine status code.";
+    QTest::newRow("code that is not letters")
+        << QStringList{"header 12#$ 0"} << "Malformed frame: the code is not four letters.";
+    QTest::newRow("length over 256 MiB")
+        << QStringList{"header TROK 268435457"} << "Malformed frame: payload of 268435457 bytes is too long.";
+    QTest::newRow("unknown engine status")
+        << QStringList{"<TROK", "<WXYZ"} << "unrecognised engine status code \"WXYZ\" from engine.";
+}
+
+void tst_RemoteEngineInterfaceEngine::brokenEngineEndsTheApplication()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QString, reason);
+    ScriptedPeer peer(QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG"} + fault);
+    const ChildRun app = ChildRun::runProgram(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
+                                              {QString::number(peer.port()), ">solve"},
+                                              {"QT_QPA_PLATFORM=offscreen"}, {}, ChildRun::Dies);
+    QVERIFY(app.finished);
+    QVERIFY2(app.standardError.contains("The application has encountered an unexpected problem"),
+             app.output().constData());
+    QVERIFY2(app.standardError.contains(reason.toUtf8()), app.output().constData());
+    QVERIFY2(app.standardOutput.contains("dialog answered 1"), app.output().constData());
+    QVERIFY(app.exitCode != 0);
+}
+
+// The engine process killed while a slow command runs.
+void tst_RemoteEngineInterfaceEngine::killedEngineEndsTheApplication()
+{
+    Engine engine("on ksl >solve\n  wait 60000\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    QProcess app;
+    app.setProcessEnvironment([] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+        return env;
+    }());
+    app.start(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
+              {QString::number(engine.process.port()), ">solve"});
+    QTRY_VERIFY_WITH_TIMEOUT(engine.requests().contains("GPRG"), 10000); // the slow command runs
+    engine.process.kill();
+    QVERIFY2(app.waitForFinished(ChildRun::defaultTimeoutMs()), "the application did not end");
+    const QByteArray error = app.readAllStandardError();
+    QVERIFY2(error.contains("The application has encountered an unexpected problem"), error.constData());
+    QVERIFY2(error.contains("unexpected end of transmission from engine"), error.constData());
+    QVERIFY(app.exitCode() != 0);
+}
+
+ZEL_TEST_MAIN(tst_RemoteEngineInterfaceEngine)
 #include "tst_RemoteEngineInterfaceEngine.moc"

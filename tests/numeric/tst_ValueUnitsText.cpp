@@ -1,6 +1,6 @@
 #include "numeric/ValueUnitsText.h"
 
-#include "BothLocalesMain.h"
+#include "TestMain.h"
 
 #include <zel/GuiUnitSystemHandler.h>
 #include <zel/QStringUtils.h>

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineModel.h"
 
 #include <QtTest>
@@ -115,5 +117,5 @@ void tst_EngineModel::changeSetsAreNumbered()
     QCOMPARE(model.tree().commit(), 2);
 }
 
-QTEST_GUILESS_MAIN(tst_EngineModel)
+ZEL_TEST_GUILESS_MAIN(tst_EngineModel)
 #include "tst_EngineModel.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The engine executable against a scripted client on the raw framing.
 #include "EngineProcess.h"
 
@@ -298,5 +300,5 @@ void tst_EngineProcess::endsWhenThePeerGoes()
     QCOMPARE(engine.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_EngineProcess)
+ZEL_TEST_GUILESS_MAIN(tst_EngineProcess)
 #include "tst_EngineProcess.moc"

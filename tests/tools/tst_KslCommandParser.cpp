@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "KslCommandParser.h"
 
 #include <QtTest>
@@ -71,5 +73,5 @@ void tst_KslCommandParser::parseText()
     QVERIFY(r.statements == expected);
 }
 
-QTEST_GUILESS_MAIN(tst_KslCommandParser)
+ZEL_TEST_GUILESS_MAIN(tst_KslCommandParser)
 #include "tst_KslCommandParser.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineModel.h"
 #include "ExpressionEvaluator.h"
 #include "QueryAnswerer.h"
@@ -111,5 +113,5 @@ void tst_QueryAnswerer::refreshStatus()
     QCOMPARE(QueryAnswerer(model, scenario).refreshStatus().text, QString("Upstream data changed"));
 }
 
-QTEST_GUILESS_MAIN(tst_QueryAnswerer)
+ZEL_TEST_GUILESS_MAIN(tst_QueryAnswerer)
 #include "tst_QueryAnswerer.moc"
