@@ -286,8 +286,10 @@ void RemoteEngineInterface::updateCache()
     if (!m_cache)
         m_cache = new KSLCache(getTypesByCategoryInternal());
     const std::string answer = m_protocol->sendAndBlock("CHNG", zel::MakeStdString(m_cache->getLastUpdateID()));
+    // Decoded whole: a NUL inside makes the text malformed, it does not end it.
+    const QString text = QString::fromUtf8(answer.data(), int(answer.size()));
     QString problem;
-    if (!m_cache->update(zel::MakeQString(answer), &problem))
+    if (!m_cache->update(text, &problem))
         emit error(QStringLiteral("The engine sent an object update that could not be read: ") + problem);
     if (AppWindowBase* window = mainWindow(); window && window->hasExternalComms())
         refreshHostParameters();
@@ -397,7 +399,7 @@ void RemoteEngineInterface::updateProgressPredicted()
     const float fraction =
         static_cast<float>(elapsed) * m_predictionIncrement / m_predictionDuration + m_predictionStartFraction;
     if (AppWindowBase* window = mainWindow())
-        window->setProgress(static_cast<int>(fraction * 100.0f), zel::MakeQString(m_predictionText));
+        window->setProgress(zel::clampPercent(fraction * 100.0f), zel::MakeQString(m_predictionText));
 }
 
 // --- the idle lock timer ---------------------------------------------------
