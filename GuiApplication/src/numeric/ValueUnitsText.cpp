@@ -78,11 +78,6 @@ bool parseNumberList(QStringView text, std::vector<float>& values)
     }
 }
 
-bool isBlankFrom(const QString& text, int position)
-{
-    return trimmed(QStringView(text).mid(position)).isEmpty();
-}
-
 } // namespace
 
 std::optional<ValueUnitsText> ValueUnitsText::parse(const QString& text)
@@ -91,7 +86,7 @@ std::optional<ValueUnitsText> ValueUnitsText::parse(const QString& text)
     const int open = text.indexOf(QLatin1Char('['));
     if (open >= 0) {
         const int close = text.indexOf(QLatin1Char(']'), open + 1);
-        if (close < 0 || !isBlankFrom(text, close + 1))
+        if (close < 0 || !trimmed(QStringView(text).mid(close + 1)).isEmpty())
             return std::nullopt;
         parsed.units = simplified(QStringView(text).mid(open + 1, close - open - 1));
         if (parsed.units.isEmpty())
