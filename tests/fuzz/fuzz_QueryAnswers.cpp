@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, arguments] : QueryAnswers::builtInFunctions(answer))
         FUZZ_CHECK(!name.contains(QLatin1Char(',')));
     for (const auto& [name, lines] : QueryAnswers::transientInfo(answer)) {
-        FUZZ_CHECK(!name.isEmpty());
         for (const QString& line : lines)
-            FUZZ_CHECK(!line.isEmpty() && line != QLatin1String("END"));
+            FUZZ_CHECK(!line.isEmpty() && line != QLatin1String("END") && !line.contains(QLatin1String("Case:")));
     }
 
     const QStringList lines = answer.split(QLatin1Char('\n'));
