@@ -2,6 +2,7 @@
 
 #include "DemoConfigStore.h"
 #include "DemoMainWindow.h"
+#include "ObjectTreeView.h"
 #include "ScriptRunner.h"
 
 #include <zel/EngineProtocolInterface.h>
@@ -82,6 +83,7 @@ int DemoApplication::run(int, char**)
     engine->initialize(protocol);
     window.setSplashComment(zel::QUserMsg("Loading the model"));
     window.attachEngine(engine);
+    window.objectTree()->selectWhenShown(m_options.selectPath);
 
     ScriptRunner runner(engine);
     if (!m_options.scriptFile.isEmpty())
@@ -132,6 +134,9 @@ void DemoApplication::queueCommands(ScriptRunner& runner)
 
 void DemoApplication::allCommandsDone(DemoMainWindow& window)
 {
+    if (!window.objectTree()->pendingSelection().isEmpty())
+        std::fprintf(stderr, "zel-demo: no object \"%s\" to select\n",
+                     qPrintable(window.objectTree()->pendingSelection()));
     if (!m_options.screenshotFile.isEmpty()) {
         QCoreApplication::exit(takeScreenshots(window) ? 0 : 1);
         return;

@@ -31,7 +31,7 @@ DemoMainWindow::DemoMainWindow()
     enableInterruptButton();
     initializeHelp(QStringLiteral("Tarvo-Pre"));
     updateTitle();
-    resize(720, 480);
+    resize(960, 600);
 }
 
 void DemoMainWindow::createMenus()

@@ -1,6 +1,6 @@
 #include "ObjectParamsView.h"
 
-#include "DemoTextRow.h"
+#include "DemoRowTable.h"
 
 #include <zel/ParamPanel.h>
 
@@ -15,7 +15,7 @@ ObjectParamsView::ObjectParamsView(QWidget* parent)
     setObjectName(QStringLiteral("objectParams"));
     m_state->setObjectName(QStringLiteral("stateLines"));
     m_state->setReadOnly(true);
-    m_state->setMaximumHeight(120);
+    m_state->setMaximumHeight(180);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addWidget(m_state);
 }
@@ -24,11 +24,7 @@ void ObjectParamsView::showObject(const QString& path, const ParamMap& parameter
 {
     delete m_panel;
     m_panel = new ParamPanel(this, "objectPanel", path);
-    for (const auto& [name, value] : parameters) {
-        auto* row = new DemoTextRow(m_panel, name, path);
-        row->setValue(value);
-        m_panel->addParamWgt(row, true);
-    }
+    DemoRows::addRows(m_panel, path, parameters);
     connect(m_panel, &ParamWgt::stateChanged, this, &ObjectParamsView::updateStateText);
     m_layout->insertWidget(0, m_panel, 1);
     updateStateText();

@@ -9,7 +9,8 @@
 class QPlainTextEdit;
 class QVBoxLayout;
 
-// The parameters of one object as a panel of plain text rows, and below it,
+// The parameters of one object as a panel of rows (DemoRowTable.h picks each
+// parameter's row), and below it,
 // read-only, the state lines the panel would send to the engine.
 class ObjectParamsView : public QWidget
 {

@@ -50,12 +50,17 @@ void ObjectTreeView::refresh()
         addObject(path);
     expandAll();
     setUpdatesEnabled(true);
-    // Keep the selection over a refresh, so its panel shows the new values;
-    // with none yet, the first object is shown.
-    if (QTreeWidgetItem* item = itemForPath(selected))
+    // The object asked for once it is there; otherwise keep the selection over
+    // a refresh, so its panel shows the new values; with none yet, the first
+    // object is shown.
+    if (QTreeWidgetItem* wanted = itemForPath(m_wanted)) {
+        m_wanted.clear();
+        setCurrentItem(wanted);
+    } else if (QTreeWidgetItem* item = itemForPath(selected)) {
         setCurrentItem(item);
-    else if (topLevelItemCount() > 0)
+    } else if (topLevelItemCount() > 0) {
         setCurrentItem(topLevelItem(0));
+    }
 }
 
 QTreeWidgetItem* ObjectTreeView::addObject(const QString& path)

@@ -17,6 +17,11 @@ class ObjectTreeView : public QTreeWidget, public HelpLink
 public:
     explicit ObjectTreeView(EngineInterface* engine, QWidget* parent = nullptr);
 
+    // The object to select once it is in the tree (once only: the user's
+    // choices count after that); until then the first object is selected.
+    void selectWhenShown(const QString& path) { m_wanted = path; }
+    const QString& pendingSelection() const { return m_wanted; } // empty once selected
+
     QTreeWidgetItem* itemForPath(const QString& path) const; // null when the view shows no such object
     QString currentObjectPath() const; // the selected object, or the object of a selected parameter
 
@@ -32,4 +37,5 @@ private:
 
     EngineInterface* m_engine;
     QHash<QString, QTreeWidgetItem*> m_items; // object path -> its item
+    QString m_wanted;
 };

@@ -8,7 +8,12 @@
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
+#include <zel/GroupCheck.h>
+#include <zel/GroupRoller.h>
 #include <zel/ParamPanel.h>
+#include <zel/ParamWgtGroup.h>
+#include <zel/RadioButtonParamWgt.h>
+#include <zel/SimpleLogicalParamWgt.h>
 
 #include <QLineEdit>
 #include <QStatusBar>
@@ -66,6 +71,8 @@ class tst_DemoMainWindow : public QObject
 private slots:
     void treeFollowsTheCache();
     void selectedObjectShowsItsPanel();
+    void rowKindsAndSwitchableGroup();
+    void objectAskedForIsSelected();
     void solveShowsProgress();
     void f1AsksForTheTopicUnderThePointer();
 };
@@ -76,11 +83,11 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 4);
+    QTRY_COMPARE(tree->topLevelItemCount(), 5);
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         top << tree->topLevelItem(i)->text(0);
-    QCOMPARE(top, (QStringList{"SCALAR VARIABLE: Pressure", "SCALAR VARIABLE: Temperature", "UNIT SYSTEM",
+    QCOMPARE(top, (QStringList{"CONTOUR: Pressure Contour", "SCALAR VARIABLE: Pressure", "SCALAR VARIABLE: Temperature", "UNIT SYSTEM",
                                "VECTOR VARIABLE: Velocity"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity")),
              (QStringList{"Length|3", "Units|m s^-1", "SCALAR VARIABLE: Velocity u|"}));
@@ -89,7 +96,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QVERIFY(tree->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->topLevelItemCount(), 3);
+    QTRY_COMPARE(tree->topLevelItemCount(), 4);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "VarMax|2e5", "VarMin|0"}));
@@ -103,7 +110,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->topLevelItemCount(), 4);
+    QTRY_COMPARE(tree->topLevelItemCount(), 5);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->setCurrentItem(pressure->child(1)); // a parameter item selects its object
@@ -123,12 +130,69 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QTRY_COMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 2e5\nVarMin = 0\n"));
 }
 
+// The contour's parameters as logical, radio and text rows, some in a group
+// that the user switches off and on with its check box.
+void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
+    const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\n" + groupLines
+                                      + "User Range = On\nVariable = Pressure\nVisible = On\n");
+
+    ParamPanel* panel = params->panel();
+    auto* visible = panel->findChild<SimpleLogicalParamWgt*>(QStringLiteral("Visible"));
+    auto* colours = panel->findChild<RadioButtonParamWgt*>(QStringLiteral("Colour Map"));
+    auto* group = panel->findChild<ParamWgtGroup*>(QStringLiteral("User Range"));
+    QVERIFY(visible && colours && group);
+    QVERIFY(visible->isChecked());
+    QVERIFY(group->findChild<GroupRoller*>()->isVisible());
+    auto* clipBelow = group->findChild<SimpleLogicalParamWgt*>(QStringLiteral("Clip Below"));
+    auto* clipAbove = group->findChild<SimpleLogicalParamWgt*>(QStringLiteral("Clip Above"));
+    QVERIFY(clipBelow && clipAbove);
+    QCOMPARE(clipBelow->y(), clipAbove->y()); // side by side
+    QVERIFY(clipBelow->x() < clipAbove->x());
+
+    QTest::mouseClick(colours->button(1), Qt::LeftButton);
+    QVERIFY(params->stateText().startsWith("Colour Map = Greyscale\n"));
+
+    GroupCheck* check = group->findChild<GroupCheck*>();
+    QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
+    QCOMPARE(params->stateText(), QStringLiteral("Colour Map = Greyscale\nUser Range = Off\nVariable = Pressure\n"
+                                                 "Visible = On\n"));
+    QVERIFY(!clipBelow->isEnabled());
+    QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
+    QCOMPARE(params->stateText(), "Colour Map = Greyscale\n" + groupLines
+                                      + "User Range = On\nVariable = Pressure\nVisible = On\n");
+}
+
+void tst_DemoMainWindow::objectAskedForIsSelected()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    f.window.objectTree()->selectWhenShown(QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == "/SCALAR VARIABLE:Temperature");
+    QVERIFY(f.window.objectTree()->pendingSelection().isEmpty());
+
+    // Once selected, the user's choice counts over a refresh.
+    ObjectTreeView* tree = f.window.objectTree();
+    tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
+    f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
+    QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(1)->text(1), QStringLiteral("400"));
+    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+}
+
 void tst_DemoMainWindow::solveShowsProgress()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 4);
+    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 5);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -143,7 +207,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 4);
+    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 5);
 }
 
 void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()

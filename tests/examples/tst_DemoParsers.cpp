@@ -1,4 +1,5 @@
 #include "DemoOptions.h"
+#include "DemoRowTable.h"
 #include "ScriptRunner.h"
 
 #include <QtTest>
@@ -12,23 +13,26 @@ private slots:
     void options();
     void scriptBlocks_data();
     void scriptBlocks();
+    void rowKinds_data();
+    void rowKinds();
 };
 
 void tst_DemoParsers::options_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<QString>("values"); // screenshot|host|port|script|quit-when-idle|solve
+    QTest::addColumn<QString>("values"); // screenshot|host|port|script|quit-when-idle|solve|select
 
-    QTest::newRow("nothing given") << QStringList() << "" << "||0||0|0";
+    QTest::newRow("nothing given") << QStringList() << "" << "||0||0|0|";
     QTest::newRow("every option")
         << QStringList{"--screenshot", "/tmp/a.png", "--connect", "localhost:4711", "--script", "s.ksl",
-                       "--quit-when-idle", "--solve"}
-        << "" << "/tmp/a.png|localhost|4711|s.ksl|1|1";
+                       "--quit-when-idle", "--solve", "--select", "/A:a b/B"}
+        << "" << "/tmp/a.png|localhost|4711|s.ksl|1|1|/A:a b/B";
     QTest::newRow("host name with colons keeps all but the port")
-        << QStringList{"--connect", "::1:25600"} << "" << "|::1|25600||0|0";
+        << QStringList{"--connect", "::1:25600"} << "" << "|::1|25600||0|0|";
     QTest::newRow("unknown option") << QStringList{"--fast"} << "unknown option \"--fast\"" << "";
     QTest::newRow("missing value") << QStringList{"--script"} << "option \"--script\" needs a value" << "";
+    QTest::newRow("select without path") << QStringList{"--select"} << "option \"--select\" needs a value" << "";
     QTest::newRow("connect without port") << QStringList{"--connect", "localhost"}
                                           << "option \"--connect\" needs HOST:PORT, not \"localhost\"" << "";
     QTest::newRow("connect without host") << QStringList{"--connect", ":4711"}
@@ -52,7 +56,7 @@ void tst_DemoParsers::options()
         return;
     const QStringList parts{options.screenshotFile, options.connectHost, QString::number(options.connectPort),
                             options.scriptFile, QString::number(options.quitWhenIdle),
-                            QString::number(options.solve)};
+                            QString::number(options.solve), options.selectPath};
     QCOMPARE(parts.join('|'), values);
 }
 
@@ -80,6 +84,35 @@ void tst_DemoParsers::scriptBlocks()
     QFETCH(QString, script);
     QFETCH(QStringList, blocks);
     QCOMPARE(ScriptRunner::splitBlocks(script), blocks);
+}
+
+void tst_DemoParsers::rowKinds_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("logical") << "CONTOUR" << "Visible" << int(DemoRows::Kind::Logical);
+    QTest::newRow("radio") << "CONTOUR" << "Colour Map" << int(DemoRows::Kind::Radio);
+    QTest::newRow("group") << "CONTOUR" << "User Range" << int(DemoRows::Kind::Group);
+    QTest::newRow("unlisted parameter") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Text);
+    QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visible" << int(DemoRows::Kind::Text);
+    QTest::newRow("names match exactly") << "CONTOUR" << "visible" << int(DemoRows::Kind::Text);
+}
+
+void tst_DemoParsers::rowKinds()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, parameter);
+    QFETCH(int, kind);
+    const DemoRows::Entry entry = DemoRows::entryFor(type, parameter);
+    QCOMPARE(int(entry.kind), kind);
+    QCOMPARE(entry.parameter, parameter);
+    // Every group's parameters have rows of their own kinds; none is a group.
+    for (const QStringList& line : entry.lines) {
+        for (const QString& member : line)
+            QVERIFY(DemoRows::entryFor(type, member).kind != DemoRows::Kind::Group);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_DemoParsers)

@@ -11,13 +11,17 @@
 namespace {
 
 // The demo model's state (examples/demo/demo.ksl), as the cache writes it.
+const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Above = Off\n  Clip Below = On\n"
+                                         "  Colour Map = Rainbow\n  Max = 101325\n  Min = 0\n  User Range = On\n"
+                                         "  Variable = Pressure\n  Visible = On\nEND\n");
 const QString s_pressure = QStringLiteral("SCALAR VARIABLE: Pressure\n  Units = Pa\n  VarMax = 101325\n  VarMin = 0\nEND\n");
 const QString s_temperature =
     QStringLiteral("SCALAR VARIABLE: Temperature\n  Units = K\n  VarMax = 373.15\n  VarMin = 273.15\nEND\n");
 const QString s_unitSystem = QStringLiteral("UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\nEND\n");
 const QString s_velocity = QStringLiteral("VECTOR VARIABLE: Velocity\n  Length = 3\n  Units = m s^-1\n"
                                           "  SCALAR VARIABLE: Velocity u\n    VarMax = 10\n    VarMin = -10\n  END\nEND\n");
-const QString s_model = s_pressure + s_temperature + s_unitSystem + s_velocity;
+const QString s_variables = s_pressure + s_temperature + s_unitSystem + s_velocity;
+const QString s_model = s_contour + s_variables;
 
 // The states between "=== state N" and "=== end", in order.
 QStringList printedStates(const QByteArray& output)
@@ -48,6 +52,7 @@ private slots:
     void connectsToRunningEngineAndSolves();
     void badCommandLine();
     void unreadableScript();
+    void selectsAnObjectThatIsNot();
 
 private:
     ChildRun runDemo(const QStringList& arguments);
@@ -85,23 +90,25 @@ void tst_DemoScript::statesAfterEachBlock_data()
     const QString density = QStringLiteral("SCALAR VARIABLE: Density\n  VarMin = 0\nEND\n");
     QTest::newRow("no script: the model alone") << QString() << QStringList();
     QTest::newRow("a new object") << "# add one\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
-                                  << QStringList{density + s_pressure + s_temperature + s_unitSystem + s_velocity};
+                                  << QStringList{s_contour + density + s_variables};
     QTest::newRow("change, then delete, block by block")
         << "SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n\n> delete /SCALAR VARIABLE:Temperature\n"
-        << QStringList{QString(s_pressure).replace("101325", "2e5") + s_temperature + s_unitSystem + s_velocity,
-                       QString(s_pressure).replace("101325", "2e5") + s_unitSystem + s_velocity};
+        << QStringList{s_contour + QString(s_pressure).replace("101325", "2e5") + s_temperature + s_unitSystem
+                           + s_velocity,
+                       s_contour + QString(s_pressure).replace("101325", "2e5") + s_unitSystem + s_velocity};
     QTest::newRow("deleting a nested object's last parameter prunes it")
         << "> delete /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u/VarMin\n\n"
            "> delete /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u/VarMax\n"
-        << QStringList{s_pressure + s_temperature + s_unitSystem + QString(s_velocity).remove("    VarMin = -10\n"),
-                       s_pressure + s_temperature + s_unitSystem
+        << QStringList{s_contour + s_pressure + s_temperature + s_unitSystem
+                           + QString(s_velocity).remove("    VarMin = -10\n"),
+                       s_contour + s_pressure + s_temperature + s_unitSystem
                            + "VECTOR VARIABLE: Velocity\n  Length = 3\n  Units = m s^-1\nEND\n"};
     QTest::newRow("an unreadable line changes nothing, the next block still runs")
         << "this is not KSL\n\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
-        << QStringList{s_model, density + s_model};
+        << QStringList{s_model, s_contour + density + s_variables};
     QTest::newRow("non-ASCII names and values")
         << "SCALAR VARIABLE:Dichte\n  Einheit = kg/m³\nEND\n"
-        << QStringList{QStringLiteral("SCALAR VARIABLE: Dichte\n  Einheit = kg/m³\nEND\n") + s_model};
+        << QStringList{s_contour + QStringLiteral("SCALAR VARIABLE: Dichte\n  Einheit = kg/m³\nEND\n") + s_variables};
 }
 
 void tst_DemoScript::statesAfterEachBlock()
@@ -145,6 +152,14 @@ void tst_DemoScript::unreadableScript()
     const ChildRun demo = runDemo({"--script", m_dir.filePath(QStringLiteral("absent.ksl"))});
     QCOMPARE(demo.exitCode, 2);
     QVERIFY2(demo.standardError.contains("zel-demo: cannot read"), demo.standardError.constData());
+}
+
+void tst_DemoScript::selectsAnObjectThatIsNot()
+{
+    const ChildRun demo = runDemo({"--select", "/CONTOUR:Absent", "--quit-when-idle"});
+    QVERIFY2(!demo.crashed() && demo.exitCode == 0, demo.standardError.constData());
+    QVERIFY2(demo.standardError.contains("zel-demo: no object \"/CONTOUR:Absent\" to select\n"),
+             demo.standardError.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_DemoScript)

@@ -132,7 +132,7 @@ void tst_ParamRows::boxCharWidth()
         QCOMPARE(box.width(), chars * charWidth(box));
     } else if (chars == 0) {
         QCOMPARE(box.minimumWidth(), 0);
-        QCOMPARE(box.maximumWidth(), QWIDGETSIZE_MAX);
+        QCOMPARE(box.maximumWidth(), 32767);
     } else {
         QCOMPARE(box.maximumWidth(), 3 * charWidth(box)); // left as it was
     }
@@ -229,7 +229,7 @@ void tst_ParamRows::useMinimalGui()
     row.show();
 
     QVERIFY(!labelBox(row)->isVisible());
-    QCOMPARE(labelBox(row)->maximumWidth(), QWIDGETSIZE_MAX);
+    QCOMPARE(labelBox(row)->maximumWidth(), 32767);
     QCOMPARE(extensionArea(row)->isVisible(), withExtension);
     QVERIFY(row.edit()->isVisible());
     QCOMPARE(row.layout()->contentsMargins(), QMargins());

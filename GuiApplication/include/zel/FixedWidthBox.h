@@ -15,7 +15,7 @@ public:
     explicit FixedWidthBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~FixedWidthBox() override;
 
-    // n > 0 fixes the width at n characters; 0 frees it; a negative n is kept
+    // n > 0 fixes the width at n characters; 0 frees it (0 to 32767); a negative n is kept
     // but fixes nothing.
     void setCharWidth(int chars);
     int charWidth() const { return m_charWidth; }

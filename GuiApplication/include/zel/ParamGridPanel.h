@@ -3,7 +3,11 @@
 #include <zel/ParamPanel.h>
 #include <zel/ZELGuiApplicationExport.h>
 
-class QGridLayout;
+#include <memory>
+
+namespace zel {
+class GridCells;
+}
 
 // A panel with a grid above its column, for editors that place their widgets
 // in cells. Widgets go into the current cell, which stays as last set.
@@ -37,11 +41,5 @@ protected:
     void doAddParamWgt(ParamWgt* widget) override;
 
 private:
-    QGridLayout* m_gridLayout;
-    int m_row = 0;
-    int m_column = 0;
-    int m_columnSpan = 1;
-    int m_rowSpan = 1;
-    Qt::Alignment m_alignment;
-    bool m_attaching = false;
+    std::unique_ptr<zel::GridCells> m_cells;
 };

@@ -5,6 +5,10 @@
 #include <QChildEvent>
 #include <QHBoxLayout>
 
+namespace {
+constexpr int c_freeWidth = 32767;
+} // namespace
+
 FixedWidthBox::FixedWidthBox(QWidget* parent, const char* name)
     : QWidget(parent)
 {
@@ -21,7 +25,7 @@ void FixedWidthBox::setCharWidth(int chars)
     if (chars == 0) {
         m_charWidth = -1;
         setMinimumWidth(0);
-        setMaximumWidth(QWIDGETSIZE_MAX);
+        setMaximumWidth(c_freeWidth);
         return;
     }
     m_charWidth = chars;

@@ -27,7 +27,8 @@ ParamWgt::ParamWgt(QWidget* parent, const char* name, QString objectPath)
     setObjectName(m_name);
     m_layout->setSpacing(3);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(this, qOverload<const QString&>(&ParamWgt::valueChanged), this, &ParamWgt::emitStrictValueChanged);
+    // By signature, so that rows announcing strict changes themselves can remove it the same way.
+    connect(this, SIGNAL(valueChanged(QString)), this, SLOT(emitStrictValueChanged()));
 }
 
 ParamWgt::~ParamWgt() = default;

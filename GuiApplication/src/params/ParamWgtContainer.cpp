@@ -86,8 +86,9 @@ bool ParamWgtContainer::hasParam(const QString& name)
 void ParamWgtContainer::indexChild(ParamWgt* widget)
 {
     m_paramWgts[widget->getPath()] = widget;
-    // Unique: a child indexed again must not forward each change twice.
-    connect(widget, &ParamWgt::stateChanged, this, &ParamWgt::stateChanged, Qt::UniqueConnection);
+    // Unique: a child indexed again must not forward each change twice. By
+    // signature, so that it can be removed the same way.
+    connect(widget, SIGNAL(stateChanged(QString)), this, SIGNAL(stateChanged(QString)), Qt::UniqueConnection);
 }
 
 bool ParamWgtContainer::unindexChild(ParamWgt* widget)
@@ -101,7 +102,7 @@ bool ParamWgtContainer::unindexChild(ParamWgt* widget)
     if (entry == m_paramWgts.end())
         return false;
     m_paramWgts.erase(entry);
-    disconnect(widget, &ParamWgt::stateChanged, this, &ParamWgt::stateChanged);
+    disconnect(widget, SIGNAL(stateChanged(QString)), this, SIGNAL(stateChanged(QString)));
     return true;
 }
 

@@ -6,6 +6,20 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ParamWgtContainer.h
   include/zel/ParamPanel.h
   include/zel/ParamGridPanel.h
+  include/zel/SimpleCheckBoxToggle.h
+  include/zel/GroupCheck.h
+  include/zel/SimpleRollButtonToggle.h
+  include/zel/GroupRoller.h
+  include/zel/ParamWgtGroup.h
+  include/zel/GridParamWgtGroup.h
+  include/zel/HorizontalParamWgtGroup.h
+  include/zel/VerticalParamWgtGroup.h
+  include/zel/StackParamWgtGroup.h
+  include/zel/LineEditWgt.h
+  include/zel/StringParamWgt.h
+  include/zel/InternalParamWgt.h
+  include/zel/SimpleLogicalParamWgt.h
+  include/zel/RadioButtonParamWgt.h
   src/params/ParamWgt.cpp
   src/params/FixedWidthBox.cpp
   src/params/FullParamWgt.cpp
@@ -15,4 +29,21 @@ target_sources(ZELGuiApplication PRIVATE
   src/params/PanelScrollView.cpp
   src/params/ParamPanel.cpp
   src/params/ParamGridPanel.cpp
+  src/params/SimpleCheckBoxToggle.cpp
+  src/params/GroupCheck.cpp
+  src/params/SimpleRollButtonToggle.cpp
+  src/params/GroupRoller.cpp
+  src/params/ParamWgtGroup.cpp
+  src/params/LayoutGroupParts.h
+  src/params/GridCells.h
+  src/params/GridCells.cpp
+  src/params/GridParamWgtGroup.cpp
+  src/params/HorizontalParamWgtGroup.cpp
+  src/params/VerticalParamWgtGroup.cpp
+  src/params/StackParamWgtGroup.cpp
+  src/params/LineEditWgt.cpp
+  src/params/StringParamWgt.cpp
+  src/params/InternalParamWgt.cpp
+  src/params/SimpleLogicalParamWgt.cpp
+  src/params/RadioButtonParamWgt.cpp
 )

@@ -2,6 +2,8 @@
 
 #include <zel/StringUtilities.h>
 
+#include <algorithm>
+
 namespace QStringUtils {
 
 QString qStringListToQString(const QStringList& list, QChar separator)
@@ -111,6 +113,107 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
         text += blanks(2 * level) + name + QLatin1String(" = ") + value + QLatin1Char('\n');
     while (level > 0)
         text += blanks(2 * --level) + QLatin1String("END\n");
+    return text;
+}
+
+namespace {
+
+// Characters a KSL parameter line cannot carry as they are: controls (line
+// breaks among them), the Unicode line and paragraph separators, and halves
+// of a surrogate pair standing alone.
+bool needsCodeEscape(const QString& text, int i)
+{
+    const QChar c = text[i];
+    if (c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+        return true;
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+const QChar c_quote = QLatin1Char('"');
+const QChar c_backslash = QLatin1Char('\\');
+
+} // namespace
+
+QString makeStringKSLSafe(const QString& text)
+{
+    QString safe;
+    safe.reserve(text.size() + 2);
+    safe += c_quote;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == c_backslash || c == c_quote) {
+            safe += c_backslash;
+            safe += c;
+        } else if (c == QLatin1Char('\n')) {
+            safe += QLatin1String("\\n");
+        } else if (c == QLatin1Char('\r')) {
+            safe += QLatin1String("\\r");
+        } else if (c == QLatin1Char('\t')) {
+            safe += QLatin1String("\\t");
+        } else if (needsCodeEscape(text, i)) {
+            safe += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            safe += c;
+        }
+    }
+    safe += c_quote;
+    return safe;
+}
+
+QString getStringFromSafeKSL(const QString& safe, int /*option*/)
+{
+    if (safe.size() < 2 || !safe.startsWith(c_quote) || !safe.endsWith(c_quote))
+        return safe;
+    QString text;
+    text.reserve(safe.size() - 2);
+    const int end = safe.size() - 1;
+    for (int i = 1; i < end; ++i) {
+        const QChar c = safe[i];
+        if (c == c_quote)
+            return safe; // a bare quote inside: not a safe value
+        if (c != c_backslash) {
+            text += c;
+            continue;
+        }
+        if (++i >= end)
+            return safe;
+        switch (safe[i].unicode()) {
+        case '\\':
+        case '"':
+            text += safe[i];
+            break;
+        case 'n':
+            text += QLatin1Char('\n');
+            break;
+        case 'r':
+            text += QLatin1Char('\r');
+            break;
+        case 't':
+            text += QLatin1Char('\t');
+            break;
+        case 'u': {
+            const QString digits = i + 4 < end ? safe.mid(i + 1, 4) : QString();
+            if (digits.size() != 4 || !std::all_of(digits.begin(), digits.end(), isHexDigit))
+                return safe;
+            const uint code = digits.toUInt(nullptr, 16);
+            text += QChar(ushort(code));
+            i += 4;
+            break;
+        }
+        default:
+            return safe;
+        }
+    }
     return text;
 }
 

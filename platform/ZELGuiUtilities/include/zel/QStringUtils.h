@@ -44,6 +44,16 @@ std::pair<QString, QString> splitRelativePathName(const QString& path);
 // indentation per level, "name = value" lines in the innermost block, "END"s.
 QString createKSLFromParamMap(const QString& path, const ParamMap& parameters);
 
+// Any text as a value that one KSL parameter line carries unchanged: in
+// double quotes, with backslash escapes for the backslash, the quote, line
+// breaks, tabs and every other control character ("\\", "\"", "\n", "\r",
+// "\t", "\uXXXX"); nothing else changes, non-ASCII text included.
+QString makeStringKSLSafe(const QString& text);
+// The text a safe value stands for: exactly what makeStringKSLSafe was given.
+// A value that is not in the safe form comes back unchanged. option: 0, the
+// one conversion there is.
+QString getStringFromSafeKSL(const QString& safe, int option = 0);
+
 // True for "true", "t", "yes", "y", "on" and "1", in any case.
 bool isTrue(const QString& text);
 

@@ -1,0 +1,123 @@
+#include "DemoRowTable.h"
+
+#include <zel/HorizontalParamWgtGroup.h>
+#include <zel/ParamWgtGroup.h>
+#include <zel/QStringUtils.h>
+#include <zel/RadioButtonParamWgt.h>
+#include <zel/SimpleLogicalParamWgt.h>
+#include <zel/StringParamWgt.h>
+
+#include <QSet>
+
+namespace DemoRows {
+
+namespace {
+
+const QString c_contour = QStringLiteral("CONTOUR");
+
+// The library's rows take Latin-1 names; parameter names may be any text.
+template <typename Row>
+Row* named(Row* row, const QString& name)
+{
+    row->setName(name);
+    row->setObjectName(name);
+    row->setLabel(name);
+    return row;
+}
+
+} // namespace
+
+const QList<Entry>& table()
+{
+    static const QList<Entry> entries{
+        {c_contour, QStringLiteral("Visible"), Kind::Logical, {}, {}},
+        {c_contour, QStringLiteral("Colour Map"), Kind::Radio,
+         {QStringLiteral("Rainbow"), QStringLiteral("Greyscale"), QStringLiteral("Heat")}, {}},
+        {c_contour, QStringLiteral("User Range"), Kind::Group, {},
+         {{QStringLiteral("Min")}, {QStringLiteral("Max")},
+          {QStringLiteral("Clip Below"), QStringLiteral("Clip Above")}}},
+        {c_contour, QStringLiteral("Clip Below"), Kind::Logical, {}, {}},
+        {c_contour, QStringLiteral("Clip Above"), Kind::Logical, {}, {}},
+    };
+    return entries;
+}
+
+Entry entryFor(const QString& objectType, const QString& parameter)
+{
+    for (const Entry& entry : table()) {
+        if (entry.objectType == objectType && entry.parameter == parameter)
+            return entry;
+    }
+    return Entry{objectType, parameter, Kind::Text, {}, {}};
+}
+
+ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPath)
+{
+    switch (entry.kind) {
+    case Kind::Text:
+        break;
+    case Kind::Logical:
+        return named(new SimpleLogicalParamWgt(parent, nullptr, objectPath), entry.parameter);
+    case Kind::Radio:
+        return named(new RadioButtonParamWgt(entry.choices, parent, nullptr, objectPath), entry.parameter);
+    case Kind::Group:
+        return named(new ParamWgtGroup(ParamWgtGroup::RollCheckStateBox, parent, nullptr, objectPath),
+                     entry.parameter);
+    }
+    return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
+}
+
+namespace {
+
+// The group's lines of the parameters the object has: a line of one row, or
+// a layout group holding several side by side.
+void fillGroup(ParamWgtGroup* group, const Entry& entry, const QString& objectPath, const QString& objectType,
+               const ParamMap& parameters)
+{
+    for (const QStringList& line : entry.lines) {
+        QStringList present;
+        for (const QString& name : line) {
+            if (parameters.count(name))
+                present << name;
+        }
+        if (present.size() == 1) {
+            group->addParamWgt(createRow(entryFor(objectType, present[0]), group, objectPath), true);
+            continue;
+        }
+        if (present.isEmpty())
+            continue;
+        auto* side = new HorizontalParamWgtGroup(group, nullptr, true);
+        for (const QString& name : qAsConst(present))
+            side->addParamWgt(createRow(entryFor(objectType, name), side, objectPath), true);
+        group->addParamWgt(side, true);
+    }
+}
+
+} // namespace
+
+void addRows(ParamWgtContainer* panel, const QString& objectPath, const ParamMap& parameters)
+{
+    const QString type = QStringUtils::getTypeFromPath(objectPath);
+    QSet<QString> inGroups;
+    for (const auto& parameter : parameters) {
+        const Entry entry = entryFor(type, parameter.first);
+        if (entry.kind != Kind::Group)
+            continue;
+        for (const QStringList& line : entry.lines) {
+            for (const QString& name : line)
+                inGroups.insert(name);
+        }
+    }
+    for (const auto& parameter : parameters) {
+        if (inGroups.contains(parameter.first))
+            continue;
+        const Entry entry = entryFor(type, parameter.first);
+        ParamWgt* row = createRow(entry, panel, objectPath);
+        if (entry.kind == Kind::Group)
+            fillGroup(static_cast<ParamWgtGroup*>(row), entry, objectPath, type, parameters);
+        panel->addParamWgt(row, true);
+    }
+    panel->setState(parameters);
+}
+
+} // namespace DemoRows

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <zel/ParamMap.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ParamWgt;
+class ParamWgtContainer;
+class QWidget;
+
+// Which row the demo's panel shows for a parameter, looked up by object type
+// and parameter name. A parameter the table does not list is a text row. To
+// show a parameter in a new kind of row, add the kind, its case in
+// createRow, and the table's entries.
+namespace DemoRows {
+
+enum class Kind {
+    Text,    // free text
+    Logical, // "On" / "Off", a check box
+    Radio,   // one of the entry's choices, a radio button each
+    Group,   // a switchable group around other parameters, itself "On" / "Off"
+};
+
+struct Entry
+{
+    QString objectType;
+    QString parameter;
+    Kind kind = Kind::Text;
+    QStringList choices;      // Radio: the values offered, in order
+    QList<QStringList> lines; // Group: its parameters line by line; a line of several shows them side by side
+};
+
+const QList<Entry>& table();
+Entry entryFor(const QString& objectType, const QString& parameter);
+
+// The row for one parameter of the object at objectPath, not yet given its
+// value. A group comes empty: addRows fills it.
+ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPath);
+
+// One row per parameter of the object at objectPath, in the parameters'
+// order, each showing its value; a group's parameters go into the group.
+void addRows(ParamWgtContainer* panel, const QString& objectPath, const ParamMap& parameters);
+
+} // namespace DemoRows
