@@ -4,9 +4,10 @@ add_compile_options(-Wall -Wextra)
 if(ZEL_WERROR)
   add_compile_options(-Werror)
 endif()
+set(ZEL_SANITIZER_FLAGS -fsanitize=address,undefined)
 if(ZEL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(${ZEL_SANITIZER_FLAGS} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(${ZEL_SANITIZER_FLAGS})
 endif()
 
 # Our own targets stay close to Qt 6: no API deprecated before 5.15.
@@ -17,10 +18,31 @@ endfunction()
 
 # zel_add_platform_library(NAME SOURCES ... [DEPENDS ...])
 # One static stand-in library for a sibling, headers under <dir>/include.
+# The library's public headers include them, so they are installed and
+# exported with it: ZELUtilities becomes ZEL::Utilities.
 function(zel_add_platform_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  string(REGEX REPLACE "^ZEL" "" export_name ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${export_name})
+  add_library(ZEL::${export_name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   zel_target_defaults(${name})
+  zel_install_library(${name})
+  install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endfunction()
+
+# One library of the installed package. Sanitized libraries need the
+# sanitizer runtime in whatever links them, so the installed targets say so.
+function(zel_install_library target)
+  if(ZEL_SANITIZE)
+    target_link_options(${target} INTERFACE $<INSTALL_INTERFACE:${ZEL_SANITIZER_FLAGS}>)
+  endif()
+  install(TARGETS ${target} EXPORT ZELGuiApplicationTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

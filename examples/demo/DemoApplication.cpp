@@ -7,6 +7,7 @@
 
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
+#include <zel/ParamWgt.h>
 #include <zel/ProgressWgt.h>
 #include <zel/Error.h>
 #include <zel/QUserMsg.h>
@@ -137,12 +138,25 @@ void DemoApplication::allCommandsDone(DemoMainWindow& window)
     if (!window.objectTree()->pendingSelection().isEmpty())
         std::fprintf(stderr, "zel-demo: no object \"%s\" to select\n",
                      qPrintable(window.objectTree()->pendingSelection()));
+    if (!m_options.focusParameter.isEmpty())
+        focusParameterRow(window);
     if (!m_options.screenshotFile.isEmpty()) {
         QCoreApplication::exit(takeScreenshots(window) ? 0 : 1);
         return;
     }
     if (m_options.quitWhenIdle)
         QCoreApplication::exit(0);
+}
+
+void DemoApplication::focusParameterRow(DemoMainWindow& window)
+{
+    auto* row = window.findChild<ParamWgt*>(m_options.focusParameter);
+    if (!row) {
+        std::fprintf(stderr, "zel-demo: no parameter \"%s\" to focus\n", qPrintable(m_options.focusParameter));
+        return;
+    }
+    window.activateWindow();
+    row->setFocus(Qt::OtherFocusReason);
 }
 
 // With --solve, the screenshot shows the engine's progress in the status bar.

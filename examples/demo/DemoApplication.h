@@ -19,6 +19,7 @@ private:
     EngineProtocolInterface* connectToEngine(); // null when no engine answers
     void queueCommands(ScriptRunner& runner);
     void allCommandsDone(DemoMainWindow& window);
+    void focusParameterRow(DemoMainWindow& window);
     void screenshotWhileSolving(DemoMainWindow& window);
     bool takeScreenshots(DemoMainWindow& window);
 

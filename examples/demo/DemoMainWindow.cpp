@@ -3,6 +3,7 @@
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
+#include <zel/JavaHelpServer.h>
 #include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
 
@@ -32,6 +33,13 @@ DemoMainWindow::DemoMainWindow()
     initializeHelp(QStringLiteral("Tarvo-Pre"));
     updateTitle();
     resize(960, 600);
+}
+
+// The base window keeps its help client for good; the demo has one window,
+// so the client (and the help server it started) ends with it.
+DemoMainWindow::~DemoMainWindow()
+{
+    delete getHelpServer();
 }
 
 void DemoMainWindow::createMenus()

@@ -31,7 +31,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
             options.solve = true;
             continue;
         }
-        static const QStringList withValue{"--screenshot", "--connect", "--script", "--select"};
+        static const QStringList withValue{"--screenshot", "--connect", "--script", "--select", "--focus"};
         if (!withValue.contains(option)) {
             *error = QStringLiteral("unknown option \"%1\"").arg(option);
             return false;
@@ -45,6 +45,8 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
             options.screenshotFile = value;
         } else if (option == QLatin1String("--script")) {
             options.scriptFile = value;
+        } else if (option == QLatin1String("--focus")) {
+            options.focusParameter = value;
         } else if (option == QLatin1String("--select")) {
             options.selectPath = value;
         } else if (!parseHostAndPort(value, &options)) {
@@ -59,5 +61,5 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
 QString DemoOptions::usage()
 {
     return QStringLiteral("usage: zel-demo [--connect HOST:PORT] [--script FILE] [--solve] [--quit-when-idle]\n"
-                          "                [--select PATH] [--screenshot FILE]\n");
+                          "                [--select PATH] [--focus NAME] [--screenshot FILE]\n");
 }

@@ -12,6 +12,7 @@ struct DemoOptions
     QString scriptFile;     // --script FILE: send its KSL blocks one by one, printing the cache after each
     bool quitWhenIdle = false; // --quit-when-idle: quit once every command is done
     bool solve = false;        // --solve: send ">solve" after loading the model
+    QString focusParameter;    // --focus NAME: that parameter's row takes the focus once the commands are done
     QString selectPath;        // --select PATH: the object shown at start, instead of the first
 
     // False with *error set for an unknown option, a missing value or a bad HOST:PORT.

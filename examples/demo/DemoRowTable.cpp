@@ -1,5 +1,8 @@
 #include "DemoRowTable.h"
 
+#include "DemoNumberRows.h"
+
+#include <zel/ComboParamWgt.h>
 #include <zel/HorizontalParamWgtGroup.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/QStringUtils.h>
@@ -14,6 +17,7 @@ namespace DemoRows {
 namespace {
 
 const QString c_contour = QStringLiteral("CONTOUR");
+const QString c_unitSystem = QStringLiteral("UNIT SYSTEM");
 
 // The library's rows take Latin-1 names; parameter names may be any text.
 template <typename Row>
@@ -38,6 +42,18 @@ const QList<Entry>& table()
           {QStringLiteral("Clip Below"), QStringLiteral("Clip Above")}}},
         {c_contour, QStringLiteral("Clip Below"), Kind::Logical, {}, {}},
         {c_contour, QStringLiteral("Clip Above"), Kind::Logical, {}, {}},
+        {c_unitSystem, QStringLiteral("Preferred Units System"), Kind::Combo,
+         {QStringLiteral("SI"), QStringLiteral("CGS"), QStringLiteral("US Customary"), QStringLiteral("Custom")}, {}},
+        {c_unitSystem, QStringLiteral("Length Units"), Kind::ComboPairs, {}, {}, 0, 0,
+         {{QStringLiteral("Metre"), QStringLiteral("m")}, {QStringLiteral("Centimetre"), QStringLiteral("cm")},
+          {QStringLiteral("Millimetre"), QStringLiteral("mm")}, {QStringLiteral("Inch"), QStringLiteral("in")},
+          {QStringLiteral("Foot"), QStringLiteral("ft")}}},
+        {QStringLiteral("SCALAR VARIABLE"), QStringLiteral("VarMin"), Kind::Float, {}, {}, -1000, 1000},
+        {QStringLiteral("SCALAR VARIABLE"), QStringLiteral("VarMax"), Kind::Float, {}, {}, -1000, 1000},
+        {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("VarMin"), Kind::Float, {}, {}, 0, 100},
+        {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("VarMax"), Kind::Float, {}, {}, 0, 100},
+        {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Profile"), Kind::FloatList, {}, {}, 0, 0},
+        {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Length"), Kind::Integer, {}, {}, 1, 10},
     };
     return entries;
 }
@@ -63,6 +79,22 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
     case Kind::Group:
         return named(new ParamWgtGroup(ParamWgtGroup::RollCheckStateBox, parent, nullptr, objectPath),
                      entry.parameter);
+    case Kind::Combo: {
+        auto* combo = named(new ComboParamWgt(false, parent, nullptr, objectPath), entry.parameter);
+        combo->setValueList(entry.choices);
+        return combo;
+    }
+    case Kind::ComboPairs: {
+        auto* combo = named(new ComboParamWgt(false, parent, nullptr, objectPath), entry.parameter);
+        combo->setValuePairList(entry.pairs);
+        return combo;
+    }
+    case Kind::Float:
+        return named(new DemoFloatRow(parent, objectPath, float(entry.minimum), float(entry.maximum)), entry.parameter);
+    case Kind::FloatList:
+        return named(new DemoListRow(parent, objectPath), entry.parameter);
+    case Kind::Integer:
+        return named(new DemoSpinRow(parent, objectPath, int(entry.minimum), int(entry.maximum)), entry.parameter);
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }

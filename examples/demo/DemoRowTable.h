@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class ParamWgt;
 class ParamWgtContainer;
 class QWidget;
@@ -21,6 +23,11 @@ enum class Kind {
     Logical, // "On" / "Off", a check box
     Radio,   // one of the entry's choices, a radio button each
     Group,   // a switchable group around other parameters, itself "On" / "Off"
+    Combo,   // one of the entry's choices, from a drop-down list
+    ComboPairs, // a drop-down list that shows names and writes the matching values
+    Float,     // a number with a slider over the entry's range
+    FloatList, // numbers separated by commas, runs of equal values compacted
+    Integer,   // a spin box with a pop-up slider over the entry's range
 };
 
 struct Entry
@@ -28,8 +35,11 @@ struct Entry
     QString objectType;
     QString parameter;
     Kind kind = Kind::Text;
-    QStringList choices;      // Radio: the values offered, in order
+    QStringList choices;      // Radio, Combo: the values offered, in order
     QList<QStringList> lines; // Group: its parameters line by line; a line of several shows them side by side
+    double minimum = 0;       // Float, Integer: the range
+    double maximum = 0;
+    QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
 };
 
 const QList<Entry>& table();

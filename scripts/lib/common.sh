@@ -2,7 +2,7 @@
 
 ZEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ZEL_PACKAGES=(cmake g++ make qtbase5-dev libqwt-qt5-dev qttranslations5-l10n libbenchmark-dev
-              fonts-dejavu-core locales)
+              fonts-dejavu-core locales xvfb xauth)
 
 zel_install_packages() {
     local missing=()

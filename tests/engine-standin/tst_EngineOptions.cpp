@@ -13,6 +13,8 @@ private slots:
     void parse();
     void filesFromEnvironment_data();
     void filesFromEnvironment();
+    void announcesPort_data();
+    void announcesPort();
 };
 
 void tst_EngineOptions::parse_data()
@@ -92,6 +94,30 @@ void tst_EngineOptions::filesFromEnvironment()
     EngineOptions untouched;
     untouched.takeFilesFromEnvironment(QProcessEnvironment());
     QVERIFY(untouched.modelFile.isEmpty() && untouched.scenarioFile.isEmpty());
+}
+
+// Started by the library on its fixed port, the engine keeps quiet: its
+// output would land on the terminal of whoever started the application.
+void tst_EngineOptions::announcesPort_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("announces");
+
+    QTest::newRow("the library's command line") << QStringList{"-g", "-p", "25600", "-v"} << false;
+    QTest::newRow("the library's command line, free port") << QStringList{"-g", "-p", "0", "-v"} << true;
+    QTest::newRow("by hand, fixed port") << QStringList{"--port", "25600"} << true;
+    QTest::newRow("by hand, free port") << QStringList{"--port", "0"} << true;
+    QTest::newRow("nothing given") << QStringList() << true;
+}
+
+void tst_EngineOptions::announcesPort()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, announces);
+    EngineOptions options;
+    QString error;
+    QVERIFY2(EngineOptions::parse(arguments, &options, &error), qPrintable(error));
+    QCOMPARE(options.announcesPort(), announces);
 }
 
 QTEST_GUILESS_MAIN(tst_EngineOptions)

@@ -8,16 +8,24 @@
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
+#include <zel/ComboParamWgt.h>
+#include <zel/FloatListEditor.h>
+#include <zel/FloatValueEditor.h>
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgtGroup.h>
+#include <zel/PositionedSlider.h>
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
+#include <zel/SpinBoxSlider.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <csignal>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,7 +80,9 @@ private slots:
     void treeFollowsTheCache();
     void selectedObjectShowsItsPanel();
     void rowKindsAndSwitchableGroup();
+    void numberRowsEditTheVector();
     void objectAskedForIsSelected();
+    void comboRowsWriteTheChosenValue();
     void solveShowsProgress();
     void f1AsksForTheTopicUnderThePointer();
 };
@@ -90,7 +100,8 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QCOMPARE(top, (QStringList{"CONTOUR: Pressure Contour", "SCALAR VARIABLE: Pressure", "SCALAR VARIABLE: Temperature", "UNIT SYSTEM",
                                "VECTOR VARIABLE: Velocity"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity")),
-             (QStringList{"Length|3", "Units|m s^-1", "SCALAR VARIABLE: Velocity u|"}));
+             (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "VarMax|30", "VarMin|0",
+                          "SCALAR VARIABLE: Velocity u|"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")),
              (QStringList{"VarMax|10", "VarMin|-10"}));
     QVERIFY(tree->editTriggers() == QAbstractItemView::NoEditTriggers);
@@ -169,6 +180,50 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 }
 
+// The vector's bounds in float rows with a slider, its list shown compacted
+// and its length in a spin box: edits reach the panel's lines.
+void tst_DemoMainWindow::numberRowsEditTheVector()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
+    tree->setCurrentItem(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
+    const QString lines = QStringLiteral("Length = 3\nProfile = 1, 1, 1, 0.5, 0.5, 0\nUnits = m s^-1\nVarMax = %1\n"
+                                         "VarMin = 0\n");
+    QCOMPARE(params->stateText(), lines.arg(30));
+
+    ParamPanel* panel = params->panel();
+    auto* profile = panel->findChild<FloatListEditor*>();
+    QVERIFY(profile);
+    QCOMPARE(profile->text(), QStringLiteral("3*1, 2*0.5, 0"));
+
+    auto* varMax = panel->findChild<ParamWgt*>(QStringLiteral("VarMax"))->findChild<FloatValueEditor*>();
+    QVERIFY(varMax);
+    QTRY_VERIFY(varMax->isVisible());
+    QTest::mouseClick(varMax, Qt::LeftButton);
+    QTRY_VERIFY(varMax->hasFocus());
+    QList<PositionedSlider*> shown = f.window.findChildren<PositionedSlider*>();
+    shown.erase(std::remove_if(shown.begin(), shown.end(), [](QWidget* s) { return !s->isVisible(); }), shown.end());
+    QCOMPARE(shown.size(), 1); // the focused editor's slider only
+    QCOMPARE(shown[0]->value(), 300);
+    QCOMPARE(shown[0]->mapToGlobal(QPoint(0, 0)), varMax->mapToGlobal(QPoint(0, varMax->height() - 4)));
+    QTest::keyClick(varMax, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(varMax, QStringLiteral("40"));
+    QTest::keyClick(varMax, Qt::Key_Return);
+    QCOMPARE(params->stateText(), lines.arg(40));
+
+    auto* length = panel->findChild<SpinBoxSlider*>();
+    QVERIFY(length);
+    length->setFocus();
+    QTRY_VERIFY(length->hasFocus());
+    QTest::keyClick(length, Qt::Key_Up);
+    QVERIFY(params->stateText().startsWith(QStringLiteral("Length = 4\n")));
+}
+
 void tst_DemoMainWindow::objectAskedForIsSelected()
 {
     ZEL_RUN_IN_CHILD();
@@ -185,6 +240,39 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
     QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(1)->text(1), QStringLiteral("400"));
     QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+}
+
+// The unit system's rows are combos: one offers the systems by name, the
+// other shows unit names and writes the units.
+void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    f.window.objectTree()->selectWhenShown(QStringLiteral("/UNIT SYSTEM"));
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == "/UNIT SYSTEM");
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\n"));
+
+    auto* units = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Length Units"));
+    auto* system = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Preferred Units System"));
+    QVERIFY(units && system);
+    auto* unitsCombo = units->findChild<QComboBox*>();
+    QTRY_COMPARE(unitsCombo->currentText(), QStringLiteral("Metre"));
+    QCOMPARE(system->getValueList(), (QStringList{"SI", "CGS", "US Customary", "Custom"}));
+
+    unitsCombo->showPopup();
+    QTRY_VERIFY(unitsCombo->view()->isVisible());
+    const int foot = unitsCombo->findText(QStringLiteral("Foot"));
+    const QPoint centre = unitsCombo->view()->visualRect(unitsCombo->view()->model()->index(foot, 0)).center();
+    QTest::mouseMove(unitsCombo->view()->viewport(), centre);
+    QTest::mouseClick(unitsCombo->view()->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = SI\n"));
+
+    auto* systemCombo = system->findChild<QComboBox*>();
+    systemCombo->setFocus();
+    QTest::keyClick(systemCombo, Qt::Key_Down);
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = CGS\n"));
 }
 
 void tst_DemoMainWindow::solveShowsProgress()

@@ -21,18 +21,19 @@ void tst_DemoParsers::options_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<QString>("values"); // screenshot|host|port|script|quit-when-idle|solve|select
+    QTest::addColumn<QString>("values"); // screenshot|host|port|script|quit-when-idle|solve|select|focus
 
-    QTest::newRow("nothing given") << QStringList() << "" << "||0||0|0|";
+    QTest::newRow("nothing given") << QStringList() << "" << "||0||0|0||";
     QTest::newRow("every option")
         << QStringList{"--screenshot", "/tmp/a.png", "--connect", "localhost:4711", "--script", "s.ksl",
-                       "--quit-when-idle", "--solve", "--select", "/A:a b/B"}
-        << "" << "/tmp/a.png|localhost|4711|s.ksl|1|1|/A:a b/B";
+                       "--quit-when-idle", "--solve", "--select", "/A:a b/B", "--focus", "Var Min"}
+        << "" << "/tmp/a.png|localhost|4711|s.ksl|1|1|/A:a b/B|Var Min";
     QTest::newRow("host name with colons keeps all but the port")
-        << QStringList{"--connect", "::1:25600"} << "" << "|::1|25600||0|0|";
+        << QStringList{"--connect", "::1:25600"} << "" << "|::1|25600||0|0||";
     QTest::newRow("unknown option") << QStringList{"--fast"} << "unknown option \"--fast\"" << "";
     QTest::newRow("missing value") << QStringList{"--script"} << "option \"--script\" needs a value" << "";
     QTest::newRow("select without path") << QStringList{"--select"} << "option \"--select\" needs a value" << "";
+    QTest::newRow("focus without name") << QStringList{"--focus"} << "option \"--focus\" needs a value" << "";
     QTest::newRow("connect without port") << QStringList{"--connect", "localhost"}
                                           << "option \"--connect\" needs HOST:PORT, not \"localhost\"" << "";
     QTest::newRow("connect without host") << QStringList{"--connect", ":4711"}
@@ -56,7 +57,7 @@ void tst_DemoParsers::options()
         return;
     const QStringList parts{options.screenshotFile, options.connectHost, QString::number(options.connectPort),
                             options.scriptFile, QString::number(options.quitWhenIdle),
-                            QString::number(options.solve), options.selectPath};
+                            QString::number(options.solve), options.selectPath, options.focusParameter};
     QCOMPARE(parts.join('|'), values);
 }
 
@@ -95,6 +96,9 @@ void tst_DemoParsers::rowKinds_data()
     QTest::newRow("logical") << "CONTOUR" << "Visible" << int(DemoRows::Kind::Logical);
     QTest::newRow("radio") << "CONTOUR" << "Colour Map" << int(DemoRows::Kind::Radio);
     QTest::newRow("group") << "CONTOUR" << "User Range" << int(DemoRows::Kind::Group);
+    QTest::newRow("combo") << "UNIT SYSTEM" << "Preferred Units System" << int(DemoRows::Kind::Combo);
+    QTest::newRow("combo over names and values") << "UNIT SYSTEM" << "Length Units"
+                                                 << int(DemoRows::Kind::ComboPairs);
     QTest::newRow("unlisted parameter") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Text);
     QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visible" << int(DemoRows::Kind::Text);
     QTest::newRow("names match exactly") << "CONTOUR" << "visible" << int(DemoRows::Kind::Text);

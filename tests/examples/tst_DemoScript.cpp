@@ -18,8 +18,11 @@ const QString s_pressure = QStringLiteral("SCALAR VARIABLE: Pressure\n  Units = 
 const QString s_temperature =
     QStringLiteral("SCALAR VARIABLE: Temperature\n  Units = K\n  VarMax = 373.15\n  VarMin = 273.15\nEND\n");
 const QString s_unitSystem = QStringLiteral("UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\nEND\n");
-const QString s_velocity = QStringLiteral("VECTOR VARIABLE: Velocity\n  Length = 3\n  Units = m s^-1\n"
-                                          "  SCALAR VARIABLE: Velocity u\n    VarMax = 10\n    VarMin = -10\n  END\nEND\n");
+const QString s_velocityParameters =
+    QStringLiteral("VECTOR VARIABLE: Velocity\n  Length = 3\n  Profile = 1, 1, 1, 0.5, 0.5, 0\n  Units = m s^-1\n"
+                   "  VarMax = 30\n  VarMin = 0\n");
+const QString s_velocity =
+    s_velocityParameters + QStringLiteral("  SCALAR VARIABLE: Velocity u\n    VarMax = 10\n    VarMin = -10\n  END\nEND\n");
 const QString s_variables = s_pressure + s_temperature + s_unitSystem + s_velocity;
 const QString s_model = s_contour + s_variables;
 
@@ -102,7 +105,7 @@ void tst_DemoScript::statesAfterEachBlock_data()
         << QStringList{s_contour + s_pressure + s_temperature + s_unitSystem
                            + QString(s_velocity).remove("    VarMin = -10\n"),
                        s_contour + s_pressure + s_temperature + s_unitSystem
-                           + "VECTOR VARIABLE: Velocity\n  Length = 3\n  Units = m s^-1\nEND\n"};
+                           + s_velocityParameters + "END\n"};
     QTest::newRow("an unreadable line changes nothing, the next block still runs")
         << "this is not KSL\n\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
         << QStringList{s_model, s_contour + density + s_variables};

@@ -1,6 +1,20 @@
 target_sources(ZELGuiApplication PRIVATE
+  include/zel/DoubleValidator.h
   include/zel/GuiUnitSystemHandler.h
+  include/zel/ListValidator.h
+  include/zel/MultValidator.h
+  include/zel/PositionedSlider.h
+  include/zel/SliderPopup.h
+  include/zel/SpinBoxSlider.h
+  include/zel/TransparentSlider.h
+  src/numeric/DoubleValidator.cpp
   src/numeric/GuiUnitSystemHandler.cpp
+  src/numeric/ListValidator.cpp
+  src/numeric/MultValidator.cpp
+  src/numeric/PositionedSlider.cpp
+  src/numeric/SliderPopup.cpp
+  src/numeric/SpinBoxSlider.cpp
+  src/numeric/TransparentSlider.cpp
   src/numeric/ValueUnitsText.cpp
   src/numeric/ValueUnitsText.h
 )

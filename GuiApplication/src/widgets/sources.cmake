@@ -4,6 +4,11 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/AdjustedMenuPushButton.h
   include/zel/DynamicToolTip.h
   include/zel/DynamicToolTipSource.h
+  include/zel/FloatListEditor.h
+  include/zel/FloatValueEditor.h
+  include/zel/FloatValueEditorBase.h
+  include/zel/FloatValuePowEditor.h
+  include/zel/LineDisplayWgt.h
   include/zel/NamedToolButton.h
   include/zel/RecentFileList.h
   src/widgets/WindowsVersion.h
@@ -12,6 +17,11 @@ target_sources(ZELGuiApplication PRIVATE
   src/widgets/AdjustedMenuToolButton.cpp
   src/widgets/AdjustedMenuPushButton.cpp
   src/widgets/DynamicToolTip.cpp
+  src/widgets/FloatListEditor.cpp
+  src/widgets/FloatValueEditor.cpp
+  src/widgets/FloatValueEditorBase.cpp
+  src/widgets/FloatValuePowEditor.cpp
+  src/widgets/LineDisplayWgt.cpp
   src/widgets/NamedToolButton.cpp
   src/widgets/RecentFileList.cpp
 )

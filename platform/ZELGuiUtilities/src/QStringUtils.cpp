@@ -26,6 +26,17 @@ std::vector<QString> qStringToQStringVector(const QString& text, QChar separator
     }
 }
 
+QString qStringVectorToQString(const std::vector<QString>& parts, QChar separator)
+{
+    QString text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
 void splitObjectTypeAndName(const QString& element, QString& type, QString& name)
 {
     const int colon = element.indexOf(QLatin1Char(':'));
@@ -220,6 +231,18 @@ QString getStringFromSafeKSL(const QString& safe, int /*option*/)
 bool isTrue(const QString& text)
 {
     return zel::StringUtilities::stringToBool(text.toStdString());
+}
+
+void concatValues(QString& text, const QString& value, int& count)
+{
+    if (count > 0) {
+        if (!text.isEmpty())
+            text += QLatin1String(", ");
+        if (count > 1)
+            text += QString::number(count) + QLatin1Char('*');
+        text += value;
+    }
+    count = 1;
 }
 
 } // namespace QStringUtils

@@ -21,8 +21,11 @@ bool EngineOptions::parse(const QStringList& arguments, EngineOptions* out, QStr
     EngineOptions options;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
-        if (option == QLatin1String("-g") || option == QLatin1String("-v")) {
-            continue; // the library's mode flags: nothing to do here
+        if (option == QLatin1String("-g")) {
+            options.startedByLibrary = true;
+            continue;
+        } else if (option == QLatin1String("-v")) {
+            continue; // the library's other mode flag: nothing to do here
         } else if (option == QLatin1String("--trace")) {
             options.trace = true;
             continue;
@@ -70,7 +73,8 @@ QString EngineOptions::usage()
     return QStringLiteral(
         "usage: zel_engine [-g] [-v] [-p|--port PORT] [-vp VPORT] [-externalport XPORT]\n"
         "                  [--host ADDRESS] [--model FILE] [--scenario FILE] [--record FILE] [--trace]\n"
-        "Listens on loopback only; port 0 picks a free port. Prints \"PORT n\" once listening.\n"
+        "Listens on loopback only; port 0 picks a free port. Prints \"PORT n\" once listening,\n"
+        "unless -g (the library's command line) named a fixed port.\n"
         "ZEL_ENGINE_MODEL and ZEL_ENGINE_SCENARIO name the files that --model and --scenario do not.\n");
 }
 

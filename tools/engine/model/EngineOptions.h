@@ -19,6 +19,11 @@ struct EngineOptions
     QString recordFile;      // actions, host messages and interrupts, one a line
     bool trace = false;
     bool help = false;
+    bool startedByLibrary = false; // -g: the library's command line, whose starter knows the port
+
+    // The "PORT n" line is for whoever has to learn the port: someone who
+    // started the engine by hand, or asked for a free one.
+    bool announcesPort() const { return port == 0 || !startedByLibrary; }
 
     // False with *error set for an unknown option, a missing value or a bad port.
     static bool parse(const QStringList& arguments, EngineOptions* out, QString* error);

@@ -95,7 +95,8 @@ int main(int argc, char** argv)
         std::cerr << "engine: " << error.toStdString() << std::endl;
         return usageError;
     }
-    std::cout << "PORT " << listener.port() << std::endl;
+    if (options.announcesPort())
+        std::cout << "PORT " << listener.port() << std::endl;
 
     zel::ZELProtocol protocol(listener.accept());
     FrameTracer tracer;

@@ -17,6 +17,10 @@ QString qStringListToQString(const QStringList& list, QChar separator);
 // removed. An empty text gives one empty part.
 std::vector<QString> qStringToQStringVector(const QString& text, QChar separator);
 
+// Joins the parts with the separator alone (no blank), so that
+// qStringToQStringVector gives the parts back.
+QString qStringVectorToQString(const std::vector<QString>& parts, QChar separator);
+
 // Splits an object element "TYPE:name" at its first ":". A name equal to the
 // type (a singleton written "X:X") and an element without ":" give an empty name.
 void splitObjectTypeAndName(const QString& element, QString& type, QString& name);
@@ -56,5 +60,10 @@ QString getStringFromSafeKSL(const QString& safe, int option = 0);
 
 // True for "true", "t", "yes", "y", "on" and "1", in any case.
 bool isTrue(const QString& text);
+
+// Appends a run of count equal values to a ", "-separated text, as "3*1.5"
+// for three values 1.5 (the value alone when count is 1, nothing when it is 0),
+// then sets count to 1 for the run that the next value starts.
+void concatValues(QString& text, const QString& value, int& count);
 
 } // namespace QStringUtils

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QComboBox>
+#include <QFocusEvent>
+
+class ComboBoxWgtListView;
+
+// The combo box of the choice widgets. It keeps its committed text (the edit
+// text) apart from what the user is typing and shows it on the next pass of
+// the event loop; it ignores the wheel, takes the focus only by tab and click,
+// and can join a multiple selection made in its popup into the edit text.
+class ZELGUIAPPLICATION_EXPORT ComboBoxWgt : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit ComboBoxWgt(QWidget* parent = nullptr);
+    ~ComboBoxWgt() override;
+
+    // Whether the user may type; hides QComboBox::setEditable.
+    void setEditable(bool editable);
+    void setMultiSelect(bool on);
+
+    void wheelEvent(QWheelEvent* event) override;
+    void showPopup() override;
+    void hidePopup() override;
+
+    virtual QString getEditText() const; // the committed text, not the live text of the line edit
+
+signals:
+    void loseFocus(QFocusEvent* p_event);
+    void gainFocus(QFocusEvent* p_event);
+    void displayMultipleSelectionDialog(); // declared for subclasses; this class never emits it
+    void aboutToShowPopup();
+    void selectionChanged(); // the committed text changed by the user's choice or edit
+
+public slots:
+    // Commits the text; the display follows on the next pass of the event loop.
+    virtual void setEditText(const QString& p_text);
+    virtual void displayPopup(bool p_display);
+    void updateExtendedSelection(); // the popup selection, joined with ",", becomes the edit text
+    void keyPressEvent(QKeyEvent* p_event) override;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+    ComboBoxWgtListView* listView() const { return m_listView; }
+
+protected slots:
+    virtual void editingComplete();
+
+private slots:
+    void updateText();
+    void setEditing();
+    void unsetEditing();
+    void setDontHidePopup(bool on);
+
+private:
+    void connectEditingFinished(bool connectIt);
+    void connectSelectionChanged(bool connectIt);
+    void setDontHidePopupInternal(bool on) { m_dontHidePopup = on; }
+    void setLineEditAccess();
+    void preselectEditTextParts();
+    bool isExtended() const;
+
+    QString m_editText;
+    bool m_editable = false;
+    bool m_editing = false;
+    bool m_dontHidePopup = false;
+    bool m_popupShown = false;
+    ComboBoxWgtListView* m_listView;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QDoubleValidator>
+
+namespace zel {
+namespace validators {
+
+// One floating-point number within a range, letting the user pass through the
+// half-typed states of a number with an exponent ("1e", "1e-", ".5"). Numbers
+// are read locale-independently; "nan" and "inf" are never accepted.
+class ZELGUIAPPLICATION_EXPORT DoubleValidator : public QDoubleValidator
+{
+    Q_OBJECT
+
+public:
+    DoubleValidator(QObject* parent, const char* name);
+
+    State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
+    // Applied only when bottom < top; any other range leaves the previous one.
+    void setRange(double bottom, double top, int decimals = 0) override;
+};
+
+} // namespace validators
+} // namespace zel

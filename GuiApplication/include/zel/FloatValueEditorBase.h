@@ -1,0 +1,99 @@
+#pragma once
+
+#include <zel/LineEditWgt.h>
+
+class PositionedSlider;
+
+namespace zel {
+namespace validators {
+class DoubleValidator;
+}
+} // namespace zel
+
+// The common single-line float editor: a value range, optional clipping to it,
+// an optional pop-up slider mapped linearly onto it, select-all on focus, and
+// the signals that tell its owner when an edit is complete.
+class ZELGUIAPPLICATION_EXPORT FloatValueEditorBase : public LineEditWgt
+{
+    Q_OBJECT
+
+public:
+    FloatValueEditorBase(QWidget* parent, const char* name, bool defaultBlank, bool clipToRange);
+    FloatValueEditorBase(float min, float max, QWidget* parent, const char* name, bool defaultBlank,
+                         bool clipToRange);
+
+    void setMinValue(float min);
+    void setMaxValue(float max);
+    float getMinValue() const;
+    float getMaxValue() const;
+
+    // The slider that follows this editor while it has the focus; not owned.
+    // It is enabled only while the editor can drive it.
+    void setSliderWidget(PositionedSlider* slider);
+    // The slider also stays disabled while a bound is unlimited or not finite.
+    void setSliderEnabled(bool enabled);
+
+    void setSelectOnFocusIn(bool select);
+    void setLeaveEventSignificant(bool significant);
+    virtual void setClipToRange(bool clip);
+    virtual void setDefaultBlank(bool blank);
+    bool clipToRange() const;
+    bool isLeaveEventSignificant() const;
+    bool isDefaultBlank() const;
+
+    virtual QString getValue() const = 0;
+
+    QSize sizeHint() const override; // invalid: layouts size the editor by its policy
+
+signals:
+    void editComplete();
+    void valueChanged(float p_value);
+    void sliderReleased();
+    void backTabbedOut();
+
+public slots:
+    virtual void setValue(const QString& p_value) = 0;
+    // Hands the slider over to this editor; the editors call it after setting their text.
+    virtual void setValue(float p_val);
+    virtual void sliderValueChange(int p_value);
+    virtual void regainFocus();
+
+protected:
+    virtual void setRange(float min, float max);
+    virtual float getFloatValue() const;
+
+    float getSliderFloatVal(int position) const;
+    int getSliderIntVal(float value) const;
+
+    // Creates the validator named "validator", installs it with the range rule,
+    // shows the minimum unless blank and ties the text to the edit signals.
+    zel::validators::DoubleValidator* installDoubleValidator();
+    // The range when clipping, otherwise the whole float range; 10 decimals.
+    void applyValidatorRange(zel::validators::DoubleValidator& validator) const;
+    void showMinimumUnlessBlank();
+    // Shows the text with the cursor at its start, reports the value and hands the slider over.
+    void showValueText(const QString& text, float value);
+    void connectEditFinished();
+
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private slots:
+    void editFinished();
+    void textChange(const QString& text);
+
+private:
+    bool sliderUsable() const;
+    void updateSliderEnabled();
+    void handOverSlider();
+
+    PositionedSlider* m_slider = nullptr;
+    bool m_sliderEnabled = false;
+    float m_minValue = 0.0f;
+    float m_maxValue = 1.0f;
+    bool m_defaultBlank;
+    bool m_leaveEventSignificant = false;
+    bool m_clipToRange;
+    bool m_selectOnFocusIn = true;
+};

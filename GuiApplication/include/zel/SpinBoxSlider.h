@@ -1,0 +1,65 @@
+#pragma once
+
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QSpinBox>
+
+class QLineEdit;
+class QPushButton;
+
+class SliderPopup;
+
+// An integer spin box with a slider button; pressing the button pops up a
+// vertical slider over it that the spin box follows. The application places
+// and shows the button (getSliderButton).
+class ZELGUIAPPLICATION_EXPORT SpinBoxSlider : public QSpinBox
+{
+    Q_OBJECT
+
+public:
+    enum SliderPosition { SliderLeft = 0, SliderRight = 1 };
+
+    SpinBoxSlider(QWidget* parent, const char* name);
+    SpinBoxSlider(int minimum, int maximum, int step, QWidget* parent, const char* name);
+
+    // Recorded for the application; the spin box itself does not read them.
+    void setSliderPosition(SliderPosition position);
+    void setSliderVisibility(bool visible);
+    void setArrowVisibility(bool visible);
+    void setLeaveEventSignificant(bool significant);
+
+    void setSliderEnabled(bool enabled);
+    void setInterpret(bool interpret);
+
+    QPushButton* getSliderButton() const;
+    QLineEdit* getEditor() const;
+
+signals:
+    void editComplete();
+    void focusOut();
+
+public slots:
+    virtual void popupSlider();
+
+protected slots:
+    void textChanged();
+
+protected:
+    // The spin box reads its text only while interpreting is on.
+    virtual void interpretText();
+
+private slots:
+    void emitEditCompleted();
+
+private:
+    void setUp();
+
+    QPushButton* m_sliderButton = nullptr;
+    SliderPopup* m_popup = nullptr;
+    SliderPosition m_sliderPosition = SliderRight;
+    bool m_sliderVisible = true;
+    bool m_arrowsVisible = true;
+    bool m_interpret = true;
+    bool m_textChanged = false;
+    bool m_leaveEventSignificant = false;
+};

@@ -1,0 +1,269 @@
+#include <zel/ComboBoxWgt.h>
+
+#include <zel/ComboBoxWgtListView.h>
+#include <zel/QStringUtils.h>
+
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int c_extendedSelectionDelayMs = 200;
+const QChar c_separator = QLatin1Char(',');
+
+} // namespace
+
+ComboBoxWgt::ComboBoxWgt(QWidget* parent)
+    : QComboBox(parent)
+    , m_listView(new ComboBoxWgtListView(this))
+{
+    QComboBox::setEditable(false);
+    setFocusPolicy(Qt::StrongFocus); // Qt's default would let the wheel take the focus
+    setView(m_listView);
+    connectSelectionChanged(true);
+    connect(m_listView, &ComboBoxWgtListView::dontHidePopup, this, &ComboBoxWgt::setDontHidePopup);
+}
+
+ComboBoxWgt::~ComboBoxWgt()
+{
+    connectEditingFinished(false); // a focused line edit finishes its edit while it dies
+}
+
+void ComboBoxWgt::setEditable(bool editable)
+{
+    m_editable = editable;
+    if (isEditable())
+        setLineEditAccess();
+    else
+        QComboBox::setEditable(editable);
+    connectEditingFinished(editable);
+}
+
+void ComboBoxWgt::setMultiSelect(bool on)
+{
+    if (on) {
+        QComboBox::setEditable(true); // the joined selection needs a text field
+        setLineEditAccess();
+        lineEdit()->setAlignment(Qt::AlignLeft);
+        m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_listView->setAttribute(Qt::WA_MouseTracking, false);
+    } else {
+        if (lineEdit())
+            setLineEditAccess();
+        m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_listView->setAttribute(Qt::WA_MouseTracking, true);
+    }
+    connectEditingFinished(m_editable);
+}
+
+void ComboBoxWgt::setLineEditAccess()
+{
+    lineEdit()->setReadOnly(!m_editable);
+    if (QCompleter* completer = lineEdit()->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+}
+
+bool ComboBoxWgt::isExtended() const
+{
+    return m_listView->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+void ComboBoxWgt::connectEditingFinished(bool connectIt)
+{
+    QLineEdit* edit = lineEdit();
+    if (!edit)
+        return;
+    if (connectIt) {
+        connect(edit, &QLineEdit::textEdited, this, &ComboBoxWgt::setEditing, Qt::UniqueConnection);
+        connect(edit, &QLineEdit::editingFinished, this, &ComboBoxWgt::unsetEditing, Qt::UniqueConnection);
+    } else {
+        disconnect(edit, &QLineEdit::textEdited, this, &ComboBoxWgt::setEditing);
+        disconnect(edit, &QLineEdit::editingFinished, this, &ComboBoxWgt::unsetEditing);
+    }
+}
+
+void ComboBoxWgt::connectSelectionChanged(bool connectIt)
+{
+    if (connectIt)
+        connect(m_listView, &ComboBoxWgtListView::selectionExtended, this, &ComboBoxWgt::selectionChanged,
+                Qt::UniqueConnection);
+    else
+        disconnect(m_listView, &ComboBoxWgtListView::selectionExtended, this, &ComboBoxWgt::selectionChanged);
+}
+
+// --- Keys, focus and wheel -------------------------------------------------------
+
+void ComboBoxWgt::keyPressEvent(QKeyEvent* p_event)
+{
+    const int rowBefore = currentIndex();
+    QComboBox::keyPressEvent(p_event);
+    const bool arrow = p_event->key() == Qt::Key_Up || p_event->key() == Qt::Key_Down;
+    // Without a text field the shown item is the choice: keys that move it
+    // (Home, End, Page Up/Down, a typed letter) commit it like the arrows.
+    const bool moved = !lineEdit() && currentIndex() != rowBefore;
+    if (arrow || moved) {
+        m_editText = currentText();
+        emit selectionChanged();
+    }
+}
+
+void ComboBoxWgt::focusInEvent(QFocusEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        emit gainFocus(event);
+    QComboBox::focusInEvent(event);
+}
+
+void ComboBoxWgt::focusOutEvent(QFocusEvent* event)
+{
+    setDontHidePopupInternal(false);
+    if (event->type() == QEvent::FocusOut)
+        emit loseFocus(event);
+    QComboBox::focusOutEvent(event);
+}
+
+void ComboBoxWgt::wheelEvent(QWheelEvent* event)
+{
+    event->ignore(); // the enclosing panel scrolls instead
+}
+
+// --- Edit text -------------------------------------------------------------------
+
+QString ComboBoxWgt::getEditText() const
+{
+    return m_editText;
+}
+
+void ComboBoxWgt::setEditText(const QString& p_text)
+{
+    m_editText = p_text;
+    QTimer::singleShot(0, this, &ComboBoxWgt::updateText);
+}
+
+// Without a text field the combo shows the item of the committed text, or no
+// item when none has it: it never shows a choice that is not the committed one.
+void ComboBoxWgt::updateText()
+{
+    QLineEdit* edit = lineEdit();
+    if (!edit) {
+        const int row = findText(m_editText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (row != currentIndex())
+            setCurrentIndex(row);
+        return;
+    }
+    if (edit->text() != m_editText) {
+        edit->setText(m_editText);
+        if (!m_editText.isEmpty())
+            emit selectionChanged();
+    }
+}
+
+void ComboBoxWgt::setEditing()
+{
+    m_editing = true;
+}
+
+void ComboBoxWgt::unsetEditing()
+{
+    m_editing = false;
+    editingComplete();
+}
+
+// Puts the committed text back; only ValidatedComboBoxWgt takes typed text over.
+void ComboBoxWgt::editingComplete()
+{
+    setEditText(getEditText());
+    emit selectionChanged();
+}
+
+void ComboBoxWgt::displayPopup(bool p_display)
+{
+    if (p_display)
+        showPopup();
+    else
+        hidePopup();
+}
+
+// --- Popup -----------------------------------------------------------------------
+
+void ComboBoxWgt::showPopup()
+{
+    if (m_editing) {
+        m_editing = false;
+        editingComplete();
+    }
+    emit aboutToShowPopup();
+    QComboBox::showPopup();
+    m_popupShown = true;
+    if (isExtended())
+        preselectEditTextParts();
+}
+
+// Selects the rows named by the parts of the edit text; unknown parts are skipped.
+void ComboBoxWgt::preselectEditTextParts()
+{
+    connectSelectionChanged(false);
+    QItemSelection selection;
+    const QModelIndex start = model()->index(0, modelColumn(), rootModelIndex());
+    for (const QString& part : QStringUtils::qStringToQStringVector(m_editText, c_separator)) {
+        const QModelIndexList hits = model()->match(start, Qt::DisplayRole, part, 1, Qt::MatchExactly);
+        if (!hits.isEmpty())
+            selection.select(hits.first(), hits.first());
+    }
+    m_listView->selectionModel()->clearSelection();
+    m_listView->selectionModel()->select(selection, QItemSelectionModel::Select);
+    connectSelectionChanged(true);
+}
+
+void ComboBoxWgt::updateExtendedSelection()
+{
+    setDontHidePopupInternal(true);
+    connectSelectionChanged(false);
+    std::vector<QString> parts;
+    QItemSelectionModel* selection = m_listView->selectionModel();
+    if (selection->hasSelection()) {
+        for (const QModelIndex& index : selection->selectedIndexes()) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            for (const QString& part : QStringUtils::qStringToQStringVector(text, c_separator)) {
+                if (std::find(parts.begin(), parts.end(), part) == parts.end())
+                    parts.push_back(part);
+            }
+        }
+    } else if (m_listView->currentIndex().isValid()) {
+        parts.push_back(m_listView->currentIndex().data(Qt::DisplayRole).toString());
+    }
+    connectSelectionChanged(true);
+    if (parts.empty())
+        return;
+    m_editText = QStringUtils::qStringVectorToQString(parts, c_separator);
+    QTimer::singleShot(0, this, &ComboBoxWgt::updateText);
+    QTimer::singleShot(0, this, &ComboBoxWgt::selectionChanged);
+}
+
+// A hide request that arrives while a modifier click keeps the popup open is
+// swallowed once; a hide during typing only ends the typing.
+void ComboBoxWgt::hidePopup()
+{
+    if (m_editing) {
+        m_editing = false;
+    } else if (m_popupShown && !m_dontHidePopup) {
+        updateExtendedSelection();
+        QComboBox::hidePopup();
+        m_popupShown = false;
+    }
+    setDontHidePopupInternal(false);
+}
+
+void ComboBoxWgt::setDontHidePopup(bool on)
+{
+    setDontHidePopupInternal(on);
+    if (on && isExtended())
+        QTimer::singleShot(c_extendedSelectionDelayMs, this, &ComboBoxWgt::updateExtendedSelection);
+}

@@ -1,0 +1,33 @@
+#include <zel/PositionedSlider.h>
+
+namespace {
+
+constexpr int kHeight = 11;
+constexpr int kOverlap = 4; // pixels the slider covers of the anchor's lower edge
+
+} // namespace
+
+PositionedSlider::PositionedSlider(QWidget* parent, const char* name)
+    : QSlider(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setRange(0, 1000);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void PositionedSlider::setAnchorWidget(QWidget* anchor)
+{
+    m_anchor = anchor;
+}
+
+void PositionedSlider::showEvent(QShowEvent* event)
+{
+    if (m_anchor) {
+        setOrientation(Qt::Horizontal);
+        resize(m_anchor->width(), kHeight);
+        // Through global coordinates: the parent need not be an ancestor of the anchor.
+        const QPoint global = m_anchor->mapToGlobal(QPoint(0, m_anchor->height() - kOverlap));
+        move(parentWidget() ? parentWidget()->mapFromGlobal(global) : global);
+    }
+    QSlider::showEvent(event);
+}

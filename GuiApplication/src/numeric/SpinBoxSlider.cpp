@@ -1,0 +1,103 @@
+#include <zel/SpinBoxSlider.h>
+
+#include <zel/SliderPopup.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+SpinBoxSlider::SpinBoxSlider(QWidget* parent, const char* name)
+    : QSpinBox(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setUp();
+}
+
+SpinBoxSlider::SpinBoxSlider(int minimum, int maximum, int step, QWidget* parent, const char* name)
+    : QSpinBox(parent)
+{
+    setRange(minimum, maximum);
+    setSingleStep(step);
+    setObjectName(QString::fromLatin1(name));
+    setUp();
+}
+
+void SpinBoxSlider::setUp()
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_sliderButton = new QPushButton(this);
+    m_sliderButton->setFocusPolicy(Qt::NoFocus);
+    m_sliderButton->setAutoDefault(false);
+    m_sliderButton->setAutoRepeat(false);
+    connect(m_sliderButton, &QPushButton::pressed, this, &SpinBoxSlider::popupSlider);
+
+    m_popup = new SliderPopup(this, "slider");
+    connect(m_popup, &SliderPopup::valueChanged, this, &QSpinBox::setValue);
+
+    interpretText();
+    m_popup->hide();
+    m_sliderButton->hide();
+}
+
+void SpinBoxSlider::setSliderPosition(SliderPosition position)
+{
+    m_sliderPosition = position;
+}
+
+void SpinBoxSlider::setSliderVisibility(bool visible)
+{
+    m_sliderVisible = visible;
+}
+
+void SpinBoxSlider::setArrowVisibility(bool visible)
+{
+    m_arrowsVisible = visible;
+}
+
+void SpinBoxSlider::setLeaveEventSignificant(bool significant)
+{
+    m_leaveEventSignificant = significant;
+}
+
+void SpinBoxSlider::setSliderEnabled(bool enabled)
+{
+    m_sliderButton->setEnabled(enabled);
+}
+
+void SpinBoxSlider::setInterpret(bool interpret)
+{
+    m_interpret = interpret;
+}
+
+QPushButton* SpinBoxSlider::getSliderButton() const
+{
+    return m_sliderButton;
+}
+
+QLineEdit* SpinBoxSlider::getEditor() const
+{
+    return lineEdit();
+}
+
+void SpinBoxSlider::popupSlider()
+{
+    m_popup->popup(m_sliderButton, minimum(), maximum(), value());
+}
+
+void SpinBoxSlider::interpretText()
+{
+    if (m_interpret)
+        QSpinBox::interpretText();
+}
+
+void SpinBoxSlider::textChanged()
+{
+    m_textChanged = true;
+}
+
+void SpinBoxSlider::emitEditCompleted()
+{
+    if (m_textChanged)
+        interpretText();
+    emit editComplete();
+}

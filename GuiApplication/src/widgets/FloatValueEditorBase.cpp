@@ -1,0 +1,271 @@
+#include <zel/FloatValueEditorBase.h>
+
+#include <zel/DoubleValidator.h>
+#include <zel/PositionedSlider.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+constexpr int kDecimals = 10;
+
+// A bound the slider can map: finite and not the unlimited float bound.
+bool isSliderBound(float bound)
+{
+    return std::isfinite(bound) && std::abs(static_cast<double>(bound)) < kFloatMax;
+}
+
+} // namespace
+
+FloatValueEditorBase::FloatValueEditorBase(QWidget* parent, const char* name, bool defaultBlank, bool clipToRange)
+    : LineEditWgt(parent, name)
+    , m_defaultBlank(defaultBlank)
+    , m_clipToRange(clipToRange)
+{
+}
+
+FloatValueEditorBase::FloatValueEditorBase(float min, float max, QWidget* parent, const char* name,
+                                           bool defaultBlank, bool clipToRange)
+    : LineEditWgt(parent, name)
+    , m_minValue(min)
+    , m_maxValue(max)
+    , m_defaultBlank(defaultBlank)
+    , m_clipToRange(clipToRange)
+{
+}
+
+void FloatValueEditorBase::setMinValue(float min)
+{
+    m_minValue = min;
+    setRange(m_minValue, m_maxValue);
+    updateSliderEnabled();
+}
+
+void FloatValueEditorBase::setMaxValue(float max)
+{
+    m_maxValue = max;
+    setRange(m_minValue, m_maxValue);
+    updateSliderEnabled();
+}
+
+float FloatValueEditorBase::getMinValue() const
+{
+    return m_minValue;
+}
+
+float FloatValueEditorBase::getMaxValue() const
+{
+    return m_maxValue;
+}
+
+void FloatValueEditorBase::setSliderWidget(PositionedSlider* slider)
+{
+    m_slider = slider;
+    updateSliderEnabled();
+}
+
+void FloatValueEditorBase::setSliderEnabled(bool enabled)
+{
+    m_sliderEnabled = enabled;
+    updateSliderEnabled();
+}
+
+void FloatValueEditorBase::setSelectOnFocusIn(bool select)
+{
+    m_selectOnFocusIn = select;
+}
+
+void FloatValueEditorBase::setLeaveEventSignificant(bool significant)
+{
+    m_leaveEventSignificant = significant;
+}
+
+void FloatValueEditorBase::setClipToRange(bool clip)
+{
+    m_clipToRange = clip;
+}
+
+void FloatValueEditorBase::setDefaultBlank(bool blank)
+{
+    m_defaultBlank = blank;
+}
+
+bool FloatValueEditorBase::clipToRange() const
+{
+    return m_clipToRange;
+}
+
+bool FloatValueEditorBase::isLeaveEventSignificant() const
+{
+    return m_leaveEventSignificant;
+}
+
+bool FloatValueEditorBase::isDefaultBlank() const
+{
+    return m_defaultBlank;
+}
+
+QSize FloatValueEditorBase::sizeHint() const
+{
+    return QSize(-1, -1);
+}
+
+void FloatValueEditorBase::setValue(float)
+{
+    if (sliderUsable())
+        handOverSlider();
+}
+
+void FloatValueEditorBase::sliderValueChange(int p_value)
+{
+    setValue(getSliderFloatVal(p_value));
+}
+
+void FloatValueEditorBase::regainFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+    end(false);
+}
+
+void FloatValueEditorBase::setRange(float, float) {}
+
+float FloatValueEditorBase::getFloatValue() const
+{
+    return 0.0f;
+}
+
+// The mapping is computed in double: over the whole float range the span
+// would overflow a float.
+float FloatValueEditorBase::getSliderFloatVal(int position) const
+{
+    if (!m_slider)
+        return 0.0f;
+    const double positions = static_cast<double>(m_slider->maximum()) - m_slider->minimum();
+    if (positions == 0)
+        return m_minValue;
+    const double span = static_cast<double>(m_maxValue) - m_minValue;
+    return static_cast<float>(span * position / positions + m_minValue);
+}
+
+int FloatValueEditorBase::getSliderIntVal(float value) const
+{
+    if (!m_slider)
+        return 0;
+    const double span = static_cast<double>(m_maxValue) - m_minValue;
+    const double positions = static_cast<double>(m_slider->maximum()) - m_slider->minimum();
+    if (span == 0 || positions == 0)
+        return 0;
+    const double position = (value - static_cast<double>(m_minValue)) / span * positions;
+    if (!std::isfinite(position))
+        return 0;
+    return static_cast<int>(std::clamp(position, -positions, positions));
+}
+
+zel::validators::DoubleValidator* FloatValueEditorBase::installDoubleValidator()
+{
+    auto* validator = new zel::validators::DoubleValidator(this, "validator");
+    setValidator(validator);
+    applyValidatorRange(*validator);
+    showMinimumUnlessBlank();
+    connectEditFinished();
+    connect(this, &QLineEdit::textChanged, this, &FloatValueEditorBase::textChange);
+    return validator;
+}
+
+void FloatValueEditorBase::applyValidatorRange(zel::validators::DoubleValidator& validator) const
+{
+    if (m_clipToRange)
+        validator.setRange(m_minValue, m_maxValue, kDecimals);
+    else
+        validator.setRange(-kFloatMax, kFloatMax, kDecimals);
+}
+
+void FloatValueEditorBase::showMinimumUnlessBlank()
+{
+    if (!m_defaultBlank)
+        setText(QString::number(m_minValue, 'g', 6));
+}
+
+void FloatValueEditorBase::showValueText(const QString& text, float value)
+{
+    setText(text);
+    home(false);
+    emit valueChanged(value);
+    FloatValueEditorBase::setValue(value);
+}
+
+void FloatValueEditorBase::connectEditFinished()
+{
+    connect(this, &LineEditWgt::stringChange, this, &FloatValueEditorBase::editFinished);
+}
+
+void FloatValueEditorBase::focusInEvent(QFocusEvent* event)
+{
+    if (sliderUsable()) {
+        handOverSlider();
+        // Shown again, the slider places itself at its anchor.
+        m_slider->hide();
+        m_slider->show();
+    }
+    LineEditWgt::focusInEvent(event);
+    if (m_selectOnFocusIn)
+        selectAll();
+}
+
+void FloatValueEditorBase::focusOutEvent(QFocusEvent* event)
+{
+    if (m_slider && QApplication::focusWidget() != m_slider) {
+        m_slider->disconnect();
+        m_slider->hide();
+    }
+    if (event->reason() == Qt::BacktabFocusReason)
+        emit backTabbedOut();
+    LineEditWgt::focusOutEvent(event);
+}
+
+void FloatValueEditorBase::leaveEvent(QEvent* event)
+{
+    if (m_leaveEventSignificant)
+        emit editComplete();
+    LineEditWgt::leaveEvent(event);
+}
+
+void FloatValueEditorBase::editFinished()
+{
+    emit valueChanged(getValue().toFloat()); // 0 when the text is no number
+    emit editComplete();
+}
+
+void FloatValueEditorBase::textChange(const QString&)
+{
+    if (!m_slider)
+        return;
+    const QSignalBlocker blocker(m_slider);
+    m_slider->setValue(getSliderIntVal(getFloatValue()));
+}
+
+bool FloatValueEditorBase::sliderUsable() const
+{
+    return m_slider && m_sliderEnabled && isSliderBound(m_minValue) && isSliderBound(m_maxValue);
+}
+
+void FloatValueEditorBase::updateSliderEnabled()
+{
+    if (m_slider)
+        m_slider->setEnabled(sliderUsable());
+}
+
+void FloatValueEditorBase::handOverSlider()
+{
+    m_slider->disconnect();
+    m_slider->setValue(getSliderIntVal(getFloatValue()));
+    connect(m_slider, &QAbstractSlider::valueChanged, this, &FloatValueEditorBase::sliderValueChange);
+    connect(m_slider, &QAbstractSlider::sliderReleased, this, &FloatValueEditorBase::sliderReleased);
+    connect(m_slider, &QAbstractSlider::sliderReleased, this, &FloatValueEditorBase::regainFocus);
+}

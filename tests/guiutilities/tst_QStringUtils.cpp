@@ -1,0 +1,43 @@
+// The GUI utilities' list texts: joining parts gives a text whose split gives
+// the parts back.
+#include <zel/QStringUtils.h>
+
+#include <QtTest>
+
+#include <vector>
+
+class tst_QStringUtils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void joinThenSplit_data();
+    void joinThenSplit();
+};
+
+void tst_QStringUtils::joinThenSplit_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QString>("joined");
+
+    QTest::newRow("two parts, no blank") << QStringList{"a", "b"} << "a,b";
+    QTest::newRow("one part") << QStringList{"alpha"} << "alpha";
+    QTest::newRow("inner blanks kept") << QStringList{"US Customary", "SI"} << "US Customary,SI";
+    QTest::newRow("empty part kept") << QStringList{"a", "", "c"} << "a,,c";
+    QTest::newRow("non-ASCII") << QStringList{QString::fromUtf8("Länge"), QString::fromUtf8("µm")}
+                               << QString::fromUtf8("Länge,µm");
+}
+
+void tst_QStringUtils::joinThenSplit()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, joined);
+
+    const std::vector<QString> vector(parts.begin(), parts.end());
+    QCOMPARE(QStringUtils::qStringVectorToQString(vector, QLatin1Char(',')), joined);
+    QCOMPARE(QStringUtils::qStringToQStringVector(joined, QLatin1Char(',')), vector);
+    QCOMPARE(QStringUtils::qStringVectorToQString({}, QLatin1Char(',')), QString());
+}
+
+QTEST_MAIN(tst_QStringUtils)
+#include "tst_QStringUtils.moc"
