@@ -1,6 +1,8 @@
 // Cost of keeping the client-side object cache up to date and of querying it.
 #include <zel/KSLCache.h>
 
+#include "engine/KSLUpdateText.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>

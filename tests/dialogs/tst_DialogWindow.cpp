@@ -6,14 +6,13 @@
 #include <zel/SimpleHelpLinkedDialog.h>
 #include <zel/ZELFontMetrics.h>
 
-#include <zel/AppWindowBase.h>
-#include <zel/ConfigStoreBase.h>
 #include <zel/MessageHandler.h>
 
 #include <QPushButton>
 #include <QtTest>
 
 #include "ModalAnswerer.h"
+#include "TestApplication.h"
 
 namespace {
 
@@ -34,20 +33,13 @@ protected:
     void applyState() override { ++applied; }
 };
 
-class TestStore : public ConfigStoreBase
-{
-protected:
-    void createBaseFileDialog() override {}
-};
-
 // A main window whose help goes to the stand-in help server.
-class HelpWindow : public AppWindowBase
+class HelpWindow : public TestWindow
 {
 public:
     HelpWindow() { initializeHelp(QStringLiteral("Tarvo-Pre")); }
     // The window leaves its help server running; a test must not.
     ~HelpWindow() override { delete getHelpServer(); }
-    void quitApplication() override {}
 };
 
 class HelpLinkedWidget : public QWidget, public HelpLink

@@ -1,4 +1,4 @@
-// A small application on zel::QTApplication with a main window and the engine
+// A small application on zel::QTApplication with the main window's services and the engine
 // API connected to the engine on the port given as the first argument. It
 // submits the command given as the second argument and runs the event loop,
 // so that the engine's exit or crash takes the application's own paths.
@@ -13,7 +13,7 @@
 
 namespace {
 
-class QuitReportingWindow : public TestWindow
+class QuitReportingWindow : public RecordingWindowServices
 {
 public:
     void quitApplication() override { std::printf("quit hook called\n"); }

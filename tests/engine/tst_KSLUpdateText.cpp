@@ -1,6 +1,13 @@
-#include <zel/KSLUpdateText.h>
+#include "engine/KSLUpdateText.h"
 
 #include <QtTest>
+
+#include <type_traits>
+
+// The sections point into the text: a temporary text must not compile.
+static_assert(std::is_constructible_v<KSLUpdateText, const QString&>);
+static_assert(!std::is_constructible_v<KSLUpdateText, QString&&>);
+static_assert(!std::is_constructible_v<KSLUpdateText, QString>);
 
 using Kind = KSLUpdateText::SectionKind;
 Q_DECLARE_METATYPE(std::vector<KSLUpdateText::SectionKind>)

@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <clocale>
@@ -23,7 +24,7 @@ struct Engine : TracedEngine
     }
 };
 
-class RecordingHostLink : public MessageValidatorIF
+class RecordingHostLink final : public MessageValidatorIF
 {
 public:
     bool validMessage(const std::string& code) override { return code == "WTTL"; }
@@ -144,14 +145,8 @@ void tst_RemoteEngineInterfaceEngine::checkProgress()
     QCOMPARE(animation.count(), 1);
     QCOMPARE(animation.at(0).at(0).toString(), QStringLiteral("mesh"));
 
-    now += 4; // (4 x 0.5 / 10 + 0.25) x 100
+    now += 4; // (4 x 0.5 / 10 + 0.25) x 100; how a forecast ends is tst_ProgressPrediction's
     QTRY_COMPARE(f.window.percent(), 45);
-    now += 20; // past the prediction: it ends and the bar stays
-    QTest::qWait(450);
-    QCOMPARE(f.window.percent(), 45);
-    now -= 22;
-    QTest::qWait(450);
-    QCOMPARE(f.window.percent(), 45);
 
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 5000);
     QVERIFY(!f.window.progressShown());
@@ -220,6 +215,8 @@ void tst_RemoteEngineInterfaceEngine::lockHandOverWithHostCommand()
     RecordingHostLink host;
     f.engine->registerHolvaneIF(&host);
     f.engine->startENBTimer();
+    f.engine->startENBTimer(); // keeps the one timer
+    QCOMPARE(f.engine->findChildren<QTimer*>(QStringLiteral("engine socket time handler while ENB")).size(), 1);
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
 
     f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:p\nEND\n"));

@@ -37,7 +37,7 @@ public:
     void timerTick() override {}
 };
 
-class RecordingHostLink : public MessageValidatorIF
+class RecordingHostLink final : public MessageValidatorIF
 {
 public:
     QStringList validCodes;
@@ -78,6 +78,9 @@ const QString s_progress = QStringLiteral("Progress = 0.5,Half way|anim, Predict
 
 } // namespace
 
+using Mode = RemoteEngineProtocol::Mode;
+Q_DECLARE_METATYPE(RemoteEngineProtocol::Mode)
+
 class tst_RemoteEngineProtocol : public QObject
 {
     Q_OBJECT
@@ -96,7 +99,41 @@ private slots:
     void exitAnnouncedInAnswerToGuokIsHonoured();
     void lockReleaseEndsHostIdlePoll();
     void castByInterfaceName();
+    void modePredicatesAndTransitions_data();
+    void modePredicatesAndTransitions();
 };
+
+void tst_RemoteEngineProtocol::modePredicatesAndTransitions_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("processing");
+    QTest::addColumn<bool>("host");
+    QTest::addColumn<Mode>("onProcessing");
+    QTest::addColumn<Mode>("onIdle");
+
+    QTest::newRow("idle") << Mode::Idle << 0 << false << false << Mode::Processing << Mode::Idle;
+    QTest::newRow("processing") << Mode::Processing << 1 << true << false << Mode::Processing << Mode::Idle;
+    QTest::newRow("host idle") << Mode::HostIdle << 2 << false << true << Mode::HostProcessing << Mode::HostIdle;
+    QTest::newRow("host processing") << Mode::HostProcessing << 3 << true << true << Mode::HostProcessing
+                                     << Mode::HostIdle;
+}
+
+void tst_RemoteEngineProtocol::modePredicatesAndTransitions()
+{
+    QFETCH(Mode, mode);
+    QFETCH(int, number);
+    QFETCH(bool, processing);
+    QFETCH(bool, host);
+    QFETCH(Mode, onProcessing);
+    QFETCH(Mode, onIdle);
+
+    QCOMPARE(static_cast<int>(mode), number);
+    QCOMPARE(RemoteEngineProtocol::isProcessingMode(mode), processing);
+    QCOMPARE(RemoteEngineProtocol::isHostMode(mode), host);
+    QCOMPARE(RemoteEngineProtocol::processingFrom(mode), onProcessing);
+    QCOMPARE(RemoteEngineProtocol::idleFrom(mode), onIdle);
+}
 
 void tst_RemoteEngineProtocol::blockingRequest_data()
 {
@@ -186,7 +223,7 @@ void tst_RemoteEngineProtocol::blockingRequest()
     QVERIFY(!link.protocol.lockRequestIsPending());
     QCOMPARE(link.peer.failure(), QString());
     if (QTest::currentDataTag() == QLatin1String("RLLK before the engine status"))
-        QCOMPARE(link.protocol.mode(), 0);
+        QCOMPARE(link.protocol.mode(), Mode::Idle);
     QCOMPARE(link.peer.received().value(0), QStringLiteral("QURY colour map names"));
 }
 
@@ -210,7 +247,7 @@ void tst_RemoteEngineProtocol::busyCommandWithProgressHostCommandAndCompletion()
              (QStringList{"error:Unexpected reply to SKSL request: junk", "progress:" + s_progress, "engineReady"}));
     QCOMPARE(host.handled, QStringList{"FILE|a.res,,x"});
     QVERIFY(link.protocol.isIdle());
-    QCOMPARE(link.protocol.mode(), 0);
+    QCOMPARE(link.protocol.mode(), Mode::Idle);
     QCOMPARE(link.peer.failure(), QString());
     QVERIFY(link.peer.scriptDone());
     QCOMPARE(link.peer.received(), (QStringList{"SKSL A:a\nEND\n", "GPRG", "GPRG", "GUOK", "GPRG"}));
@@ -271,12 +308,12 @@ void tst_RemoteEngineProtocol::immediateAnswerCompletesCommand_data()
     QTest::addColumn<bool>("hostIdle");
     QTest::addColumn<QString>("engineStatus");
     QTest::addColumn<QStringList>("events");
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<Mode>("mode");
 
-    QTest::newRow("SKSL answered ENOK") << "SKSL" << false << "<ENOK" << QStringList{"engineReady"} << 0;
+    QTest::newRow("SKSL answered ENOK") << "SKSL" << false << "<ENOK" << QStringList{"engineReady"} << Mode::Idle;
     QTest::newRow("SKSL answered ENER") << "SKSL" << false << "<ENER failed"
-                                        << QStringList{"error:failed", "engineReady"} << 0;
-    QTest::newRow("LKGR answered ENOK") << "LKGR" << true << "<ENOK" << QStringList{"engineReady"} << 2;
+                                        << QStringList{"error:failed", "engineReady"} << Mode::Idle;
+    QTest::newRow("LKGR answered ENOK") << "LKGR" << true << "<ENOK" << QStringList{"engineReady"} << Mode::HostIdle;
 }
 
 void tst_RemoteEngineProtocol::immediateAnswerCompletesCommand()
@@ -285,7 +322,7 @@ void tst_RemoteEngineProtocol::immediateAnswerCompletesCommand()
     QFETCH(bool, hostIdle);
     QFETCH(QString, engineStatus);
     QFETCH(QStringList, events);
-    QFETCH(int, mode);
+    QFETCH(Mode, mode);
 
     Link link({">" + code, "<TROK", engineStatus});
     if (hostIdle)
@@ -349,13 +386,13 @@ void tst_RemoteEngineProtocol::lockReleaseEndsHostIdlePoll()
     link.protocol.enterQXIdleMode();
     link.protocol.sendAndContinue("LKGR", "");
     link.protocol.enterProcessingMode();
-    QCOMPARE(link.protocol.mode(), 3);
+    QCOMPARE(link.protocol.mode(), Mode::HostProcessing);
     // A not-busy reply while the host holds the lock keeps the poll going.
     QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
     QVERIFY(link.protocol.isProcessing());
     link.peer.openGate();
     QTRY_VERIFY(link.protocol.isIdle());
-    QCOMPARE(link.protocol.mode(), 0);
+    QCOMPARE(link.protocol.mode(), Mode::Idle);
     QCOMPARE(link.callback.events, (QStringList{"engineReady", "engineReady"}));
 }
 

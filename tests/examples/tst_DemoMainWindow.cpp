@@ -16,12 +16,14 @@
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/PositionedSlider.h>
+#include <zel/ProgressWgt.h>
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/SpinBoxSlider.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 

@@ -4,7 +4,7 @@
 #include "FuzzCheck.h"
 
 #include <zel/KSLCache.h>
-#include <zel/KSLUpdateText.h>
+#include "engine/KSLUpdateText.h"
 
 #include <QStringList>
 

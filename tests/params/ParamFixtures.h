@@ -1,11 +1,11 @@
 #pragma once
 
-#include <zel/AppWindowBase.h>
-#include <zel/ConfigStoreBase.h>
 #include <zel/FullParamWgt.h>
 #include <zel/PickHandlerIF.h>
 
 #include <QLineEdit>
+
+#include "TestApplication.h"
 
 // The smallest concrete labelled row for the tests: a line edit whose typing
 // re-emits the state and whose finished edit is the strict change.
@@ -66,15 +66,3 @@ public:
     QStringList calls;
 };
 
-// The application's configuration store, which rows read their label width from.
-class TestStore : public ConfigStoreBase
-{
-protected:
-    void createBaseFileDialog() override {}
-};
-
-class TestWindow : public AppWindowBase
-{
-public:
-    void quitApplication() override {}
-};

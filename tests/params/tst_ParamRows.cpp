@@ -80,6 +80,7 @@ private slots:
     void newRowShape();
     void labelColumnsLineUpInCharacters();
     void labelColumnsFollowOverride();
+    void newRowsTakeTheStoresLabelWidth();
     void useMinimalGui_data();
     void useMinimalGui();
     void replacingAndDestroyingExtension();
@@ -210,6 +211,24 @@ void tst_ParamRows::labelColumnsFollowOverride()
     }
     const ChildRun child = ChildRun::run("labelColumnsFollowOverride", {"ZEL_OVERRIDE_LABEL_WIDTH=12"});
     QVERIFY2(!child.crashed() && child.exitCode == 0, (child.standardOutput + child.standardError).constData());
+}
+
+void tst_ParamRows::newRowsTakeTheStoresLabelWidth()
+{
+    const int configured = m_store->getLabelCharWidth();
+    m_store->setLabelCharWidth(20);
+    TextRow wide(nullptr, "Wide");
+    QCOMPARE(labelBox(wide)->charWidth(), 20);
+    m_store->setLabelCharWidth(configured);
+    QCOMPARE(labelBox(wide)->charWidth(), 20); // a built row keeps its width
+
+    // Without a store, as before the application has registered one: the default.
+    m_store.reset();
+    TextRow early(nullptr, "Early");
+    QCOMPARE(labelBox(early)->charWidth(), 7);
+    m_store = std::make_unique<TestStore>();
+    TextRow later(nullptr, "Later");
+    QCOMPARE(labelBox(later)->charWidth(), configured);
 }
 
 void tst_ParamRows::useMinimalGui_data()

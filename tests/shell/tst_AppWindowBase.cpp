@@ -1,5 +1,6 @@
 #include <zel/AppWindowBase.h>
 #include <zel/ConfigStoreBase.h>
+#include <zel/MainWindowServices.h>
 #include <zel/MessageHandler.h>
 #include <zel/PickHandlerIF.h>
 #include <zel/ProgressWgt.h>
@@ -10,22 +11,19 @@
 #include <QVBoxLayout>
 
 #include "ChildRun.h"
+#include "TestApplication.h"
 
 namespace {
 
-class TestStore : public ConfigStoreBase
+class NamedStore : public TestStore
 {
 public:
     QString getAppName() override { return QStringLiteral("App"); }
-
-protected:
-    void createBaseFileDialog() override {}
 };
 
-class TestWindow : public AppWindowBase
+class InterruptibleWindow : public TestWindow
 {
 public:
-    void quitApplication() override {}
     void interruptOperation() override { ++interrupts; }
 
     int interrupts = 0;
@@ -67,6 +65,7 @@ private slots:
     void noWindowChild();
     void destroyedWindowIsForgotten();
     void destroyedWindowChild();
+    void windowServesTheLowerAreasWhileItExists();
 
     void centralLayoutAndIconSize();
     void progressIsCreatedOnDemand();
@@ -80,14 +79,14 @@ private slots:
     void busyActionWithoutWindowOnlyChangesTheCursor();
 
 private:
-    TestStore* m_store = nullptr;
+    NamedStore* m_store = nullptr;
 };
 
 void tst_AppWindowBase::initTestCase()
 {
     if (ChildRun::isChild())
         return;
-    m_store = new TestStore;
+    m_store = new NamedStore;
 }
 
 void tst_AppWindowBase::secondWindowEndsTheProcess()
@@ -142,6 +141,26 @@ void tst_AppWindowBase::destroyedWindowChild()
     AppWindowBase::baseInstance();
 }
 
+void tst_AppWindowBase::windowServesTheLowerAreasWhileItExists()
+{
+    QCOMPARE(MainWindowServices::instance(), nullptr);
+    {
+        TestWindow window;
+        MainWindowServices* services = MainWindowServices::instance();
+        QCOMPARE(services, static_cast<MainWindowServices*>(&window));
+
+        services->showStatusMessage(QStringLiteral("Reading"), 6000);
+        QCOMPARE(window.getStatusBar()->currentMessage(), QStringLiteral("Reading"));
+        services->setProgress(30, QStringLiteral("Meshing"));
+        QVERIFY(!window.progressWidget()->isHidden());
+        services->resetProgress();
+        QVERIFY(window.progressWidget()->isHidden());
+        services->quitApplication();
+        QCOMPARE(window.quits, 1);
+    }
+    QCOMPARE(MainWindowServices::instance(), nullptr);
+}
+
 void tst_AppWindowBase::centralLayoutAndIconSize()
 {
     TestWindow window;
@@ -188,7 +207,7 @@ void tst_AppWindowBase::externalStatusBarTakesTheProgress()
 
 void tst_AppWindowBase::interruptButtonConnectsOnce()
 {
-    TestWindow window;
+    InterruptibleWindow window;
     QCOMPARE(window.enableInterruptButton(), QString());
 
     window.createProgressBar();

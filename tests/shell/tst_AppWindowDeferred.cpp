@@ -7,6 +7,7 @@
 
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
+#include "TestApplication.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "CerrCapture.h"
 #include "ChildRun.h"
 
-#include "shell/LabelWidth.h"
+#include "core/LabelWidth.h"
 
 #include <zel/ConfigStoreBase.h>
 #include <zel/Error.h>

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include "TestApplication.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,12 +17,6 @@
 #include <QToolButton>
 
 namespace {
-
-class TestStore : public ConfigStoreBase
-{
-protected:
-    void createBaseFileDialog() override {}
-};
 
 QLabel* labelShowing(const QWidget& parent, const QString& text)
 {

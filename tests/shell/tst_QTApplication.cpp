@@ -1,5 +1,5 @@
-#include "shell/BuildInfo.h"
-#include "shell/QtMessageFilter.h"
+#include "core/BuildInfo.h"
+#include "core/QtMessageFilter.h"
 
 #include <zel/ScopedQtMsgHandler.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zel/MainWindowServices.h>
 #include <zel/NonCopyable.h>
 #include <zel/ZELGuiApplicationExport.h>
 
@@ -21,7 +22,7 @@ class SplashScreen;
 // singleton: the central layout, status bar with progress, the splash screen
 // during start-up, the window title, point picking, and host requests (load a
 // file, new session, quit) deferred until the engine is idle.
-class ZELGUIAPPLICATION_EXPORT AppWindowBase : public QMainWindow, zel::NonCopyable
+class ZELGUIAPPLICATION_EXPORT AppWindowBase : public QMainWindow, public MainWindowServices, zel::NonCopyable
 {
     Q_OBJECT
 
@@ -37,7 +38,7 @@ public:
     virtual void initialize() {}
     // Called when the engine announces it is about to exit, before the engine
     // link ends the event loop.
-    virtual void quitApplication() = 0;
+    void quitApplication() override = 0;
     virtual void show() { QWidget::show(); }
     virtual void hide() { QWidget::hide(); }
     virtual void showSplashScreen();
@@ -51,7 +52,7 @@ public:
 
     bool isEmbedded() const { return m_embedded; }
     bool isInQuillex() const { return m_externalPort > 0; }
-    bool hasExternalComms() const { return m_externalPort > 0; }
+    bool hasExternalComms() const override { return m_externalPort > 0; }
     int getExternalPort() const { return m_externalPort; }
     bool ignoreNextUpdate(bool flag); // returns the previous value
 
@@ -59,8 +60,9 @@ public:
     QStatusBar* getStatusBar(); // the external status bar when one was set
     void setExternalStatusBar(QStatusBar* bar);
     void createProgressBar();
-    void setProgress(int percent, const QString& text);
-    void resetProgress();
+    void setProgress(int percent, const QString& text) override;
+    void resetProgress() override;
+    void showStatusMessage(const QString& text, int timeoutMs) override;
     void setProgressBarLayout(int labelWidth, int barWidth, int extensionWidth);
     ProgressBarCustomisation* getProgressBarCustomisation();
     QString enableInterruptButton(); // the button's object name; empty without a progress widget
@@ -73,12 +75,12 @@ public:
 
     // Point picking through the application's handler, which the window owns.
     void setPickHandler(PickHandlerIF* handler);
-    PickHandlerIF* getPickHandler() const { return m_pickHandler; }
+    PickHandlerIF* getPickHandler() const override { return m_pickHandler; }
     void notifyPointPicking(ParamWgt* requester, bool on);
     void stopPickNotification();
 
     // Help through the help-server client that initializeHelp creates.
-    void showHelp(const QString& topic, const QString& section);
+    void showHelp(const QString& topic, const QString& section) override;
 
     // Title: the host's prefix followed by the application's name.
     void setWindowTitlePrefix(const std::string& prefix); // UTF-8; " - " is appended

@@ -16,7 +16,7 @@ public:
                   unsigned short externalPort);
     EngineStarter(const EngineStarter& other);
     EngineStarter& operator=(const EngineStarter& other);
-    ~EngineStarter();
+    virtual ~EngineStarter();
 
     // Fills in the local host and port 25600, then starts the engine unless
     // it runs already. Exits the process when ZEL_POSTENGINE_EXE is not set.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <zel/KSLQueryInterface.h>
-#include <zel/KSLUpdateText.h>
 #include <zel/NonCopyable.h>
 #include <zel/ZELGuiApplicationExport.h>
 
@@ -11,6 +10,9 @@
 #include <map>
 #include <set>
 #include <vector>
+
+class KSLUpdateText;
+struct KSLUpdateSection;
 
 // The client-side mirror of the engine's object tree: typed, named objects
 // with parameters, kept up to date from the engine's update texts and indexed
@@ -77,7 +79,7 @@ private:
     ObjNode* findObject(const QString& path) const;
     void getObjectStateImpl(const QString& indent, const ObjNode* object, IntExt kinds, QString& out) const;
 
-    using Section = KSLUpdateText::Section;
+    using Section = KSLUpdateSection;
     void parseState(const KSLUpdateText& text, const Section& section);
     void parseDelObjs(const KSLUpdateText& text, const Section& section);
     void parseDelParams(const KSLUpdateText& text, const Section& section);

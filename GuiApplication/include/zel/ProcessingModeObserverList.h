@@ -9,7 +9,7 @@ namespace zel {
 
 // One observer that passes each notification on to every observer registered
 // with it, in registration order. It does not own them.
-class ZELGUIAPPLICATION_EXPORT ProcessingModeObserverList : public ProcessingModeObserver
+class ZELGUIAPPLICATION_EXPORT ProcessingModeObserverList final : public ProcessingModeObserver
 {
 public:
     ProcessingModeObserverList() = default;

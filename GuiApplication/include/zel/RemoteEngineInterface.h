@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,7 +24,9 @@ class QTimer;
 namespace zel {
 class DirectQXParameterCache;
 class KSLPath;
+class KSLCommandQueue;
 class ProcessingModeObserver;
+class ProgressPrediction;
 class ZELProtocol_Tracer;
 } // namespace zel
 
@@ -177,15 +178,8 @@ private slots:
     void timerTickENB();
 
 private:
-    struct QueuedCommand
-    {
-        std::string text; // UTF-8
-        bool update;
-    };
-
     void sendKSLInternal(const QString& text, bool update);
     bool sendKSLFromQueue();
-    QString getKSLToPrepend();
     bool commandPending() const;
     void endProcessing();
     void updateCache();
@@ -198,32 +192,22 @@ private:
     void appendDescendants(const KSLCache* cache, const QString& path, std::vector<QString>& out);
     std::set<QString> namesInUse(const QString& parentPath);
     ParamMap paramsWithValues(const QString& type, const QStringList& names, const QStringList& values);
-    void setProgressPrediction(float startFraction, float increment, float duration, const std::string& text);
-    void cancelProgressPrediction();
-    std::int64_t nowSeconds() const;
 
     std::map<QString, QStringList> m_transientInfo;
-    std::deque<QueuedCommand> m_commandQueue;
+    std::unique_ptr<zel::KSLCommandQueue> m_commands;
     bool m_updateWanted = true;
     bool m_emittingUpdate = false;
     KSLCache* m_cache = nullptr;
     bool m_showSentKSL = false;
     EngineProtocolInterface* m_protocol = nullptr;
     zel::ProcessingModeObserver* m_observer;
-    std::map<QString, QString> m_textsToPrepend;
-    std::string m_predictionText;
-    float m_predictionStartFraction = 0.0f;
-    float m_predictionIncrement = 0.0f;
-    float m_predictionDuration = 0.0f;
-    std::int64_t m_predictionStartTime = 0;
-    bool m_predictionActive = false;
+    std::unique_ptr<zel::ProgressPrediction> m_prediction;
     QTimer* m_lockTimer = nullptr;
     zel::DirectQXParameterCache* m_hostParameters;
 
     // A command (or lock hand-over) has gone to the engine and its engineReady
     // has not run yet: also covers an engine that finished it at once.
     bool m_commandRunning = false;
-    SecondsClock m_clock;
     std::set<QString> m_emptySet;
     // Paths of objects created under names handed out here that the cache does not show yet.
     std::set<QString> m_pendingPaths;

@@ -43,7 +43,25 @@ public:
     void enterProcessingMode() override;
     void enterIdleMode() override;
 
-    int mode() const { return m_mode; } // 0 idle, 1 processing, 2 host-idle, 3 processing while host-idle
+    // The link's state; the numbers are the protocol's own.
+    enum class Mode {
+        Idle = 0,
+        Processing = 1,
+        HostIdle = 2,           // the engine's lock is with the host
+        HostProcessing = 3,     // processing while the host holds the lock
+    };
+    static constexpr bool isProcessingMode(Mode mode) { return mode == Mode::Processing || mode == Mode::HostProcessing; }
+    static constexpr bool isHostMode(Mode mode) { return mode == Mode::HostIdle || mode == Mode::HostProcessing; }
+    static constexpr Mode processingFrom(Mode mode)
+    {
+        return isHostMode(mode) ? Mode::HostProcessing : Mode::Processing;
+    }
+    static constexpr Mode idleFrom(Mode mode)
+    {
+        return mode == Mode::Processing ? Mode::Idle : mode == Mode::HostProcessing ? Mode::HostIdle : mode;
+    }
+
+    Mode mode() const { return m_mode; }
 
 private slots:
     void timerTick();
@@ -84,7 +102,7 @@ private:
     bool m_blockingRequestRunning = false;
     MessageValidatorIF* m_hostLink = nullptr;
     bool m_lockRequested = false;
-    int m_mode = 0;
+    Mode m_mode = Mode::Idle;
 
     std::unique_ptr<zel::ZELProtocol> m_ownedProtocol;
     bool m_receiving = false;          // waiting for a message: a reply is on its way

@@ -1,10 +1,11 @@
 #include <zel/ComboParamWgt.h>
 
 #include <zel/ComboParamWgtData.h>
-#include <zel/ConfigStoreBase.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/ValidatedComboBoxWgt.h>
+
+#include "core/StoreImages.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -23,11 +24,7 @@ const QColor c_pickingBase(255, 255, 170, 255);
 QIcon extensionIcon()
 {
     // Without a registered store (tests, early set-up) the button has no icon.
-    try {
-        return ConfigStoreBase::baseInstance()->getIcon(QStringLiteral("extension.xpm"));
-    } catch (const std::exception&) {
-        return QIcon();
-    }
+    return zel::StoreImages::icon(QStringLiteral("extension.xpm"));
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include <zel/DialogWindow.h>
 #include <zel/KSLObjectEditor.h>
+#include <zel/MainWindowServices.h>
 #include <zel/QUserMsg.h>
 #include <zel/ZELFontMetrics.h>
-
-#include <zel/AppWindowBase.h>
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -161,7 +160,7 @@ QString DialogWindow::getHelpId() const
 
 void DialogWindow::showHelp()
 {
-    AppWindowBase::baseInstance()->showHelp(getHelpId(), QString());
+    MainWindowServices::required().showHelp(getHelpId(), QString());
 }
 
 void DialogWindow::okClicked()

@@ -1,9 +1,14 @@
 target_sources(ZELGuiApplication PRIVATE
-  include/zel/HelpLink.h
+  include/zel/ZELMessageDialog.h
+  include/zel/ZELMessageBox.h
+  include/zel/DebugErrorDialog.h
   include/zel/SimpleHelpLinkedDialog.h
   include/zel/BrowserDialog.h
   include/zel/DialogWindow.h
-  src/dialogs/HelpLink.cpp
+  src/dialogs/ZELMessageDialog.cpp
+  src/dialogs/ZELMessageBox.cpp
+  src/dialogs/DebugErrorDialog.cpp
+  src/dialogs/MessageBoxPresenter.cpp
   src/dialogs/SimpleHelpLinkedDialog.cpp
   src/dialogs/BrowserDialog.cpp
   src/dialogs/DialogWindow.cpp

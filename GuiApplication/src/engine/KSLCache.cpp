@@ -1,5 +1,7 @@
 #include <zel/KSLCache.h>
 
+#include "engine/KSLUpdateText.h"
+
 #include <zel/QStringUtils.h>
 #include <zel/ZELAssert.h>
 

@@ -11,7 +11,7 @@
 // Writes object state as KSL command text: nested "TYPE:name" blocks with two
 // blanks of indentation per level, "name = value" lines and "END" lines.
 // Consecutive objects share the blocks their paths have in common.
-class ZELGUIAPPLICATION_EXPORT KSLCommandWriter
+class ZELGUIAPPLICATION_TEST_EXPORT KSLCommandWriter
 {
 public:
     // The collection, then "> delete " with the deleted paths (when any), then

@@ -1,4 +1,4 @@
-#include <zel/KSLUpdateText.h>
+#include "engine/KSLUpdateText.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
 #include <zel/RemoteEngineInterface.h>
 
-#include "ProgressReport.h"
+#include "engine/KSLCommandQueue.h"
+#include "engine/ProgressPrediction.h"
+#include "engine/ProgressReport.h"
 
-#include <zel/AppWindowBase.h>
 #include <zel/DirectQXParameterCache.h>
 #include <zel/EngineProtocolInterface.h>
 #include <zel/ExpectImpl.h>
 #include <zel/KSLCache.h>
+#include <zel/MainWindowServices.h>
 #include <zel/MessageHandler.h>
 #include <zel/ProcessingModeObserver.h>
 #include <zel/StringConversions.h>
@@ -19,6 +21,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 const char* const s_sourceFile = "GuiApplication/src/RemoteEngineInterface";
@@ -27,23 +30,25 @@ const char* const s_interruptPayloads[] = {"AnimationStop", "OperationStop", "Qu
                                            "ChartOperationStop"};
 
 // The main window, when the application has one (it is optional in tools and tests).
-AppWindowBase* mainWindow()
+MainWindowServices* mainWindow()
 {
-    return AppWindowBase::s_instance;
+    return MainWindowServices::instance();
 }
 
 void resetWindowProgress()
 {
-    if (AppWindowBase* window = mainWindow())
+    if (MainWindowServices* window = mainWindow())
         window->resetProgress();
 }
 } // namespace
 
 RemoteEngineInterface::RemoteEngineInterface(zel::ProcessingModeObserver* observer)
-    : m_showSentKSL(std::getenv("ZEL_DEBUG_SHOW_SEND_KSL") != nullptr)
+    : m_commands(std::make_unique<zel::KSLCommandQueue>())
+    , m_showSentKSL(std::getenv("ZEL_DEBUG_SHOW_SEND_KSL") != nullptr)
     , m_observer(observer)
+    , m_prediction(std::make_unique<zel::ProgressPrediction>(
+          [] { return static_cast<std::int64_t>(QDateTime::currentSecsSinceEpoch()); }))
     , m_hostParameters(new zel::DirectQXParameterCache)
-    , m_clock([] { return static_cast<std::int64_t>(QDateTime::currentSecsSinceEpoch()); })
 {
 }
 
@@ -88,6 +93,8 @@ void RemoteEngineInterface::registerHolvaneIF(MessageValidatorIF* hostLink)
 
 void RemoteEngineInterface::startENBTimer()
 {
+    if (m_lockTimer)
+        return; // one timer; commands stop and restart it
     m_lockTimer = new QTimer(this);
     m_lockTimer->setObjectName(QStringLiteral("engine socket time handler while ENB"));
     connect(m_lockTimer, &QTimer::timeout, this, &RemoteEngineInterface::timerTickENB);
@@ -96,12 +103,7 @@ void RemoteEngineInterface::startENBTimer()
 
 void RemoteEngineInterface::setSecondsClock(SecondsClock clock)
 {
-    m_clock = std::move(clock);
-}
-
-std::int64_t RemoteEngineInterface::nowSeconds() const
-{
-    return m_clock();
+    m_prediction->setClock(std::move(clock));
 }
 
 // --- commands --------------------------------------------------------------
@@ -119,16 +121,7 @@ void RemoteEngineInterface::sendKSLWithoutUpdate(const QString& text)
 
 void RemoteEngineInterface::prependToNextKSLSent(const QString& key, const QString& text)
 {
-    m_textsToPrepend[key] = text;
-}
-
-QString RemoteEngineInterface::getKSLToPrepend()
-{
-    QString prefix;
-    for (const auto& entry : m_textsToPrepend)
-        prefix += entry.second + QLatin1Char('\n');
-    m_textsToPrepend.clear();
-    return prefix;
+    m_commands->prependToNext(key, text);
 }
 
 bool RemoteEngineInterface::commandPending() const
@@ -138,12 +131,12 @@ bool RemoteEngineInterface::commandPending() const
 
 void RemoteEngineInterface::sendKSLInternal(const QString& text, bool update)
 {
-    const QString full = getKSLToPrepend() + text;
+    const QString full = m_commands->withPrepended(text);
     if (full.trimmed().isEmpty())
         return;
     std::string command = zel::MakeStdString(full);
     if (commandPending()) {
-        m_commandQueue.push_back({std::move(command), update});
+        m_commands->push({std::move(command), update});
         if (update)
             emit kslSent(QStringLiteral("Submit"));
         return;
@@ -165,11 +158,10 @@ void RemoteEngineInterface::sendKSLInternal(const QString& text, bool update)
 
 bool RemoteEngineInterface::sendKSLFromQueue()
 {
-    if (m_commandQueue.empty())
+    const std::optional<zel::KSLCommandQueue::Command> next = m_commands->pop();
+    if (!next)
         return false;
-    const QueuedCommand next = m_commandQueue.front();
-    m_commandQueue.pop_front();
-    sendKSLInternal(zel::MakeQString(next.text), next.update);
+    sendKSLInternal(zel::MakeQString(next->text), next->update);
     return true;
 }
 
@@ -201,6 +193,8 @@ bool RemoteEngineInterface::isProcessing() const
     return m_protocol->isProcessing();
 }
 
+// Serves the protocol and the event loop until the engine is idle; a
+// negative maxSeconds waits as long as that takes.
 void RemoteEngineInterface::waitWhileBusy(float maxSeconds)
 {
     float waited = 0.0f;
@@ -225,11 +219,7 @@ void RemoteEngineInterface::waitUntilNotBusy(float maxSeconds)
 
 void RemoteEngineInterface::engineReady()
 {
-    while (!isIdle()) {
-        QCoreApplication::processEvents();
-        m_protocol->processActivity();
-        QThread::msleep(100);
-    }
+    waitWhileBusy(-1.0f);
     updateCache();
     m_commandRunning = false;
     if (sendKSLFromQueue())
@@ -291,7 +281,7 @@ void RemoteEngineInterface::updateCache()
     QString problem;
     if (!m_cache->update(text, &problem))
         emit error(QStringLiteral("The engine sent an object update that could not be read: ") + problem);
-    if (AppWindowBase* window = mainWindow(); window && window->hasExternalComms())
+    if (MainWindowServices* window = mainWindow(); window && window->hasExternalComms())
         refreshHostParameters();
 }
 
@@ -349,7 +339,7 @@ void RemoteEngineInterface::timerTick()
 
 void RemoteEngineInterface::quit()
 {
-    if (AppWindowBase* window = mainWindow())
+    if (MainWindowServices* window = mainWindow())
         window->quitApplication();
     sendQuit();
     QCoreApplication::exit(0);
@@ -360,46 +350,24 @@ void RemoteEngineInterface::updateProgress(const std::string& payload)
     const zel::ProgressReport report = zel::ProgressReport::parse(payload);
     if (report.empty)
         return;
-    if (AppWindowBase* window = mainWindow())
+    if (MainWindowServices* window = mainWindow())
         window->setProgress(report.percent, report.text);
     if (!report.animation.isEmpty())
         emit animationProgress(report.animation);
     if (report.predictionActive)
-        setProgressPrediction(static_cast<float>(report.fraction), static_cast<float>(report.increment),
-                              static_cast<float>(report.duration), zel::MakeStdString(report.text));
+        m_prediction->start(static_cast<float>(report.fraction), static_cast<float>(report.increment),
+                            static_cast<float>(report.duration), zel::MakeStdString(report.text));
     else
-        cancelProgressPrediction();
-}
-
-void RemoteEngineInterface::setProgressPrediction(float startFraction, float increment, float duration,
-                                                  const std::string& text)
-{
-    m_predictionStartFraction = startFraction;
-    m_predictionIncrement = increment;
-    m_predictionDuration = duration;
-    m_predictionText = text;
-    m_predictionStartTime = nowSeconds();
-    m_predictionActive = true;
-}
-
-void RemoteEngineInterface::cancelProgressPrediction()
-{
-    m_predictionActive = false;
+        m_prediction->cancel();
 }
 
 void RemoteEngineInterface::updateProgressPredicted()
 {
-    if (!m_predictionActive || m_predictionDuration <= 0.0f)
+    const std::optional<float> fraction = m_prediction->fractionNow();
+    if (!fraction)
         return;
-    const std::int64_t elapsed = nowSeconds() - m_predictionStartTime;
-    if (elapsed > m_predictionDuration) {
-        cancelProgressPrediction();
-        return;
-    }
-    const float fraction =
-        static_cast<float>(elapsed) * m_predictionIncrement / m_predictionDuration + m_predictionStartFraction;
-    if (AppWindowBase* window = mainWindow())
-        window->setProgress(zel::clampPercent(fraction * 100.0f), zel::MakeQString(m_predictionText));
+    if (MainWindowServices* window = mainWindow())
+        window->setProgress(zel::clampPercent(*fraction * 100.0f), zel::MakeQString(m_prediction->text()));
 }
 
 // --- the idle lock timer ---------------------------------------------------

@@ -1,5 +1,6 @@
 #include <zel/RemoteEngineInterface.h>
 
+#include "engine/KSLCommandQueue.h"
 #include "engine/QueryAnswers.h"
 
 #include <zel/GuiUnitSystemHandler.h>
@@ -34,7 +35,7 @@ std::set<QString> RemoteEngineInterface::namesInUse(const QString& parentPath)
     for (const QString& item : existing)
         names.insert(parentPath.isEmpty() ? item : QStringUtils::getNameFromPath(item));
 
-    if (!commandPending() && m_commandQueue.empty()) {
+    if (!commandPending() && m_commands->empty()) {
         m_pendingPaths.clear(); // every command is done: the cache shows all it created
     } else {
         const KSLCache* cache = getKSLQuery();

@@ -18,20 +18,6 @@
 namespace {
 const char* const s_className = "RemoteEngineProtocol";
 const int s_pollIntervalMs = 200;
-
-// Restores a flag on leaving a scope, also by an exception.
-class FlagScope
-{
-public:
-    FlagScope(bool& flag, bool value) : m_flag(flag), m_previous(flag) { m_flag = value; }
-    ~FlagScope() { m_flag = m_previous; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_previous;
-};
 } // namespace
 
 using namespace zel::EngineReply;
@@ -152,7 +138,7 @@ std::pair<std::string, bool> RemoteEngineProtocol::receiveEngineStat(bool stopOn
         case EngineStatus::Busy:
             return {message.second, true};
         case EngineStatus::LockReleased:
-            m_mode = 0;
+            m_mode = Mode::Idle;
             stopOnError = false;
             continue;
         case EngineStatus::LockRequest:
@@ -196,9 +182,9 @@ bool RemoteEngineProtocol::pollDue() const
 
 void RemoteEngineProtocol::stopPoll()
 {
-    if (m_pollTimer && pollDue() && (m_mode == 0 || m_mode == 1)) {
+    if (m_pollTimer && pollDue() && !isHostMode(m_mode)) {
         m_pollTimer->stop();
-        m_mode = 0;
+        m_mode = Mode::Idle;
     }
 }
 
@@ -252,7 +238,7 @@ RemoteEngineProtocol::TickEnd RemoteEngineProtocol::readPollReply()
     const std::string reply = receiveTransStat(exiting);
     bool unexpected = !reply.empty();
     if (reply == "RLLK") {
-        m_mode = 0;
+        m_mode = Mode::Idle;
         unexpected = false;
     }
     if (exiting)
@@ -322,7 +308,7 @@ void RemoteEngineProtocol::flushHeldMessages()
 bool RemoteEngineProtocol::drainProgressReply()
 {
     // The reply to the outstanding "GPRG" comes first; the request waits for it.
-    FlagScope defer(m_deferProgressRequest, true);
+    ReentrancyGuard defer(m_deferProgressRequest);
     while (m_progressRequestOutstanding && pollActive() && m_protocol->socket().isOpen()) {
         waitForData();
         timerTick();
@@ -384,8 +370,8 @@ void RemoteEngineProtocol::sendAndContinueNow(const std::string& code, const std
 void RemoteEngineProtocol::completeAtOnce()
 {
     // The command finished without a poll: end it as a not-busy poll reply does.
-    if (m_mode == 0 || m_mode == 1) {
-        m_mode = 0;
+    if (!isHostMode(m_mode)) {
+        m_mode = Mode::Idle;
     } else if (!pollActive()) {
         startPoll(s_pollIntervalMs); // the lock stays with the host: keep reading its commands
     }
@@ -448,7 +434,7 @@ bool RemoteEngineProtocol::lockRequestIsPending()
 
 bool RemoteEngineProtocol::isIdle()
 {
-    return !m_blockingRequestRunning && !pollActive() && m_mode == 0;
+    return !m_blockingRequestRunning && !pollActive() && m_mode == Mode::Idle;
 }
 
 bool RemoteEngineProtocol::isProcessing()
@@ -458,26 +444,20 @@ bool RemoteEngineProtocol::isProcessing()
 
 bool RemoteEngineProtocol::isInProcessingState()
 {
-    return m_mode == 1 || m_mode == 3;
+    return isProcessingMode(m_mode);
 }
 
 void RemoteEngineProtocol::enterProcessingMode()
 {
-    if (m_mode == 0)
-        m_mode = 1;
-    else if (m_mode == 2)
-        m_mode = 3;
+    m_mode = processingFrom(m_mode);
 }
 
 void RemoteEngineProtocol::enterIdleMode()
 {
-    if (m_mode == 1)
-        m_mode = 0;
-    else if (m_mode == 3)
-        m_mode = 2;
+    m_mode = idleFrom(m_mode);
 }
 
 void RemoteEngineProtocol::enterQXIdleMode()
 {
-    m_mode = 2;
+    m_mode = Mode::HostIdle;
 }

@@ -1,9 +1,9 @@
 #include <zel/RemoteEngineInterface.h>
 
+#include "core/MessageBoxes.h"
 #include "engine/QueryAnswers.h"
 
 #include <zel/BoolFromEnvironment.h>
-#include <zel/DebugErrorDialog.h>
 #include <zel/EngineProtocolInterface.h>
 #include <zel/KSLPath.h>
 #include <zel/QStringMapUtils.h>
@@ -11,21 +11,18 @@
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
-#include <QCoreApplication>
-#include <QThread>
 
 namespace {
 const zel::BoolFromEnvironment s_waitForEngine("ZEL_SENDQUERY_WAIT_FOR_ENGINE");
 
 void showQueryFailed(const QString& query)
 {
-    zel::DebugErrorDialog dialog(nullptr, "expectation failed");
-    dialog.setWindowTitle(zel::QUserMsg("Query Failed"));
-    dialog.setText(zel::QUserMsg("The query '%1' could not be processed as the engine is busy.\n"
-                                 "If after continuing you experience unexpected behaviour please report this failure.")
-                       .arg(zel::MakeStdString(query))
-                       .str());
-    dialog.exec();
+    zel::MessageBoxes::showDebugError(
+        zel::QUserMsg("Query Failed"),
+        zel::QUserMsg("The query '%1' could not be processed as the engine is busy.\n"
+                      "If after continuing you experience unexpected behaviour please report this failure.")
+            .arg(zel::MakeStdString(query))
+            .str());
 }
 
 QString pair(const QString& phrase, const QString& first, const QString& second)
@@ -50,11 +47,7 @@ QString RemoteEngineInterface::sendQuery(const QString& query, bool showError)
 
 QString RemoteEngineInterface::requestRefreshRequiredStatusString()
 {
-    while (!isIdle()) {
-        QCoreApplication::processEvents();
-        m_protocol->processActivity();
-        QThread::msleep(100);
-    }
+    waitWhileBusy(-1.0f);
     return QString::fromLatin1(m_protocol->sendAndBlock("REFQ", std::string()).c_str());
 }
 

@@ -11,7 +11,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/EngineInterface.h
   include/zel/KSLQueryInterface.h
   include/zel/KSLCache.h
-  include/zel/KSLUpdateText.h
+  src/engine/KSLUpdateText.h
   src/engine/EngineInterface.cpp
   src/engine/KSLCommandWriter.h
   src/engine/KSLCommandWriter.cpp
@@ -20,6 +20,10 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/RemoteEngineInterface.h
   src/engine/ProgressReport.h
   src/engine/ProgressReport.cpp
+  src/engine/ProgressPrediction.h
+  src/engine/ProgressPrediction.cpp
+  src/engine/KSLCommandQueue.h
+  src/engine/KSLCommandQueue.cpp
   src/engine/RemoteEngineInterface.cpp
   src/engine/RemoteEngineQueries.cpp
   src/engine/RemoteEngineCacheQueries.cpp

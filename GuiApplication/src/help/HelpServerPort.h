@@ -12,6 +12,6 @@ namespace zel::detail {
 // integer after optional white space, decimal, octal with a leading 0 or
 // hexadecimal with a leading 0x, followed by anything. A text that does not
 // start with a number, or a number outside 1..65535, is no port.
-ZELGUIAPPLICATION_EXPORT std::optional<std::uint16_t> parseHelpServerPort(const std::string& text);
+ZELGUIAPPLICATION_TEST_EXPORT std::optional<std::uint16_t> parseHelpServerPort(const std::string& text);
 
 } // namespace zel::detail

@@ -11,7 +11,7 @@
 namespace zel::detail {
 
 // The help-server child process and the read end of its output pipe.
-class ZELGUIAPPLICATION_EXPORT HelpServerProcess : zel::NonCopyable
+class ZELGUIAPPLICATION_TEST_EXPORT HelpServerProcess : zel::NonCopyable
 {
 public:
     HelpServerProcess() = default;

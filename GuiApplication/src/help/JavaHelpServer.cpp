@@ -10,8 +10,6 @@
 #include "help/HelpServerPort.h"
 #include "help/HelpServerProcess.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <QWidget>
 
 #include <cstdlib>
@@ -41,22 +39,6 @@ std::string oneLine(const QString& text)
             c = ' ';
     }
     return bytes;
-}
-
-// A just-started server may not listen yet: retry for up to retrySeconds.
-zel::Socket* connectWithRetry(const std::string& host, std::uint16_t port, int retrySeconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        try {
-            return zel::Socket::connectTo(host, port);
-        } catch (const zel::socketError&) {
-            if (timer.elapsed() >= retrySeconds * 1000LL)
-                throw;
-        }
-        QThread::msleep(100);
-    }
 }
 
 void reportHelpError(const QStringList& lines)
@@ -144,7 +126,7 @@ bool JavaHelpServer::startServer()
 void JavaHelpServer::connectToServer()
 {
     try {
-        m_connection.reset(connectWithRetry(zel::Socket::localHostName(), m_port, 5));
+        m_connection.reset(zel::Socket::connectWithRetry(zel::Socket::localHostName(), m_port, 5));
     } catch (const zel::socketError& error) {
         reportHelpError({zel::QUserMsg("Error connecting to Quillex help server: "), QString::fromStdString(error.text())});
         m_connection.reset();

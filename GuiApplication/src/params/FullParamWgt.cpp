@@ -1,11 +1,10 @@
 #include <zel/FullParamWgt.h>
 
-#include <zel/ConfigStoreBase.h>
 #include <zel/FixedWidthBox.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/QStringUtils.h>
 
-#include "shell/LabelWidth.h"
+#include "core/LabelWidth.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,16 +16,6 @@ namespace {
 constexpr int c_extensionSize = 25;
 constexpr int c_rowSpacing = 6;
 
-int configuredLabelWidth()
-{
-    // A row built before the application registered its store keeps the default.
-    try {
-        return ConfigStoreBase::baseInstance()->getLabelCharWidth();
-    } catch (const std::exception&) {
-        return zel::LabelWidth::c_default;
-    }
-}
-
 } // namespace
 
 FullParamWgt::FullParamWgt(QWidget* parent, const char* name, QString objectPath)
@@ -37,7 +26,7 @@ FullParamWgt::FullParamWgt(QWidget* parent, const char* name, QString objectPath
     , m_extensionArea(new QWidget(this))
     , m_extensionLayout(new QBoxLayout(QBoxLayout::LeftToRight, m_extensionArea))
 {
-    m_labelBox->setCharWidth(configuredLabelWidth());
+    m_labelBox->setCharWidth(zel::LabelWidth::configured());
     if (name)
         m_label->setText(QString::fromLatin1(name));
 

@@ -1,7 +1,7 @@
 #include <zel/ParamWgt.h>
 
-#include <zel/AppWindowBase.h>
 #include <zel/CleanKSLParamStringQT.h>
+#include <zel/MainWindowServices.h>
 #include <zel/PickHandlerIF.h>
 #include <zel/QStringUtils.h>
 
@@ -171,7 +171,7 @@ void ParamWgt::setPicking(bool on)
 void ParamWgt::pickToggle(bool on)
 {
     // Without a main window or a registered handler there is nobody to pick.
-    AppWindowBase* window = AppWindowBase::s_instance;
+    MainWindowServices* window = MainWindowServices::instance();
     PickHandlerIF* handler = window ? window->getPickHandler() : nullptr;
     if (!handler)
         return;

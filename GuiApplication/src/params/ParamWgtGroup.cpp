@@ -1,10 +1,11 @@
 #include <zel/ParamWgtGroup.h>
 
-#include <zel/ConfigStoreBase.h>
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
+
+#include "core/StoreImages.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -23,12 +24,7 @@ constexpr int c_checkWidthInTitle = 22; // pixels of title the check box covers
 const QPixmap* storePixmap(const char* name)
 {
     // A group built before the application registered its store has no pictures.
-    static const QPixmap none;
-    try {
-        return ConfigStoreBase::baseInstance()->getPixmap(QString::fromLatin1(name));
-    } catch (const std::exception&) {
-        return &none;
-    }
+    return zel::StoreImages::pixmap(QString::fromLatin1(name));
 }
 
 const QString& onOff(bool on)

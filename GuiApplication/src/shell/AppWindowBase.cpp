@@ -59,6 +59,7 @@ AppWindowBase::~AppWindowBase()
     // A late baseInstance() must meet the assertion, not a destroyed window.
     if (s_instance == this)
         s_instance = nullptr;
+    MainWindowServices::unregisterInstance(this);
 }
 
 void AppWindowBase::registerInstance(AppWindowBase* window)
@@ -69,6 +70,7 @@ void AppWindowBase::registerInstance(AppWindowBase* window)
         std::exit(-1);
     }
     s_instance = window;
+    MainWindowServices::registerInstance(window);
 }
 
 AppWindowBase* AppWindowBase::baseInstance()
@@ -93,6 +95,11 @@ bool AppWindowBase::ignoreNextUpdate(bool flag)
 QStatusBar* AppWindowBase::getStatusBar()
 {
     return m_externalStatusBar ? m_externalStatusBar : statusBar();
+}
+
+void AppWindowBase::showStatusMessage(const QString& text, int timeoutMs)
+{
+    getStatusBar()->showMessage(text, timeoutMs);
 }
 
 void AppWindowBase::setExternalStatusBar(QStatusBar* bar)

@@ -1,7 +1,8 @@
 #include <zel/ConfigStoreBase.h>
 
-#include "shell/BuildInfo.h"
-#include "shell/LabelWidth.h"
+#include "core/BuildInfo.h"
+#include "core/LabelWidth.h"
+#include "core/StoreImages.h"
 
 #include <zel/Directory.h>
 #include <zel/Error.h>
@@ -60,8 +61,11 @@ ConfigStoreBase::~ConfigStoreBase()
 {
     delete m_iconProvider;
     // A destroyed store must not stay reachable.
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        zel::LabelWidth::setConfiguredSource(nullptr);
+        zel::StoreImages::setSources({}, {});
+    }
 }
 
 ConfigStoreBase* ConfigStoreBase::baseInstance()
@@ -76,6 +80,9 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     if (s_instance)
         throwRegistryError("could not register Instance,instance already exists.");
     s_instance = store;
+    zel::LabelWidth::setConfiguredSource(&store->m_labelCharWidth);
+    zel::StoreImages::setSources([store](const QString& name) { return store->getIcon(name); },
+                                 [store](const QString& name) { return store->getPixmap(name); });
 }
 
 void ConfigStoreBase::initEnvVars()

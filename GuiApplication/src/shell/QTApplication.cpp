@@ -6,7 +6,7 @@
 #include <zel/TranslationManager.h>
 #include <zel/ZELFile.h>
 
-#include "shell/QtMessageFilter.h"
+#include "core/QtMessageFilter.h"
 
 #include <QApplication>
 #include <QTranslator>

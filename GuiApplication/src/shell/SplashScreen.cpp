@@ -1,6 +1,6 @@
 #include "shell/SplashScreen.h"
 
-#include "shell/BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <zel/ConfigStoreBase.h>
 #include <zel/QUserMsg.h>

@@ -10,7 +10,7 @@ class QPixmap;
 // The frameless start-up window: the application's picture, then a line with
 // the version, the copyright notice and a comment the application updates.
 // It paints synchronously because the event loop does not run yet.
-class ZELGUIAPPLICATION_EXPORT SplashScreen : public QFrame
+class ZELGUIAPPLICATION_TEST_EXPORT SplashScreen : public QFrame
 {
     Q_OBJECT
 

@@ -1,47 +1,11 @@
 target_sources(ZELGuiApplication PRIVATE
   include/zel/QTApplication.h
   include/zel/AppWindowBase.h
-  src/shell/AppWindowBase.cpp
-  include/zel/ScopedQtMsgHandler.h
-  include/zel/QUserMsg.h
-  include/zel/StringConversions.h
-  include/zel/CleanKSLParamStringQT.h
-  include/zel/ReentrancyGuard.h
-  include/zel/ExpectImpl.h
-  include/zel/MessageHandler.h
-  include/zel/ZELMessageDialog.h
-  include/zel/ZELMessageBox.h
-  include/zel/DebugErrorDialog.h
-  include/zel/ProcessingModeObserver.h
-  include/zel/ProcessingModeObserverList.h
-  include/zel/PickHandlerIF.h
-  include/zel/IconProvider.h
-  include/zel/FileDialogOptionsInterface.h
-  include/zel/ZELFontMetrics.h
   include/zel/ConfigStoreBase.h
   include/zel/ProgressBarCustomisation.h
   include/zel/ProgressWgt.h
-  src/shell/BuildInfo.h
-  src/shell/BuildInfo.cpp
-  src/shell/QtMessageFilter.h
-  src/shell/QtMessageFilter.cpp
   src/shell/QTApplication.cpp
-  src/shell/ScopedQtMsgHandler.cpp
-  src/shell/QUserMsg.cpp
-  src/shell/StringConversions.cpp
-  src/shell/CleanKSLParamStringQT.cpp
-  src/shell/ReentrancyGuard.cpp
-  src/shell/ExpectImpl.cpp
-  src/shell/MessageHandler.cpp
-  src/shell/ZELMessageDialog.cpp
-  src/shell/ZELMessageBox.cpp
-  src/shell/DebugErrorDialog.cpp
-  src/shell/ProcessingModeObserverList.cpp
-  src/shell/PickHandlerIF.cpp
-  src/shell/IconProvider.cpp
-  src/shell/ZELFontMetrics.cpp
-  src/shell/LabelWidth.h
-  src/shell/LabelWidth.cpp
+  src/shell/AppWindowBase.cpp
   src/shell/ConfigStoreBase.cpp
   src/shell/ProgressWgt.cpp
   src/shell/SplashScreen.h

@@ -1,6 +1,6 @@
 #include <zel/AdjustedMenuPushButton.h>
 
-#include "widgets/WindowsVersion.h"
+#include "files/WindowsVersion.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,5 +1,4 @@
 target_sources(ZELGuiApplication PRIVATE
-  include/zel/AbsolutePathInfo.h
   include/zel/AdjustedMenuToolButton.h
   include/zel/AdjustedMenuPushButton.h
   include/zel/DynamicToolTip.h
@@ -10,10 +9,6 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FloatValuePowEditor.h
   include/zel/LineDisplayWgt.h
   include/zel/NamedToolButton.h
-  include/zel/RecentFileList.h
-  src/widgets/WindowsVersion.h
-  src/widgets/WindowsVersion.cpp
-  src/widgets/AbsolutePathInfo.cpp
   src/widgets/AdjustedMenuToolButton.cpp
   src/widgets/AdjustedMenuPushButton.cpp
   src/widgets/DynamicToolTip.cpp
@@ -23,5 +18,4 @@ target_sources(ZELGuiApplication PRIVATE
   src/widgets/FloatValuePowEditor.cpp
   src/widgets/LineDisplayWgt.cpp
   src/widgets/NamedToolButton.cpp
-  src/widgets/RecentFileList.cpp
 )

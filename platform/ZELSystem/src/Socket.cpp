@@ -3,7 +3,9 @@
 #include <zel/SocketError.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -61,6 +63,20 @@ Socket* Socket::connectTo(const std::string& host, unsigned short port)
     ::freeaddrinfo(addresses);
     throw socketError("Socket", "connectTo",
                       "Cannot connect to " + host + ":" + service + ": " + systemText(lastError));
+}
+
+Socket* Socket::connectWithRetry(const std::string& host, unsigned short port, int retrySeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(retrySeconds);
+    for (;;) {
+        try {
+            return connectTo(host, port);
+        } catch (const socketError&) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 std::string Socket::localHostName()

@@ -5,30 +5,10 @@
 #include <zel/ZELFrame.h>
 #include <zel/ZELProtocol_Tracer.h>
 
-#include <chrono>
-#include <thread>
-
 namespace zel {
 
-namespace {
-// A just-started engine needs a moment before it listens.
-Socket* connectWithRetry(const std::string& host, unsigned short port, int retrySeconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(retrySeconds);
-    for (;;) {
-        try {
-            return Socket::connectTo(host, port);
-        } catch (const socketError&) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                throw;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-} // namespace
-
 ZELProtocol::ZELProtocol(const std::string& host, unsigned short port, int retrySeconds)
-    : m_socket(connectWithRetry(host, port, retrySeconds))
+    : m_socket(Socket::connectWithRetry(host, port, retrySeconds))
 {
 }
 

@@ -18,6 +18,9 @@ public:
 
     // Connects once; throws zel::socketError when nobody listens.
     static Socket* connectTo(const std::string& host, unsigned short port);
+    // A just-started peer may not listen yet: retries for up to retrySeconds,
+    // then throws the last zel::socketError.
+    static Socket* connectWithRetry(const std::string& host, unsigned short port, int retrySeconds);
     static std::string localHostName();
 
     // True when a read would not block within timeoutMs (end of stream counts).

@@ -15,4 +15,9 @@ constexpr bool inRange(int width) { return width >= c_minimum && width <= c_maxi
 // Values beyond the int range saturate instead of overflowing.
 int leadingInteger(const QByteArray& text);
 
+// The width new parameter rows get: the registered configuration store's,
+// else the default. The store points this at its own setting while it exists.
+int configured();
+void setConfiguredSource(const int* width); // null: the default
+
 } // namespace zel::LabelWidth

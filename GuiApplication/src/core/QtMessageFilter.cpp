@@ -1,4 +1,4 @@
-#include "shell/QtMessageFilter.h"
+#include "core/QtMessageFilter.h"
 
 #include <zel/ExpectImpl.h>
 #include <zel/StringConversions.h>

@@ -1,6 +1,6 @@
 #include <zel/ScopedQtMsgHandler.h>
 
-#include "shell/QtMessageFilter.h"
+#include "core/QtMessageFilter.h"
 
 namespace zel {
 

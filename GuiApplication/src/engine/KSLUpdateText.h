@@ -12,19 +12,22 @@
 // id line, then sections "[STATE]", "[DEL OBJS]", "[DEL PARAMS]" and "[RESET]".
 // The whole text is checked on construction, so that a caller can apply it all
 // or nothing; the sections then point into the text, which must outlive this.
-class ZELGUIAPPLICATION_EXPORT KSLUpdateText
+enum class KSLUpdateSectionKind { State, DelObjs, DelParams, Reset };
+
+// The lines of one section body: [begin, end) of the text, lines separated by "\n".
+struct KSLUpdateSection
+{
+    KSLUpdateSectionKind kind;
+    int begin = 0;
+    int end = 0;
+    bool hasLines = false;
+};
+
+class ZELGUIAPPLICATION_TEST_EXPORT KSLUpdateText
 {
 public:
-    enum class SectionKind { State, DelObjs, DelParams, Reset };
-
-    // The lines of one section body: [begin, end) of the text, lines separated by "\n".
-    struct Section
-    {
-        SectionKind kind;
-        int begin = 0;
-        int end = 0;
-        bool hasLines = false;
-    };
+    using SectionKind = KSLUpdateSectionKind;
+    using Section = KSLUpdateSection;
 
     // One decoded line of a STATE section.
     struct StateLine
@@ -37,6 +40,7 @@ public:
     };
 
     explicit KSLUpdateText(const QString& text);
+    explicit KSLUpdateText(QString&&) = delete; // the sections would point into a destroyed text
 
     bool isValid() const { return m_error.isEmpty(); }
     const QString& errorText() const { return m_error; } // names the line and what is wrong with it

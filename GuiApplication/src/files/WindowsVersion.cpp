@@ -1,4 +1,4 @@
-#include "widgets/WindowsVersion.h"
+#include "files/WindowsVersion.h"
 
 #include <QOperatingSystemVersion>
 

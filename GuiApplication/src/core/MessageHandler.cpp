@@ -1,14 +1,13 @@
 #include <zel/MessageHandler.h>
 
-#include <zel/AppWindowBase.h>
+#include "core/MessageBoxes.h"
 
+#include <zel/MainWindowServices.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
-#include <zel/ZELMessageBox.h>
 
 #include <QApplication>
-#include <QStatusBar>
 
 #include <iostream>
 
@@ -75,19 +74,15 @@ void MessageHandler::showBox(const QString& text, const QString& severity, const
         }
     }
 
-    zel::ZELMessageBox box(nullptr, "ErrorMessage", true);
-    box.setWindowTitle(title.isEmpty() ? defaultTitle : title);
-    box.setText(text);
-    box.setType(type);
-    box.exec();
+    zel::MessageBoxes::showMessageBox(title.isEmpty() ? defaultTitle : title, text, type);
 }
 
 void MessageHandler::startAction(const QString& text)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Before the main window exists (start-up, tools without a window) only the cursor changes.
-    if (AppWindowBase::s_instance)
-        AppWindowBase::baseInstance()->getStatusBar()->showMessage(text, 6000);
+    if (MainWindowServices* window = MainWindowServices::instance())
+        window->showStatusMessage(text, 6000);
 }
 
 void MessageHandler::changeAction(const QString& text)

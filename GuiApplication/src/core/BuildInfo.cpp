@@ -1,4 +1,4 @@
-#include "shell/BuildInfo.h"
+#include "core/BuildInfo.h"
 
 #include <cstdio>
 

@@ -27,7 +27,7 @@ QColor colourOf(const QIcon& icon, QIcon::Mode mode)
     return icon.pixmap(QSize(16, 16), mode, QIcon::Off).toImage().pixelColor(8, 8);
 }
 
-class StaticTypeMap : public zel::TypeIconMapInitialiser
+class StaticTypeMap final : public zel::TypeIconMapInitialiser
 {
 public:
     void initialise(std::map<std::string, std::string>& typeToIcon) const override

@@ -5,7 +5,7 @@
 namespace {
 
 // Writes "<name> enter" / "<name> exit" into a shared journal.
-class JournalObserver : public zel::ProcessingModeObserver
+class JournalObserver final : public zel::ProcessingModeObserver
 {
 public:
     JournalObserver(const QString& name, QStringList& journal) : m_name(name), m_journal(journal) {}

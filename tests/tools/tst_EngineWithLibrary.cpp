@@ -29,7 +29,7 @@ public:
     void timerTick() override {}
 };
 
-class RecordingHostLink : public MessageValidatorIF
+class RecordingHostLink final : public MessageValidatorIF
 {
 public:
     QStringList handled;

@@ -1,10 +1,12 @@
-#include "shell/LabelWidth.h"
+#include "core/LabelWidth.h"
 
 #include <climits>
 
 namespace zel::LabelWidth {
 
 namespace {
+const int* s_configuredWidth = nullptr;
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -30,6 +32,16 @@ int leadingInteger(const QByteArray& text)
     if (negative)
         return int(-value);
     return value > INT_MAX ? INT_MAX : int(value);
+}
+
+int configured()
+{
+    return s_configuredWidth ? *s_configuredWidth : c_default;
+}
+
+void setConfiguredSource(const int* width)
+{
+    s_configuredWidth = width;
 }
 
 } // namespace zel::LabelWidth
