@@ -37,6 +37,7 @@ private slots:
     void commandWithoutUpdateEndsInEngineReady();
     void prependedTextsGoFirstInKeyOrder();
     void blankCommandSendsNothing();
+    void malformedUpdateBecomesErrorSignal_data();
     void malformedUpdateBecomesErrorSignal();
     void commandFromUpdateSlotIsQueuedThenSent();
     void processingEndsBeforeUpdateSignal();
@@ -191,12 +192,24 @@ void tst_RemoteEngineInterface::blankCommandSendsNothing()
     QCOMPARE(peer.received(), QStringList{"TERM"});
 }
 
+void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal_data()
+{
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("object left open") << "2\n[STATE]\nA:b\n" << "objects are left open";
+    // Cut at the NUL, the text would read as a whole update that adds b and deletes nothing.
+    QTest::newRow("NUL byte") << QStringLiteral("2\n[STATE]\nA:b\nEND\n") + QChar(0) + "\n[DEL OBJS]\n/A:a"
+                              << "line 5: the line holds a NUL character";
+}
+
 void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal()
 {
     ZEL_RUN_IN_CHILD();
+    QFETCH(QString, update);
+    QFETCH(QString, reason);
     QStringList script = busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
                          + cacheRefresh("1\n[STATE]\nA:a\nx=SX;1\nEND");
-    script += busyCommand() + cacheRefresh("2\n[STATE]\nA:b\n"); // no END
+    script += busyCommand() + cacheRefresh(update);
     ScriptedPeer peer(script);
     EngineInterfaceFixture f(peer.port());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -207,8 +220,9 @@ void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal()
     f.engine->sendKSL(QStringLiteral("A:b\nEND\n"));
     QTRY_COMPARE(updates.count(), 2);
     QCOMPARE(errors.count(), 1);
-    QVERIFY2(errors.at(0).at(0).toString().startsWith("The engine sent an object update that could not be read: "),
-             qPrintable(errors.at(0).at(0).toString()));
+    const QString error = errors.at(0).at(0).toString();
+    QVERIFY2(error.startsWith("The engine sent an object update that could not be read: ") && error.contains(reason),
+             qPrintable(error));
     QCOMPARE(f.engine->getObjectsByTypeAndPath("A", ""), (std::vector<QString>{"a"}));
     QCOMPARE(f.engine->getObjectParamValueByPath("/A:a", "x"), QStringLiteral("1"));
 }

@@ -53,6 +53,7 @@ private slots:
     void treeQueriesFromTheCache();
     void progressAndPrediction();
     void progressUnderDecimalCommaLocale();
+    void progressBeyondTheWholeShowsFull();
     void failedCommandStillCompletes();
     void lockHandOverWithHostCommand();
     void engineExitReachesQuitHook();
@@ -173,6 +174,24 @@ void tst_RemoteEngineInterfaceEngine::progressUnderDecimalCommaLocale()
     std::snprintf(text, sizeof text, "%.1f", 0.5);
     QCOMPARE(QByteArray(text), QByteArray("0,5")); // the locale is in force
     checkProgress();
+}
+
+void tst_RemoteEngineInterfaceEngine::progressBeyondTheWholeShowsFull()
+{
+    ZEL_RUN_IN_CHILD();
+    Engine engine("on ksl >solve\n  progress 1e10,Meshing|mesh\n  wait 1000\n"
+                  "  progress 0.1,Solving|solve, Prediction = 1,1e10,5\n  wait 1500\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture f(engine.process.port());
+    std::int64_t now = 1000;
+    f.engine->setSecondsClock([&now] { return now; });
+
+    f.engine->sendKSL(QStringLiteral(">solve\n"));
+    QTRY_COMPARE(f.window.percent(), 100);
+    QTRY_COMPARE(f.window.percent(), 10);
+    now += 1; // 1 x 1e10 / 5 + 0.1 of the whole, predicted
+    QTRY_COMPARE(f.window.percent(), 100);
+    QCOMPARE(f.window.progressText(), QStringLiteral("Solving"));
 }
 
 void tst_RemoteEngineInterfaceEngine::failedCommandStillCompletes()
