@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -59,6 +60,18 @@ QString splashScreenshotFile(const QString& file)
 }
 
 } // namespace
+
+// Run unattended, nobody could answer the fatal-error dialog: the report goes
+// to standard error alone and the demo ends.
+void DemoApplication::unexpectedError(const std::string& text)
+{
+    if (!m_options.quitWhenIdle) {
+        QTApplication::unexpectedError(text);
+        return;
+    }
+    BasicApplication::unexpectedError(text);
+    std::cerr << "zel-demo: unexpected error: " << text << std::endl;
+}
 
 int DemoApplication::run(int, char**)
 {

@@ -14,6 +14,7 @@ class DemoApplication : public zel::QTApplication
 {
 public:
     int run(int argc, char** argv) override;
+    void unexpectedError(const std::string& text) override;
 
 private:
     EngineProtocolInterface* connectToEngine(); // null when no engine answers

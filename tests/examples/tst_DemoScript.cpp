@@ -55,6 +55,7 @@ private slots:
     void statesAfterEachBlock_data();
     void statesAfterEachBlock();
     void connectsToRunningEngineAndSolves();
+    void killedEngineEndsTheScript();
     void badCommandLine();
     void unreadableScript();
     void selectsAnObjectThatIsNot();
@@ -142,6 +143,34 @@ void tst_DemoScript::connectsToRunningEngineAndSolves()
     QFile log(record);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("ACTION >solve\n"));
+}
+
+// The engine killed while the demo waits for a slow command: the demo ends
+// with the reason on standard error, in bounded time.
+void tst_DemoScript::killedEngineEndsTheScript()
+{
+    EngineProcess engine;
+    const QString scenario = m_dir.filePath(QStringLiteral("slow.scenario"));
+    QFile file(scenario);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("on ksl >solve\n  wait 60000\nend\n");
+    file.close();
+    const QString record = m_dir.filePath(QStringLiteral("slow.log"));
+    QVERIFY2(engine.start({"--scenario", scenario, "--record", record}), qPrintable(engine.errorText()));
+
+    QProcess demo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARVO_NO_SPLASH"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+    demo.setProcessEnvironment(env);
+    demo.start(QStringLiteral(ZEL_DEMO_EXE), {"--connect", "127.0.0.1:" + QString::number(engine.port()), "--solve",
+                                              "--script", writeScript(QString()), "--quit-when-idle"});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(record).size() > 0, 20000); // the slow command runs
+    engine.kill();
+    QVERIFY2(demo.waitForFinished(ChildRun::defaultTimeoutMs()), "the demo did not end");
+    const QByteArray error = demo.readAllStandardError();
+    QVERIFY2(error.contains("unexpected end of transmission from engine"), error.constData());
+    QVERIFY(demo.exitStatus() == QProcess::CrashExit || demo.exitCode() != 0);
 }
 
 void tst_DemoScript::badCommandLine()
