@@ -4,9 +4,12 @@ add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Wsugg
 if(ZEL_WERROR)
   add_compile_options(-Werror)
 endif()
-set(ZEL_SANITIZER_FLAGS -fsanitize=address,undefined)
+# float-cast-overflow is not part of "undefined" in GCC: a double out of
+# range for an int would otherwise convert silently.
+set(ZEL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow)
 if(ZEL_SANITIZE)
-  add_compile_options(${ZEL_SANITIZER_FLAGS} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${ZEL_SANITIZER_FLAGS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(${ZEL_SANITIZER_FLAGS})
 endif()
 # Debug builds with tests check the standard library's preconditions (bounds, non-empty fronts).

@@ -37,11 +37,6 @@ DemoMainWindow::DemoMainWindow()
 
 // The base window keeps its help client for good; the demo has one window,
 // so the client (and the help server it started) ends with it.
-DemoMainWindow::~DemoMainWindow()
-{
-    delete getHelpServer();
-}
-
 void DemoMainWindow::createMenus()
 {
     QMenu* file = menuBar()->addMenu(zel::QUserMsg("&File"));

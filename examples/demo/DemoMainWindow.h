@@ -19,7 +19,6 @@ class DemoMainWindow : public AppWindowBase, public HelpLink
 
 public:
     DemoMainWindow();
-    ~DemoMainWindow() override;
 
     // Shows the engine's objects and follows its updates and errors.
     void attachEngine(RemoteEngineInterface* engine);

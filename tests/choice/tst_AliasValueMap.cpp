@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The alias/value map: lookups both ways, pass-through of unknown texts, and
 // what repeated aliases or values do to the maps and the lists.
 #include <zel/AliasValueMap.h>
@@ -97,5 +99,5 @@ void tst_AliasValueMap::copiesAreIndependent()
     QVERIFY(map.empty());
 }
 
-QTEST_MAIN(tst_AliasValueMap)
+ZEL_TEST_MAIN(tst_AliasValueMap)
 #include "tst_AliasValueMap.moc"

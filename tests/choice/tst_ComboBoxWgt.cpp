@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The combo box: committed text shown on the next event-loop pass, keys, wheel
 // and focus, the multiple-selection popup driven by real mouse clicks, and the
 // validated variant's handling of finished edits.
@@ -248,6 +250,7 @@ void tst_ComboBoxWgt::focusByTabAndClick()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     before->setFocus();
     QTRY_VERIFY(before->hasFocus());
+    qRegisterMetaType<QFocusEvent*>("QFocusEvent*"); // the spies keep the event pointer
     QSignalSpy gained(combo, &ComboBoxWgt::gainFocus);
     QSignalSpy lost(combo, &ComboBoxWgt::loseFocus);
 
@@ -316,5 +319,5 @@ void tst_ComboBoxWgt::finishedEdit()
     QCOMPARE(changed.count() > 0, signalled);
 }
 
-QTEST_MAIN(tst_ComboBoxWgt)
+ZEL_TEST_MAIN(tst_ComboBoxWgt)
 #include "tst_ComboBoxWgt.moc"

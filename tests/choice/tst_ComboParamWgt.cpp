@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The combo parameter row through real key and mouse events: value and pair
 // lists, the values it reports (and never invents), multiple selection,
 // typing with and without a pattern, picking colour and relayed signals.
@@ -489,5 +491,5 @@ void tst_ComboParamWgt::relayedSignals()
     QTRY_COMPARE(f.lastValue(), QStringLiteral("3"));
 }
 
-QTEST_MAIN(tst_ComboParamWgt)
+ZEL_TEST_MAIN(tst_ComboParamWgt)
 #include "tst_ComboParamWgt.moc"

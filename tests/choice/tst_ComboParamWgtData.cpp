@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The combo value model: displayed/actual mapping both ways, part by part,
 // with missing parts, composite rows and availability tags.
 #include <zel/ComboParamWgtData.h>
@@ -227,5 +229,5 @@ void tst_ComboParamWgtData::appendAndPrependAreShown()
     QCOMPARE(rowsOf(*m_model), (QStringList{"A=a:E", "b=b:E", "C=c:E"}));
 }
 
-QTEST_MAIN(tst_ComboParamWgtData)
+ZEL_TEST_MAIN(tst_ComboParamWgtData)
 #include "tst_ComboParamWgtData.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/ExpectImpl.h>
 #include <zel/ReentrancyGuard.h>
 
@@ -24,7 +26,6 @@ private slots:
     void reportIsWrittenTwiceWhileQtRuns();
     void macroReportsOnlyFalseConditions();
     void abortsWhenAsked();
-    void abortChild();
     void guardReleasesOnlyInTheOutermostScope();
 };
 
@@ -47,19 +48,12 @@ void tst_ExpectImpl::macroReportsOnlyFalseConditions()
 
 void tst_ExpectImpl::abortsWhenAsked()
 {
-    const ChildRun run = ChildRun::run("abortChild", {QStringLiteral("ZEL_EXPECT_ABORT=1")});
-    QVERIFY(run.crashed());
-    const QString error = QString::fromUtf8(run.standardError);
-    QCOMPARE(error.count(QStringLiteral("Expectation failed: x > 0")), 1);
-    QVERIFY(!run.standardOutput.contains("after the report"));
-}
-
-void tst_ExpectImpl::abortChild()
-{
-    if (!ChildRun::isChild())
-        QSKIP("runs in a child process of abortsWhenAsked");
-    zel::ExpectImpl::expectFail("x > 0", "widget.cpp", 12);
-    std::printf("after the report\n");
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            qputenv("ZEL_EXPECT_ABORT", "1");
+            zel::ExpectImpl::expectFail("x > 0", "widget.cpp", 12);
+        },
+        "Expectation failed: x > 0");
 }
 
 void tst_ExpectImpl::guardReleasesOnlyInTheOutermostScope()
@@ -85,5 +79,5 @@ void tst_ExpectImpl::guardReleasesOnlyInTheOutermostScope()
     QVERIFY(!flag);
 }
 
-QTEST_MAIN(tst_ExpectImpl)
+ZEL_TEST_MAIN(tst_ExpectImpl)
 #include "tst_ExpectImpl.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "CerrCapture.h"
 
 #include <zel/IconProvider.h>
@@ -164,5 +166,5 @@ void tst_IconProvider::readsNonAsciiDirectory()
     QCOMPARE(colourOf(provider.get("stop"), QIcon::Normal), QColor(Qt::red));
 }
 
-QTEST_MAIN(tst_IconProvider)
+ZEL_TEST_MAIN(tst_IconProvider)
 #include "tst_IconProvider.moc"

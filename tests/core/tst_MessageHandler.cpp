@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/MessageHandler.h>
 
 #include <QtTest>
@@ -141,5 +143,5 @@ void tst_MessageHandler::displayInterfaceAlwaysShowsABox()
     QCOMPARE(watcher.answerer.text(), QString::fromUtf8("Überlauf"));
 }
 
-QTEST_MAIN(tst_MessageHandler)
+ZEL_TEST_MAIN(tst_MessageHandler)
 #include "tst_MessageHandler.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/ProcessingModeObserverList.h>
 
 #include <QtTest>
@@ -78,5 +80,5 @@ void tst_ProcessingModeObserverList::listsNest()
     QCOMPARE(journal, (QStringList{"B exit", "A exit"}));
 }
 
-QTEST_GUILESS_MAIN(tst_ProcessingModeObserverList)
+ZEL_TEST_GUILESS_MAIN(tst_ProcessingModeObserverList)
 #include "tst_ProcessingModeObserverList.moc"

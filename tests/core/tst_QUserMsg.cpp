@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/CleanKSLParamStringQT.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
@@ -126,5 +128,5 @@ void tst_QUserMsg::cleansParameterValues()
     QCOMPARE(zel::CleanKSLParamStringQT(value).qstr(), expected);
 }
 
-QTEST_GUILESS_MAIN(tst_QUserMsg)
+ZEL_TEST_GUILESS_MAIN(tst_QUserMsg)
 #include "tst_QUserMsg.moc"

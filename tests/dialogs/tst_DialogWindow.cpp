@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/BrowserDialog.h>
 #include <zel/DialogWindow.h>
 #include <zel/JavaHelpServer.h>
@@ -38,8 +40,7 @@ class HelpWindow : public TestWindow
 {
 public:
     HelpWindow() { initializeHelp(QStringLiteral("Tarvo-Pre")); }
-    // The window leaves its help server running; a test must not.
-    ~HelpWindow() override { delete getHelpServer(); }
+    void quitApplication() override {}
 };
 
 class HelpLinkedWidget : public QWidget, public HelpLink
@@ -300,5 +301,5 @@ void tst_DialogWindow::printEditorPath()
     QVERIFY(editor.inherits("KSLObjectEditor"));
 }
 
-QTEST_MAIN(tst_DialogWindow)
+ZEL_TEST_MAIN(tst_DialogWindow)
 #include "tst_DialogWindow.moc"

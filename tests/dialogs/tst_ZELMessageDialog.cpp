@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/DebugErrorDialog.h>
 #include <zel/ExpectException.h>
 #include <zel/ZELMessageBox.h>
@@ -235,5 +237,5 @@ void tst_ZELMessageDialog::abortThrowsToTheOpener()
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
 }
 
-QTEST_MAIN(tst_ZELMessageDialog)
+ZEL_TEST_MAIN(tst_ZELMessageDialog)
 #include "tst_ZELMessageDialog.moc"

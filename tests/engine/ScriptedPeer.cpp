@@ -4,6 +4,8 @@
 #include <zel/SocketServer.h>
 #include <zel/ZELProtocol.h>
 
+#include <QtTest>
+
 #include <chrono>
 
 class ZELPeerConnection
@@ -32,6 +34,9 @@ ScriptedPeer::~ScriptedPeer()
     }
     m_changed.notify_all();
     m_thread.join();
+    const QString problem = verdict();
+    if (!problem.isEmpty() && QTest::currentTestFunction())
+        QTest::qFail(problem.toLocal8Bit().constData(), __FILE__, __LINE__);
 }
 
 unsigned short ScriptedPeer::port() const
@@ -60,6 +65,23 @@ QString ScriptedPeer::failure() const
     return m_failure;
 }
 
+QString ScriptedPeer::verdict() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_failure.isEmpty() && m_done)
+        return QString();
+    QString problem = QStringLiteral("the scripted peer stopped at line %1 of its script (%2): ")
+                          .arg(m_step + 1)
+                          .arg(m_script.value(m_step));
+    if (!m_failure.isEmpty())
+        problem += m_failure;
+    else if (!m_connected)
+        problem += QStringLiteral("the library never connected");
+    else
+        problem += QStringLiteral("the connection closed or the test ended first");
+    return problem + QStringLiteral("; received: ") + m_received.join(QStringLiteral(" | "));
+}
+
 bool ScriptedPeer::waitUntilReceived(int count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -84,20 +106,29 @@ void ScriptedPeer::run()
     std::unique_ptr<zel::Socket> socket;
     while (!socket && !m_stop)
         socket = m_server->accept(50);
-    if (!socket)
+    if (!socket) {
+        m_done = m_script.isEmpty();
         return;
+    }
+    m_connected = true;
     ZELPeerConnection connection(std::move(socket));
     int gate = 0;
     for (const QString& line : m_script) {
         if (line == QLatin1String("gate")) {
+            if (m_stop)
+                break;
             std::unique_lock<std::mutex> lock(m_mutex);
             m_changed.wait(lock, [&] { return m_gatesOpened > gate; });
             ++gate;
+            if (m_stop)
+                break; // the gate was never opened
         } else if (!runStep(connection, line)) {
             break;
         }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_step;
     }
-    m_done = true;
+    m_done = m_step == m_script.size();
     // Whatever arrives after the script is recorded too, so tests see extra messages.
     zel::Socket& peerSocket = connection.protocol.socket();
     while (!m_stop && peerSocket.isOpen()) {
@@ -114,7 +145,16 @@ bool ScriptedPeer::runStep(ZELPeerConnection& connection, const QString& line)
     zel::Socket& socket = connection.protocol.socket();
     if (line == QLatin1String("close")) {
         socket.close();
-        return false;
+        return true;
+    }
+    if (line.startsWith(QLatin1String("header "))) {
+        const QByteArray code = line.mid(7, 4).toLatin1();
+        const quint32 length = line.mid(12).toUInt();
+        QByteArray header = code;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += char((length >> shift) & 0xff);
+        socket.sendAll(header.constData(), std::size_t(header.size()));
+        return true;
     }
     const std::string code = line.mid(1, 4).toStdString();
     if (line.startsWith(QLatin1Char('<'))) {
@@ -131,6 +171,7 @@ bool ScriptedPeer::runStep(ZELPeerConnection& connection, const QString& line)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_failure = QStringLiteral("expected %1, got %2").arg(QString::fromStdString(code),
                                                                QString::fromStdString(message.first));
+        socket.close();
         return false;
     }
     return true;

@@ -17,8 +17,14 @@ class SocketServer;
 // The engine's side of a loopback connection, played from a script on its own
 // thread (the library blocks its thread while it waits for a reply).
 // Script lines: ">CODE" waits for a message with that code, "<CODE payload"
-// sends one, "gate" waits for openGate(), "close" closes the connection.
+// sends one, "gate" waits for openGate(), "close" closes the connection,
+// "header CODE LENGTH" sends a bare frame header as given (the code's four
+// bytes unchecked, the length announced but never sent), for broken frames.
 // Every message received is recorded as "CODE" or "CODE payload".
+// When a message differs from the script, the peer closes the connection (the
+// library sees it go, rather than waiting for a reply that never comes). A peer
+// that ends before its script is done, or after such a failure, fails the
+// running test when it is destroyed.
 class ScriptedPeer
 {
 public:
@@ -31,6 +37,8 @@ public:
     bool waitUntilReceived(int count, int timeoutMs = 5000) const; // processes no events
     bool scriptDone() const { return m_done; }
     QString failure() const;
+    // Empty when the whole script ran as written; else what went wrong and what was received.
+    QString verdict() const;
 
 private:
     void run();
@@ -44,6 +52,8 @@ private:
     QStringList m_received;
     QString m_failure;
     int m_gatesOpened = 0;
+    int m_step = 0; // the script line being run
+    bool m_connected = false;
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

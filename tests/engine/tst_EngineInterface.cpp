@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/EngineInterface.h>
 
 #include "ChildRun.h"
@@ -46,37 +48,22 @@ private slots:
 
 void tst_EngineInterface::instanceBeforeConstructionIsFatal()
 {
-    if (ChildRun::isChild()) {
-        EngineInterface::instance();
-        return;
-    }
-    const ChildRun child = ChildRun::run("instanceBeforeConstructionIsFatal");
-    QVERIFY(child.crashed());
-    QVERIFY2(child.standardError.contains("ASSERTION FAILED: s_instance ("), child.standardError.constData());
-    QVERIFY(child.standardError.contains("EngineInterface"));
+    ZEL_VERIFY_CHILD_DIES(EngineInterface::instance(), "ASSERTION FAILED: s_instance (");
 }
 
 void tst_EngineInterface::secondConstructionIsFatal()
 {
-    if (ChildRun::isChild()) {
-        engine();
-        SecondEngine second;
-        return;
-    }
-    const ChildRun child = ChildRun::run("secondConstructionIsFatal");
-    QVERIFY(child.crashed());
-    QVERIFY2(child.standardError.contains("ASSERTION FAILED: ! s_instance ("), child.standardError.constData());
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            engine();
+            SecondEngine second;
+        },
+        "ASSERTION FAILED: ! s_instance (");
 }
 
 void tst_EngineInterface::registerInstanceWhenRegisteredIsFatal()
 {
-    if (ChildRun::isChild()) {
-        EngineInterface::registerInstance(&engine());
-        return;
-    }
-    const ChildRun child = ChildRun::run("registerInstanceWhenRegisteredIsFatal");
-    QVERIFY(child.crashed());
-    QVERIFY(child.standardError.contains("ASSERTION FAILED: ! s_instance ("));
+    ZEL_VERIFY_CHILD_DIES(EngineInterface::registerInstance(&engine()), "ASSERTION FAILED: ! s_instance (");
 }
 
 void tst_EngineInterface::constructionRegistersItself()
@@ -139,5 +126,5 @@ void tst_EngineInterface::notifyIsASignal()
     QCOMPARE(spy.count(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_EngineInterface)
+ZEL_TEST_GUILESS_MAIN(tst_EngineInterface)
 #include "tst_EngineInterface.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "engine/EngineReply.h"
 
 #include <QtTest>
@@ -92,5 +94,5 @@ void tst_EngineReply::composesCrashTexts()
              expected);
 }
 
-QTEST_GUILESS_MAIN(tst_EngineReply)
+ZEL_TEST_GUILESS_MAIN(tst_EngineReply)
 #include "tst_EngineReply.moc"

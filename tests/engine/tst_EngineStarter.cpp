@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "ChildRun.h"
 
 #include <zel/EngineProtocolInterface.h>
@@ -60,15 +62,13 @@ void tst_EngineStarter::startsEngineWithItsCommandLine()
 
 void tst_EngineStarter::unsetExecutableExits()
 {
-    if (ChildRun::isChild()) {
-        zel::EngineStarter starter(0, "127.0.0.1", 0, false, 0);
-        starter.startEngine();
-        return; // not reached
-    }
-    const ChildRun child = ChildRun::run("unsetExecutableExits", {}, {"ZEL_POSTENGINE_EXE"});
-    QVERIFY(!child.crashed());
-    QCOMPARE(child.exitCode, 1);
-    QVERIFY(child.standardError.contains("ZEL_POSTENGINE_EXE not set\n"));
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            qunsetenv("ZEL_POSTENGINE_EXE");
+            zel::EngineStarter starter(0, "127.0.0.1", 0, false, 0);
+            starter.startEngine();
+        },
+        "ZEL_POSTENGINE_EXE not set\n", 1);
 }
 
 void tst_EngineStarter::makeConnectionReachesEngine()
@@ -87,5 +87,5 @@ void tst_EngineStarter::makeConnectionReachesEngine()
     QCOMPARE(engineSide.receive(), zel::ZELProtocol::Message());
 }
 
-QTEST_GUILESS_MAIN(tst_EngineStarter)
+ZEL_TEST_GUILESS_MAIN(tst_EngineStarter)
 #include "tst_EngineStarter.moc"

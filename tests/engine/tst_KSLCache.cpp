@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/KSLCache.h>
 
 #include <QtTest>
@@ -376,5 +378,5 @@ void tst_KSLCache::malformedTextLeavesTheCacheUnchanged()
     QCOMPARE(dump(cache), before);
 }
 
-QTEST_GUILESS_MAIN(tst_KSLCache)
+ZEL_TEST_GUILESS_MAIN(tst_KSLCache)
 #include "tst_KSLCache.moc"

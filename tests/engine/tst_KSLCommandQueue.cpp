@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "engine/KSLCommandQueue.h"
 
 #include <QtTest>
@@ -74,5 +76,5 @@ void tst_KSLCommandQueue::commandsInTheOrderGiven()
     QVERIFY(!queue.pop());
 }
 
-QTEST_GUILESS_MAIN(tst_KSLCommandQueue)
+ZEL_TEST_GUILESS_MAIN(tst_KSLCommandQueue)
 #include "tst_KSLCommandQueue.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "engine/KSLCommandWriter.h"
 
 #include <QtTest>
@@ -87,5 +89,5 @@ void tst_KSLCommandWriter::parameterLinesSkipEmptyValuesOnlyWhenAsked()
     QCOMPARE(KSLCommandWriter::writeParamMapLines(map, false, "  "), QString("  b = 2\n"));
 }
 
-QTEST_GUILESS_MAIN(tst_KSLCommandWriter)
+ZEL_TEST_GUILESS_MAIN(tst_KSLCommandWriter)
 #include "tst_KSLCommandWriter.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "engine/KSLUpdateText.h"
 
 #include <QtTest>
@@ -89,6 +91,11 @@ void tst_KSLUpdateText::rejectsMalformedTexts_data()
     QTest::newRow("DEL PARAMS without slash") << "1\n[DEL PARAMS]\n/A:a/x\nx" << "line 4: a DEL PARAMS line must be";
     QTest::newRow("empty line in DEL PARAMS") << "1\n[DEL PARAMS]\n\n/A:a/x" << "line 3: a DEL PARAMS line must be";
     QTest::newRow("RESET with a line") << "1\n[RESET]\n/A:a" << "line 3: a RESET section has no lines";
+    // A NUL could end the text early wherever it goes on as a C string.
+    QTest::newRow("NUL in a value") << QStringLiteral("1\n[STATE]\nx=SX;1") + QChar(0) + "2"
+                                    << "line 3: the line holds a NUL character: \"x=SX;1\\02\"";
+    QTest::newRow("NUL in a path to delete") << QStringLiteral("1\n[DEL OBJS]\n/A:a") + QChar(0)
+                                             << "line 3: the line holds a NUL character";
 }
 
 void tst_KSLUpdateText::rejectsMalformedTexts()
@@ -134,5 +141,5 @@ void tst_KSLUpdateText::iteratesSectionLines()
     QCOMPARE(lines, (QStringList{"/A:a", "", "/B:b", "/C:c/x"}));
 }
 
-QTEST_GUILESS_MAIN(tst_KSLUpdateText)
+ZEL_TEST_GUILESS_MAIN(tst_KSLUpdateText)
 #include "tst_KSLUpdateText.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "engine/ProgressPrediction.h"
 
 #include <QtTest>
@@ -97,5 +99,5 @@ void tst_ProgressPrediction::startTimeComesFromTheClock()
     QVERIFY(!prediction.isActive());
 }
 
-QTEST_GUILESS_MAIN(tst_ProgressPrediction)
+ZEL_TEST_GUILESS_MAIN(tst_ProgressPrediction)
 #include "tst_ProgressPrediction.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "engine/ProgressReport.h"
 
 #include <QtTest>
@@ -47,6 +49,12 @@ void tst_ProgressReport::parse_data()
                                               << 0.0 << 0.0;
     QTest::newRow("number followed by junk") << "Progress = 0.75xyz,T|" << false << 75 << "T" << "" << false << 0.0
                                              << 0.0;
+    QTest::newRow("fraction above 1 shows full") << "Progress = 1.5,Done|" << false << 100 << "Done" << "" << false
+                                                 << 0.0 << 0.0;
+    QTest::newRow("fraction beyond any int percent") << "Progress = 1e10,Solving|solve" << false << 100 << "Solving"
+                                                     << "solve" << false << 0.0 << 0.0;
+    QTest::newRow("negative fraction shows none") << "Progress = -0.5,Back|" << false << 0 << "Back" << "" << false
+                                                  << 0.0 << 0.0;
     QTest::newRow("not a number") << "Progress = abc,T|" << false << 0 << "T" << "" << false << 0.0 << 0.0;
     QTest::newRow("empty rest") << "Progress =  " << true << 0 << "" << "" << false << 0.0 << 0.0;
     QTest::newRow("nothing after the head") << "Progress = " << true << 0 << "" << "" << false << 0.0 << 0.0;
@@ -77,5 +85,5 @@ void tst_ProgressReport::parseUnderDecimalCommaLocale()
     QCOMPARE(report.duration, 12.5);
 }
 
-QTEST_APPLESS_MAIN(tst_ProgressReport)
+ZEL_TEST_APPLESS_MAIN(tst_ProgressReport)
 #include "tst_ProgressReport.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "engine/QueryAnswers.h"
 
 #include "CerrCapture.h"
@@ -223,5 +225,5 @@ void tst_QueryAnswers::listsAndNameValueLines()
              QStringLiteral("A:a\n  UNIT SYSTEM:\n    x = 1\n    y = b c\n  END\nEND\n"));
 }
 
-QTEST_GUILESS_MAIN(tst_QueryAnswers)
+ZEL_TEST_GUILESS_MAIN(tst_QueryAnswers)
 #include "tst_QueryAnswers.moc"

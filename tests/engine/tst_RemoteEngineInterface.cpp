@@ -1,4 +1,7 @@
+#include "TestMain.h"
+
 #include "EngineInterfaceFixture.h"
+#include "EventSync.h"
 #include "ScriptedPeer.h"
 
 #include <zel/KSLCache.h>
@@ -34,6 +37,7 @@ private slots:
     void commandWithoutUpdateEndsInEngineReady();
     void prependedTextsGoFirstInKeyOrder();
     void blankCommandSendsNothing();
+    void malformedUpdateBecomesErrorSignal_data();
     void malformedUpdateBecomesErrorSignal();
     void commandFromUpdateSlotIsQueuedThenSent();
     void processingEndsBeforeUpdateSignal();
@@ -62,7 +66,7 @@ void tst_RemoteEngineInterface::firstCommandThenCache()
     QCOMPARE(f.observer.events, (QStringList{"enter", "exit"}));
     QVERIFY(f.engine->isIdle());
     QCOMPARE(f.engine->getObjectParamValueByPath("/SCALAR VARIABLE:p", "VarMin"), QStringLiteral("0"));
-    QTest::qWait(50);
+    flushPostedEvents();
     QCOMPARE(updates.count(), 1);
 }
 
@@ -153,7 +157,7 @@ void tst_RemoteEngineInterface::commandWithoutUpdateEndsInEngineReady()
     QTRY_VERIFY(!f.observer.processing);
     QVERIFY(f.engine->isIdle());
     QCOMPARE(f.engine->getObjectsByTypeAndPath("A", ""), (std::vector<QString>{"a"}));
-    QTest::qWait(50);
+    flushPostedEvents();
     QCOMPARE(updates.count(), 1);
 }
 
@@ -183,16 +187,29 @@ void tst_RemoteEngineInterface::blankCommandSendsNothing()
     QCOMPARE(sent.count(), 0);
     QVERIFY(f.engine->isIdle());
     QVERIFY(f.observer.events.isEmpty());
-    QTest::qWait(50);
-    QVERIFY(peer.received().isEmpty());
+    f.engine->close(); // "TERM" goes after anything the blank command sent
+    QVERIFY(peer.waitUntilReceived(1));
+    QCOMPARE(peer.received(), QStringList{"TERM"});
+}
+
+void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal_data()
+{
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("object left open") << "2\n[STATE]\nA:b\n" << "objects are left open";
+    // Cut at the NUL, the text would read as a whole update that adds b and deletes nothing.
+    QTest::newRow("NUL byte") << QStringLiteral("2\n[STATE]\nA:b\nEND\n") + QChar(0) + "\n[DEL OBJS]\n/A:a"
+                              << "line 5: the line holds a NUL character";
 }
 
 void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal()
 {
     ZEL_RUN_IN_CHILD();
+    QFETCH(QString, update);
+    QFETCH(QString, reason);
     QStringList script = busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
                          + cacheRefresh("1\n[STATE]\nA:a\nx=SX;1\nEND");
-    script += busyCommand() + cacheRefresh("2\n[STATE]\nA:b\n"); // no END
+    script += busyCommand() + cacheRefresh(update);
     ScriptedPeer peer(script);
     EngineInterfaceFixture f(peer.port());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -203,8 +220,9 @@ void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal()
     f.engine->sendKSL(QStringLiteral("A:b\nEND\n"));
     QTRY_COMPARE(updates.count(), 2);
     QCOMPARE(errors.count(), 1);
-    QVERIFY2(errors.at(0).at(0).toString().startsWith("The engine sent an object update that could not be read: "),
-             qPrintable(errors.at(0).at(0).toString()));
+    const QString error = errors.at(0).at(0).toString();
+    QVERIFY2(error.startsWith("The engine sent an object update that could not be read: ") && error.contains(reason),
+             qPrintable(error));
     QCOMPARE(f.engine->getObjectsByTypeAndPath("A", ""), (std::vector<QString>{"a"}));
     QCOMPARE(f.engine->getObjectParamValueByPath("/A:a", "x"), QStringLiteral("1"));
 }
@@ -219,19 +237,18 @@ void tst_RemoteEngineInterface::commandFromUpdateSlotIsQueuedThenSent()
     EngineInterfaceFixture f(peer.port());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
     bool sentFromSlot = false;
-    int receivedDuringSlot = -1;
+    bool idleDuringSlot = false;
     QObject::connect(f.engine, &RemoteEngineInterface::updateObjectLists, [&] {
         if (sentFromSlot)
             return;
         sentFromSlot = true;
         f.engine->sendKSL(QStringLiteral("A:b\nEND\n"));
-        QTest::qWait(20);
-        receivedDuringSlot = peer.received().size();
+        idleDuringSlot = f.engine->isIdle(); // a command sent at once would be processing
     });
 
     f.engine->sendKSL(QStringLiteral("A:a\nEND\n"));
     QTRY_COMPARE(updates.count(), 2);
-    QCOMPARE(receivedDuringSlot, 4); // queued during the emission
+    QVERIFY(idleDuringSlot); // queued during the emission
     QCOMPARE(peer.received().filter(QRegularExpression("^SKSL")).size(), 2);
     QTRY_VERIFY(!f.observer.processing);
 }
@@ -277,10 +294,12 @@ void tst_RemoteEngineInterface::interruptKinds()
     QVERIFY(peer.waitUntilReceived(2));
     f.engine->sendInterrupt(static_cast<RemoteEngineInterface::GUIInterrupts>(kind));
     f.engine->close();
-    QVERIFY(peer.waitUntilReceived(3));
-    QTest::qWait(50);
+    f.engine->close(); // a second "TERM": anything sent after the first one comes before it
     const QStringList expected = payload.isEmpty() ? QStringList{"TERM"} : QStringList{"INTR " + payload, "TERM"};
-    QCOMPARE(peer.received().mid(2), expected);
+    QVERIFY(peer.waitUntilReceived(2 + expected.size() + 1));
+    QStringList received = peer.received();
+    QCOMPARE(received.takeLast(), QStringLiteral("TERM"));
+    QCOMPARE(received.mid(2), expected);
 }
 
 void tst_RemoteEngineInterface::derivedInstanceOfAnotherClassIsFatal()
@@ -290,17 +309,14 @@ void tst_RemoteEngineInterface::derivedInstanceOfAnotherClassIsFatal()
     public:
         void sendKSL(const QString&) override {}
     };
-    if (ChildRun::isChild()) {
-        MessageHandler::instance()->setMessageBoxVisibility(false);
-        new OtherEngine;
-        RemoteEngineInterface::derivedInstance();
-        return;
-    }
-    const ChildRun child = ChildRun::run("derivedInstanceOfAnotherClassIsFatal");
-    QCOMPARE(child.exitCode, 255);
-    QVERIFY2(child.standardError.contains("Could not get RemoteEngineInterface instance."),
-             child.standardError.constData());
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            MessageHandler::instance()->setMessageBoxVisibility(false);
+            new OtherEngine;
+            RemoteEngineInterface::derivedInstance();
+        },
+        "Could not get RemoteEngineInterface instance.", 255);
 }
 
-QTEST_MAIN(tst_RemoteEngineInterface)
+ZEL_TEST_MAIN(tst_RemoteEngineInterface)
 #include "tst_RemoteEngineInterface.moc"

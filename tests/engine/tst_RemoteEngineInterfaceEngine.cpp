@@ -1,5 +1,9 @@
+#include "TestMain.h"
+
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
+#include "EventSync.h"
+#include "ScriptedPeer.h"
 
 #include <zel/MessageValidatorIF.h>
 
@@ -49,10 +53,14 @@ private slots:
     void treeQueriesFromTheCache();
     void progressAndPrediction();
     void progressUnderDecimalCommaLocale();
+    void progressBeyondTheWholeShowsFull();
     void failedCommandStillCompletes();
     void lockHandOverWithHostCommand();
     void engineExitReachesQuitHook();
     void engineCrashReachesErrorPath();
+    void brokenEngineEndsTheApplication_data();
+    void brokenEngineEndsTheApplication();
+    void killedEngineEndsTheApplication();
 
 private:
     void checkProgress();
@@ -98,7 +106,7 @@ void tst_RemoteEngineInterfaceEngine::queueOfThreeCommands()
     QCOMPARE(order, (QStringList{"SKSL VECTOR VARIABLE:a", "CHNG 0", "SKSL VECTOR VARIABLE:b", "CHNG 1",
                                  "SKSL VECTOR VARIABLE:c", "CHNG 2"}));
     QCOMPARE(f.engine->getObjectsByTypeAndPath("VECTOR VARIABLE", ""), (std::vector<QString>{"a", "b", "c"}));
-    QTest::qWait(300);
+    flushPostedEvents();
     QCOMPARE(updates.count(), 1);
     QVERIFY(!f.observer.processing);
 }
@@ -166,6 +174,24 @@ void tst_RemoteEngineInterfaceEngine::progressUnderDecimalCommaLocale()
     std::snprintf(text, sizeof text, "%.1f", 0.5);
     QCOMPARE(QByteArray(text), QByteArray("0,5")); // the locale is in force
     checkProgress();
+}
+
+void tst_RemoteEngineInterfaceEngine::progressBeyondTheWholeShowsFull()
+{
+    ZEL_RUN_IN_CHILD();
+    Engine engine("on ksl >solve\n  progress 1e10,Meshing|mesh\n  wait 1000\n"
+                  "  progress 0.1,Solving|solve, Prediction = 1,1e10,5\n  wait 1500\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture f(engine.process.port());
+    std::int64_t now = 1000;
+    f.engine->setSecondsClock([&now] { return now; });
+
+    f.engine->sendKSL(QStringLiteral(">solve\n"));
+    QTRY_COMPARE(f.window.percent(), 100);
+    QTRY_COMPARE(f.window.percent(), 10);
+    now += 1; // 1 x 1e10 / 5 + 0.1 of the whole, predicted
+    QTRY_COMPARE(f.window.percent(), 100);
+    QCOMPARE(f.window.progressText(), QStringLiteral("Solving"));
 }
 
 void tst_RemoteEngineInterfaceEngine::failedCommandStillCompletes()
@@ -242,5 +268,63 @@ void tst_RemoteEngineInterfaceEngine::engineCrashReachesErrorPath()
     QVERIFY(app.exitCode != 0);
 }
 
-QTEST_MAIN(tst_RemoteEngineInterfaceEngine)
+// The application of tst_EngineAppFixture against an engine that breaks the
+// protocol while a command runs: each break ends the application through its
+// error path, with the reason on standard error, in bounded time.
+void tst_RemoteEngineInterfaceEngine::brokenEngineEndsTheApplication_data()
+{
+    QTest::addColumn<QStringList>("fault"); // the engine's side once the command polls
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("connection closed inside a command")
+        << QStringList{"close"} << "unexpected end of transmission from engine, expected status code.";
+    QTest::newRow("connection closed inside a reply")
+        << QStringList{"<TROK", "close"} << "unexpected end of transmission from engine, expected engine status code.";
+    QTest::newRow("code that is not letters")
+        << QStringList{"header 12#$ 0"} << "Malformed frame: the code is not four letters.";
+    QTest::newRow("length over 256 MiB")
+        << QStringList{"header TROK 268435457"} << "Malformed frame: payload of 268435457 bytes is too long.";
+    QTest::newRow("unknown engine status")
+        << QStringList{"<TROK", "<WXYZ"} << "unrecognised engine status code \"WXYZ\" from engine.";
+}
+
+void tst_RemoteEngineInterfaceEngine::brokenEngineEndsTheApplication()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QString, reason);
+    ScriptedPeer peer(QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG"} + fault);
+    const ChildRun app = ChildRun::runProgram(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
+                                              {QString::number(peer.port()), ">solve"},
+                                              {"QT_QPA_PLATFORM=offscreen"}, {}, ChildRun::Dies);
+    QVERIFY(app.finished);
+    QVERIFY2(app.standardError.contains("The application has encountered an unexpected problem"),
+             app.output().constData());
+    QVERIFY2(app.standardError.contains(reason.toUtf8()), app.output().constData());
+    QVERIFY2(app.standardOutput.contains("dialog answered 1"), app.output().constData());
+    QVERIFY(app.exitCode != 0);
+}
+
+// The engine process killed while a slow command runs.
+void tst_RemoteEngineInterfaceEngine::killedEngineEndsTheApplication()
+{
+    Engine engine("on ksl >solve\n  wait 60000\nend\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    QProcess app;
+    app.setProcessEnvironment([] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+        return env;
+    }());
+    app.start(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
+              {QString::number(engine.process.port()), ">solve"});
+    QTRY_VERIFY_WITH_TIMEOUT(engine.requests().contains("GPRG"), 10000); // the slow command runs
+    engine.process.kill();
+    QVERIFY2(app.waitForFinished(ChildRun::defaultTimeoutMs()), "the application did not end");
+    const QByteArray error = app.readAllStandardError();
+    QVERIFY2(error.contains("The application has encountered an unexpected problem"), error.constData());
+    QVERIFY2(error.contains("unexpected end of transmission from engine"), error.constData());
+    QVERIFY(app.exitCode() != 0);
+}
+
+ZEL_TEST_MAIN(tst_RemoteEngineInterfaceEngine)
 #include "tst_RemoteEngineInterfaceEngine.moc"

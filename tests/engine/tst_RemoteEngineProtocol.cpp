@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "ScriptedPeer.h"
 
 #include <zel/CommError.h>
@@ -405,5 +407,5 @@ void tst_RemoteEngineProtocol::castByInterfaceName()
     QCOMPARE(QString::fromLatin1(object->metaObject()->className()), QStringLiteral("RemoteEngineProtocol"));
 }
 
-QTEST_GUILESS_MAIN(tst_RemoteEngineProtocol)
+ZEL_TEST_GUILESS_MAIN(tst_RemoteEngineProtocol)
 #include "tst_RemoteEngineProtocol.moc"

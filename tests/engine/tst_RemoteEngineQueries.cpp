@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "CerrCapture.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
@@ -181,6 +183,23 @@ QStringList objectRequests(const QStringList& requests)
     return result;
 }
 
+// The requests the engine received after the first `from`, up to a sentinel
+// query sent now: the engine reads in order, so once the sentinel is in its
+// trace, so is everything the library sent before it.
+QStringList requestsBeforeSentinel(TracedEngine& engine, RemoteEngineInterface* library, int from)
+{
+    const QString sentinel = QStringLiteral("QURY evaluate expression,6*7");
+    if (library->evaluateExpression(QStringLiteral("6*7")) != QLatin1String("42"))
+        return {QStringLiteral("the sentinel query failed")};
+    QStringList requests;
+    QElapsedTimer clock;
+    clock.start();
+    while (!(requests = engine.requests().mid(from)).contains(sentinel) && clock.elapsed() < 5000)
+        QTest::qWait(10); // reads the engine's trace
+    requests.removeOne(sentinel);
+    return requests;
+}
+
 QString joined(bool value)
 {
     return QLatin1String(value ? "true" : "false");
@@ -358,11 +377,11 @@ void tst_RemoteEngineQueries::parametersInEachUnits()
     QCOMPARE(joined(f.engine->getParameters("/SCALAR VARIABLE:Pressure", EngineInterface::Cache, false)
                         .at("/SCALAR VARIABLE:Pressure")),
              QStringLiteral("Base Units=Pa|Boundary Values=Hybrid|HybridMax=90|HybridMin=10|VarMax=100|VarMin=0"));
-    QCOMPARE(engine.requestsAfter(before, 0), QStringList());
+    QCOMPARE(requestsBeforeSentinel(engine, f.engine, before), QStringList());
 
     // In base units each object is asked for twice, descendants after the object.
     QCOMPARE(f.engine->getParameters(vector1, EngineInterface::Base, true).size(), std::size_t(2));
-    QCOMPARE(engine.requestsAfter(before, 4),
+    QCOMPARE(engine.requestsAfter(before + 1, 4), // after the sentinel
              (QStringList{"QURY object parameters by path," + vector1 + ",Base",
                           "QURY object internal parameters by path," + vector1 + ",Base",
                           "QURY object parameters by path," + vector1 + "/POINT:p,Base",
@@ -415,7 +434,7 @@ void tst_RemoteEngineQueries::answersFromTheCache()
     QVERIFY2(state.contains("Base Units = Pa") && !state.contains("VarMin"), qPrintable(state));
     QString hostName = "old";
     QVERIFY(!e->isKSLParamParameterized("/VECTOR:Vector 2/Length", hostName));
-    QCOMPARE(engine.requestsAfter(2, 0), QStringList());
+    QCOMPARE(requestsBeforeSentinel(engine, f.engine, 2), QStringList());
 }
 
 void tst_RemoteEngineQueries::variableRanges()
@@ -594,10 +613,9 @@ void tst_RemoteEngineQueries::createAndModifyObjects()
         QCOMPARE(QString::fromStdString(err.text()),
                  QString("Error - params to set names and values have different sizes\n").repeated(3));
     }
-    QTest::qWait(200);
-    QCOMPARE(objectRequests(engine.requestsAfter(before, 0)), QStringList());
+    QCOMPARE(objectRequests(requestsBeforeSentinel(engine, e, before)), QStringList());
     QVERIFY(!e->doesObjectExist("/VECTOR:Absent"));
 }
 
-QTEST_MAIN(tst_RemoteEngineQueries)
+ZEL_TEST_MAIN(tst_RemoteEngineQueries)
 #include "tst_RemoteEngineQueries.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/Socket.h>
 #include <zel/SocketError.h>
 #include <zel/SocketServer.h>
@@ -137,5 +139,5 @@ void tst_ZELProtocol::connectionRetriesUntilPeerListens()
     QVERIFY(client.socket().isOpen());
 }
 
-QTEST_GUILESS_MAIN(tst_ZELProtocol)
+ZEL_TEST_GUILESS_MAIN(tst_ZELProtocol)
 #include "tst_ZELProtocol.moc"

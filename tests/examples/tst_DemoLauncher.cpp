@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // scripts/demo's launcher on a machine without a display: the demo runs on a
 // virtual X server, writes its screenshots and says nothing on standard error;
 // when no virtual X server can start it still runs, offscreen, and says why.
@@ -94,5 +96,5 @@ void tst_DemoLauncher::screenshotWithoutDisplay()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
-QTEST_GUILESS_MAIN(tst_DemoLauncher)
+ZEL_TEST_GUILESS_MAIN(tst_DemoLauncher)
 #include "tst_DemoLauncher.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The demo's main window against the stand-in engine and help server: the
 // object tree follows the cache, the slow solve shows its progress, F1 asks
 // the help server for the topic under the mouse pointer.
@@ -335,5 +337,5 @@ void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()
     ::kill(static_cast<pid_t>(pid.captured(1).toInt()), SIGTERM);
 }
 
-QTEST_MAIN(tst_DemoMainWindow)
+ZEL_TEST_MAIN(tst_DemoMainWindow)
 #include "tst_DemoMainWindow.moc"

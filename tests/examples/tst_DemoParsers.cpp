@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "DemoOptions.h"
 #include "DemoRowTable.h"
 #include "ScriptRunner.h"
@@ -122,5 +124,5 @@ void tst_DemoParsers::rowKinds()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_DemoParsers)
+ZEL_TEST_GUILESS_MAIN(tst_DemoParsers)
 #include "tst_DemoParsers.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The zel-demo program run as a child process in script mode: each block of
 // the script becomes KSL on the engine's socket, and the object state the
 // demo prints after each update shows that its cache followed the engine.
@@ -166,5 +168,5 @@ void tst_DemoScript::selectsAnObjectThatIsNot()
              demo.standardError.constData());
 }
 
-QTEST_GUILESS_MAIN(tst_DemoScript)
+ZEL_TEST_GUILESS_MAIN(tst_DemoScript)
 #include "tst_DemoScript.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The GUI utilities' list texts: joining parts gives a text whose split gives
 // the parts back.
 #include <zel/QStringUtils.h>
@@ -39,5 +41,5 @@ void tst_QStringUtils::joinThenSplit()
     QCOMPARE(QStringUtils::qStringVectorToQString({}, QLatin1Char(',')), QString());
 }
 
-QTEST_MAIN(tst_QStringUtils)
+ZEL_TEST_MAIN(tst_QStringUtils)
 #include "tst_QStringUtils.moc"

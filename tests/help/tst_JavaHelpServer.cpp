@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/JavaHelpServer.h>
 #include <zel/MessageHandler.h>
 #include <zel/SimpleHelpLinkedDialog.h>
@@ -36,7 +38,6 @@ private slots:
     void tokenPerApplication_data();
     void tokenPerApplication();
     void unknownApplicationIsFatal();
-    void unknownApplicationChild();
     void sendsOneLinePerRequest_data();
     void sendsOneLinePerRequest();
     void launchLine_data();
@@ -140,21 +141,10 @@ void tst_JavaHelpServer::tokenPerApplication()
 
 void tst_JavaHelpServer::unknownApplicationIsFatal()
 {
-    const ChildRun run = ChildRun::run("unknownApplicationChild");
-    QCOMPARE(run.exitStatus, QProcess::NormalExit);
-    QCOMPARE(run.exitCode, 255);
-    QVERIFY2(run.standardError.contains("GUI: FATAL: JavaHelpServer does not recognize Notepad as valid ZEL "
-                                        "application.\nTerminating...\n"),
-             run.standardError.constData());
-    QVERIFY(!run.standardOutput.contains("constructed"));
-}
-
-void tst_JavaHelpServer::unknownApplicationChild()
-{
-    if (!ChildRun::isChild())
-        QSKIP("runs in a child process of unknownApplicationIsFatal");
-    JavaHelpServer client(QStringLiteral("Notepad"));
-    std::printf("constructed\n");
+    ZEL_VERIFY_CHILD_DIES(JavaHelpServer client(QStringLiteral("Notepad")),
+                          "GUI: FATAL: JavaHelpServer does not recognize Notepad as valid ZEL "
+                          "application.\nTerminating...\n",
+                          255);
 }
 
 void tst_JavaHelpServer::sendsOneLinePerRequest_data()
@@ -319,5 +309,5 @@ void tst_JavaHelpServer::widgetTopicComesFromNearestHelpLink()
     QCOMPARE(logLines().mid(2), (QStringList{"TARVOPRE:Outer Topic", "TARVOPRE:Inner Topic", "QUIT"}));
 }
 
-QTEST_MAIN(tst_JavaHelpServer)
+ZEL_TEST_MAIN(tst_JavaHelpServer)
 #include "tst_JavaHelpServer.moc"

@@ -1,4 +1,4 @@
-#include "BothLocalesMain.h"
+#include "TestMain.h"
 #include "CacheEngine.h"
 #include "CerrCapture.h"
 #include "ChildRun.h"
@@ -99,7 +99,6 @@ private slots:
     void preferredUnits();
     void masterSystem();
     void countMismatchIsReported();
-    void childCountMismatch();
     void baseUnits_data();
     void baseUnits();
     void isValidValue_data();
@@ -210,8 +209,20 @@ void tst_GuiUnitSystemHandler::masterSystem()
 // The count check runs once per process, when the service is built.
 void tst_GuiUnitSystemHandler::countMismatchIsReported()
 {
+    if (std::setlocale(LC_NUMERIC, nullptr) != std::string("C"))
+        return; // the first pass built the service already
     const int count = zel::UnitSystemTypes::instance().getNumQuantityTypes();
-    const ChildRun child = ChildRun::run("childCountMismatch");
+    if (ChildRun::isChild()) {
+        zel::UnitSystemTypes& types = zel::UnitSystemTypes::instance();
+        types.setDeclaredCountForTesting(count + 2);
+        const QStringList master = service().getMasterUnits();
+        types.setDeclaredCountForTesting(-1);
+        std::printf("master entries: %d\n", static_cast<int>(master.size()));
+        std::fflush(stdout);
+        QVERIFY(master.last().isEmpty());
+        return;
+    }
+    const ChildRun child = ChildRun::runCurrentTest();
     QCOMPARE(child.exitCode, 0);
     const QByteArray expected = QStringLiteral("ERROR: Invalid number of quantity units given.\n"
                                                "       Expected: %1 Received: %2\n")
@@ -221,21 +232,6 @@ void tst_GuiUnitSystemHandler::countMismatchIsReported()
     QVERIFY2(child.standardError.startsWith(expected), child.standardError.constData());
     QVERIFY2(child.standardOutput.contains(QByteArray("master entries: ") + QByteArray::number(count + 2)),
              child.standardOutput.constData());
-}
-
-void tst_GuiUnitSystemHandler::childCountMismatch()
-{
-    if (!ChildRun::isChild())
-        QSKIP("runs in a child process");
-    if (std::setlocale(LC_NUMERIC, nullptr) != std::string("C"))
-        return; // the first pass built the service already
-    zel::UnitSystemTypes& types = zel::UnitSystemTypes::instance();
-    types.setDeclaredCountForTesting(types.getNumQuantityTypes() + 2);
-    const QStringList master = service().getMasterUnits();
-    types.setDeclaredCountForTesting(-1);
-    std::printf("master entries: %d\n", static_cast<int>(master.size()));
-    std::fflush(stdout);
-    QVERIFY(master.last().isEmpty());
 }
 
 void tst_GuiUnitSystemHandler::baseUnits_data()

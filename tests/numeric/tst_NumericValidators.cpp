@@ -1,4 +1,4 @@
-#include "BothLocalesMain.h"
+#include "TestMain.h"
 
 #include <zel/DoubleValidator.h>
 #include <zel/ListValidator.h>

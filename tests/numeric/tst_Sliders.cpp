@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/PositionedSlider.h>
 #include <zel/SliderPopup.h>
 #include <zel/SpinBoxSlider.h>
@@ -261,5 +263,5 @@ void tst_Sliders::clickLeavesPopupOpen()
     QVERIFY(!w.popup()->isVisible());
 }
 
-QTEST_MAIN(tst_Sliders)
+ZEL_TEST_MAIN(tst_Sliders)
 #include "tst_Sliders.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 
@@ -60,5 +62,5 @@ void tst_UnitSettingsFromEngine::settingsFromTheEngine()
     QCOMPARE(service.getCurrentSystem(), QStringLiteral("US Customary"));
 }
 
-QTEST_MAIN(tst_UnitSettingsFromEngine)
+ZEL_TEST_MAIN(tst_UnitSettingsFromEngine)
 #include "tst_UnitSettingsFromEngine.moc"

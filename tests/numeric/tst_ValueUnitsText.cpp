@@ -1,6 +1,6 @@
 #include "numeric/ValueUnitsText.h"
 
-#include "BothLocalesMain.h"
+#include "TestMain.h"
 
 #include <zel/GuiUnitSystemHandler.h>
 #include <zel/QStringUtils.h>
@@ -24,6 +24,8 @@ private slots:
     void convertToValueAndUnits();
     void valueAsFloat_data();
     void valueAsFloat();
+    void oneReadingOfBlanks_data();
+    void oneReadingOfBlanks();
     void isTrue_data();
     void isTrue();
 };
@@ -148,6 +150,42 @@ void tst_ValueUnitsText::valueAsFloat()
     QCOMPARE(gotValue, value);
     QCOMPARE(QString::fromStdString(gotNumber), number);
     QCOMPARE(QString::fromStdString(gotUnits), units);
+}
+
+// The library's reader and the units service's agree on which blanks separate
+// number and units: ASCII white space only.
+void tst_ValueUnitsText::oneReadingOfBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("units");
+
+    QTest::newRow("ASCII blanks") << "\t1 [ m \v s ]\r\n" << true << "m s";
+    QTest::newRow("no-break space before the units") << QStringLiteral("1\u00a0[m]") << false << "";
+    QTest::newRow("no-break space before the number") << QStringLiteral("\u00a01 [m]") << false << "";
+    QTest::newRow("em space before the units") << QStringLiteral("1\u2003[kg]") << false << "";
+    QTest::newRow("no-break space after the units") << QStringLiteral("1 [m]\u00a0") << false << "";
+    QTest::newRow("no-break space inside the units kept") << QStringLiteral("1 [m\u00a0s]") << true
+                                                          << QStringLiteral("m\u00a0s");
+}
+
+void tst_ValueUnitsText::oneReadingOfBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, units);
+
+    float value = 0.0f;
+    QString gotUnits;
+    QCOMPARE(zel::GuiUnitSystemHandler::convertToValueAndUnits(text, value, gotUnits), ok);
+    std::string serviceNumber;
+    std::string serviceUnits;
+    QCOMPARE(zel::StringUtilities::valueAsFloat(text.toStdString(), serviceNumber, serviceUnits).second, ok);
+    if (!ok)
+        return;
+    QCOMPARE(value, 1.0f);
+    QCOMPARE(gotUnits, units);
+    QCOMPARE(QString::fromStdString(serviceUnits), units);
 }
 
 void tst_ValueUnitsText::isTrue_data()

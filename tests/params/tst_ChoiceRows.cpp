@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // Logical and radio-button rows: the texts they accept, what they report, and
 // the signals a change sends, from the user (real clicks) or from setValue.
 #include "ParamFixtures.h"
@@ -249,5 +251,5 @@ void tst_ChoiceRows::radioLayouts()
     QVERIFY(grouped || (vertical ? caption.y() < first.y() : caption.x() < first.x()));
 }
 
-QTEST_MAIN(tst_ChoiceRows)
+ZEL_TEST_MAIN(tst_ChoiceRows)
 #include "tst_ChoiceRows.moc"

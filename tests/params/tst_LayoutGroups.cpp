@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // Layout groups: they only arrange their children, so their state is that of
 // a flat container; the grid's cells and attached widgets, the row's
 // extension column and tight form, the stack's hidden pages.
@@ -228,5 +230,5 @@ void tst_LayoutGroups::stackShowsOnePageAndReportsAll()
     delete rows[1];
 }
 
-QTEST_MAIN(tst_LayoutGroups)
+ZEL_TEST_MAIN(tst_LayoutGroups)
 #include "tst_LayoutGroups.moc"

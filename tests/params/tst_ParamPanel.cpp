@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // Containers and panels: state in path order, forwarded changes, moving and
 // deleting rows, and the panels' geometry.
 #include "ParamFixtures.h"
@@ -430,5 +432,5 @@ void tst_ParamPanel::gridPanelCells()
     QVERIFY(separator->y() > placed->geometry().bottom());
 }
 
-QTEST_MAIN(tst_ParamPanel)
+ZEL_TEST_MAIN(tst_ParamPanel)
 #include "tst_ParamPanel.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // Fixed-width boxes and the labelled and compact rows: widths in characters,
 // the extension column, enabling, and the owning object's path.
 #include "ChildRun.h"
@@ -360,5 +362,5 @@ void tst_ParamRows::destroyingRowWithFocusedEditor()
     delete row;
 }
 
-QTEST_MAIN(tst_ParamRows)
+ZEL_TEST_MAIN(tst_ParamRows)
 #include "tst_ParamRows.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The parameter widget base: state text, maps and collections, null state,
 // change signals and point picking, through the smallest concrete row.
 #include "ParamFixtures.h"
@@ -274,5 +276,5 @@ void tst_ParamWgt::pickingGoesThroughWindowHandler()
                                           "notify /PART:a/Point 0"}));
 }
 
-QTEST_MAIN(tst_ParamWgt)
+ZEL_TEST_MAIN(tst_ParamWgt)
 #include "tst_ParamWgt.moc"

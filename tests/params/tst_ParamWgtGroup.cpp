@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // Parameter groups: which state each kind reports, on or off, with its check
 // box shown, hidden or on a page that is not showing; switching and rolling
 // with real mouse and key events; the rolled height and title; the roller.
@@ -444,5 +446,5 @@ void tst_ParamWgtGroup::userSwitchReportsState()
     QCOMPARE(states.at(0).at(0).toString(), QStringLiteral("G = Off\n"));
 }
 
-QTEST_MAIN(tst_ParamWgtGroup)
+ZEL_TEST_MAIN(tst_ParamWgtGroup)
 #include "tst_ParamWgtGroup.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The line editor and the text rows with real keys and focus changes in an
 // active window: which actions finish an edit; the pattern repair; the
 // KSL-safe form of texts; the read-only row.
@@ -149,6 +151,7 @@ void tst_TextRows::lineEditReportsFinishedEdits()
     QTRY_VERIFY(edit->hasFocus());
 
     QSignalSpy changes(edit, &LineEditWgt::stringChange);
+    qRegisterMetaType<QFocusEvent*>("QFocusEvent*"); // the spies keep the event pointer
     QSignalSpy lost(edit, &LineEditWgt::loseFocus);
     QSignalSpy gained(edit, &LineEditWgt::gainFocus);
     act(action, edit, window);
@@ -372,5 +375,5 @@ void tst_TextRows::readOnlyRows()
     QVERIFY(collection["/OBJ:o"].empty());
 }
 
-QTEST_MAIN(tst_TextRows)
+ZEL_TEST_MAIN(tst_TextRows)
 #include "tst_TextRows.moc"

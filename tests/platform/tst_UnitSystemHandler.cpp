@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/IFileFinder.h>
 #include <zel/UnitsConverter.h>
 #include <zel/UnitsError.h>
@@ -390,5 +392,5 @@ void tst_UnitSystemHandler::appendedSystem()
     QCOMPARE(handler.getUnitsFor("Master Units Definitions", "Time"), std::string("s"));
 }
 
-QTEST_APPLESS_MAIN(tst_UnitSystemHandler)
+ZEL_TEST_APPLESS_MAIN(tst_UnitSystemHandler)
 #include "tst_UnitSystemHandler.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/UnitsConverter.h>
 #include <zel/UnitsError.h>
 #include <zel/UnitSystemTypes.h>
@@ -382,5 +384,5 @@ void tst_UnitsConverter::ignoresDecimalCommaLocale()
     QVERIFY_EXCEPTION_THROWN(converter.getBaseUnitsFromUnits("m^1,5"), zel::units::error);
 }
 
-QTEST_APPLESS_MAIN(tst_UnitsConverter)
+ZEL_TEST_APPLESS_MAIN(tst_UnitsConverter)
 #include "tst_UnitsConverter.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/UnitsConverter.h>
 #include <zel/UnitsError.h>
 #include <zel/UnitsText.h>
@@ -138,5 +140,5 @@ void tst_UnitsText::errorPrintsOnAStream()
     }
 }
 
-QTEST_APPLESS_MAIN(tst_UnitsText)
+ZEL_TEST_APPLESS_MAIN(tst_UnitsText)
 #include "tst_UnitsText.moc"

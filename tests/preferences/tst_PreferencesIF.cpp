@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/Preferences.h>
 #include <zel/PreferencesIF.h>
 
@@ -14,7 +16,6 @@ private slots:
     void initTestCase();
 
     void regularAccessBeforeInitialisationIsFatal();
-    void regularAccessChild();
 
     void kindIsMappedForTheStore_data();
     void kindIsMappedForTheStore();
@@ -35,18 +36,9 @@ void tst_PreferencesIF::initTestCase()
 
 void tst_PreferencesIF::regularAccessBeforeInitialisationIsFatal()
 {
-    const ChildRun run = ChildRun::run("regularAccessChild");
-    QVERIFY(run.crashed());
-    QVERIFY2(run.standardError.contains("ASSERTION FAILED: The PreferencesIF class needs to be initialized with "
-                                        "Application before obtaining regular instances."),
-             run.standardError.constData());
-}
-
-void tst_PreferencesIF::regularAccessChild()
-{
-    if (!ChildRun::isChild())
-        QSKIP("runs in a child process of regularAccessBeforeInitialisationIsFatal");
-    PreferencesIF::instance();
+    ZEL_VERIFY_CHILD_DIES(PreferencesIF::instance(),
+                          "ASSERTION FAILED: The PreferencesIF class needs to be initialized with "
+                          "Application before obtaining regular instances.");
 }
 
 void tst_PreferencesIF::kindIsMappedForTheStore_data()
@@ -147,5 +139,5 @@ void tst_PreferencesIF::savedValuesComeBackAfterRestart()
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Unsaved after save"), false), QString());
 }
 
-QTEST_GUILESS_MAIN(tst_PreferencesIF)
+ZEL_TEST_GUILESS_MAIN(tst_PreferencesIF)
 #include "tst_PreferencesIF.moc"

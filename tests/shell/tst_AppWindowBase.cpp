@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/AppWindowBase.h>
 #include <zel/ConfigStoreBase.h>
 #include <zel/MainWindowServices.h>
@@ -60,11 +62,8 @@ private slots:
     void initTestCase();
 
     void secondWindowEndsTheProcess();
-    void secondWindowChild();
     void noWindowIsAnAssertion();
-    void noWindowChild();
     void destroyedWindowIsForgotten();
-    void destroyedWindowChild();
     void windowServesTheLowerAreasWhileItExists();
 
     void centralLayoutAndIconSize();
@@ -91,54 +90,31 @@ void tst_AppWindowBase::initTestCase()
 
 void tst_AppWindowBase::secondWindowEndsTheProcess()
 {
-    const ChildRun run = ChildRun::run("secondWindowChild");
-    QCOMPARE(run.exitCode, 255);
-    QVERIFY2(run.standardError.contains(
-                 "GUI: FATAL: AppWindowBase could not register Instance,instance already exists.\n"),
-             run.standardError.constData());
-}
-
-void tst_AppWindowBase::secondWindowChild()
-{
-    if (!ChildRun::isChild())
-        QSKIP("runs in a child process");
-    TestWindow first;
-    TestWindow second;
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            TestWindow first;
+            TestWindow second;
+        },
+        "GUI: FATAL: AppWindowBase could not register Instance,instance already exists.\n", 255);
 }
 
 void tst_AppWindowBase::noWindowIsAnAssertion()
 {
-    const ChildRun run = ChildRun::run("noWindowChild");
-    QVERIFY(run.crashed());
-    QVERIFY(run.standardError.contains("ASSERTION FAILED: s_instance (GuiApplication/src/AppWindowBase:"));
-}
-
-void tst_AppWindowBase::noWindowChild()
-{
-    if (!ChildRun::isChild())
-        QSKIP("runs in a child process");
-    AppWindowBase::baseInstance();
+    ZEL_VERIFY_CHILD_DIES(AppWindowBase::baseInstance(),
+                          "ASSERTION FAILED: s_instance (GuiApplication/src/AppWindowBase:");
 }
 
 void tst_AppWindowBase::destroyedWindowIsForgotten()
 {
-    const ChildRun run = ChildRun::run("destroyedWindowChild");
-    QVERIFY(run.crashed());
-    QVERIFY(run.standardOutput.contains("window registered"));
-    QVERIFY(run.standardError.contains("ASSERTION FAILED: s_instance"));
-}
-
-void tst_AppWindowBase::destroyedWindowChild()
-{
-    if (!ChildRun::isChild())
-        QSKIP("runs in a child process");
-    {
-        TestWindow window;
-        if (AppWindowBase::baseInstance() == &window)
-            std::printf("window registered\n");
-        std::fflush(stdout);
-    }
-    AppWindowBase::baseInstance();
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            {
+                TestWindow window;
+                QCOMPARE(AppWindowBase::baseInstance(), &window);
+            }
+            AppWindowBase::baseInstance();
+        },
+        "ASSERTION FAILED: s_instance");
 }
 
 void tst_AppWindowBase::windowServesTheLowerAreasWhileItExists()
@@ -297,5 +273,5 @@ void tst_AppWindowBase::busyActionWithoutWindowOnlyChangesTheCursor()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-QTEST_MAIN(tst_AppWindowBase)
+ZEL_TEST_MAIN(tst_AppWindowBase)
 #include "tst_AppWindowBase.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/AppWindowBase.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/RemoteEngineProtocol.h>
@@ -7,6 +9,7 @@
 
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
+#include "EventSync.h"
 #include "TestApplication.h"
 
 namespace {
@@ -82,10 +85,13 @@ void tst_AppWindowDeferred::loadRequestsWaitForTheEngineAndKeepTheirOrder()
 {
     DeferringWindow window;
     startSlowCommand();
-    window.loadFile("a.res", "results", "");
+    QTimer* retry = timerStartedBy(window, [&] { window.loadFile("a.res", "results", ""); });
+    QVERIFY(retry);
+    QSignalSpy ticks(retry, &QTimer::timeout);
     window.loadFile("b.res", "results", "-x");
-    QTest::qWait(400);
-    QVERIFY(window.loads.isEmpty());
+    QVERIFY(ticks.wait(5000));
+    if (!m_engine->isIdle())
+        QVERIFY(window.loads.isEmpty()); // the retry found the engine busy and waits on
 
     QTRY_COMPARE_WITH_TIMEOUT(window.loads, QStringList({"a.res|results|", "b.res|results|-x"}), 5000);
     QVERIFY(!window.servedWhileBusy);
@@ -95,10 +101,12 @@ void tst_AppWindowDeferred::latestNewSessionWins()
 {
     DeferringWindow window;
     startSlowCommand();
-    window.newSession("first");
+    QTimer* retry = timerStartedBy(window, [&] { window.newSession("first"); });
+    QVERIFY(retry);
     window.newSession("second");
     QTRY_COMPARE_WITH_TIMEOUT(window.sessions, QStringList{QStringLiteral("second")}, 5000);
-    QTest::qWait(450);
+    QVERIFY(!retry->isActive()); // nothing more to serve
+    flushPostedEvents();
     QCOMPARE(window.sessions.size(), 1);
     QVERIFY(!window.servedWhileBusy);
 }
@@ -122,12 +130,15 @@ void tst_AppWindowDeferred::quitWithViewerWaitsForTheEngine()
     window.viewer = true;
     window.show();
     startSlowCommand();
-    window.sendQuit();
-    QTest::qWait(300);
-    QVERIFY(window.isVisible());
+    QTimer* retry = timerStartedBy(window, [&] { window.sendQuit(); });
+    QVERIFY(retry);
+    QSignalSpy ticks(retry, &QTimer::timeout);
+    QVERIFY(ticks.wait(5000));
+    if (!m_engine->isIdle())
+        QVERIFY(window.isVisible()); // the retry found the engine busy and waits on
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
     QVERIFY(m_engine->isIdle());
 }
 
-QTEST_MAIN(tst_AppWindowDeferred)
+ZEL_TEST_MAIN(tst_AppWindowDeferred)
 #include "tst_AppWindowDeferred.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "CerrCapture.h"
 #include "ChildRun.h"
 
@@ -95,9 +97,6 @@ private slots:
     void fontMetricsMeasureTheReferenceText();
     void fontMetricsTellFixedWidth();
 
-    // Run only as child processes.
-    void childBaseInstance();
-    void childLabelWidth();
 
 private:
     TestStore* m_store = nullptr;
@@ -116,23 +115,19 @@ void tst_ConfigStoreBase::cleanup()
     qunsetenv("TARVO_HOST");
 }
 
-void tst_ConfigStoreBase::childBaseInstance()
-{
-    if (!ChildRun::isChild())
-        QSKIP("runs as a child process");
-    try {
-        ConfigStoreBase::baseInstance();
-    } catch (const zel::internal::error& error) {
-        std::printf("%s|%s|%s|%d\n", error.className().c_str(), error.functionName().c_str(),
-                    error.text().c_str(), error.kind());
-    }
-}
-
+// Runs in a child process: the parent has a store.
 void tst_ConfigStoreBase::baseInstanceWithoutStoreThrows()
 {
-    const ChildRun child = ChildRun::run("childBaseInstance");
-    QVERIFY2(child.standardOutput.contains("ConfigStoreBase|baseInstance|No ConfigStoreBase object exists!|4"),
-             child.standardOutput.constData());
+    ZEL_RUN_IN_CHILD();
+    try {
+        ConfigStoreBase::baseInstance();
+        QFAIL("no error raised");
+    } catch (const zel::internal::error& error) {
+        QCOMPARE(error.className(), std::string("ConfigStoreBase"));
+        QCOMPARE(error.functionName(), std::string("baseInstance"));
+        QCOMPARE(error.text(), std::string("No ConfigStoreBase object exists!"));
+        QCOMPARE(error.kind(), 4);
+    }
 }
 
 void tst_ConfigStoreBase::secondStoreIsRefused()
@@ -172,17 +167,6 @@ void tst_ConfigStoreBase::leadingIntegerReadsLikeAtoi()
     QCOMPARE(zel::LabelWidth::leadingInteger(text), expected);
 }
 
-void tst_ConfigStoreBase::childLabelWidth()
-{
-    if (!ChildRun::isChild())
-        QSKIP("runs as a child process");
-    TestStore store;
-    std::printf("constructed %d\n", store.getLabelCharWidth());
-    store.setLabelCharWidth(20);
-    std::printf("after set %d\n", store.getLabelCharWidth());
-    std::fflush(stdout);
-}
-
 void tst_ConfigStoreBase::labelWidthFromEnvironment_data()
 {
     const QByteArray invalid = "Invalid value for ZEL_OVERRIDE_LABEL_WIDTH.  Valid values are between 3 and 100.\n";
@@ -204,7 +188,16 @@ void tst_ConfigStoreBase::labelWidthFromEnvironment()
 {
     QFETCH(QString, value);
     QFETCH(QByteArray, expectedOutput);
-    const ChildRun child = ChildRun::run("childLabelWidth", {"ZEL_OVERRIDE_LABEL_WIDTH=" + value});
+    // The store reads the variable once, when it is built: a process of its own.
+    if (ChildRun::isChild()) {
+        TestStore store;
+        std::printf("constructed %d\n", store.getLabelCharWidth());
+        store.setLabelCharWidth(20);
+        std::printf("after set %d\n", store.getLabelCharWidth());
+        std::fflush(stdout);
+        return;
+    }
+    const ChildRun child = ChildRun::runCurrentTest({"ZEL_OVERRIDE_LABEL_WIDTH=" + value});
     QCOMPARE(child.exitCode, 0);
     QVERIFY2(child.standardOutput.contains(expectedOutput), child.standardOutput.constData());
 }
@@ -491,5 +484,5 @@ void tst_ConfigStoreBase::fontMetricsTellFixedWidth()
     QVERIFY(ZELFontMetrics::isValidFont(QFont("DejaVu Sans")));
 }
 
-QTEST_MAIN(tst_ConfigStoreBase)
+ZEL_TEST_MAIN(tst_ConfigStoreBase)
 #include "tst_ConfigStoreBase.moc"

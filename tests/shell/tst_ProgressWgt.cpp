@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "shell/SplashScreen.h"
 
 #include <zel/ConfigStoreBase.h>
@@ -296,5 +298,5 @@ void tst_ProgressWgt::splashWithoutPictureCentredByItsOwnSize()
     QCOMPARE(splash.pos() + splash.rect().center(), QGuiApplication::primaryScreen()->geometry().center());
 }
 
-QTEST_MAIN(tst_ProgressWgt)
+ZEL_TEST_MAIN(tst_ProgressWgt)
 #include "tst_ProgressWgt.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "core/BuildInfo.h"
 #include "core/QtMessageFilter.h"
 
@@ -228,5 +230,5 @@ void tst_QTApplication::qtTranslation()
     QCOMPARE(text(run.standardOutput).trimmed(), expected);
 }
 
-QTEST_MAIN(tst_QTApplication)
+ZEL_TEST_MAIN(tst_QTApplication)
 #include "tst_QTApplication.moc"

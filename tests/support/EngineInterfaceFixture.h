@@ -13,20 +13,7 @@
 
 #include <memory>
 
-// The engine API is one per process: each test runs in a child process of its own.
-#define ZEL_RUN_IN_CHILD()                                                                               \
-    do {                                                                                                \
-        if (!ChildRun::isChild()) {                                                                     \
-            QString function = QString::fromLatin1(QTest::currentTestFunction());                       \
-            if (QTest::currentDataTag())                                                                \
-                function += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());            \
-            const ChildRun child = ChildRun::run(function.toLatin1().constData());                      \
-            QVERIFY2(!child.crashed() && child.exitCode == 0,                                           \
-                     (child.standardOutput + child.standardError).constData());                         \
-            return;                                                                                     \
-        }                                                                                               \
-    } while (false)
-
+// The engine API is one per process: each test runs in a child process of its own (ZEL_RUN_IN_CHILD).
 class RecordingObserver final : public zel::ProcessingModeObserver
 {
 public:

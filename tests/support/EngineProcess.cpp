@@ -35,12 +35,17 @@ bool EngineProcess::waitForExit(int timeoutMs)
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
 }
 
-EngineProcess::~EngineProcess()
+void EngineProcess::kill()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+EngineProcess::~EngineProcess()
+{
+    kill();
 }
 
 TracedEngine::TracedEngine(const QByteArray& model, const QByteArray& scenario)

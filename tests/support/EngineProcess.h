@@ -19,6 +19,8 @@ public:
     // Waits for the engine to exit by itself; true when it did within timeoutMs.
     bool waitForExit(int timeoutMs = 5000);
     int exitCode() const { return m_process.exitCode(); }
+    // Ends the engine at once, as "kill -9" would.
+    void kill();
     QByteArray standardError() { return m_process.readAllStandardError(); }
     QString errorText() const { return m_errorText; }
 

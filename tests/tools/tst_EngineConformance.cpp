@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The engine's answers to "CHNG" fed to the library's object cache after
 // random sequences of commands written by the library's command writer: the
 // cache must end up holding exactly the engine's tree.
@@ -200,5 +202,5 @@ void tst_EngineConformance::randomCommands()
     QCOMPARE(dumpCache(fresh), dumpEngine(model.tree()));
 }
 
-QTEST_GUILESS_MAIN(tst_EngineConformance)
+ZEL_TEST_GUILESS_MAIN(tst_EngineConformance)
 #include "tst_EngineConformance.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineModel.h"
 
 #include <QtTest>
@@ -68,6 +70,17 @@ void tst_EngineModel::applyKsl_data()
     QTest::newRow("unclosed block and stray END are reported, the rest applied")
         << QStringList{"END\nA:a\n x = 1\n"} << ":\n/A:a: x=SX;1"
         << QStringList{"line 1: END without an open block", "1 block(s) not closed with END"};
+    QTest::newRow("lines of a block whose object was deleted are reported, the rest applied")
+        << QStringList{"A:a\n> delete /A:a\n x = 1\n B:b\n  y = 2\n END\nEND\nz = 3\n"} << ": z=SX;3"
+        << QStringList{"line 3: the open object \"/A:a\" has been deleted",
+                       "line 4: the open object \"/A:a\" has been deleted",
+                       "line 5: the open object \"/A:a\" has been deleted"};
+    QTest::newRow("deleting the last parameter of the open object deletes the object")
+        << QStringList{"A:a\n p = 0\n B:b\n  x = 1\n  > delete /A:a/B:b/x\n  y = 2\n END\n w = 3\nEND\n"}
+        << ":\n/A:a: p=SX;0 w=SX;3" << QStringList{"line 6: the open object \"/A:a/B:b\" has been deleted"};
+    QTest::newRow("a deleted object opened again is new")
+        << QStringList{"A:a\n x = 1\n> delete /A:a\nEND\nA:a\n y = 2\nEND\n"} << ":\n/A:a: y=SX;2"
+        << QStringList();
 }
 
 void tst_EngineModel::applyKsl()
@@ -115,5 +128,5 @@ void tst_EngineModel::changeSetsAreNumbered()
     QCOMPARE(model.tree().commit(), 2);
 }
 
-QTEST_GUILESS_MAIN(tst_EngineModel)
+ZEL_TEST_GUILESS_MAIN(tst_EngineModel)
 #include "tst_EngineModel.moc"

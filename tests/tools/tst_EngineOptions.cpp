@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineOptions.h"
 
 #include <QtTest>
@@ -129,5 +131,5 @@ void tst_EngineOptions::announcesPort()
     QCOMPARE(options.announcesPort(), announces);
 }
 
-QTEST_GUILESS_MAIN(tst_EngineOptions)
+ZEL_TEST_GUILESS_MAIN(tst_EngineOptions)
 #include "tst_EngineOptions.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The engine executable against a scripted client on the raw framing.
 #include "EngineProcess.h"
 
@@ -136,6 +138,11 @@ void tst_EngineProcess::commandsAndChanges()
     QCOMPARE(client.request("CHNG", "1"), pair("2\n[DEL OBJS]\n/A:a/B\n[DEL PARAMS]\n/A:a/B/y\n[STATE]\nA:a\nx=SX;2\nEND", "ENOK"));
     QCOMPARE(client.request("CHNG", "2"), pair("2", "ENOK"));
     QCOMPARE(client.request("SKSL", "oops\n"), pair("", "ENER", "line 1: cannot read \"oops\""));
+    // Commands that once killed the engine: it answers them and goes on.
+    QCOMPARE(client.request("SKSL", "C:c\n> delete /C:c\nx = 1\nEND\n"),
+             pair("", "ENER", "line 3: the open object \"/C:c\" has been deleted"));
+    QCOMPARE(client.request("QURY", "evaluate expression," + QString(50000, '(') + "1" + QString(50000, ')')),
+             pair("", "ENER", "Cannot evaluate expression: nested deeper than 200 levels"));
     QCOMPARE(client.request("PRJS"), pair("", "ENOK"));
     client.send("TERM");
     QVERIFY(engine.waitForExit());
@@ -298,5 +305,5 @@ void tst_EngineProcess::endsWhenThePeerGoes()
     QCOMPARE(engine.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_EngineProcess)
+ZEL_TEST_GUILESS_MAIN(tst_EngineProcess)
 #include "tst_EngineProcess.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 // The engine executable driven by the library's own engine link.
 #include "EngineProcess.h"
 
@@ -189,5 +191,5 @@ void tst_EngineWithLibrary::crash()
     QCOMPARE(m_engine->exitCode(), 3);
 }
 
-QTEST_GUILESS_MAIN(tst_EngineWithLibrary)
+ZEL_TEST_GUILESS_MAIN(tst_EngineWithLibrary)
 #include "tst_EngineWithLibrary.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "KslCommandParser.h"
 
 #include <QtTest>
@@ -43,6 +45,10 @@ void tst_KslCommandParser::parseLine_data()
     QTest::newRow("slash in an object name") << "A:a/b" << KslStatement{Kind::Object, "A", "a/b", 3} << false;
     QTest::newRow("bare word") << "print" << KslStatement{Kind::End, "", "", 3} << false;
     QTest::newRow("action without verb") << ">" << KslStatement{Kind::Action, "", "", 3} << false;
+    // The engine's update text would carry it to the library, which rejects it.
+    QTest::newRow("NUL in a value") << QStringLiteral("x = 1") + QChar(0) << KslStatement{Kind::End, "", "", 3} << false;
+    QTest::newRow("NUL in an object name") << QStringLiteral("A:a") + QChar(0) + "b" << KslStatement{Kind::End, "", "", 3}
+                                           << false;
 }
 
 void tst_KslCommandParser::parseLine()
@@ -71,5 +77,5 @@ void tst_KslCommandParser::parseText()
     QVERIFY(r.statements == expected);
 }
 
-QTEST_GUILESS_MAIN(tst_KslCommandParser)
+ZEL_TEST_GUILESS_MAIN(tst_KslCommandParser)
 #include "tst_KslCommandParser.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "ModelFile.h"
 
 #include <QtTest>
@@ -86,5 +88,5 @@ void tst_ModelFile::errors()
     QCOMPARE(ModelFileParser::parse(text).errors, QStringList{error});
 }
 
-QTEST_GUILESS_MAIN(tst_ModelFile)
+ZEL_TEST_GUILESS_MAIN(tst_ModelFile)
 #include "tst_ModelFile.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineModel.h"
 #include "ExpressionEvaluator.h"
 #include "QueryAnswerer.h"
@@ -36,6 +38,10 @@ void tst_QueryAnswerer::evaluate_data()
     QTest::newRow("name") << "pi * 2" << "";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("huge") << "1e308 * 10" << "";
+    QTest::newRow("nested 200 levels") << QString(199, '(') + "1" + QString(199, ')') << "1";
+    QTest::newRow("nested deeper than 200 levels") << QString(200, '(') + "1" + QString(200, ')') << "";
+    QTest::newRow("50000 parentheses") << QString(50000, '(') + "1" + QString(50000, ')') << "";
+    QTest::newRow("50000 signs") << QString(50000, '-') + "1" << "";
 }
 
 void tst_QueryAnswerer::evaluate()
@@ -74,6 +80,9 @@ void tst_QueryAnswerer::query_data()
     QTest::newRow("expression") << "evaluate expression,2*(3+4)" << "14" << "" << true;
     QTest::newRow("bad expression gives an engine error") << "evaluate expression,2*" << ""
                                                           << "Cannot evaluate expression: expected a number at the end" << true;
+    QTest::newRow("too deep an expression gives an engine error")
+        << "evaluate expression," + QString(300, '(') + "1" + QString(300, ')') << ""
+        << "Cannot evaluate expression: nested deeper than 200 levels" << true;
     QTest::newRow("canned answer wins over the tree") << "colour map names, canned" << "A,B" << "" << true;
     QTest::newRow("canned by prefix") << "results file type, x.res" << "res" << "" << true;
     QTest::newRow("unknown phrase") << "fluid list" << "" << "" << false;
@@ -111,5 +120,5 @@ void tst_QueryAnswerer::refreshStatus()
     QCOMPARE(QueryAnswerer(model, scenario).refreshStatus().text, QString("Upstream data changed"));
 }
 
-QTEST_GUILESS_MAIN(tst_QueryAnswerer)
+ZEL_TEST_GUILESS_MAIN(tst_QueryAnswerer)
 #include "tst_QueryAnswerer.moc"

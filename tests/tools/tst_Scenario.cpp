@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "Scenario.h"
 
 #include <QtTest>
@@ -114,5 +116,5 @@ void tst_Scenario::errors()
     QCOMPARE(ScenarioParser::parse(text).errors, errors);
 }
 
-QTEST_GUILESS_MAIN(tst_Scenario)
+ZEL_TEST_GUILESS_MAIN(tst_Scenario)
 #include "tst_Scenario.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include "EngineModel.h"
 #include "UpdateTextWriter.h"
 
@@ -55,5 +57,5 @@ void tst_UpdateTextWriter::changesSince()
     QCOMPARE(UpdateTextWriter::changesSince(model.tree(), since), expected);
 }
 
-QTEST_GUILESS_MAIN(tst_UpdateTextWriter)
+ZEL_TEST_GUILESS_MAIN(tst_UpdateTextWriter)
 #include "tst_UpdateTextWriter.moc"

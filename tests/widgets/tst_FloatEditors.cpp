@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/FloatListEditor.h>
 #include <zel/FloatValueEditor.h>
 #include <zel/FloatValuePowEditor.h>
@@ -489,5 +491,5 @@ void tst_FloatEditors::displayAsksForEditorOnce()
     QCOMPARE(asked.count(), 3);
 }
 
-QTEST_MAIN(tst_FloatEditors)
+ZEL_TEST_MAIN(tst_FloatEditors)
 #include "tst_FloatEditors.moc"

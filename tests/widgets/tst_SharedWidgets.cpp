@@ -1,3 +1,5 @@
+#include "TestMain.h"
+
 #include <zel/AbsolutePathInfo.h>
 #include <zel/DynamicToolTip.h>
 #include <zel/DynamicToolTipSource.h>
@@ -191,5 +193,5 @@ void tst_SharedWidgets::dynamicToolTip()
     QToolTip::hideText();
 }
 
-QTEST_MAIN(tst_SharedWidgets)
+ZEL_TEST_MAIN(tst_SharedWidgets)
 #include "tst_SharedWidgets.moc"

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <string>
 
 class JavaHelpServer;
@@ -108,7 +109,7 @@ protected:
                            Qt::WindowFlags flags = Qt::Window);
 
     void initializeHelp(const QString& applicationName);
-    JavaHelpServer* getHelpServer() const { return m_helpServer; }
+    JavaHelpServer* getHelpServer() const { return m_helpServer.get(); }
     void showHelp(); // the topic of the widget under the mouse pointer
 
     bool event(QEvent* event) override;
@@ -129,7 +130,7 @@ private:
     SplashScreen* m_splash = nullptr;
     ProgressWgt* m_progress = nullptr;
     PickHandlerIF* m_pickHandler = nullptr;
-    JavaHelpServer* m_helpServer = nullptr; // kept: the help server outlives the window
+    std::unique_ptr<JavaHelpServer> m_helpServer; // its end closes the help server it started
     bool m_embedded;
     bool m_showSplash = true;
     int m_externalPort;

@@ -133,6 +133,10 @@ bool KSLUpdateText::parse()
         const QStringView line = text.mid(begin, end - begin);
         const char* reason = nullptr;
 
+        if (line.contains(QChar(0))) {
+            fail(lineNumber + 1, line, "the line holds a NUL character");
+            return false;
+        }
         if (lineNumber == 0) {
             bool ok = false;
             m_updateId = line.toInt(&ok);
@@ -181,7 +185,9 @@ bool KSLUpdateText::parse()
 void KSLUpdateText::fail(int lineNumber, QStringView line, const char* reason)
 {
     m_sections.clear();
+    QString shown = line.toString();
+    shown.replace(QChar(0), QLatin1String("\\0")); // the message may pass through C strings
     m_error = QStringLiteral("Malformed update text, line %1: %2: \"%3\"")
                   .arg(lineNumber)
-                  .arg(QLatin1String(reason), line.toString());
+                  .arg(QLatin1String(reason), shown);
 }

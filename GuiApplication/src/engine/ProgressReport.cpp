@@ -28,6 +28,13 @@ bool readPrediction(QStringView rest, double& increment, double& duration)
 }
 } // namespace
 
+int clampPercent(double percent)
+{
+    if (!(percent > 0.0)) // also NaN
+        return 0;
+    return percent < 100.0 ? static_cast<int>(percent) : 100;
+}
+
 double leadingNumber(QStringView text, int* length)
 {
     static const QRegularExpression number(
@@ -52,7 +59,7 @@ ProgressReport ProgressReport::parse(const std::string& payload)
 
     const int comma = rest.indexOf(QLatin1Char(','));
     report.fraction = leadingNumber(QStringView(rest).left(comma < 0 ? rest.size() : comma));
-    report.percent = static_cast<int>(report.fraction * 100.0);
+    report.percent = clampPercent(report.fraction * 100.0);
 
     const int bar = rest.indexOf(QLatin1Char('|'));
     if (comma >= 0)

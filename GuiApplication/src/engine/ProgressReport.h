@@ -13,7 +13,7 @@ struct ProgressReport
 {
     bool empty = true;      // nothing after "Progress = ": the report changes nothing
     double fraction = 0.0;  // 0 to 1
-    int percent = 0;        // fraction x 100, truncated
+    int percent = 0;        // fraction x 100, truncated, within 0..100
     QString text;           // between the first "," and the first "|"
     QString animation;      // after the first "|", up to ", Prediction = "
     bool predictionActive = false;
@@ -22,6 +22,10 @@ struct ProgressReport
 
     static ProgressReport parse(const std::string& payload); // UTF-8
 };
+
+// A percentage as the progress bar takes it: truncated, and within 0..100
+// whatever the engine reported (0 for no number at all).
+int clampPercent(double percent);
 
 // Reads the number at the start of a text as atof does (leading blanks, then
 // the longest number; 0 when there is none), but always in the C locale.

@@ -276,8 +276,10 @@ void RemoteEngineInterface::updateCache()
     if (!m_cache)
         m_cache = new KSLCache(getTypesByCategoryInternal());
     const std::string answer = m_protocol->sendAndBlock("CHNG", zel::MakeStdString(m_cache->getLastUpdateID()));
+    // Decoded whole: a NUL inside makes the text malformed, it does not end it.
+    const QString text = QString::fromUtf8(answer.data(), int(answer.size()));
     QString problem;
-    if (!m_cache->update(zel::MakeQString(answer), &problem))
+    if (!m_cache->update(text, &problem))
         emit error(QStringLiteral("The engine sent an object update that could not be read: ") + problem);
     if (MainWindowServices* window = mainWindow(); window && window->hasExternalComms())
         refreshHostParameters();
@@ -365,7 +367,7 @@ void RemoteEngineInterface::updateProgressPredicted()
     if (!fraction)
         return;
     if (MainWindowServices* window = mainWindow())
-        window->setProgress(static_cast<int>(*fraction * 100.0f), zel::MakeQString(m_prediction->text()));
+        window->setProgress(zel::clampPercent(*fraction * 100.0f), zel::MakeQString(m_prediction->text()));
 }
 
 // --- the idle lock timer ---------------------------------------------------

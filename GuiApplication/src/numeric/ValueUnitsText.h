@@ -15,8 +15,10 @@ struct ValueUnitsText
     QString units;             // Blanks simplified; "[]" for empty brackets; empty without brackets.
 
     // Finite numbers joined by ",", then optionally "[", the units and "]" with
-    // nothing but white space after it. Numbers are read independently of the
-    // process locale. Anything else (an expression, text after "]") gives nullopt.
+    // nothing but white space after it. White space is ASCII only, as the units
+    // service reads value texts: "1\u00a0[m]" is no number. Numbers are read
+    // independently of the process locale. Anything else (an expression, text
+    // after "]") gives nullopt.
     static std::optional<ValueUnitsText> parse(const QString& text);
 };
 

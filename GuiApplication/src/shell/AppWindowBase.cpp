@@ -56,6 +56,7 @@ AppWindowBase::~AppWindowBase()
 {
     delete m_pickHandler;
     delete m_progressCustomisation;
+    delete m_splash; // a splash screen never hidden is a top-level widget of its own
     // A late baseInstance() must meet the assertion, not a destroyed window.
     if (s_instance == this)
         s_instance = nullptr;
@@ -359,7 +360,7 @@ bool AppWindowBase::isEngineIdle()
 
 void AppWindowBase::initializeHelp(const QString& applicationName)
 {
-    m_helpServer = new JavaHelpServer(applicationName);
+    m_helpServer = std::make_unique<JavaHelpServer>(applicationName);
 }
 
 void AppWindowBase::showHelp(const QString& topic, const QString& section)

@@ -14,6 +14,7 @@
 #include <clocale>
 #include <exception>
 #include <iostream>
+#include <vector>
 
 namespace zel {
 
@@ -98,7 +99,11 @@ void QTApplication::initInternationalization(QApplication*, const QStringList& p
         TranslationManager::requirePackageDictionary(package);
 
     const QString locale = MakeQString(TranslationManager::initialize());
-    auto* translator = new QTranslator; // lives until the process ends
+    // Never deleted: it lives until the process ends, held here so that it
+    // stays reachable (not a leak) once the application object is gone.
+    static auto* s_translators = new std::vector<QTranslator*>;
+    auto* translator = new QTranslator;
+    s_translators->push_back(translator);
     if (locale.isEmpty())
         return;
 

@@ -13,30 +13,32 @@ QStringList EngineModel::applyKsl(const QString& text)
 {
     KslCommandParser::Result parsed = KslCommandParser::parse(text);
     QStringList errors = parsed.errors;
-    std::vector<EngineObject*> stack{m_tree.root()};
+    std::vector<QString> openPaths{m_tree.root()->path};
     for (const KslStatement& s : parsed.statements)
-        applyStatement(s, stack, errors);
-    if (stack.size() > 1)
-        errors << QStringLiteral("%1 block(s) not closed with END").arg(stack.size() - 1);
+        applyStatement(s, openPaths, errors);
+    if (openPaths.size() > 1)
+        errors << QStringLiteral("%1 block(s) not closed with END").arg(openPaths.size() - 1);
     return errors;
 }
 
-void EngineModel::applyStatement(const KslStatement& s, std::vector<EngineObject*>& stack,
-                                 QStringList& errors)
+void EngineModel::applyStatement(const KslStatement& s, std::vector<QString>& openPaths, QStringList& errors)
 {
     switch (s.kind) {
-    case KslStatement::Kind::Object:
-        stack.push_back(openObject(stack.back(), s.first, s.second));
-        break;
-    case KslStatement::Kind::Parameter: {
-        EngineObject* object = stack.back();
-        const ParamTemplate* t = m_definition.findTemplate(object->type, s.first);
-        m_tree.setParam(object, s.first, s.second, true, t ? t->external : true);
+    case KslStatement::Kind::Object: {
+        // Inside a deleted block the block's path stays open, so that its END still matches.
+        EngineObject* parent = openBlock(openPaths.back(), s.line, errors);
+        openPaths.push_back(parent ? openObject(parent, s.first, s.second)->path : openPaths.back());
         break;
     }
+    case KslStatement::Kind::Parameter:
+        if (EngineObject* object = openBlock(openPaths.back(), s.line, errors)) {
+            const ParamTemplate* t = m_definition.findTemplate(object->type, s.first);
+            m_tree.setParam(object, s.first, s.second, true, t ? t->external : true);
+        }
+        break;
     case KslStatement::Kind::End:
-        if (stack.size() > 1)
-            stack.pop_back();
+        if (openPaths.size() > 1)
+            openPaths.pop_back();
         else
             errors << QStringLiteral("line %1: END without an open block").arg(s.line);
         break;
@@ -44,6 +46,18 @@ void EngineModel::applyStatement(const KslStatement& s, std::vector<EngineObject
         applyAction(s, errors);
         break;
     }
+}
+
+// The object of the open block; null, with an error for the line, when an
+// earlier line of the command deleted it.
+EngineObject* EngineModel::openBlock(const QString& path, int line, QStringList& errors)
+{
+    if (path.isEmpty())
+        return m_tree.root();
+    EngineObject* object = m_tree.find(path);
+    if (!object)
+        errors << QStringLiteral("line %1: the open object \"%2\" has been deleted").arg(line).arg(path);
+    return object;
 }
 
 EngineObject* EngineModel::openObject(EngineObject* parent, const QString& type, const QString& name)

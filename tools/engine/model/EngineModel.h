@@ -28,7 +28,9 @@ public:
     const QStringList& actions() const { return m_actions; }
 
 private:
-    void applyStatement(const KslStatement& s, std::vector<EngineObject*>& stack, QStringList& errors);
+    // The open blocks are kept by path: an action may delete an open object.
+    void applyStatement(const KslStatement& s, std::vector<QString>& openPaths, QStringList& errors);
+    EngineObject* openBlock(const QString& path, int line, QStringList& errors);
     void applyAction(const KslStatement& s, QStringList& errors);
     void deletePath(const QString& path, int line, QStringList& errors);
     EngineObject* openObject(EngineObject* parent, const QString& type, const QString& name);

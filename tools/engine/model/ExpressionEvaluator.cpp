@@ -76,13 +76,23 @@ private:
             return std::pow(base, unary());
         return base;
     }
+    // Every nesting, of signs, powers or parentheses, passes through here.
     double unary()
     {
+        if (m_depth == s_maxDepth) {
+            m_error = QStringLiteral("nested deeper than %1 levels").arg(s_maxDepth);
+            return 0;
+        }
+        ++m_depth;
+        double v = 0;
         if (accept(QLatin1Char('-')))
-            return -unary();
-        if (accept(QLatin1Char('+')))
-            return unary();
-        return power();
+            v = -unary();
+        else if (accept(QLatin1Char('+')))
+            v = unary();
+        else
+            v = power();
+        --m_depth;
+        return v;
     }
     double primary()
     {
@@ -121,8 +131,11 @@ private:
         return v;
     }
 
+    static constexpr int s_maxDepth = 200;
+
     const QString m_text;
     int m_pos = 0;
+    int m_depth = 0;
     QString m_error;
 };
 

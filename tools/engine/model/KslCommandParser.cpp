@@ -22,6 +22,12 @@ KslStatement KslCommandParser::parseLine(const QString& raw, int number, QString
 {
     using Kind = KslStatement::Kind;
     const QString line = raw.trimmed();
+    if (line.contains(QChar(0))) {
+        // It would end the line early in the update text read back by the library.
+        const QString shown = QString(line).replace(QChar(0), QLatin1String("\\0"));
+        *error = QStringLiteral("line %1: a NUL character in \"%2\"").arg(number).arg(shown);
+        return {Kind::End, QString(), QString(), number};
+    }
     if (line.startsWith(QLatin1Char('>'))) {
         const QString body = line.mid(1).trimmed();
         const int blank = body.indexOf(QLatin1Char(' '));
