@@ -1,6 +1,7 @@
 // Cost of a panel of parameter rows: build, fill from a ParamCollection and
 // collect the state, and how collecting grows with the number of rows.
-#include <zel/ConfigStoreBase.h>
+#include "TestApplication.h"
+
 #include <zel/FullParamWgt.h>
 #include <zel/ParamPanel.h>
 
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr int c_rowsPerObject = 10;
-
-class BenchStore : public ConfigStoreBase
-{
-protected:
-    void createBaseFileDialog() override {}
-};
 
 // A plain text row, as the basic value widgets will be.
 class TextRow : public FullParamWgt
@@ -125,7 +120,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    BenchStore store;
+    TestStore store;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,37 @@
 #include "DemoOptions.h"
 
+#include <QCommandLineParser>
+
 namespace {
+
+struct Definitions
+{
+    Definitions()
+    {
+        parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
+        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot});
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption connect{QStringLiteral("connect"),
+                                     QStringLiteral("A running engine instead of starting one."),
+                                     QStringLiteral("HOST:PORT")};
+    const QCommandLineOption script{QStringLiteral("script"),
+                                    QStringLiteral("Sends its KSL blocks one by one, printing the cache after each."),
+                                    QStringLiteral("FILE")};
+    const QCommandLineOption solve{QStringLiteral("solve"), QStringLiteral("Sends \">solve\" after loading the model.")};
+    const QCommandLineOption quitWhenIdle{QStringLiteral("quit-when-idle"),
+                                          QStringLiteral("Quits once every command is done.")};
+    const QCommandLineOption select{QStringLiteral("select"),
+                                    QStringLiteral("The object shown at start, instead of the first."),
+                                    QStringLiteral("PATH")};
+    const QCommandLineOption focus{QStringLiteral("focus"),
+                                   QStringLiteral("That parameter's row takes the focus once the commands are done."),
+                                   QStringLiteral("NAME")};
+    const QCommandLineOption screenshot{
+        QStringLiteral("screenshot"),
+        QStringLiteral("Writes the window to a PNG once the commands are done, and quits."), QStringLiteral("FILE")};
+};
 
 bool parseHostAndPort(const QString& text, DemoOptions* options)
 {
@@ -20,46 +51,32 @@ bool parseHostAndPort(const QString& text, DemoOptions* options)
 
 bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString* error)
 {
-    DemoOptions options;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& option = arguments[i];
-        if (option == QLatin1String("--quit-when-idle")) {
-            options.quitWhenIdle = true;
-            continue;
-        }
-        if (option == QLatin1String("--solve")) {
-            options.solve = true;
-            continue;
-        }
-        static const QStringList withValue{"--screenshot", "--connect", "--script", "--select", "--focus"};
-        if (!withValue.contains(option)) {
-            *error = QStringLiteral("unknown option \"%1\"").arg(option);
-            return false;
-        }
-        if (i + 1 >= arguments.size()) {
-            *error = QStringLiteral("option \"%1\" needs a value").arg(option);
-            return false;
-        }
-        const QString& value = arguments[++i];
-        if (option == QLatin1String("--screenshot")) {
-            options.screenshotFile = value;
-        } else if (option == QLatin1String("--script")) {
-            options.scriptFile = value;
-        } else if (option == QLatin1String("--focus")) {
-            options.focusParameter = value;
-        } else if (option == QLatin1String("--select")) {
-            options.selectPath = value;
-        } else if (!parseHostAndPort(value, &options)) {
-            *error = QStringLiteral("option \"--connect\" needs HOST:PORT, not \"%1\"").arg(value);
-            return false;
-        }
+    Definitions definitions;
+    QCommandLineParser& parser = definitions.parser;
+    if (!parser.parse(QStringList{QStringLiteral("zel-demo")} + arguments)) {
+        *error = parser.errorText();
+        return false;
     }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst());
+        return false;
+    }
+    DemoOptions options;
+    if (parser.isSet(definitions.connect) && !parseHostAndPort(parser.value(definitions.connect), &options)) {
+        *error = QStringLiteral("option \"--connect\" needs HOST:PORT, not \"%1\"").arg(parser.value(definitions.connect));
+        return false;
+    }
+    options.screenshotFile = parser.value(definitions.screenshot);
+    options.scriptFile = parser.value(definitions.script);
+    options.quitWhenIdle = parser.isSet(definitions.quitWhenIdle);
+    options.solve = parser.isSet(definitions.solve);
+    options.focusParameter = parser.value(definitions.focus);
+    options.selectPath = parser.value(definitions.select);
     *out = options;
     return true;
 }
 
 QString DemoOptions::usage()
 {
-    return QStringLiteral("usage: zel-demo [--connect HOST:PORT] [--script FILE] [--solve] [--quit-when-idle]\n"
-                          "                [--select PATH] [--focus NAME] [--screenshot FILE]\n");
+    return Definitions().parser.helpText();
 }

@@ -15,7 +15,7 @@ struct DemoOptions
     QString focusParameter;    // --focus NAME: that parameter's row takes the focus once the commands are done
     QString selectPath;        // --select PATH: the object shown at start, instead of the first
 
-    // False with *error set for an unknown option, a missing value or a bad HOST:PORT.
+    // False with *error set for an unknown option, a missing value, a stray argument or a bad HOST:PORT.
     static bool parse(const QStringList& arguments, DemoOptions* out, QString* error);
     static QString usage();
 };

@@ -32,10 +32,13 @@ void tst_DemoParsers::options_data()
         << "" << "/tmp/a.png|localhost|4711|s.ksl|1|1|/A:a b/B|Var Min";
     QTest::newRow("host name with colons keeps all but the port")
         << QStringList{"--connect", "::1:25600"} << "" << "|::1|25600||0|0||";
-    QTest::newRow("unknown option") << QStringList{"--fast"} << "unknown option \"--fast\"" << "";
-    QTest::newRow("missing value") << QStringList{"--script"} << "option \"--script\" needs a value" << "";
-    QTest::newRow("select without path") << QStringList{"--select"} << "option \"--select\" needs a value" << "";
-    QTest::newRow("focus without name") << QStringList{"--focus"} << "option \"--focus\" needs a value" << "";
+    QTest::newRow("values after equals signs") << QStringList{"--connect=h:1", "--focus=a=b"} << "" << "|h|1||0|0||a=b";
+    QTest::newRow("unknown option") << QStringList{"--fast"} << "Unknown option 'fast'." << "";
+    QTest::newRow("flag with a value") << QStringList{"--solve=yes"} << "Unexpected value after '--solve'." << "";
+    QTest::newRow("stray argument") << QStringList{"--solve", "s.ksl"} << "unexpected argument \"s.ksl\"" << "";
+    QTest::newRow("missing value") << QStringList{"--script"} << "Missing value after '--script'." << "";
+    QTest::newRow("select without path") << QStringList{"--select"} << "Missing value after '--select'." << "";
+    QTest::newRow("focus without name") << QStringList{"--focus"} << "Missing value after '--focus'." << "";
     QTest::newRow("connect without port") << QStringList{"--connect", "localhost"}
                                           << "option \"--connect\" needs HOST:PORT, not \"localhost\"" << "";
     QTest::newRow("connect without host") << QStringList{"--connect", ":4711"}

@@ -177,8 +177,9 @@ void tst_DemoScript::badCommandLine()
 {
     const ChildRun demo = runDemo({"--connect", "nohost"});
     QCOMPARE(demo.exitCode, 2);
-    QVERIFY2(demo.standardError.contains("option \"--connect\" needs HOST:PORT, not \"nohost\"\nusage: zel-demo"),
+    QVERIFY2(demo.standardError.contains("zel-demo: option \"--connect\" needs HOST:PORT, not \"nohost\"\nUsage: "),
              demo.standardError.constData());
+    QVERIFY2(demo.standardError.contains("--connect <HOST:PORT>"), demo.standardError.constData());
 }
 
 void tst_DemoScript::unreadableScript()

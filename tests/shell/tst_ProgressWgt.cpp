@@ -51,6 +51,7 @@ private slots:
     void splashCommentGetsTrailingBlank();
     void splashFollowsEnvironment_data();
     void splashFollowsEnvironment();
+    void splashWithoutPictureCentredByItsOwnSize();
 
 private:
     QTemporaryDir m_icons;
@@ -283,6 +284,18 @@ void tst_ProgressWgt::splashFollowsEnvironment()
     // The window's own rectangle is centred (pos() is where the window system places it).
     if (shown)
         QCOMPARE(splash.pos() + splash.rect().center(), QGuiApplication::primaryScreen()->geometry().center());
+}
+
+// Without a picture nothing sizes the splash before it shows: a top-level
+// window is 640x480 until its layout shrinks it.
+void tst_ProgressWgt::splashWithoutPictureCentredByItsOwnSize()
+{
+    qunsetenv("TARVO_NO_SPLASH");
+    SplashScreen splash;
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QCOMPARE(splash.size(), splash.sizeHint());
+    QCOMPARE(splash.pos() + splash.rect().center(), QGuiApplication::primaryScreen()->geometry().center());
 }
 
 ZEL_TEST_MAIN(tst_ProgressWgt)

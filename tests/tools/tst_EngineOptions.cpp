@@ -36,15 +36,24 @@ void tst_EngineOptions::parse_data()
                                                           "--record", "r.log", "--host", "localhost", "--trace"}
                                           << "" << 0 << 0 << 0 << "s.txt|m.txt|r.log|localhost" << true;
     QTest::newRow("nothing given") << QStringList() << "" << 0 << 0 << 0 << "|||" << false;
-    QTest::newRow("unknown option") << QStringList{"-x"} << "unknown option \"-x\"" << 0 << 0 << 0 << "" << false;
-    QTest::newRow("missing value") << QStringList{"-g", "-p"} << "option \"-p\" needs a value" << 0 << 0 << 0 << ""
+    QTest::newRow("values after equals signs")
+        << QStringList{"-p=7", "--host=::1", "-externalport=8"} << "" << 7 << 0 << 8 << "|||::1" << false;
+    QTest::newRow("unknown option") << QStringList{"-x"} << "Unknown option 'x'." << 0 << 0 << 0 << "" << false;
+    QTest::newRow("a word is one option, not letters")
+        << QStringList{"-gv"} << "Unknown option 'gv'." << 0 << 0 << 0 << "" << false;
+    QTest::newRow("missing value") << QStringList{"-g", "-p"} << "Missing value after '-p'." << 0 << 0 << 0 << ""
                                    << false;
+    QTest::newRow("stray argument") << QStringList{"-g", "model.txt"} << "unexpected argument \"model.txt\"" << 0 << 0
+                                    << 0 << "" << false;
     QTest::newRow("port out of range") << QStringList{"-p", "65536"}
                                        << "option \"-p\" needs a port number, not \"65536\"" << 0 << 0 << 0 << "" << false;
     QTest::newRow("negative port") << QStringList{"-vp", "-1"} << "option \"-vp\" needs a port number, not \"-1\""
                                    << 0 << 0 << 0 << "" << false;
     QTest::newRow("port with text") << QStringList{"--port", "80x"} << "option \"--port\" needs a port number, not \"80x\""
                                     << 0 << 0 << 0 << "" << false;
+    QTest::newRow("bad port after an equals sign, given twice")
+        << QStringList{"--port=1", "-p=x"} << "option \"-p\" needs a port number, not \"x\"" << 0 << 0 << 0 << ""
+        << false;
 }
 
 void tst_EngineOptions::parse()

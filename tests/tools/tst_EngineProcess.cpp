@@ -111,7 +111,7 @@ void tst_EngineProcess::badCommandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown option") << QStringList{"--fast"} << "unknown option \"--fast\"";
+    QTest::newRow("unknown option") << QStringList{"--fast"} << "Unknown option 'fast'.";
     QTest::newRow("not loopback") << QStringList{"--host", "0.0.0.0"} << "\"0.0.0.0\" is not a loopback address";
     QTest::newRow("missing scenario") << QStringList{"--scenario", "/nonexistent/s.txt"} << "cannot read /nonexistent/s.txt";
 }

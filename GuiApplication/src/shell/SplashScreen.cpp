@@ -66,6 +66,7 @@ void SplashScreen::show()
 {
     if (qEnvironmentVariableIsSet("TARVO_NO_SPLASH"))
         return;
+    adjustSize(); // the final size, also without a picture, so that the centre is right
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     QFrame::show();

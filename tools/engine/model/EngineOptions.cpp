@@ -1,15 +1,79 @@
 #include "EngineOptions.h"
 
+#include <QCommandLineParser>
+
 namespace zel::engine {
 
 namespace {
 
-bool parsePort(const QString& text, unsigned short* out)
+struct Definitions
 {
+    // The library writes its words with one dash ("-vp", "-externalport"),
+    // so every word after a single dash is one long option, not a row of letters.
+    Definitions()
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(QStringLiteral(
+            "Listens on loopback only; port 0 picks a free port. Prints \"PORT n\" once listening,\n"
+            "unless -g (the library's command line) named a fixed port.\n"
+            "ZEL_ENGINE_MODEL and ZEL_ENGINE_SCENARIO name the files that --model and --scenario do not."));
+        parser.addOptions({startedByLibrary, otherMode, port, viewerPort, externalPort, host, model, scenario, record,
+                           trace, help});
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption startedByLibrary{QStringLiteral("g"),
+                                              QStringLiteral("Started by the library, which knows the port.")};
+    const QCommandLineOption otherMode{QStringLiteral("v"), QStringLiteral("The library's other mode flag; ignored.")};
+    const QCommandLineOption port{{QStringLiteral("p"), QStringLiteral("port")},
+                                  QStringLiteral("The port to listen on."), QStringLiteral("PORT")};
+    const QCommandLineOption viewerPort{QStringLiteral("vp"),
+                                        QStringLiteral("The library's viewer port; accepted, not used."),
+                                        QStringLiteral("VPORT")};
+    const QCommandLineOption externalPort{QStringLiteral("externalport"),
+                                          QStringLiteral("The library's external port; accepted, not used."),
+                                          QStringLiteral("XPORT")};
+    const QCommandLineOption host{QStringLiteral("host"),
+                                  QStringLiteral("The address to listen on (default 127.0.0.1)."),
+                                  QStringLiteral("ADDRESS")};
+    const QCommandLineOption model{QStringLiteral("model"), QStringLiteral("The model file."),
+                                   QStringLiteral("FILE")};
+    const QCommandLineOption scenario{QStringLiteral("scenario"), QStringLiteral("The scenario file."),
+                                      QStringLiteral("FILE")};
+    const QCommandLineOption record{QStringLiteral("record"),
+                                    QStringLiteral("Records actions, host messages and interrupts, one a line."),
+                                    QStringLiteral("FILE")};
+    const QCommandLineOption trace{QStringLiteral("trace"),
+                                   QStringLiteral("Prints every frame in and out on standard error.")};
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help.")};
+};
+
+// The option as the command line last spelled it, for an error the user recognises.
+QString spelling(const QStringList& arguments, const QCommandLineOption& option)
+{
+    for (auto it = arguments.crbegin(); it != arguments.crend(); ++it) {
+        QString name = it->section(QLatin1Char('='), 0, 0);
+        while (name.startsWith(QLatin1Char('-')))
+            name.remove(0, 1);
+        if (option.names().contains(name))
+            return it->section(QLatin1Char('='), 0, 0);
+    }
+    return QLatin1Char('-') + option.names().constFirst();
+}
+
+bool takePort(const Definitions& definitions, const QCommandLineOption& option, const QStringList& arguments,
+              unsigned short* out, QString* error)
+{
+    if (!definitions.parser.isSet(option))
+        return true;
+    const QString text = definitions.parser.value(option);
     bool ok = false;
     const uint value = text.toUInt(&ok);
-    if (!ok || value > 65535)
+    if (!ok || value > 65535) {
+        *error = QStringLiteral("option \"%1\" needs a port number, not \"%2\"").arg(spelling(arguments, option), text);
         return false;
+    }
     *out = static_cast<unsigned short>(value);
     return true;
 }
@@ -18,64 +82,35 @@ bool parsePort(const QString& text, unsigned short* out)
 
 bool EngineOptions::parse(const QStringList& arguments, EngineOptions* out, QString* error)
 {
-    EngineOptions options;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& option = arguments[i];
-        if (option == QLatin1String("-g")) {
-            options.startedByLibrary = true;
-            continue;
-        } else if (option == QLatin1String("-v")) {
-            continue; // the library's other mode flag: nothing to do here
-        } else if (option == QLatin1String("--trace")) {
-            options.trace = true;
-            continue;
-        } else if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
-            options.help = true;
-            continue;
-        }
-        static const QStringList withValue{"-p", "--port", "-vp", "-externalport", "--host",
-                                           "--scenario", "--model", "--record"};
-        if (!withValue.contains(option)) {
-            *error = QStringLiteral("unknown option \"%1\"").arg(option);
-            return false;
-        }
-        if (i + 1 >= arguments.size()) {
-            *error = QStringLiteral("option \"%1\" needs a value").arg(option);
-            return false;
-        }
-        const QString value = arguments[++i];
-        bool ok = true;
-        if (option == QLatin1String("-p") || option == QLatin1String("--port"))
-            ok = parsePort(value, &options.port);
-        else if (option == QLatin1String("-vp"))
-            ok = parsePort(value, &options.viewerPort);
-        else if (option == QLatin1String("-externalport"))
-            ok = parsePort(value, &options.externalPort);
-        else if (option == QLatin1String("--host"))
-            options.host = value;
-        else if (option == QLatin1String("--scenario"))
-            options.scenarioFile = value;
-        else if (option == QLatin1String("--model"))
-            options.modelFile = value;
-        else
-            options.recordFile = value;
-        if (!ok) {
-            *error = QStringLiteral("option \"%1\" needs a port number, not \"%2\"").arg(option, value);
-            return false;
-        }
+    Definitions definitions;
+    QCommandLineParser& parser = definitions.parser;
+    if (!parser.parse(QStringList{QStringLiteral("zel_engine")} + arguments)) {
+        *error = parser.errorText();
+        return false;
     }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst());
+        return false;
+    }
+    EngineOptions options;
+    if (!takePort(definitions, definitions.port, arguments, &options.port, error)
+        || !takePort(definitions, definitions.viewerPort, arguments, &options.viewerPort, error)
+        || !takePort(definitions, definitions.externalPort, arguments, &options.externalPort, error))
+        return false;
+    options.startedByLibrary = parser.isSet(definitions.startedByLibrary);
+    options.host = parser.value(definitions.host);
+    options.scenarioFile = parser.value(definitions.scenario);
+    options.modelFile = parser.value(definitions.model);
+    options.recordFile = parser.value(definitions.record);
+    options.trace = parser.isSet(definitions.trace);
+    options.help = parser.isSet(definitions.help);
     *out = options;
     return true;
 }
 
 QString EngineOptions::usage()
 {
-    return QStringLiteral(
-        "usage: zel_engine [-g] [-v] [-p|--port PORT] [-vp VPORT] [-externalport XPORT]\n"
-        "                  [--host ADDRESS] [--model FILE] [--scenario FILE] [--record FILE] [--trace]\n"
-        "Listens on loopback only; port 0 picks a free port. Prints \"PORT n\" once listening,\n"
-        "unless -g (the library's command line) named a fixed port.\n"
-        "ZEL_ENGINE_MODEL and ZEL_ENGINE_SCENARIO name the files that --model and --scenario do not.\n");
+    return Definitions().parser.helpText();
 }
 
 void EngineOptions::takeFilesFromEnvironment(const QProcessEnvironment& environment)

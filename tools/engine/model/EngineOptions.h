@@ -25,7 +25,7 @@ struct EngineOptions
     // started the engine by hand, or asked for a free one.
     bool announcesPort() const { return port == 0 || !startedByLibrary; }
 
-    // False with *error set for an unknown option, a missing value or a bad port.
+    // False with *error set for an unknown option, a missing value, a stray argument or a bad port.
     static bool parse(const QStringList& arguments, EngineOptions* out, QString* error);
     static QString usage();
 

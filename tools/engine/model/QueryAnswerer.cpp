@@ -15,7 +15,8 @@ const QString colourMapType = QStringLiteral("COLOUR MAP");
 
 bool isTrue(const QString& text)
 {
-    static const QStringList words{"true", "t", "yes", "y", "on", "1"};
+    static const QStringList words{QStringLiteral("true"), QStringLiteral("t"), QStringLiteral("yes"),
+                                   QStringLiteral("y"),    QStringLiteral("on"), QStringLiteral("1")};
     return words.contains(text.trimmed().toLower());
 }
 

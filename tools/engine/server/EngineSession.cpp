@@ -7,7 +7,6 @@
 #include <zel/ZELProtocol.h>
 
 #include <QFile>
-#include <QSet>
 
 #include <iostream>
 
@@ -23,8 +22,8 @@ constexpr int crashExitCode = 3;
 // Host codes the library acknowledges with "GUOK"; after any other none comes.
 bool isAcknowledgedHostCode(const QString& code)
 {
-    static const QSet<QString> codes{"FILE", "SPRF", "SAVE", "QSVE", "PTSK", "WTTL",
-                                     "FDSD", "FDOD", "FDPD", "GTSK", "QUIT"};
+    static const QStringList codes =
+        QStringLiteral("FILE SPRF SAVE QSVE PTSK WTTL FDSD FDOD FDPD GTSK QUIT").split(QLatin1Char(' '));
     return codes.contains(code);
 }
 
