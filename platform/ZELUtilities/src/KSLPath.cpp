@@ -1,0 +1,154 @@
+#include <zel/KSLPath.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace zel {
+
+namespace {
+
+const std::string& emptyText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+void appendComponent(std::string& text, const KSLPath::Component& component)
+{
+    text += '/';
+    text += component.type;
+    if (!component.isSingleton()) {
+        text += ':';
+        text += component.name;
+    }
+}
+
+} // namespace
+
+KSLPath::KSLPath(const std::string& path)
+{
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            m_components.push_back(parseComponent(path.substr(start, end - start)));
+        start = end + 1;
+    }
+    rebuildFullPath();
+}
+
+KSLPath::Component KSLPath::parseComponent(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return {text, text};
+    return {text.substr(0, colon), text.substr(colon + 1)};
+}
+
+void KSLPath::rebuildFullPath()
+{
+    m_fullPath.clear();
+    for (const Component& component : m_components)
+        appendComponent(m_fullPath, component);
+    if (m_fullPath.empty())
+        m_fullPath = "/";
+}
+
+const std::string& KSLPath::getType(std::size_t i) const
+{
+    return i < m_components.size() ? m_components[i].type : emptyText();
+}
+
+const std::string& KSLPath::getName(std::size_t i) const
+{
+    return i < m_components.size() ? m_components[i].name : emptyText();
+}
+
+const std::string& KSLPath::getLastType() const
+{
+    return isRoot() ? emptyText() : m_components.back().type;
+}
+
+const std::string& KSLPath::getLastName() const
+{
+    return isRoot() ? emptyText() : m_components.back().name;
+}
+
+bool KSLPath::isSingleton() const
+{
+    return !isRoot() && m_components.back().isSingleton();
+}
+
+std::string KSLPath::getSubPath(std::size_t first, std::size_t count) const
+{
+    return getSubObject(first, count).getFullPath();
+}
+
+KSLPath KSLPath::getSubObject(std::size_t first, std::size_t count) const
+{
+    KSLPath sub;
+    const std::size_t begin = std::min(first, m_components.size());
+    const std::size_t end = begin + std::min(count, m_components.size() - begin);
+    sub.m_components.assign(m_components.begin() + static_cast<std::ptrdiff_t>(begin),
+                            m_components.begin() + static_cast<std::ptrdiff_t>(end));
+    sub.rebuildFullPath();
+    return sub;
+}
+
+std::string KSLPath::getTypePath() const
+{
+    std::string text;
+    for (const Component& component : m_components)
+        appendComponent(text, {component.type, component.type});
+    return text.empty() ? "/" : text;
+}
+
+KSLPath KSLPath::getParentObject() const
+{
+    return getSubObject(0, isRoot() ? 0 : size() - 1);
+}
+
+bool KSLPath::isParent(const KSLPath& other) const
+{
+    if (other.size() >= size())
+        return false;
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        if (m_components[i].type != other.m_components[i].type
+            || m_components[i].name != other.m_components[i].name)
+            return false;
+    }
+    return true;
+}
+
+void KSLPath::push_back(const std::string& type, const std::string& name)
+{
+    m_components.push_back({type, name});
+    rebuildFullPath();
+}
+
+void KSLPath::push_back(const std::string& component)
+{
+    m_components.push_back(parseComponent(component));
+    rebuildFullPath();
+}
+
+void KSLPath::pop_back()
+{
+    if (isRoot())
+        return;
+    m_components.pop_back();
+    rebuildFullPath();
+}
+
+bool KSLPath::operator<(const KSLPath& other) const
+{
+    // UTF-8 byte order is code point order, component by component; a shorter
+    // path that is a prefix sorts first.
+    return std::lexicographical_compare(
+        m_components.begin(), m_components.end(), other.m_components.begin(), other.m_components.end(),
+        [](const Component& a, const Component& b) { return std::tie(a.type, a.name) < std::tie(b.type, b.name); });
+}
+
+} // namespace zel
