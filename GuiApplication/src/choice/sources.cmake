@@ -4,11 +4,29 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ComboBoxWgtListView.h
   include/zel/ComboParamWgt.h
   include/zel/ComboParamWgtData.h
+  include/zel/ListParamWgt.h
+  include/zel/ListWidget.h
+  include/zel/ListWidgetItem.h
+  include/zel/LocatorSelectionDialog.h
+  include/zel/LocatorSelectionDialogItem.h
+  include/zel/PickingComboParamWgt.h
+  include/zel/TwoListComboParamWgt.h
   include/zel/ValidatedComboBoxWgt.h
   src/choice/AliasValueMap.cpp
   src/choice/ComboBoxWgt.cpp
   src/choice/ComboBoxWgtListView.cpp
   src/choice/ComboParamWgt.cpp
   src/choice/ComboParamWgtData.cpp
+  src/choice/ListParamWgt.cpp
+  src/choice/ListWidget.cpp
+  src/choice/ListWidgetItem.cpp
+  src/choice/LocatorSelectionDialog.cpp
+  src/choice/LocatorSelectionDialogItem.cpp
+  src/choice/LocatorTreeView.cpp
+  src/choice/LocatorTreeView.h
+  src/choice/PickingComboParamWgt.cpp
+  src/choice/TwoListComboParamWgt.cpp
+  src/choice/TwoListComboParamWgtData.cpp
+  src/choice/TwoListComboParamWgtData.h
   src/choice/ValidatedComboBoxWgt.cpp
 )
