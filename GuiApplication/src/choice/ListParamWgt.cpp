@@ -102,7 +102,6 @@ ListParamWgt::ListParamWgt(QWidget* parent, const char* name, QString objectPath
     m_list->setIndentation(1);
     m_list->setRootIsDecorated(false);
 
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ListParamWgt::updateButtonStatus);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ListParamWgt::selectionEdited);
     connect(m_list, &QTreeWidget::itemClicked, this, &ListParamWgt::clicked);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { emit doubleClicked(item); });
@@ -239,6 +238,7 @@ void ListParamWgt::setListItems(const QStringList& items, const QStringList& sel
     m_filling = true;
     fillRows(items, selected);
     m_filling = wasFilling;
+    updateButtonStatus();
 }
 
 // The rows in one insertion and the selection in one change, so that a long
@@ -343,6 +343,7 @@ bool ListParamWgt::doSetValue(const QString& value)
     m_list->addTopLevelItems(missing);
     selectRows(named);
     m_filling = wasFilling;
+    updateButtonStatus();
     return true;
 }
 
@@ -354,9 +355,13 @@ void ListParamWgt::setValue(const QString& category, const QString& selection)
     setListItems(names, QStringUtils::qStringToQStringList(selection, QLatin1Char(',')));
 }
 
+// While rows are filled by program the buttons follow once, at the end.
 void ListParamWgt::selectionEdited()
 {
-    if (m_filling || m_allRows)
+    if (m_filling)
+        return;
+    updateButtonStatus();
+    if (m_allRows)
         return;
     // The user's choice is the value: it reaches the editor as a state line.
     emitValueChange();
