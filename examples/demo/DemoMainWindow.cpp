@@ -1,5 +1,6 @@
 #include "DemoMainWindow.h"
 
+#include "DemoPickHandler.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
@@ -60,6 +61,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_engine = engine;
     m_tree = new ObjectTreeView(engine, m_splitter);
     m_splitter->insertWidget(0, m_tree);
+    setPickHandler(new DemoPickHandler(m_tree)); // rows waiting for a pick take objects clicked in the tree
     connect(m_tree, &ObjectTreeView::objectSelected, this, &DemoMainWindow::showObject);
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
     connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this,
