@@ -5,6 +5,7 @@
 // the help server for the topic under the mouse pointer.
 #include "DemoConfigStore.h"
 #include "DemoMainWindow.h"
+#include "DemoPickHandler.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ObjectParamsView.h"
@@ -17,6 +18,7 @@
 #include <zel/GroupRoller.h>
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgtGroup.h>
+#include <zel/PickingComboParamWgt.h>
 #include <zel/PositionedSlider.h>
 #include <zel/ProgressWgt.h>
 #include <zel/RadioButtonParamWgt.h>
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <csignal>
@@ -87,6 +90,7 @@ private slots:
     void numberRowsEditTheVector();
     void objectAskedForIsSelected();
     void comboRowsWriteTheChosenValue();
+    void rowTakesObjectsPickedInTheTree();
     void solveShowsProgress();
     void f1AsksForTheTopicUnderThePointer();
 };
@@ -277,6 +281,57 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     systemCombo->setFocus();
     QTest::keyClick(systemCombo, Qt::Key_Down);
     QCOMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = CGS\n"));
+}
+
+// A picking row, focused, waits for a pick (light yellow): a Ctrl+click on an
+// object in the tree toggles it into the row's value and keeps it waiting, a
+// plain click replaces the value and ends the wait; neither selects the object.
+void tst_DemoMainWindow::rowTakesObjectsPickedInTheTree()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->topLevelItemCount(), 5);
+    auto* handler = qobject_cast<DemoPickHandler*>(f.window.getPickHandler());
+    QVERIFY(handler);
+    const QString shown = tree->currentObjectPath();
+
+    QWidget panel;
+    auto* before = new QLineEdit(&panel);
+    auto* row = new PickingComboParamWgt(true, &panel, "Variables", QStringLiteral("/CONTOUR:Pressure Contour"), false,
+                                         true);
+    auto* layout = new QVBoxLayout(&panel);
+    layout->addWidget(before);
+    layout->addWidget(row);
+    row->setValueList({"/SCALAR VARIABLE:Pressure"});
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_COMPARE(handler->requester(), row);
+    QLineEdit* text = row->findChild<QComboBox*>()->lineEdit();
+    QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
+
+    auto clickObject = [tree](QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualItemRect(item).center());
+    };
+    clickObject(tree->itemForPath("/SCALAR VARIABLE:Temperature"), Qt::ControlModifier);
+    QCOMPARE(row->getValue(), QStringLiteral("/SCALAR VARIABLE:Temperature,/SCALAR VARIABLE:Pressure"));
+    QCOMPARE(handler->requester(), row);
+    QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
+
+    QTreeWidgetItem* velocity = tree->itemForPath("/VECTOR VARIABLE:Velocity");
+    tree->expandItem(velocity);
+    clickObject(velocity->child(0), Qt::NoModifier); // a parameter item picks its object
+    QCOMPARE(row->getValue(), QStringLiteral("/VECTOR VARIABLE:Velocity"));
+    QCOMPARE(handler->requester(), nullptr);
+    QVERIFY(text->palette().color(QPalette::Base) != QColor(255, 255, 170));
+    QCOMPARE(tree->currentObjectPath(), shown); // picks select nothing
+
+    clickObject(velocity, Qt::NoModifier); // no row waits: the click selects
+    QCOMPARE(tree->currentObjectPath(), QStringLiteral("/VECTOR VARIABLE:Velocity"));
 }
 
 void tst_DemoMainWindow::solveShowsProgress()
