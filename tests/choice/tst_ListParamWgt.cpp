@@ -548,6 +548,7 @@ void tst_ListParamWgt::longListUpdatesButtonsOnce()
 {
     Row f(ListParamWgt::EditButton);
     f.list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    f.w->setColumns({"Name", "Type"});
     f.w->setListItems({"x"}, {"x"});
     QStringList rows;
     QStringList selected;
@@ -562,6 +563,7 @@ void tst_ListParamWgt::longListUpdatesButtonsOnce()
     f.w->setListItems(rows, selected);
     QVERIFY(selectionChanges.count() <= 2); // the old selection cleared, the new one made
     QCOMPARE(f.w->getSelection().size(), selected.size() - 1);
+    QCOMPARE(f.list()->selectionModel()->selectedIndexes().size(), 2 * (selected.size() - 1)); // whole rows
     QVERIFY(f.w->getEditButton()->isEnabled());
     QCOMPARE(f.list()->currentItem(), nullptr);
 }

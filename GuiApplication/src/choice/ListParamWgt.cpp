@@ -260,6 +260,9 @@ void ListParamWgt::selectRows(const QStringList& texts)
 {
     const QSet<QString> wanted(texts.begin(), texts.end());
     QAbstractItemModel* model = m_list->model();
+    // Whole rows given as ranges: asking the selection model to widen them
+    // merges each with all before it, quadratic in the number of runs.
+    const int lastColumn = qMax(0, m_list->columnCount() - 1);
     QItemSelection selection;
     int first = -1;
     int runStart = -1;
@@ -271,11 +274,11 @@ void ListParamWgt::selectRows(const QStringList& texts)
         if (selected && first < 0)
             first = row;
         if (!selected && runStart >= 0) {
-            selection.select(model->index(runStart, 0), model->index(row - 1, 0));
+            selection.append(QItemSelectionRange(model->index(runStart, 0), model->index(row - 1, lastColumn)));
             runStart = -1;
         }
     }
-    m_list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (first >= 0)
         m_list->scrollTo(m_list->topLevelItem(first));
 }
