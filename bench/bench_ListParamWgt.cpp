@@ -1,7 +1,7 @@
 // Filling a list parameter row as an object selector over a large model does:
 // every object a row, some of them selected, with the action buttons following
 // the selection.
-#include "TestApplication.h"
+#include "WidgetBenchMain.h"
 
 #include <zel/ListParamWgt.h>
 #include <zel/ListWidget.h>
@@ -54,14 +54,4 @@ BENCHMARK(BM_SetListItems)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    TestStore store;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZEL_WIDGET_BENCHMARK_MAIN()

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QItemSelection>
 #include <QLabel>
