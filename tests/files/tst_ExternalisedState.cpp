@@ -15,6 +15,9 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <locale>
+#include <stdexcept>
+
 namespace {
 
 const QString s_object = QStringLiteral("FileSelectionDialogBase");
@@ -125,6 +128,7 @@ class tst_ExternalisedState : public QObject
 private slots:
     void readsStoredTexts_data();
     void readsStoredTexts();
+    void intsIgnoreTheUserLocale();
     void typedWritesGoThroughTheList();
     void keysAndCopies();
     void savesKindByKind();
@@ -173,6 +177,26 @@ void tst_ExternalisedState::readsStoredTexts()
     if (stored)
         store.setValue(s_object, QStringLiteral("key"), texts);
     QCOMPARE(read(store, QStringLiteral("key"), kind), result);
+}
+
+void tst_ExternalisedState::intsIgnoreTheUserLocale()
+{
+    // A decimal-comma locale groups thousands with "."; stored numbers never do.
+    std::locale german;
+    try {
+        german = std::locale("de_DE.UTF-8");
+    } catch (const std::runtime_error&) {
+        QSKIP("the locale de_DE.UTF-8 is not installed");
+    }
+    const std::locale previous = std::locale::global(german);
+    zel::ExternalisedState store;
+    store.setValue(s_object, QStringLiteral("grouped"), QStringLiteral("1.000"));
+    store.setValue(s_object, QStringLiteral("written"), 1234567);
+    const QString grouped = read(store, QStringLiteral("grouped"), Kind::Int);
+    const QString written = read(store, QStringLiteral("written"), Kind::Text);
+    std::locale::global(previous);
+    QCOMPARE(grouped, QStringLiteral("false:1"));
+    QCOMPARE(written, QStringLiteral("true:1234567"));
 }
 
 void tst_ExternalisedState::typedWritesGoThroughTheList()

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -125,22 +124,6 @@ struct Engine : TracedEngine
                                       ? QByteArray()
                                       : "query engine working directory\n" + workingDirectory.toUtf8() + "\nend\n")
     {
-    }
-
-    // The requests received after the first `from`, up to a sentinel query sent
-    // now: the engine reads in order, so everything sent before it is traced.
-    QStringList requestsUntilNow(RemoteEngineInterface* library, int from)
-    {
-        const QString sentinel = QStringLiteral("QURY evaluate expression,6*7");
-        if (library->evaluateExpression(QStringLiteral("6*7")) != QLatin1String("42"))
-            return {QStringLiteral("the sentinel query failed")};
-        QStringList received;
-        QElapsedTimer clock;
-        clock.start();
-        while (!(received = requests().mid(from)).contains(sentinel) && clock.elapsed() < 5000)
-            QTest::qWait(10); // reads the engine's trace
-        received.removeOne(sentinel);
-        return received;
     }
 };
 
@@ -389,7 +372,7 @@ void tst_FileDialogRemoteExtension::remoteRootFromTheEngine()
     QCOMPARE(d.field()->text(), root);
     d.play(QStringLiteral("F R F R"));
     QCOMPARE(d.field()->text(), root);
-    QCOMPARE(engine.requestsUntilNow(f.engine, before), QStringList{"QURY engine working directory"});
+    QCOMPARE(requestsBeforeSentinel(engine, f.engine, before), QStringList{"QURY engine working directory"});
 }
 
 void tst_FileDialogRemoteExtension::createsByIdAndAsksOnce_data()
@@ -418,7 +401,7 @@ void tst_FileDialogRemoteExtension::createsByIdAndAsksOnce()
     QCOMPARE(extension != nullptr, created);
     QCOMPARE(d.dialog.findChildren<QCheckBox*>().size(), boxes + (created ? 2 : 0));
     const QStringList asked = created ? QStringList{"QURY engine working directory"} : QStringList();
-    QCOMPARE(engine.requestsUntilNow(f.engine, before), asked);
+    QCOMPARE(requestsBeforeSentinel(engine, f.engine, before), asked);
 }
 
 ZEL_TEST_MAIN(tst_FileDialogRemoteExtension)
