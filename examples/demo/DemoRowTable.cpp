@@ -5,10 +5,12 @@
 #include <zel/ComboParamWgt.h>
 #include <zel/HorizontalParamWgtGroup.h>
 #include <zel/ParamWgtGroup.h>
+#include <zel/PickingComboParamWgt.h>
 #include <zel/QStringUtils.h>
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/StringParamWgt.h>
+#include <zel/TwoListComboParamWgt.h>
 
 #include <QSet>
 
@@ -42,6 +44,9 @@ const QList<Entry>& table()
           {QStringLiteral("Clip Below"), QStringLiteral("Clip Above")}}},
         {c_contour, QStringLiteral("Clip Below"), Kind::Logical, {}, {}},
         {c_contour, QStringLiteral("Clip Above"), Kind::Logical, {}, {}},
+        {c_contour, QStringLiteral("Variable"), Kind::TwoList, {QStringLiteral("Pressure"), QStringLiteral("Temperature")},
+         {}, 0, 0, {}, {QStringLiteral("Velocity"), QStringLiteral("Velocity u")}},
+        {c_contour, QStringLiteral("Locations"), Kind::Picking, {}, {}},
         {c_unitSystem, QStringLiteral("Preferred Units System"), Kind::Combo,
          {QStringLiteral("SI"), QStringLiteral("CGS"), QStringLiteral("US Customary"), QStringLiteral("Custom")}, {}},
         {c_unitSystem, QStringLiteral("Length Units"), Kind::ComboPairs, {}, {}, 0, 0,
@@ -95,6 +100,14 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         return named(new DemoListRow(parent, objectPath), entry.parameter);
     case Kind::Integer:
         return named(new DemoSpinRow(parent, objectPath, int(entry.minimum), int(entry.maximum)), entry.parameter);
+    case Kind::Picking: // editable: any object picked is a choice
+        return named(new PickingComboParamWgt(true, parent, nullptr, objectPath, true, true), entry.parameter);
+    case Kind::TwoList: {
+        auto* combo = named(new TwoListComboParamWgt(false, parent, nullptr, objectPath, false, false), entry.parameter);
+        combo->setValueList(entry.choices);
+        combo->setSecondValueList(entry.extended);
+        return combo;
+    }
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }

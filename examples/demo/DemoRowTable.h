@@ -28,6 +28,8 @@ enum class Kind {
     Float,     // a number with a slider over the entry's range
     FloatList, // numbers separated by commas, runs of equal values compacted
     Integer,   // a spin box with a pop-up slider over the entry's range
+    Picking,   // object paths, several joined; focused, it takes objects clicked in the tree
+    TwoList,   // one of the entry's choices, or of its extended list in the locator dialog
 };
 
 struct Entry
@@ -40,6 +42,7 @@ struct Entry
     double minimum = 0;       // Float, Integer: the range
     double maximum = 0;
     QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
+    QStringList extended{};                     // TwoList: the values offered only in the dialog
 };
 
 const QList<Entry>& table();

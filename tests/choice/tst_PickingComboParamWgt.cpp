@@ -100,6 +100,7 @@ void tst_PickingComboParamWgt::pickMerge()
     QTRY_COMPARE(combo->currentText(), value);
     QSignalSpy listSet(row, &ComboParamWgt::valueListSet);
     QSignalSpy changed(row, qOverload<const QString&>(&ParamWgt::valueChanged));
+    QSignalSpy states(row, &ParamWgt::stateChanged);
 
     pick(row, picked, toggle);
     QCOMPARE(row->getValue(), expected);
@@ -110,6 +111,9 @@ void tst_PickingComboParamWgt::pickMerge()
     QCOMPARE(changed.isEmpty(), expected == value);
     if (!changed.isEmpty())
         QCOMPARE(changed.last().at(0).toString(), expected);
+    QCOMPARE(states.count(), expected == value ? 0 : 1); // a pick is the user's choice
+    if (!states.isEmpty())
+        QCOMPARE(states.last().at(0).toString(), expected.isEmpty() ? QString() : "Parts = " + expected + '\n');
     QTRY_COMPARE(combo->currentText(), expected); // shown too
 }
 

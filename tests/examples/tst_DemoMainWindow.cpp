@@ -8,6 +8,7 @@
 #include "DemoPickHandler.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
+#include "ModalAnswerer.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
@@ -19,6 +20,7 @@
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/PickingComboParamWgt.h>
+#include <zel/TwoListComboParamWgt.h>
 #include <zel/PositionedSlider.h>
 #include <zel/ProgressWgt.h>
 #include <zel/RadioButtonParamWgt.h>
@@ -29,6 +31,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -91,6 +94,7 @@ private slots:
     void objectAskedForIsSelected();
     void comboRowsWriteTheChosenValue();
     void rowTakesObjectsPickedInTheTree();
+    void contourRowsPickAndOfferTheExtendedList();
     void solveShowsProgress();
     void f1AsksForTheTopicUnderThePointer();
 };
@@ -159,7 +163,8 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     ObjectParamsView* params = f.window.objectParams();
     QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
-    QCOMPARE(params->stateText(), "Colour Map = Rainbow\n" + groupLines
+    const QString locations = QStringLiteral("Locations = /VECTOR VARIABLE:Velocity\n");
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\n" + locations + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 
     ParamPanel* panel = params->panel();
@@ -180,11 +185,11 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
 
     GroupCheck* check = group->findChild<GroupCheck*>();
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    QCOMPARE(params->stateText(), QStringLiteral("Colour Map = Greyscale\nUser Range = Off\nVariable = Pressure\n"
-                                                 "Visible = On\n"));
+    QCOMPARE(params->stateText(), "Colour Map = Greyscale\n" + locations
+                                      + "User Range = Off\nVariable = Pressure\nVisible = On\n");
     QVERIFY(!clipBelow->isEnabled());
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    QCOMPARE(params->stateText(), "Colour Map = Greyscale\n" + groupLines
+    QCOMPARE(params->stateText(), "Colour Map = Greyscale\n" + locations + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 }
 
@@ -332,6 +337,49 @@ void tst_DemoMainWindow::rowTakesObjectsPickedInTheTree()
 
     clickObject(velocity, Qt::NoModifier); // no row waits: the click selects
     QCOMPARE(tree->currentObjectPath(), QStringLiteral("/VECTOR VARIABLE:Velocity"));
+}
+
+// The contour's "Locations" row, clicked, takes objects clicked in the tree;
+// its "Variable" row offers the extended list in the locator dialog.
+void tst_DemoMainWindow::contourRowsPickAndOfferTheExtendedList()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectParamsView* params = f.window.objectParams();
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* locations = params->panel()->findChild<PickingComboParamWgt*>(QStringLiteral("Locations"));
+    QVERIFY(locations);
+    QLineEdit* text = locations->findChild<QComboBox*>()->lineEdit();
+
+    // A click through the window gives the row the focus, which starts picking.
+    const QPoint inWindow = text->mapTo(&f.window, text->rect().center());
+    QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    QTRY_COMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
+    QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(temperature).center());
+    QCOMPARE(locations->getValue(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    QVERIFY(params->stateText().contains("Locations = /SCALAR VARIABLE:Temperature\n"));
+    QVERIFY(text->palette().color(QPalette::Base) != QColor(255, 255, 170));
+    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/CONTOUR:Pressure Contour")); // still shown
+
+    auto* variable = params->panel()->findChild<TwoListComboParamWgt*>(QStringLiteral("Variable"));
+    QVERIFY(variable);
+    QStringList offered;
+    ModalAnswerer answerer(QStringLiteral("selection dialog"), [&offered](QWidget* dialog) {
+        auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("Location"));
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            offered << view->model()->index(row, 0).data().toString();
+        const QModelIndex last = view->model()->index(offered.size() - 1, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(last).center());
+        ModalAnswerer::clickButton(QStringLiteral("ok"))(dialog);
+    });
+    QTest::mouseClick(variable->findChild<QPushButton*>(), Qt::LeftButton);
+    QVERIFY(answerer.answered());
+    QCOMPARE(offered, (QStringList{"Pressure", "Temperature", "Velocity", "Velocity u"}));
+    QTRY_VERIFY(params->stateText().contains("Variable = Velocity u\n"));
 }
 
 void tst_DemoMainWindow::solveShowsProgress()

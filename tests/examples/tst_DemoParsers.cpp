@@ -133,7 +133,9 @@ void tst_DemoParsers::rowKinds_data()
     QTest::newRow("combo") << "UNIT SYSTEM" << "Preferred Units System" << int(DemoRows::Kind::Combo);
     QTest::newRow("combo over names and values") << "UNIT SYSTEM" << "Length Units"
                                                  << int(DemoRows::Kind::ComboPairs);
-    QTest::newRow("unlisted parameter") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Text);
+    QTest::newRow("picking") << "CONTOUR" << "Locations" << int(DemoRows::Kind::Picking);
+    QTest::newRow("two lists") << "CONTOUR" << "Variable" << int(DemoRows::Kind::TwoList);
+    QTest::newRow("unlisted parameter") << "VECTOR VARIABLE" << "Units" << int(DemoRows::Kind::Text);
     QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visible" << int(DemoRows::Kind::Text);
     QTest::newRow("names match exactly") << "CONTOUR" << "visible" << int(DemoRows::Kind::Text);
 }

@@ -14,7 +14,8 @@ namespace {
 
 // The demo model's state (examples/demo/demo.ksl), as the cache writes it.
 const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Above = Off\n  Clip Below = On\n"
-                                         "  Colour Map = Rainbow\n  Max = 101325\n  Min = 0\n  User Range = On\n"
+                                         "  Colour Map = Rainbow\n  Locations = /VECTOR VARIABLE:Velocity\n"
+                                         "  Max = 101325\n  Min = 0\n  User Range = On\n"
                                          "  Variable = Pressure\n  Visible = On\nEND\n");
 const QString s_pressure = QStringLiteral("SCALAR VARIABLE: Pressure\n  Units = Pa\n  VarMax = 101325\n  VarMin = 0\nEND\n");
 const QString s_temperature =

@@ -85,7 +85,10 @@ void PickingComboParamWgt::setPickedValue(float* /*point*/, const QString& objec
     for (auto path = picked.newPaths.rbegin(); path != picked.newPaths.rend(); ++path)
         if (!choices.contains(*path))
             addItemToValueList(*path);
+    const QString before = getValue();
     ParamWgt::setValue(picked.value);
+    if (getValue() != before)
+        valueChange(picked.value); // the user's pick reaches the editor as a state line
 }
 
 void PickingComboParamWgt::setPickingMode()
