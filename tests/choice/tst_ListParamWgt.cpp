@@ -438,7 +438,8 @@ void tst_ListParamWgt::buttonTextsAndOption()
     QCOMPARE(only.w->getOptionButton()->toolTip(), QStringLiteral("Commands"));
     QCOMPARE(only.menuTexts(), QStringList{});
     only.w->getOptionButton()->setCheckable(true);
-    only.w->getOptionButton()->toggle();
+    only.w->getOptionButton()->toggle(); // its toggle slot finds no entry to check
+    QVERIFY(only.w->getOptionButton()->isChecked());
     QVERIFY(!only.w->getNewButton() && !only.w->getInfoButton());
 }
 
@@ -640,7 +641,11 @@ void tst_ListParamWgt::normalisedWidths()
 
     row->setColumnWidths({40, 50, 60}); // more widths than columns
     QCOMPARE(columnWidths(), (QList<int>{40, 50}));
+    row->setListItems({"a name longer than forty pixels"}, {});
     row->resizeColumnsToFit();
+    ListWidget* view = row->getListView();
+    const int textWidth = view->fontMetrics().horizontalAdvance(QStringLiteral("a name longer than forty pixels"));
+    QVERIFY(view->columnWidth(0) >= textWidth);
 }
 
 ZEL_TEST_MAIN(tst_ListParamWgt)
