@@ -8,6 +8,8 @@
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ObjectParamsView.h"
+
+#include <zel/KSLObjectEditor.h>
 #include "ObjectTreeView.h"
 
 #include <zel/ComboParamWgt.h>
@@ -56,7 +58,8 @@ struct DemoFixture
 {
     DemoFixture()
     {
-        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario")});
+        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--model",
+                                       QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
         if (!started)
             return;
         engine = new RemoteEngineInterface(store);
@@ -130,7 +133,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->setCurrentItem(pressure->child(1)); // a parameter item selects its object
     QVERIFY(params->panel());
-    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
     QCOMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 101325\nVarMin = 0\n"));
 
     // An edit in a row shows at once in the lines the panel would send.
@@ -153,7 +156,7 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
     QCOMPARE(params->stateText(), "Colour Map = Rainbow\n" + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
@@ -235,7 +238,7 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.window.objectTree()->selectWhenShown(QStringLiteral("/SCALAR VARIABLE:Temperature"));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == "/SCALAR VARIABLE:Temperature");
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
     QVERIFY(f.window.objectTree()->pendingSelection().isEmpty());
 
     // Once selected, the user's choice counts over a refresh.
@@ -243,7 +246,7 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
     f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
     QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(1)->text(1), QStringLiteral("400"));
-    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
 }
 
 // The unit system's rows are combos: one offers the systems by name, the
@@ -255,7 +258,7 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.window.objectTree()->selectWhenShown(QStringLiteral("/UNIT SYSTEM"));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == "/UNIT SYSTEM");
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/UNIT SYSTEM");
     QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\n"));
 
     auto* units = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Length Units"));

@@ -40,7 +40,7 @@ public:
     // The engine's objects may have changed; reloaded: the engine read new data.
     void updatePanel(bool reloaded);
     const QString& getActiveObject();
-    bool isInitialized() const { return !m_editor.isNull(); } // an editor exists
+    bool isInitialized() const; // an editor exists
 
 public slots:
     void editNewObject(QString p_object);
@@ -53,7 +53,7 @@ signals:
     void visibilityChanged(bool); // for the applications; not emitted here
 
 protected:
-    KSLObjectEditor* getEditor() const { return m_editor; }
+    KSLObjectEditor* getEditor() const; // null while there is none
     QWidget* getContainer() const { return m_container; }
     void setActiveObject(const QString& path) { m_activeObject = path; }
 

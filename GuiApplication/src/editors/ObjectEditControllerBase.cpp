@@ -17,6 +17,16 @@ ObjectEditControllerBase::ObjectEditControllerBase(bool recreateAlways, bool rew
 
 ObjectEditControllerBase::~ObjectEditControllerBase() = default;
 
+bool ObjectEditControllerBase::isInitialized() const
+{
+    return !m_editor.isNull();
+}
+
+KSLObjectEditor* ObjectEditControllerBase::getEditor() const
+{
+    return m_editor;
+}
+
 void ObjectEditControllerBase::init(QWidget* container)
 {
     m_container = container;
