@@ -62,6 +62,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_params = new ObjectParamsView(engine, m_splitter);
     m_splitter->addWidget(m_params);
     m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({380, 580});
     connect(m_tree, &ObjectTreeView::objectSelected, m_params, &ObjectParamsView::showObject);
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
     connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this,

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -86,6 +87,7 @@ class tst_DemoMainWindow : public QObject
 private slots:
     void treeFollowsTheCache();
     void selectedObjectShowsItsPanel();
+    void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
     void numberRowsEditTheVector();
     void objectAskedForIsSelected();
@@ -146,6 +148,39 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     // A refresh keeps the selection and shows the engine's new values.
     f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
     QTRY_COMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 2e5\nVarMin = 0\n"));
+}
+
+// The user's road through the demo: click an object in the tree, edit a row
+// of its editor, click Apply; the engine takes the value and the tree shows it.
+void tst_DemoMainWindow::clickEditApplyShowsInTheTree()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+
+    QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
+    const QRect label = tree->visualItemRect(temperature); // may reach beyond the viewport
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(label.left() + 10, label.center().y()));
+    QTRY_VERIFY(params->editor() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
+    auto* units = params->panel()->findChild<ParamWgt*>(QStringLiteral("Units"))->findChild<QLineEdit*>();
+    QVERIFY(units);
+    QCOMPARE(units->text(), QStringLiteral("K"));
+    QTest::mouseClick(units, Qt::LeftButton);
+    QTest::keyClick(units, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(units, QStringLiteral("degC"));
+    QCOMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0)->text(1), QStringLiteral("K"));
+
+    auto* apply = params->editor()->findChild<QPushButton*>(QStringLiteral("applyButton"));
+    QVERIFY(apply);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0)->text(1), QStringLiteral("degC"));
+    QCOMPARE(f.engine->getObjectParamValueByPath("/SCALAR VARIABLE:Temperature", "Units"), QStringLiteral("degC"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Temperature")); // still open
+    QCOMPARE(units->text(), QStringLiteral("degC"));
 }
 
 // The contour's parameters as logical, radio and text rows, some in a group
