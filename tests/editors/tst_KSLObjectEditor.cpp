@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <iostream>
+#include <sstream>
+
 namespace {
 
 // An editor of DOMAIN objects with one page of the object's own parameters.
@@ -88,6 +91,7 @@ private slots:
     void hiddenPanelIsReadAndSent();
     void helpIdFollowsTheCurrentPage();
     void captionNamesTheObject();
+    void panelWithoutHelpIdIsReported();
     void dialogOkApplies();
     void branchEditorKeepsFullPathsAndDropsTheAction();
 
@@ -269,8 +273,9 @@ void tst_KSLObjectEditor::editApplyReachesTheCache()
     QCOMPARE(shown(editor, "Temperature"), QStringLiteral("320"));
     QCOMPARE(shown(editor, "Material"), QStringLiteral("Air"));
 
-    typeInto(row(editor, "Temperature"), QStringLiteral("345"));
     const int before = m_engine.commandCount();
+    typeInto(row(editor, "Temperature"), QStringLiteral("345")); // sends nothing before Apply
+    QCOMPARE(editor.getKSLParamState(), QStringLiteral("Material = Air\nTemperature = 345\n"));
     QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
     QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Temperature"), QStringLiteral("345"));
     const QStringList sent = commandsBeforeMarker(before);
@@ -417,6 +422,12 @@ void tst_KSLObjectEditor::helpIdFollowsTheCurrentPage()
     editor.setHelpId(QStringLiteral("ignored"));
     QCOMPARE(editor.getHelpId(), QStringLiteral("Domain Editor:Plain"));
 
+    editor.addPanel(nullptr, QStringLiteral("Null"), true);
+    const std::unique_ptr<ParamPanel> unnamed(textPanel(QStringLiteral("id"), QString(), {}));
+    editor.addPanel(unnamed.get(), QString(), true); // refused: it stays the caller's
+    QCOMPARE(unnamed->parentWidget(), nullptr);
+    QCOMPARE(tabs->count(), 3);
+
     KSLObjectEditor sideBySide(nullptr, "VECTOR VARIABLE:v", QString(), false, QString(), false, false);
     sideBySide.addPanel(textPanel(QStringLiteral("own"), QString(), {}), QStringLiteral("One"), true);
     QCOMPARE(sideBySide.getHelpId(), QStringLiteral("Vector Variable Editor"));
@@ -433,6 +444,19 @@ void tst_KSLObjectEditor::captionNamesTheObject()
     QCOMPARE(caption->text(), QStringLiteral("&nbsp;Details of <b>D</b>"));
     editor.setCaptionText(QStringLiteral("Main domain"));
     QCOMPARE(caption->text(), QStringLiteral("&nbsp;Details of <b>Main domain</b>"));
+}
+
+void tst_KSLObjectEditor::panelWithoutHelpIdIsReported()
+{
+    std::ostringstream written;
+    std::streambuf* previous = std::cout.rdbuf(written.rdbuf());
+    KSLObjectEditor editor(nullptr, "DOMAIN:D");
+    editor.addPanel(textPanel(QString(), QString(), {}), QStringLiteral("Anonymous"), true);
+    editor.addPanel(textPanel(QStringLiteral("Known"), QString(), {}), QStringLiteral("Known"), true);
+    std::cout.rdbuf(previous);
+    QCOMPARE(QString::fromStdString(written.str()),
+             QStringLiteral("*** Help ID Warning: Panel 'Anonymous' has no help ID set.\n"));
+    QCOMPARE(editor.findChild<QTabWidget*>()->count(), 2); // accepted all the same
 }
 
 void tst_KSLObjectEditor::dialogOkApplies()
