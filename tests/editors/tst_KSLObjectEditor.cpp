@@ -39,7 +39,8 @@ public:
 class BranchEditor : public KSLBranchEditor
 {
 public:
-    BranchEditor() : KSLBranchEditor(nullptr, "DOMAIN:D", QStringLiteral("/FLOW:F"), true, QStringLiteral(">print\n"))
+    explicit BranchEditor(bool isNew = false)
+        : KSLBranchEditor(nullptr, "DOMAIN:D", QStringLiteral("/FLOW:F"), true, QStringLiteral(">print\n"), isNew)
     {
         auto* panel = textPanel(QStringLiteral("Branch:Basic"), QStringLiteral("/FLOW:F/DOMAIN:D"), {"Temperature"});
         panel->addParamWgt(new StringParamWgt(panel, "Location", QStringLiteral("/FLOW:F/DOMAIN:D/BOUNDARY:in")),
@@ -94,6 +95,7 @@ private slots:
     void panelWithoutHelpIdIsReported();
     void dialogOkApplies();
     void branchEditorKeepsFullPathsAndDropsTheAction();
+    void newBranchEditorFollowsTheEngineAfterItsFirstApply();
 
 private:
     // Sends a marker command and returns the commands sent since `from` before it.
@@ -488,6 +490,22 @@ void tst_KSLObjectEditor::branchEditorKeepsFullPathsAndDropsTheAction()
     QCOMPARE(sent.size(), 1);
     QVERIFY2(!sent[0].contains(QLatin1String(">print")), qPrintable(sent[0]));
     QCOMPARE(announced.count(), 0);
+}
+
+void tst_KSLObjectEditor::newBranchEditorFollowsTheEngineAfterItsFirstApply()
+{
+    BranchEditor editor(true);
+    QSignalSpy announced(&editor, &KSLObjectEditor::newObjectApplied);
+    QTRY_COMPARE(shown(editor, "Temperature"), QStringLiteral("300")); // the type's defaults
+    typeInto(row(editor, "Temperature"), QStringLiteral("310"));
+    emit m_engine.api()->notify(); // not applied yet: what the user typed stays
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("310"));
+
+    QVERIFY(m_engine.sendAndWait([&] { editor.acceptAction(); }));
+    QCOMPARE(announced.count(), 0);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Temperature = 315\n  END\nEND\n")));
+    emit m_engine.api()->notify();
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("315"));
 }
 
 ZEL_TEST_MAIN(tst_KSLObjectEditor)
