@@ -85,6 +85,7 @@ private slots:
     void editApplyReachesTheCache();
     void notifyRereadsUnlessStopped();
     void newObjectGetsDefaultsAndAnnouncesItselfOnce();
+    void newObjectAppliedAtOnceKeepsItsState();
     void defaultsThenResetKeepsDefaultsUntilApplied();
     void disabledApplySendsNothing();
     void emptyTypeSendsOnlyTheAction();
@@ -329,6 +330,26 @@ void tst_KSLObjectEditor::newObjectGetsDefaultsAndAnnouncesItselfOnce()
     QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
     QCOMPARE(announced.count(), 1);
     QVERIFY(m_engine.sendKSL(QStringLiteral("> delete /FLOW:F/DOMAIN:Fresh\n")));
+}
+
+// An application that applies a new editor before the event loop has run:
+// the late defaults must not overwrite the applied state nor announce it again.
+void tst_KSLObjectEditor::newObjectAppliedAtOnceKeepsItsState()
+{
+    DomainEditor editor("DOMAIN:Early", true);
+    QSignalSpy announced(&editor, &KSLObjectEditor::newObjectApplied);
+    row(editor, "Temperature")->setValue(QStringLiteral("290"));
+    row(editor, "Material")->setValue(QStringLiteral("Brine"));
+    QVERIFY(m_engine.sendAndWait([&] { editor.acceptAction(); }));
+    flushPostedEvents();
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("290"));
+
+    QVERIFY(m_engine.sendAndWait([&] { editor.acceptAction(); }));
+    QCOMPARE(announced.count(), 1);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:Early\n    Material = Salt\n  END\nEND\n")));
+    emit m_engine.api()->notify(); // applied, so it follows the engine
+    QCOMPARE(shown(editor, "Material"), QStringLiteral("Salt"));
+    QVERIFY(m_engine.sendKSL(QStringLiteral("> delete /FLOW:F/DOMAIN:Early\n")));
 }
 
 void tst_KSLObjectEditor::defaultsThenResetKeepsDefaultsUntilApplied()

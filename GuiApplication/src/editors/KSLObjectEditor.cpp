@@ -87,9 +87,14 @@ KSLObjectEditor::KSLObjectEditor(QWidget* parent, const char* name, QString pare
 
     connect(EngineInterface::instance(), &EngineInterface::notify, this, &KSLObjectEditor::handleUpdateKSL);
 
-    // After the subclass's constructor has added its panels.
-    if (!m_stateApplied)
-        QTimer::singleShot(0, this, &KSLObjectEditor::defaultState);
+    // After the subclass's constructor has added its panels; an object applied
+    // before then exists in the engine, and its defaults would only undo that.
+    if (!m_stateApplied) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_stateApplied)
+                defaultState();
+        });
+    }
 }
 
 KSLObjectEditor::~KSLObjectEditor() = default;
