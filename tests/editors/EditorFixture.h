@@ -67,17 +67,20 @@ public:
     {
         return api()->getObjectParamValueByPath(path, name);
     }
-    // The command texts the engine received since the count given.
+    // How many requests the engine has received, all the library sent so far
+    // among them (and the sentinel that shows it).
+    int requestCount() { return requestsBeforeSentinel(*m_traced, api(), 0).size() + 1; }
+    // The command texts the engine received after the first `from` requests
+    // and before a sentinel sent now: all the library has sent by now.
     QStringList commandsSince(int from)
     {
         QStringList commands;
-        for (const QString& request : m_traced->requests()) {
+        for (const QString& request : requestsBeforeSentinel(*m_traced, api(), from)) {
             if (request.startsWith(QLatin1String("SKSL ")))
                 commands << request.mid(5).replace(QLatin1String("\\n"), QLatin1String("\n"));
         }
-        return commands.mid(from);
+        return commands;
     }
-    int commandCount() { return commandsSince(0).size(); }
 
 private:
     std::unique_ptr<TracedEngine> m_traced;

@@ -99,9 +99,6 @@ private slots:
     void newBranchEditorFollowsTheEngineAfterItsFirstApply();
 
 private:
-    // Sends a marker command and returns the commands sent since `from` before it.
-    QStringList commandsBeforeMarker(int from);
-
     EditorEngine m_engine;
 };
 
@@ -115,17 +112,6 @@ void tst_KSLObjectEditor::init()
 {
     QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Temperature = 320\n    Material = Air\n"
                                             "    BOUNDARY:in\n      Location = left\n    END\n  END\nEND\n")));
-}
-
-QStringList tst_KSLObjectEditor::commandsBeforeMarker(int from)
-{
-    if (!m_engine.sendKSL(QStringLiteral(">marker\n")))
-        return {QStringLiteral("<no reply to the marker>")};
-    QStringList commands;
-    for (int i = 0; i < 100 && !(commands = m_engine.commandsSince(from)).contains(QStringLiteral(">marker\n")); ++i)
-        QTest::qWait(20); // the trace reaches us through a pipe
-    commands.removeAll(QStringLiteral(">marker\n"));
-    return commands;
 }
 
 // --- Identity and keys -------------------------------------------------------
@@ -276,12 +262,12 @@ void tst_KSLObjectEditor::editApplyReachesTheCache()
     QCOMPARE(shown(editor, "Temperature"), QStringLiteral("320"));
     QCOMPARE(shown(editor, "Material"), QStringLiteral("Air"));
 
-    const int before = m_engine.commandCount();
+    const int before = m_engine.requestCount();
     typeInto(row(editor, "Temperature"), QStringLiteral("345")); // sends nothing before Apply
     QCOMPARE(editor.getKSLParamState(), QStringLiteral("Material = Air\nTemperature = 345\n"));
     QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
     QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Temperature"), QStringLiteral("345"));
-    const QStringList sent = commandsBeforeMarker(before);
+    const QStringList sent = m_engine.commandsSince(before);
     QCOMPARE(sent.size(), 1);
     QVERIFY2(sent[0].contains(QLatin1String("DOMAIN:D")) && sent[0].endsWith(QLatin1String(">refresh\n")),
              qPrintable(sent[0]));
@@ -378,11 +364,11 @@ void tst_KSLObjectEditor::disabledApplySendsNothing()
     editor.updateKSLFrom(QStringLiteral("D"));
     editor.disableApplyState();
     typeInto(row(editor, "Temperature"), QStringLiteral("999"));
-    const int before = m_engine.commandCount();
+    const int before = m_engine.requestCount();
     QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton);
     editor.acceptAction();
     editor.okState();
-    QCOMPARE(commandsBeforeMarker(before), QStringList());
+    QCOMPARE(m_engine.commandsSince(before), QStringList());
     QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Temperature"), QStringLiteral("320"));
 }
 
@@ -395,9 +381,9 @@ void tst_KSLObjectEditor::emptyTypeSendsOnlyTheAction()
     QTest::mouseClick(button(editor, "defaultsButton"), Qt::LeftButton);
     QCOMPARE(filled.count(), 0);
 
-    const int before = m_engine.commandCount();
+    const int before = m_engine.requestCount();
     QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
-    QCOMPARE(commandsBeforeMarker(before), QStringList{QStringLiteral(">refresh\n")});
+    QCOMPARE(m_engine.commandsSince(before), QStringList{QStringLiteral(">refresh\n")});
 }
 
 void tst_KSLObjectEditor::childKeysReadAndApplied()
@@ -504,10 +490,10 @@ void tst_KSLObjectEditor::branchEditorKeepsFullPathsAndDropsTheAction()
     QCOMPARE(shown(editor, "Location"), QStringLiteral("left"));
 
     typeInto(row(editor, "Location"), QStringLiteral("bottom"));
-    const int before = m_engine.commandCount();
+    const int before = m_engine.requestCount();
     QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
     QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D/BOUNDARY:in", "Location"), QStringLiteral("bottom"));
-    const QStringList sent = commandsBeforeMarker(before);
+    const QStringList sent = m_engine.commandsSince(before);
     QCOMPARE(sent.size(), 1);
     QVERIFY2(!sent[0].contains(QLatin1String(">print")), qPrintable(sent[0]));
     QCOMPARE(announced.count(), 0);
