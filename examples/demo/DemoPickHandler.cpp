@@ -12,6 +12,11 @@ DemoPickHandler::DemoPickHandler(ObjectTreeView* tree)
     tree->viewport()->installEventFilter(this);
 }
 
+ParamWgt* DemoPickHandler::requester() const
+{
+    return m_requester;
+}
+
 void DemoPickHandler::notifyPointPicking(ParamWgt* requester, bool on)
 {
     if (on)

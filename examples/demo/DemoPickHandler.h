@@ -27,7 +27,7 @@ public:
     void setPickTolerance(int) override {}
     void clearPickHighlight() override {}
 
-    ParamWgt* requester() const { return m_requester; }
+    ParamWgt* requester() const; // the row waiting for a pick, or null
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,12 +1,12 @@
 #include "DemoRowTable.h"
 
 #include "DemoNumberRows.h"
+#include "DemoObjectListRow.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/HorizontalParamWgtGroup.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/PickingComboParamWgt.h>
-#include <zel/QStringUtils.h>
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/StringParamWgt.h>
@@ -47,6 +47,8 @@ const QList<Entry>& table()
         {c_contour, QStringLiteral("Variable"), Kind::TwoList, {QStringLiteral("Pressure"), QStringLiteral("Temperature")},
          {}, 0, 0, {}, {QStringLiteral("Velocity"), QStringLiteral("Velocity u")}},
         {c_contour, QStringLiteral("Locations"), Kind::Picking, {}, {}},
+        {c_contour, QStringLiteral("Overlay Variables"), Kind::ObjectList, {}, {}, 0, 0, {}, {},
+         QStringLiteral("variable")},
         {c_unitSystem, QStringLiteral("Preferred Units System"), Kind::Combo,
          {QStringLiteral("SI"), QStringLiteral("CGS"), QStringLiteral("US Customary"), QStringLiteral("Custom")}, {}},
         {c_unitSystem, QStringLiteral("Length Units"), Kind::ComboPairs, {}, {}, 0, 0,
@@ -108,6 +110,8 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         combo->setSecondValueList(entry.extended);
         return combo;
     }
+    case Kind::ObjectList:
+        return named(new DemoObjectListRow(parent, objectPath, entry.category), entry.parameter);
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }
@@ -116,8 +120,7 @@ namespace {
 
 // The group's lines of the parameters the object has: a line of one row, or
 // a layout group holding several side by side.
-void fillGroup(ParamWgtGroup* group, const Entry& entry, const QString& objectPath, const QString& objectType,
-               const ParamMap& parameters)
+void fillGroup(ParamWgtGroup* group, const Entry& entry, const QString& objectType, const ParamMap& parameters)
 {
     for (const QStringList& line : entry.lines) {
         QStringList present;
@@ -126,23 +129,22 @@ void fillGroup(ParamWgtGroup* group, const Entry& entry, const QString& objectPa
                 present << name;
         }
         if (present.size() == 1) {
-            group->addParamWgt(createRow(entryFor(objectType, present[0]), group, objectPath), true);
+            group->addParamWgt(createRow(entryFor(objectType, present[0]), group, QString()), true);
             continue;
         }
         if (present.isEmpty())
             continue;
         auto* side = new HorizontalParamWgtGroup(group, nullptr, true);
         for (const QString& name : qAsConst(present))
-            side->addParamWgt(createRow(entryFor(objectType, name), side, objectPath), true);
+            side->addParamWgt(createRow(entryFor(objectType, name), side, QString()), true);
         group->addParamWgt(side, true);
     }
 }
 
 } // namespace
 
-void addRows(ParamWgtContainer* panel, const QString& objectPath, const ParamMap& parameters)
+void addRows(ParamWgtContainer* panel, const QString& type, const ParamMap& parameters)
 {
-    const QString type = QStringUtils::getTypeFromPath(objectPath);
     QSet<QString> inGroups;
     for (const auto& parameter : parameters) {
         const Entry entry = entryFor(type, parameter.first);
@@ -157,9 +159,9 @@ void addRows(ParamWgtContainer* panel, const QString& objectPath, const ParamMap
         if (inGroups.contains(parameter.first))
             continue;
         const Entry entry = entryFor(type, parameter.first);
-        ParamWgt* row = createRow(entry, panel, objectPath);
+        ParamWgt* row = createRow(entry, panel, QString());
         if (entry.kind == Kind::Group)
-            fillGroup(static_cast<ParamWgtGroup*>(row), entry, objectPath, type, parameters);
+            fillGroup(static_cast<ParamWgtGroup*>(row), entry, type, parameters);
         panel->addParamWgt(row, true);
     }
     panel->setState(parameters);

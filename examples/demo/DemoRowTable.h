@@ -30,6 +30,7 @@ enum class Kind {
     Integer,   // a spin box with a pop-up slider over the entry's range
     Picking,   // object paths, several joined; focused, it takes objects clicked in the tree
     TwoList,   // one of the entry's choices, or of its extended list in the locator dialog
+    ObjectList, // the objects of the entry's category, those of the value selected; New, Edit, Delete
 };
 
 struct Entry
@@ -43,6 +44,7 @@ struct Entry
     double maximum = 0;
     QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
     QStringList extended{};                     // TwoList: the values offered only in the dialog
+    QString category{};                         // ObjectList: the engine's category
 };
 
 const QList<Entry>& table();
@@ -52,8 +54,9 @@ Entry entryFor(const QString& objectType, const QString& parameter);
 // value. A group comes empty: addRows fills it.
 ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPath);
 
-// One row per parameter of the object at objectPath, in the parameters'
-// order, each showing its value; a group's parameters go into the group.
-void addRows(ParamWgtContainer* panel, const QString& objectPath, const ParamMap& parameters);
+// One row per parameter of an object of the type, in the parameters' order,
+// each showing its value; a group's parameters go into the group. The rows
+// belong to the object their editor edits (their object path is empty).
+void addRows(ParamWgtContainer* panel, const QString& objectType, const ParamMap& parameters);
 
 } // namespace DemoRows

@@ -10,6 +10,8 @@
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
 #include "ObjectParamsView.h"
+
+#include <zel/KSLObjectEditor.h>
 #include "ObjectTreeView.h"
 
 #include <zel/ComboParamWgt.h>
@@ -17,6 +19,8 @@
 #include <zel/FloatValueEditor.h>
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
+#include <zel/ListParamWgt.h>
+#include <zel/ListWidget.h>
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/PickingComboParamWgt.h>
@@ -62,7 +66,8 @@ struct DemoFixture
 {
     DemoFixture()
     {
-        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario")});
+        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--model",
+                                       QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
         if (!started)
             return;
         engine = new RemoteEngineInterface(store);
@@ -89,12 +94,14 @@ class tst_DemoMainWindow : public QObject
 private slots:
     void treeFollowsTheCache();
     void selectedObjectShowsItsPanel();
+    void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
     void numberRowsEditTheVector();
     void objectAskedForIsSelected();
     void comboRowsWriteTheChosenValue();
     void rowTakesObjectsPickedInTheTree();
     void contourRowsPickAndOfferTheExtendedList();
+    void listRowShowsTheCategoryWithNewEditDelete();
     void solveShowsProgress();
     void f1AsksForTheTopicUnderThePointer();
 };
@@ -138,7 +145,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->setCurrentItem(pressure->child(1)); // a parameter item selects its object
     QVERIFY(params->panel());
-    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
     QCOMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 101325\nVarMin = 0\n"));
 
     // An edit in a row shows at once in the lines the panel would send.
@@ -153,6 +160,39 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QTRY_COMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 2e5\nVarMin = 0\n"));
 }
 
+// The user's road through the demo: click an object in the tree, edit a row
+// of its editor, click Apply; the engine takes the value and the tree shows it.
+void tst_DemoMainWindow::clickEditApplyShowsInTheTree()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+
+    QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
+    const QRect label = tree->visualItemRect(temperature); // may reach beyond the viewport
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(label.left() + 10, label.center().y()));
+    QTRY_VERIFY(params->editor() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
+    auto* units = params->panel()->findChild<ParamWgt*>(QStringLiteral("Units"))->findChild<QLineEdit*>();
+    QVERIFY(units);
+    QCOMPARE(units->text(), QStringLiteral("K"));
+    QTest::mouseClick(units, Qt::LeftButton);
+    QTest::keyClick(units, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(units, QStringLiteral("degC"));
+    QCOMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0)->text(1), QStringLiteral("K"));
+
+    auto* apply = params->editor()->findChild<QPushButton*>(QStringLiteral("applyButton"));
+    QVERIFY(apply);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0)->text(1), QStringLiteral("degC"));
+    QCOMPARE(f.engine->getObjectParamValueByPath("/SCALAR VARIABLE:Temperature", "Units"), QStringLiteral("degC"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Temperature")); // still open
+    QCOMPARE(units->text(), QStringLiteral("degC"));
+}
+
 // The contour's parameters as logical, radio and text rows, some in a group
 // that the user switches off and on with its check box.
 void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
@@ -161,10 +201,11 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
-    const QString locations = QStringLiteral("Locations = /VECTOR VARIABLE:Velocity\n");
-    QCOMPARE(params->stateText(), "Colour Map = Rainbow\n" + locations + groupLines
+    const QString objectRows =
+        QStringLiteral("Locations = /VECTOR VARIABLE:Velocity\nOverlay Variables = Temperature\n");
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\n" + objectRows + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 
     ParamPanel* panel = params->panel();
@@ -185,11 +226,11 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
 
     GroupCheck* check = group->findChild<GroupCheck*>();
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    QCOMPARE(params->stateText(), "Colour Map = Greyscale\n" + locations
+    QCOMPARE(params->stateText(), "Colour Map = Greyscale\n" + objectRows
                                       + "User Range = Off\nVariable = Pressure\nVisible = On\n");
     QVERIFY(!clipBelow->isEnabled());
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    QCOMPARE(params->stateText(), "Colour Map = Greyscale\n" + locations + groupLines
+    QCOMPARE(params->stateText(), "Colour Map = Greyscale\n" + objectRows + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 }
 
@@ -244,7 +285,7 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.window.objectTree()->selectWhenShown(QStringLiteral("/SCALAR VARIABLE:Temperature"));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == "/SCALAR VARIABLE:Temperature");
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
     QVERIFY(f.window.objectTree()->pendingSelection().isEmpty());
 
     // Once selected, the user's choice counts over a refresh.
@@ -252,7 +293,7 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
     f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
     QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(1)->text(1), QStringLiteral("400"));
-    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
 }
 
 // The unit system's rows are combos: one offers the systems by name, the
@@ -264,7 +305,7 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.window.objectTree()->selectWhenShown(QStringLiteral("/UNIT SYSTEM"));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == "/UNIT SYSTEM");
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/UNIT SYSTEM");
     QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\n"));
 
     auto* units = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Length Units"));
@@ -348,7 +389,7 @@ void tst_DemoMainWindow::contourRowsPickAndOfferTheExtendedList()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectParamsView* params = f.window.objectParams();
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     auto* locations = params->panel()->findChild<PickingComboParamWgt*>(QStringLiteral("Locations"));
     QVERIFY(locations);
@@ -363,7 +404,7 @@ void tst_DemoMainWindow::contourRowsPickAndOfferTheExtendedList()
     QCOMPARE(locations->getValue(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
     QVERIFY(params->stateText().contains("Locations = /SCALAR VARIABLE:Temperature\n"));
     QVERIFY(text->palette().color(QPalette::Base) != QColor(255, 255, 170));
-    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/CONTOUR:Pressure Contour")); // still shown
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/CONTOUR:Pressure Contour")); // still shown
 
     auto* variable = params->panel()->findChild<TwoListComboParamWgt*>(QStringLiteral("Variable"));
     QVERIFY(variable);
@@ -380,6 +421,50 @@ void tst_DemoMainWindow::contourRowsPickAndOfferTheExtendedList()
     QVERIFY(answerer.answered());
     QCOMPARE(offered, (QStringList{"Pressure", "Temperature", "Velocity", "Velocity u"}));
     QTRY_VERIFY(params->stateText().contains("Variable = Velocity u\n"));
+}
+
+// The contour's "Overlay Variables" row lists the engine's variables with the
+// value's selected; New and Delete reach the engine and the rows follow it,
+// Edit opens the selected variable's editor.
+void tst_DemoMainWindow::listRowShowsTheCategoryWithNewEditDelete()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectParamsView* params = f.window.objectParams();
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
+    auto* list = params->panel()->findChild<ListParamWgt*>(QStringLiteral("Overlay Variables"));
+    QVERIFY(list);
+    auto rows = [list] {
+        std::vector<QString> values;
+        list->getAllValues(values);
+        return QStringList(values.begin(), values.end());
+    };
+    auto clickRow = [list](const QString& text, Qt::KeyboardModifiers modifiers) {
+        ListWidget* view = list->getListView();
+        QTreeWidgetItem* item = view->findItems(text, Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualItemRect(item).center());
+    };
+    QCOMPARE(rows(), (QStringList{"Pressure", "Temperature", "Velocity u", "Velocity"})); // by type, then name
+    QCOMPARE(list->getSelection(), QStringList{"Temperature"});
+    QVERIFY(list->getNewButton() && list->getEditButton() && list->getDeleteButton());
+
+    clickRow(QStringLiteral("Pressure"), Qt::ControlModifier);
+    QVERIFY(params->stateText().contains("Overlay Variables = Pressure, Temperature\n"));
+
+    QTest::mouseClick(list->getNewButton(), Qt::LeftButton);
+    QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:New 1"));
+    QTRY_VERIFY(rows().contains("New 1"));
+    clickRow(QStringLiteral("New 1"), Qt::NoModifier);
+    QTest::mouseClick(list->getDeleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:New 1"));
+    QTRY_VERIFY(!rows().contains("New 1"));
+
+    clickRow(QStringLiteral("Velocity"), Qt::NoModifier);
+    QTest::mouseClick(list->getEditButton(), Qt::LeftButton);
+    QTRY_VERIFY(params->editor() && params->editor()->getPath() == QStringLiteral("/VECTOR VARIABLE:Velocity"));
 }
 
 void tst_DemoMainWindow::solveShowsProgress()

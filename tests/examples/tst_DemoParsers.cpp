@@ -135,6 +135,7 @@ void tst_DemoParsers::rowKinds_data()
                                                  << int(DemoRows::Kind::ComboPairs);
     QTest::newRow("picking") << "CONTOUR" << "Locations" << int(DemoRows::Kind::Picking);
     QTest::newRow("two lists") << "CONTOUR" << "Variable" << int(DemoRows::Kind::TwoList);
+    QTest::newRow("objects of a category") << "CONTOUR" << "Overlay Variables" << int(DemoRows::Kind::ObjectList);
     QTest::newRow("unlisted parameter") << "VECTOR VARIABLE" << "Units" << int(DemoRows::Kind::Text);
     QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visible" << int(DemoRows::Kind::Text);
     QTest::newRow("names match exactly") << "CONTOUR" << "visible" << int(DemoRows::Kind::Text);
