@@ -78,6 +78,13 @@ struct DemoFixture
         engine->sendKSL(demoModel());
     }
 
+    // The edit area shows the editor of the object at path.
+    bool editing(const QString& path) const
+    {
+        const ObjectParamsView* params = window.objectParams();
+        return params && params->panel() && params->editor()->getPath() == path;
+    }
+
     EngineProcess engineProcess;
     bool started = false;
     DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
@@ -200,8 +207,8 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_VERIFY(f.editing(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
     const QString objectRows =
         QStringLiteral("Locations = /VECTOR VARIABLE:Velocity\nOverlay Variables = Temperature\n");
@@ -387,9 +394,9 @@ void tst_DemoMainWindow::contourRowsPickAndOfferTheExtendedList()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_VERIFY(f.editing(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     auto* locations = params->panel()->findChild<PickingComboParamWgt*>(QStringLiteral("Locations"));
     QVERIFY(locations);
@@ -431,9 +438,9 @@ void tst_DemoMainWindow::listRowShowsTheCategoryWithNewEditDelete()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_VERIFY(f.editing(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     auto* list = params->panel()->findChild<ListParamWgt*>(QStringLiteral("Overlay Variables"));
     QVERIFY(list);
     auto rows = [list] {
