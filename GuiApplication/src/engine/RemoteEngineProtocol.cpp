@@ -276,8 +276,10 @@ RemoteEngineProtocol::TickEnd RemoteEngineProtocol::readPollReply()
     } else if (!status.empty()) {
         std::cout << "Protocol ERROR! - Msg received: " << status << std::endl;
     }
-    if (unexpected && isHostCommand(reply) && m_hostLink) {
-        if (!handleHostCommand(reply))
+    if (unexpected && isHostCommand(reply)) {
+        // The host's message answers the progress request, whether anyone takes it or not.
+        m_progressRequestOutstanding = false;
+        if (m_hostLink && !handleHostCommand(reply))
             return TickEnd::Quit;
         unexpected = false;
     }
