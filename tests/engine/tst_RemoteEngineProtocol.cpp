@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "ChildRun.h"
 #include "ScriptedPeer.h"
 
 #include <zel/CommError.h>
@@ -375,6 +376,7 @@ void tst_RemoteEngineProtocol::queryWaitsForOutstandingProgressReply()
 // waits for that nor takes the engine's later news as its answer.
 void tst_RemoteEngineProtocol::queryDuringHostLockGoesOutAtOnce()
 {
+    ZEL_RUN_IN_CHILD(); // a query that waits for the engine's news hangs: the child's time-out fails it
     Link link({">LKGR", "<TROK", "<ENBY", ">GPRG", ">QURY", "<TROK answer", "<ENOK", "gate", "<TROK RLLK", "<ENOK"});
     link.protocol.enterQXIdleMode();
     link.protocol.sendAndContinue("LKGR", "");
@@ -391,6 +393,7 @@ void tst_RemoteEngineProtocol::queryDuringHostLockGoesOutAtOnce()
 
 void tst_RemoteEngineProtocol::progressReplyCrossingAQueryIsKeptForThePoll()
 {
+    ZEL_RUN_IN_CHILD();
     Link link({">LKGR", "<TROK", "<ENBY", ">GPRG", ">QURY", "<TROK GUI QX CMD,WTTL,Case", "<ENBY", "<TROK answer",
                "<ENOK", ">GUOK", "<TROK", ">GPRG", "<TROK RLLK", "<ENOK"});
     RecordingHostLink host;

@@ -54,6 +54,7 @@ private slots:
     void fileChangeTypes();
     void doneOnlyWhilePending();
     void notificationsNeedARegisteredHost();
+    void hostShowsAndSizesTheWindow();
     void activationTasks_data();
     void activationTasks();
     void focusIsNotified();
@@ -201,7 +202,24 @@ void tst_AppWindowHost::notificationsNeedARegisteredHost()
     window.sendQxProjectMenuActivated("Open");
     window.updateQXCaseName();
     window.updateQXPreferences(AppWindowBase::SetUpApp);
-    QCOMPARE(calls, (QStringList{"QUIT|", "PMNU|Open", "CASE|"}));
+    window.sendSaveData();
+    window.sendCellRefresh();
+    EngineInterface::instance()->setKSLSentToEngineFlag(true);
+    window.sendProjectSave(); // the host saves the project: nothing is left to save
+    QCOMPARE(EngineInterface::instance()->getKSLSentToEngineFlag(), false);
+    QCOMPARE(calls, (QStringList{"QUIT|", "PMNU|Open", "CASE|", "SDAT", "REFC", "PRJS"}));
+}
+
+void tst_AppWindowHost::hostShowsAndSizesTheWindow()
+{
+    ensureQuietEngine();
+    HostWindow window;
+    window.resizeWindow(320, 240);
+    QCOMPARE(window.size(), QSize(320, 240));
+    window.showApp(true);
+    QVERIFY(window.isVisible());
+    window.showApp(false);
+    QVERIFY(!window.isVisible());
 }
 
 void tst_AppWindowHost::activationTasks_data()

@@ -189,6 +189,14 @@ void tst_DirectQXParameterizationManager::quickBindingsToANewNameBothSurvive()
     QVERIFY(engine->isKSLParamParameterized(QStringLiteral("/B:b/F"), boundTo));
     QCOMPARE(boundTo, QStringLiteral("Depth"));
 
+    // The host's new value reaches both bound parameters.
+    updated.clear();
+    engine->sendKSL(QStringLiteral("PARAMETERIZATION:\n  INPUT FIELD:Depth\n    QX Parameter Value = 9\n  END\nEND\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(!updated.isEmpty() && engine->isIdle(), 10000);
+    manager.refreshParameterValues();
+    QCOMPARE(manager.getDisplayText("/A:a/N"), std::string("Depth=9"));
+    QCOMPARE(manager.getParameterValue("/B:b/F"), std::string("9"));
+
     // Unbinding both deletes the host parameter.
     manager.setParameterData("/A:a/N", QXParameterizationUtils::ValueMode, "");
     manager.setParameterData("/B:b/F", QXParameterizationUtils::ValueMode, "");

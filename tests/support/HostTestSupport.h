@@ -38,7 +38,10 @@ public:
     using AppWindowBase::notifyExternalInitialized;
     using AppWindowBase::registerHolvaneInterface;
     using AppWindowBase::savePending;
+    using AppWindowBase::sendCellRefresh;
+    using AppWindowBase::sendProjectSave;
     using AppWindowBase::sendQxAppClose;
+    using AppWindowBase::sendSaveData;
     using AppWindowBase::sendQxProjectMenuActivated;
 
 private:
