@@ -38,6 +38,15 @@ void ensureQuietEngine()
         engine = new QuietEngine;
 }
 
+// A window in host mode whose notifications to the host are recorded.
+struct RecordedWindow
+{
+    RecordedWindow() { window.registerHolvaneInterface(new RecordingHost(&calls)); }
+
+    QStringList calls; // outlives the window's host interface
+    HostWindow window;
+};
+
 const QByteArray s_upstreamScenario = "refq\nNew results upstream\nend\n"
                                       "on ksl >slow\n  wait 300\nend\n";
 
@@ -160,9 +169,9 @@ void tst_AppWindowHost::fileChangeTypes()
     QFETCH(QString, path);
     QFETCH(QStringList, sent);
     ensureQuietEngine();
-    HostWindow window;
-    QStringList calls;
-    window.registerHolvaneInterface(new RecordingHost(&calls));
+    RecordedWindow recorded;
+    HostWindow& window = recorded.window;
+    QStringList& calls = recorded.calls;
     window.registerFileChange(path);
     QCOMPARE(calls, sent);
 }
@@ -170,9 +179,9 @@ void tst_AppWindowHost::fileChangeTypes()
 void tst_AppWindowHost::doneOnlyWhilePending()
 {
     ensureQuietEngine();
-    HostWindow window;
-    QStringList calls;
-    window.registerHolvaneInterface(new RecordingHost(&calls));
+    RecordedWindow recorded;
+    HostWindow& window = recorded.window;
+    QStringList& calls = recorded.calls;
     window.notifyExternalDone();
     QCOMPARE(calls, QStringList{});
     window.setSavePending(true);
@@ -195,9 +204,9 @@ void tst_AppWindowHost::notificationsNeedARegisteredHost()
         QVERIFY(window.savePending()); // nothing was reported, so nothing was cleared
         QCOMPARE(window.statusBar()->currentMessage(), QString());
     }
-    HostWindow window;
-    QStringList calls;
-    window.registerHolvaneInterface(new RecordingHost(&calls));
+    RecordedWindow recorded;
+    HostWindow& window = recorded.window;
+    QStringList& calls = recorded.calls;
     window.sendQxAppClose();
     window.sendQxProjectMenuActivated("Open");
     window.updateQXCaseName();
@@ -241,9 +250,9 @@ void tst_AppWindowHost::activationTasks()
     QFETCH(QStringList, sent);
     QFETCH(QString, status);
     ensureQuietEngine();
-    HostWindow window;
-    QStringList calls;
-    window.registerHolvaneInterface(new RecordingHost(&calls));
+    RecordedWindow recorded;
+    HostWindow& window = recorded.window;
+    QStringList& calls = recorded.calls;
     window.activateZELApplication(AppWindowBase::ZELApp(app));
     QCOMPARE(calls, sent);
     QCOMPARE(window.statusBar()->currentMessage(), status);
@@ -254,9 +263,9 @@ void tst_AppWindowHost::focusIsNotified()
     ensureQuietEngine();
     QWidget other;
     other.show();
-    HostWindow window;
-    QStringList calls;
-    window.registerHolvaneInterface(new RecordingHost(&calls));
+    RecordedWindow recorded;
+    HostWindow& window = recorded.window;
+    QStringList& calls = recorded.calls;
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -269,9 +278,9 @@ void tst_AppWindowHost::focusIsNotified()
 void tst_AppWindowHost::readyStartsTheHandshake()
 {
     ensureQuietEngine();
-    HostWindow window;
-    QStringList calls;
-    window.registerHolvaneInterface(new RecordingHost(&calls));
+    RecordedWindow recorded;
+    HostWindow& window = recorded.window;
+    QStringList& calls = recorded.calls;
     window.notifyExternalInitialized();
     QCOMPARE(calls, QStringList{"REDY|GUI PID = " + QString::number(QCoreApplication::applicationPid())});
 }
@@ -294,9 +303,9 @@ void tst_AppWindowHost::upstreamCheck()
     QFETCH(QStringList, sent);
     HostEngineSession session(s_upstreamScenario);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
-    HostWindow window;
-    QStringList calls;
-    window.registerHolvaneInterface(new RecordingHost(&calls));
+    RecordedWindow recorded;
+    HostWindow& window = recorded.window;
+    QStringList& calls = recorded.calls;
 
     emit qApp->focusChanged(nullptr, &window); // before the handshake the check is off
     window.notifyExternalInitialized();
@@ -321,9 +330,9 @@ void tst_AppWindowHost::upstreamCheckWaitsForABusyEngine()
     ZEL_RUN_IN_CHILD();
     HostEngineSession session(s_upstreamScenario);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
-    HostWindow window;
-    QStringList calls;
-    window.registerHolvaneInterface(new RecordingHost(&calls));
+    RecordedWindow recorded;
+    HostWindow& window = recorded.window;
+    QStringList& calls = recorded.calls;
     window.notifyExternalInitialized();
     calls.clear();
 
@@ -369,9 +378,9 @@ void tst_AppWindowHost::trafficWindowCountsEveryMessage()
 void tst_AppWindowHost::toolBarReturnsToTheProject()
 {
     ensureQuietEngine();
-    HostWindow window;
-    QStringList calls;
-    window.registerHolvaneInterface(new RecordingHost(&calls));
+    RecordedWindow recorded;
+    HostWindow& window = recorded.window;
+    QStringList& calls = recorded.calls;
     window.addQxProjectActions();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

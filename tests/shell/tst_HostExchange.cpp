@@ -49,6 +49,13 @@ public:
     QStringList changes;
 };
 
+// Registers the application's host link with the window and ends the start-up with REDY.
+void startHostMode(HostWindow& window, QStringList* tasks)
+{
+    window.registerHolvaneInterface(new ApplicationHostLink(&window, tasks));
+    window.notifyExternalInitialized();
+}
+
 } // namespace
 
 class tst_HostExchange : public QObject
@@ -79,8 +86,7 @@ void tst_HostExchange::hostExchangeAroundTheLock()
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     RecordingHostWindow window;
     QStringList tasks;
-    window.registerHolvaneInterface(new ApplicationHostLink(&window, &tasks));
-    window.notifyExternalInitialized();
+    startHostMode(window, &tasks);
 
     QTRY_VERIFY_WITH_TIMEOUT(window.changes.size() == 1, 10000); // the last acknowledged message
     QTRY_VERIFY_WITH_TIMEOUT(!hostTestStore()->isProcessing() && session.remote->isIdle(), 10000);
@@ -106,8 +112,7 @@ void tst_HostExchange::queryWhileTheHostHoldsTheLockIsAnsweredAtOnce()
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     HostWindow window;
     QStringList tasks;
-    window.registerHolvaneInterface(new ApplicationHostLink(&window, &tasks));
-    window.notifyExternalInitialized();
+    startHostMode(window, &tasks);
     QTRY_VERIFY_WITH_TIMEOUT(hostTestStore()->isProcessing(), 10000); // the host has the lock
 
     QElapsedTimer clock;
@@ -127,8 +132,7 @@ void tst_HostExchange::lateHostMessageAfterTheWindowIsGone()
     {
         HostWindow window;
         QStringList tasks;
-        window.registerHolvaneInterface(new ApplicationHostLink(&window, &tasks));
-        window.notifyExternalInitialized();
+        startHostMode(window, &tasks);
     }
     QTRY_VERIFY_WITH_TIMEOUT(hostTestStore()->isProcessing(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!hostTestStore()->isProcessing() && session.remote->isIdle(), 10000);
