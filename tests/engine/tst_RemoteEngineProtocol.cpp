@@ -393,7 +393,7 @@ void tst_RemoteEngineProtocol::queryDuringHostLockGoesOutAtOnce()
     QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
     QCOMPARE(link.peer.received(), (QStringList{"LKGR", "GPRG", "QURY q"}));
     QVERIFY(link.protocol.isIdle());
-    QCOMPARE(link.peer.verdict(), QString());
+    QTRY_VERIFY2(link.peer.scriptDone(), qPrintable(link.peer.verdict()));
 }
 
 void tst_RemoteEngineProtocol::progressReplyCrossingAQueryIsKeptForThePoll()
@@ -413,7 +413,7 @@ void tst_RemoteEngineProtocol::progressReplyCrossingAQueryIsKeptForThePoll()
     QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
     QCOMPARE(link.peer.received(), (QStringList{"LKGR", "GPRG", "QURY q", "GUOK", "GPRG"}));
     QVERIFY(link.protocol.isIdle());
-    QCOMPARE(link.peer.verdict(), QString());
+    QTRY_VERIFY2(link.peer.scriptDone(), qPrintable(link.peer.verdict()));
 }
 
 void tst_RemoteEngineProtocol::exitAnnouncedInAnswerToGuokIsHonoured()

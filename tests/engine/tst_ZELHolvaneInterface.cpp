@@ -291,7 +291,7 @@ void tst_ZELHolvaneInterface::reportsToTheHost()
     QVERIFY(peer.waitUntilReceived(frames.size()));
     QCOMPARE(peer.received(), frames);
     if (!frames.isEmpty()) // without frames the peer may not even have seen the connection yet
-        QCOMPARE(peer.verdict(), QString());
+        QTRY_VERIFY2(peer.scriptDone(), qPrintable(peer.verdict()));
     QCOMPARE(window.log, log);
 }
 
