@@ -170,8 +170,7 @@ void tst_AppWindowHost::fileChangeTypes()
     QFETCH(QStringList, sent);
     ensureQuietEngine();
     RecordedWindow recorded;
-    HostWindow& window = recorded.window;
-    QStringList& calls = recorded.calls;
+    auto& [calls, window] = recorded;
     window.registerFileChange(path);
     QCOMPARE(calls, sent);
 }
@@ -180,8 +179,7 @@ void tst_AppWindowHost::doneOnlyWhilePending()
 {
     ensureQuietEngine();
     RecordedWindow recorded;
-    HostWindow& window = recorded.window;
-    QStringList& calls = recorded.calls;
+    auto& [calls, window] = recorded;
     window.notifyExternalDone();
     QCOMPARE(calls, QStringList{});
     window.setSavePending(true);
@@ -205,8 +203,7 @@ void tst_AppWindowHost::notificationsNeedARegisteredHost()
         QCOMPARE(window.statusBar()->currentMessage(), QString());
     }
     RecordedWindow recorded;
-    HostWindow& window = recorded.window;
-    QStringList& calls = recorded.calls;
+    auto& [calls, window] = recorded;
     window.sendQxAppClose();
     window.sendQxProjectMenuActivated("Open");
     window.updateQXCaseName();
@@ -251,8 +248,7 @@ void tst_AppWindowHost::activationTasks()
     QFETCH(QString, status);
     ensureQuietEngine();
     RecordedWindow recorded;
-    HostWindow& window = recorded.window;
-    QStringList& calls = recorded.calls;
+    auto& [calls, window] = recorded;
     window.activateZELApplication(AppWindowBase::ZELApp(app));
     QCOMPARE(calls, sent);
     QCOMPARE(window.statusBar()->currentMessage(), status);
@@ -264,8 +260,7 @@ void tst_AppWindowHost::focusIsNotified()
     QWidget other;
     other.show();
     RecordedWindow recorded;
-    HostWindow& window = recorded.window;
-    QStringList& calls = recorded.calls;
+    auto& [calls, window] = recorded;
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -279,8 +274,7 @@ void tst_AppWindowHost::readyStartsTheHandshake()
 {
     ensureQuietEngine();
     RecordedWindow recorded;
-    HostWindow& window = recorded.window;
-    QStringList& calls = recorded.calls;
+    auto& [calls, window] = recorded;
     window.notifyExternalInitialized();
     QCOMPARE(calls, QStringList{"REDY|GUI PID = " + QString::number(QCoreApplication::applicationPid())});
 }
@@ -304,8 +298,7 @@ void tst_AppWindowHost::upstreamCheck()
     HostEngineSession session(s_upstreamScenario);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     RecordedWindow recorded;
-    HostWindow& window = recorded.window;
-    QStringList& calls = recorded.calls;
+    auto& [calls, window] = recorded;
 
     emit qApp->focusChanged(nullptr, &window); // before the handshake the check is off
     window.notifyExternalInitialized();
@@ -331,8 +324,7 @@ void tst_AppWindowHost::upstreamCheckWaitsForABusyEngine()
     HostEngineSession session(s_upstreamScenario);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     RecordedWindow recorded;
-    HostWindow& window = recorded.window;
-    QStringList& calls = recorded.calls;
+    auto& [calls, window] = recorded;
     window.notifyExternalInitialized();
     calls.clear();
 
@@ -379,8 +371,7 @@ void tst_AppWindowHost::toolBarReturnsToTheProject()
 {
     ensureQuietEngine();
     RecordedWindow recorded;
-    HostWindow& window = recorded.window;
-    QStringList& calls = recorded.calls;
+    auto& [calls, window] = recorded;
     window.addQxProjectActions();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
