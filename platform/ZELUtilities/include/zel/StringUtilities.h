@@ -19,6 +19,9 @@ std::pair<std::string, std::string> splitString(const std::string& text);
 // empty text (or one of blanks only) gives no parts.
 std::vector<std::string> stringToVector(const std::string& text, char separator = ',');
 
+// The decimal text of the number ("-12").
+std::string toString(int value);
+
 // The parts joined with the separator.
 std::string vectorToString(const std::vector<std::string>& parts, const std::string& separator);
 
