@@ -51,6 +51,7 @@ ListSelectionDialog::ListSelectionDialog(const QStringList& texts, const QString
     m_listView->setObjectName(look.listName);
     m_listView->setSelectionMode(multipleSelection ? QAbstractItemView::ExtendedSelection
                                                    : QAbstractItemView::SingleSelection);
+    m_listView->setUniformItemSizes(true); // one line of text each: thousands of rows lay out at once
     m_listView->setModel(new QStringListModel(texts, this));
     layout->addWidget(m_listView);
     setWindowTitle(look.title);
