@@ -3,6 +3,8 @@
 // The stand-in engine holds 20,000 objects, 2,000 of them variables (a
 // quarter at user level "1", every tenth tied to an object the rows are
 // related to, so the dialog offers all 2,000).
+#include "BenchEngine.h"
+
 #include <zel/RemoteEngineInterface.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/VariableParamWgt.h>
@@ -10,11 +12,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QListView>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -51,39 +50,13 @@ QByteArray model()
     return text;
 }
 
-// The engine as a child process on a free loopback port, with the model loaded.
-class Engine
-{
-public:
-    Engine()
-    {
-        QFile file(m_dir.filePath(QStringLiteral("model")));
-        file.open(QIODevice::WriteOnly);
-        file.write(model());
-        file.close();
-        m_process.start(QStringLiteral(ZEL_ENGINE_EXE),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--model"), file.fileName()});
-        QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(60000))
-            line += m_process.readAllStandardOutput();
-        port = static_cast<unsigned short>(line.mid(5).trimmed().toUInt());
-    }
-    ~Engine() { m_process.waitForFinished(5000); }
-
-    unsigned short port = 0;
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-};
-
 RemoteEngineInterface* engine = nullptr; // one per process, connected once
-std::unique_ptr<Engine> process;
+std::unique_ptr<BenchEngine> process;
 
 RemoteEngineInterface& engineApi()
 {
     if (!engine) {
-        process = std::make_unique<Engine>();
+        process = std::make_unique<BenchEngine>(model());
         engine = new RemoteEngineInterface(nullptr);
         engine->initialize(
             new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>("127.0.0.1", process->port, 10)));
