@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
 
 #ifdef ZEL_ENGINE_EXE
 // The stand-in engine as a child process on a free loopback port, with the
@@ -34,3 +40,22 @@ private:
     QProcess m_process;
 };
 #endif
+
+// The main of a benchmark program that needs the engine: runs the benchmarks
+// in an application, then `finish` (while the application still exists).
+inline int runEngineBenchmarks(int argc, char** argv, const char* program, const std::function<void()>& finish = {})
+{
+#ifndef ZEL_ENGINE_EXE
+    std::printf("%s: the stand-in engine is not built\n", program);
+    return 0;
+#else
+    (void)program;
+#endif
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (finish)
+        finish();
+    return 0;
+}

@@ -7,14 +7,11 @@
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ZELProtocol.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
-#include <cstdio>
 
 #ifdef ZEL_ENGINE_EXE
 namespace {
@@ -70,13 +67,5 @@ BENCHMARK(BM_QueuedCommandsWithCacheRefresh)->Arg(1000)->Arg(100000)->Unit(bench
 
 int main(int argc, char** argv)
 {
-#ifndef ZEL_ENGINE_EXE
-    std::puts("bench_RemoteEngineInterface: the stand-in engine is not built");
-    return 0;
-#endif
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runEngineBenchmarks(argc, argv, "bench_RemoteEngineInterface");
 }

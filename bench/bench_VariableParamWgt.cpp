@@ -20,8 +20,6 @@
 
 #include <memory>
 
-#include <cstdio>
-
 #ifdef ZEL_ENGINE_EXE
 namespace {
 
@@ -110,18 +108,11 @@ BENCHMARK(BM_MoreVariablesDialogOpen)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv)
 {
-#ifndef ZEL_ENGINE_EXE
-    std::puts("bench_VariableParamWgt: the stand-in engine is not built");
-    return 0;
-#endif
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return runEngineBenchmarks(argc, argv, "bench_VariableParamWgt", [] {
 #ifdef ZEL_ENGINE_EXE
-    if (engine)
-        engine->sendQuit();
-    process.reset();
+        if (engine)
+            engine->sendQuit();
+        process.reset();
 #endif
-    return 0;
+    });
 }
