@@ -66,8 +66,8 @@ RemoteEngineInterface& engineApi()
 void BM_VariableRowRebuild(benchmark::State& state)
 {
     engineApi();
-    VariableParamWgt row(nullptr, "Variable", {}, VariableParamWgt::VariableSelection(0xF), false, true, QString(), false,
-                         QStringLiteral("Part 8"));
+    VariableParamWgt row(nullptr, "Variable", {}, VariableParamWgt::VariableSelection(0xF), false, true, QString(),
+                         false, QStringLiteral("Part 8"));
     int next = 0;
     for (auto _ : state) {
         row.setValue(QStringLiteral("Variable %1").arg(next));
@@ -81,8 +81,8 @@ BENCHMARK(BM_VariableRowRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_MoreVariablesDialogOpen(benchmark::State& state)
 {
     engineApi();
-    VariableParamWgt row(nullptr, "Variable", {}, VariableParamWgt::VariableSelection(0xF), false, true, QString(), false,
-                         QStringLiteral("Part 8"));
+    VariableParamWgt row(nullptr, "Variable", {}, VariableParamWgt::VariableSelection(0xF), false, true, QString(),
+                         false, QStringLiteral("Part 8"));
     row.setValue(QStringLiteral("Variable 1"));
     auto* button = row.findChild<QPushButton*>(QStringLiteral("More Variables"));
     int shown = 0;

@@ -157,7 +157,9 @@ void tst_VariableParamWgt::listsAndSelects_data()
                                   << "Pressure" << QStringList{"Pressure", "Temperature", "Turbulence Kinetic Energy"}
                                   << 0 << "Variable = Pressure\n" << true;
     QTest::newRow("vectors and user scalars")
-        << with([](RowArguments& a) { a.selection = VariableParamWgt::SelectVector | VariableParamWgt::SelectUserScalar; })
+        << with([](RowArguments& a) {
+               a.selection = VariableParamWgt::SelectVector | VariableParamWgt::SelectUserScalar;
+           })
         << "myScalar" << QStringList{"Velocity", "myScalar"} << 1 << "Variable = myScalar\n" << true;
     QTest::newRow("an advanced variable as value is listed")
         << plain << "Density" << QStringList{"Density"} + c_basic << 0 << "Variable = Density\n" << true;
@@ -270,6 +272,12 @@ void tst_VariableParamWgt::activationRuleFollowsItsCombo()
     QCOMPARE(row.getValue(), QStringLiteral("Pressure"));
     mode.setValue(QStringLiteral("Vector"));
     QCOMPARE(row.getValue(), QString());
+
+    // A rebuild while the value is held back keeps the variable shown.
+    row.setRelatedObject(QStringLiteral("wall"));
+    QCOMPARE(comboOf(row)->currentText(), QStringLiteral("Pressure"));
+    mode.setValue(QStringLiteral("Contour"));
+    QCOMPARE(row.getState(), QStringLiteral("Variable = Pressure\n"));
 }
 
 void tst_VariableParamWgt::userChoiceReportsValueAndToolTip()

@@ -23,6 +23,7 @@ const QString c_scalar = QStringLiteral("SCALAR VARIABLE");
 const QString c_userScalar = QStringLiteral("USER SCALAR VARIABLE");
 const QString c_userVector = QStringLiteral("USER VECTOR VARIABLE");
 const QString c_basicLevel = QStringLiteral("1");
+const QString c_relatedObject = QStringLiteral("Related Object");
 constexpr int c_allTypes = 0xF;
 
 QString valueOf(const ParamMap& map, const QString& key)
@@ -119,22 +120,26 @@ void VariableParamWgt::setActivationString(QString p_value)
 
 void VariableParamWgt::variableValueChange(QString p_variable)
 {
-    const QString description =
-        EngineInterface::instance()->getObjectParamValue(lookupObjectName(p_variable), QStringLiteral("Variable Description"));
-    m_combo->setToolTip(description.isEmpty() ? p_variable
-                                              : QLatin1String("<b>") + p_variable + QLatin1String("</b><br>") + description);
+    const QString description = EngineInterface::instance()->getObjectParamValue(
+        lookupObjectName(p_variable), QStringLiteral("Variable Description"));
+    m_combo->setToolTip(description.isEmpty()
+                            ? p_variable
+                            : QLatin1String("<b>") + p_variable + QLatin1String("</b><br>") + description);
 }
 
+// Rebuilds around the variable shown, also while an activation rule holds
+// the value back, so the row does not lose it before the rule lets it count.
 void VariableParamWgt::rebuild()
 {
-    doSetValue(getValue());
+    doSetValue(m_combo->currentText());
 }
 
 bool VariableParamWgt::admitsType(const QString& type) const
 {
     if (m_selection == VariableSelection(c_allTypes))
         return true;
-    return (type == c_vector && m_selection.testFlag(SelectVector)) || (type == c_scalar && m_selection.testFlag(SelectScalar))
+    return (type == c_vector && m_selection.testFlag(SelectVector))
+           || (type == c_scalar && m_selection.testFlag(SelectScalar))
            || (type == c_userScalar && m_selection.testFlag(SelectUserScalar))
            || (type == c_userVector && m_selection.testFlag(SelectUserVector));
 }
@@ -182,9 +187,10 @@ bool VariableParamWgt::doSetValue(const QString& value)
 {
     m_combo->clear();
     QString working = value.isEmpty() && !m_defaultValue.isEmpty() ? m_defaultValue : value;
-    const QString path =
-        working.isEmpty() ? QString() : RemoteEngineInterface::derivedInstance()->getObjectPathByName(working, QString());
-    const ParamMap relatedObjects = EngineInterface::instance()->getParamForAllObjects(QStringLiteral("Related Object"));
+    const QString path = working.isEmpty()
+                             ? QString()
+                             : RemoteEngineInterface::derivedInstance()->getObjectPathByName(working, QString());
+    const ParamMap relatedObjects = EngineInterface::instance()->getParamForAllObjects(c_relatedObject);
     if (!isRelatedObject(relatedObjects, path))
         working = m_defaultValue;
     const bool inAdditionList = m_additionList.contains(working);
@@ -216,7 +222,7 @@ bool VariableParamWgt::doSetValue(const QString& value)
 // Every variable of the selected types that passes the related-object filter, sorted.
 QStringList VariableParamWgt::otherVariables(const std::set<std::pair<QString, QString>>& variables)
 {
-    const ParamMap relatedObjects = EngineInterface::instance()->getParamForAllObjects(QStringLiteral("Related Object"));
+    const ParamMap relatedObjects = EngineInterface::instance()->getParamForAllObjects(c_relatedObject);
     QStringList names;
     for (const auto& [type, name] : variables) {
         if (admitsType(type) && isRelatedObject(relatedObjects, QStringUtils::typeNameToPath(type, name)))
