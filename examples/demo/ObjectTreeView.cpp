@@ -3,6 +3,7 @@
 #include <zel/EngineInterface.h>
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 namespace {
 // "/A:a/B:b" -> "/A:a"; top-level objects have the empty parent path.
@@ -42,6 +43,9 @@ ObjectTreeView::ObjectTreeView(EngineInterface* engine, QWidget* parent)
 void ObjectTreeView::refresh()
 {
     const QString selected = currentObjectPath();
+    // One selection signal at most, and none when the same object stays
+    // selected, so its open editor is kept.
+    QSignalBlocker quiet(this);
     setUpdatesEnabled(false);
     clear();
     m_items.clear();
@@ -60,6 +64,11 @@ void ObjectTreeView::refresh()
         setCurrentItem(item);
     } else if (topLevelItemCount() > 0) {
         setCurrentItem(topLevelItem(0));
+    }
+    const QString nowSelected = currentObjectPath();
+    if (nowSelected != selected) {
+        quiet.unblock();
+        emit objectSelected(nowSelected);
     }
 }
 
