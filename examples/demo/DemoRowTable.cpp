@@ -3,6 +3,7 @@
 #include "DemoNumberRows.h"
 #include "DemoObjectListRow.h"
 
+#include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
 #include <zel/HorizontalParamWgtGroup.h>
 #include <zel/ParamWgtGroup.h>
@@ -10,7 +11,7 @@
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/StringParamWgt.h>
-#include <zel/TwoListComboParamWgt.h>
+#include <zel/VariableParamWgt.h>
 
 #include <QSet>
 
@@ -31,23 +32,30 @@ Row* named(Row* row, const QString& name)
     return row;
 }
 
+// For the rows whose constructor takes no object path.
+ParamWgt* withPath(ParamWgt* row, const QString& objectPath)
+{
+    row->setParentPath(objectPath);
+    return row;
+}
+
 } // namespace
 
 const QList<Entry>& table()
 {
     static const QList<Entry> entries{
         {c_contour, QStringLiteral("Visible"), Kind::Logical, {}, {}},
-        {c_contour, QStringLiteral("Colour Map"), Kind::Radio,
-         {QStringLiteral("Rainbow"), QStringLiteral("Greyscale"), QStringLiteral("Heat")}, {}},
+        {c_contour, QStringLiteral("Variable"), Kind::Variable, {}, {}},
+        {c_contour, QStringLiteral("Colour Map"), Kind::ColourMap, {}, {}},
+        {c_contour, QStringLiteral("Colour Scale"), Kind::Radio,
+         {QStringLiteral("Linear"), QStringLiteral("Logarithmic")}, {}},
         {c_contour, QStringLiteral("User Range"), Kind::Group, {},
          {{QStringLiteral("Min")}, {QStringLiteral("Max")},
           {QStringLiteral("Clip Below"), QStringLiteral("Clip Above")}}},
         {c_contour, QStringLiteral("Clip Below"), Kind::Logical, {}, {}},
         {c_contour, QStringLiteral("Clip Above"), Kind::Logical, {}, {}},
-        {c_contour, QStringLiteral("Variable"), Kind::TwoList, {QStringLiteral("Pressure"), QStringLiteral("Temperature")},
-         {}, 0, 0, {}, {QStringLiteral("Velocity"), QStringLiteral("Velocity u")}},
         {c_contour, QStringLiteral("Locations"), Kind::Picking, {}, {}},
-        {c_contour, QStringLiteral("Overlay Variables"), Kind::ObjectList, {}, {}, 0, 0, {}, {},
+        {c_contour, QStringLiteral("Overlay Variables"), Kind::ObjectList, {}, {}, 0, 0, {},
          QStringLiteral("variable")},
         {c_unitSystem, QStringLiteral("Preferred Units System"), Kind::Combo,
          {QStringLiteral("SI"), QStringLiteral("CGS"), QStringLiteral("US Customary"), QStringLiteral("Custom")}, {}},
@@ -104,14 +112,12 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         return named(new DemoSpinRow(parent, objectPath, int(entry.minimum), int(entry.maximum)), entry.parameter);
     case Kind::Picking: // editable: any object picked is a choice
         return named(new PickingComboParamWgt(true, parent, nullptr, objectPath, true, true), entry.parameter);
-    case Kind::TwoList: {
-        auto* combo = named(new TwoListComboParamWgt(false, parent, nullptr, objectPath, false, false), entry.parameter);
-        combo->setValueList(entry.choices);
-        combo->setSecondValueList(entry.extended);
-        return combo;
-    }
     case Kind::ObjectList:
         return named(new DemoObjectListRow(parent, objectPath, entry.category), entry.parameter);
+    case Kind::Variable:
+        return withPath(named(new VariableParamWgt(parent), entry.parameter), objectPath);
+    case Kind::ColourMap:
+        return withPath(named(new ColourMapParamWgt(parent), entry.parameter), objectPath);
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }

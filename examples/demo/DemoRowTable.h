@@ -29,8 +29,9 @@ enum class Kind {
     FloatList, // numbers separated by commas, runs of equal values compacted
     Integer,   // a spin box with a pop-up slider over the entry's range
     Picking,   // object paths, several joined; focused, it takes objects clicked in the tree
-    TwoList,   // one of the entry's choices, or of its extended list in the locator dialog
     ObjectList, // the objects of the entry's category, those of the value selected; New, Edit, Delete
+    Variable,  // one of the engine's variables, the others behind a "More Variables" button
+    ColourMap, // one of the engine's colour maps, or its default one
 };
 
 struct Entry
@@ -43,7 +44,6 @@ struct Entry
     double minimum = 0;       // Float, Integer: the range
     double maximum = 0;
     QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
-    QStringList extended{};                     // TwoList: the values offered only in the dialog
     QString category{};                         // ObjectList: the engine's category
 };
 

@@ -1,5 +1,7 @@
 target_sources(ZELGuiApplication PRIVATE
   include/zel/AliasValueMap.h
+  include/zel/ColourMapParamWgt.h
+  include/zel/ColourMapSelectionDialog.h
   include/zel/ComboBoxWgt.h
   include/zel/ComboBoxWgtListView.h
   include/zel/ComboParamWgt.h
@@ -11,8 +13,15 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/LocatorSelectionDialogItem.h
   include/zel/PickingComboParamWgt.h
   include/zel/TwoListComboParamWgt.h
+  include/zel/GenericSelectionDialog.h
+  include/zel/ListSelectionDialog.h
   include/zel/ValidatedComboBoxWgt.h
+  include/zel/VariableGroupParamWgt.h
+  include/zel/VariableParamWgt.h
+  include/zel/VariableSelectionDialog.h
   src/choice/AliasValueMap.cpp
+  src/choice/ColourMapParamWgt.cpp
+  src/choice/ColourMapSelectionDialog.cpp
   src/choice/ComboBoxWgt.cpp
   src/choice/ComboBoxWgtListView.cpp
   src/choice/ComboParamWgt.cpp
@@ -28,5 +37,10 @@ target_sources(ZELGuiApplication PRIVATE
   src/choice/TwoListComboParamWgt.cpp
   src/choice/TwoListComboParamWgtData.cpp
   src/choice/TwoListComboParamWgtData.h
+  src/choice/GenericSelectionDialog.cpp
+  src/choice/ListSelectionDialog.cpp
   src/choice/ValidatedComboBoxWgt.cpp
+  src/choice/VariableGroupParamWgt.cpp
+  src/choice/VariableParamWgt.cpp
+  src/choice/VariableSelectionDialog.cpp
 )
