@@ -95,7 +95,16 @@ QString ObjectTreeView::pathOf(const QTreeWidgetItem* item) const
 
 QString ObjectTreeView::currentObjectPath() const
 {
-    const QTreeWidgetItem* item = currentItem();
+    return objectPathOf(currentItem());
+}
+
+QString ObjectTreeView::objectPathAt(const QPoint& viewportPos) const
+{
+    return objectPathOf(itemAt(viewportPos));
+}
+
+QString ObjectTreeView::objectPathOf(const QTreeWidgetItem* item) const
+{
     const QString path = pathOf(item);
     if (!path.isEmpty() || !item)
         return path;

@@ -24,6 +24,7 @@ public:
 
     QTreeWidgetItem* itemForPath(const QString& path) const; // null when the view shows no such object
     QString currentObjectPath() const; // the selected object, or the object of a selected parameter
+    QString objectPathAt(const QPoint& viewportPos) const; // the object under the point, or of its parameter
 
 signals:
     void objectSelected(const QString& path); // empty when nothing is selected
@@ -34,6 +35,7 @@ public slots:
 private:
     QTreeWidgetItem* addObject(const QString& path);
     QString pathOf(const QTreeWidgetItem* item) const;
+    QString objectPathOf(const QTreeWidgetItem* item) const; // a parameter item gives its object
 
     EngineInterface* m_engine;
     QHash<QString, QTreeWidgetItem*> m_items; // object path -> its item
