@@ -11,6 +11,7 @@
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/StringParamWgt.h>
+#include <zel/TwoListComboParamWgt.h>
 #include <zel/VariableParamWgt.h>
 
 #include <QSet>
@@ -54,6 +55,10 @@ const QList<Entry>& table()
           {QStringLiteral("Clip Below"), QStringLiteral("Clip Above")}}},
         {c_contour, QStringLiteral("Clip Below"), Kind::Logical, {}, {}},
         {c_contour, QStringLiteral("Clip Above"), Kind::Logical, {}, {}},
+        {c_contour, QStringLiteral("Domain"), Kind::TwoLists, {QStringLiteral("All Domains"), QStringLiteral("Fluid")}, {},
+         0, 0, {}, {},
+         {QStringLiteral("Inlet"), QStringLiteral("Outlet"), QStringLiteral("Porous Zone"), QStringLiteral("Solid"),
+          QStringLiteral("Wall")}},
         {c_contour, QStringLiteral("Locations"), Kind::Picking, {}, {}},
         {c_contour, QStringLiteral("Overlay Variables"), Kind::ObjectList, {}, {}, 0, 0, {},
          QStringLiteral("variable")},
@@ -118,6 +123,12 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         return withPath(named(new VariableParamWgt(parent), entry.parameter), objectPath);
     case Kind::ColourMap:
         return withPath(named(new ColourMapParamWgt(parent), entry.parameter), objectPath);
+    case Kind::TwoLists: {
+        auto* combo = named(new TwoListComboParamWgt(false, parent, nullptr, objectPath, false, false), entry.parameter);
+        combo->setValueList(entry.choices);
+        combo->setSecondValueList(entry.secondChoices);
+        return combo;
+    }
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }

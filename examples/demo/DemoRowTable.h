@@ -32,6 +32,7 @@ enum class Kind {
     ObjectList, // the objects of the entry's category, those of the value selected; New, Edit, Delete
     Variable,  // one of the engine's variables, the others behind a "More Variables" button
     ColourMap, // one of the engine's colour maps, or its default one
+    TwoLists,  // the entry's choices in a drop-down; its longer list behind a button, in a locator dialog
 };
 
 struct Entry
@@ -45,6 +46,7 @@ struct Entry
     double maximum = 0;
     QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
     QString category{};                         // ObjectList: the engine's category
+    QStringList secondChoices{};                // TwoLists: the longer list offered by the dialog
 };
 
 const QList<Entry>& table();

@@ -30,6 +30,7 @@
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/SpinBoxSlider.h>
+#include <zel/TwoListComboParamWgt.h>
 #include <zel/VariableParamWgt.h>
 #include <zel/VariableSelectionDialog.h>
 
@@ -107,6 +108,7 @@ private slots:
     void rowKindsAndSwitchableGroup();
     void numberRowsEditTheVector();
     void variableAndColourMapRows();
+    void twoListRowOffersItsLongerListInTheDialog();
     void objectAskedForIsSelected();
     void comboRowsWriteTheChosenValue();
     void rowTakesObjectsPickedInTheTree();
@@ -223,7 +225,7 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     ObjectParamsView* params = f.window.objectParams();
     const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
     const QString objectRows =
-        QStringLiteral("Locations = /VECTOR VARIABLE:Velocity\nOverlay Variables = Temperature\n");
+        QStringLiteral("Domain = All Domains\nLocations = /VECTOR VARIABLE:Velocity\nOverlay Variables = Temperature\n");
     QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Linear\n" + objectRows + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 
@@ -351,6 +353,40 @@ void tst_DemoMainWindow::variableAndColourMapRows()
     // The editor follows the engine and keeps the advanced variable listed.
     QTRY_COMPARE(variables->currentText(), QStringLiteral("Enthalpy"));
     QCOMPARE(items(variables).first(), QStringLiteral("Enthalpy"));
+}
+
+// The contour's "Domain" row offers its short list in the drop-down and both
+// lists in the locator dialog behind its button; a choice from the longer
+// list becomes the value and reaches the engine on Apply.
+void tst_DemoMainWindow::twoListRowOffersItsLongerListInTheDialog()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/CONTOUR:Pressure Contour");
+    auto* domain = params->panel()->findChild<TwoListComboParamWgt*>(QStringLiteral("Domain"));
+    QVERIFY(domain);
+    QCOMPARE(domain->getValue(), QStringLiteral("All Domains"));
+
+    QStringList offered;
+    ModalAnswerer answerer(QStringLiteral("selection dialog"), [&offered](QWidget* dialog) {
+        auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("Location"));
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            offered << model->index(row, 0).data().toString();
+        const QModelIndex solid = model->index(offered.indexOf(QStringLiteral("Solid")), 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(solid).center());
+        ModalAnswerer::clickButton(QStringLiteral("ok"))(dialog);
+    });
+    QTest::mouseClick(domain->findChild<QPushButton*>(), Qt::LeftButton);
+    QVERIFY(answerer.answered());
+    QCOMPARE(offered, (QStringList{"All Domains", "Fluid", "Inlet", "Outlet", "Porous Zone", "Solid", "Wall"}));
+    QTRY_COMPARE(domain->getValue(), QStringLiteral("Solid"));
+
+    QTest::mouseClick(params->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath("/CONTOUR:Pressure Contour", "Domain"), QStringLiteral("Solid"));
 }
 
 void tst_DemoMainWindow::objectAskedForIsSelected()

@@ -129,6 +129,7 @@ void tst_DemoParsers::rowKinds_data()
 
     QTest::newRow("logical") << "CONTOUR" << "Visible" << int(DemoRows::Kind::Logical);
     QTest::newRow("radio") << "CONTOUR" << "Colour Scale" << int(DemoRows::Kind::Radio);
+    QTest::newRow("two lists") << "CONTOUR" << "Domain" << int(DemoRows::Kind::TwoLists);
     QTest::newRow("variable") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Variable);
     QTest::newRow("colour map") << "CONTOUR" << "Colour Map" << int(DemoRows::Kind::ColourMap);
     QTest::newRow("group") << "CONTOUR" << "User Range" << int(DemoRows::Kind::Group);
