@@ -12,6 +12,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FloatWgtStackBase.h
   include/zel/LineDisplayWgt.h
   include/zel/NamedToolButton.h
+  include/zel/ParameterNameSelector.h
+  include/zel/ParameterNameValidator.h
   include/zel/QXParameterSelector.h
   include/zel/ValexSelector.h
   src/widgets/AdjustedMenuToolButton.cpp
@@ -28,6 +30,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/widgets/FloatWgtStackBase.cpp
   src/widgets/LineDisplayWgt.cpp
   src/widgets/NamedToolButton.cpp
+  src/widgets/ParameterNames.cpp
   src/widgets/QXParameterSelector.cpp
   src/widgets/SelectorFocusOut.h
   src/widgets/ValexSelector.cpp
