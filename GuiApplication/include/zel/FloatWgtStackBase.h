@@ -70,6 +70,9 @@ public slots:
 protected:
     // The subclass's value editor, placed before the units combo.
     void placeValueEditor(FloatValueEditorBase* editor);
+    // Numbers with common units go to the value editor as written, their
+    // units to the combo; anything else to the expression editor.
+    void setValuesOrExpression(const QString& text);
     void setUnits(const QString& units);
     void updateRange();
     bool showsUnits() const { return m_showUnits; }

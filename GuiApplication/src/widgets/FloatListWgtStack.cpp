@@ -5,8 +5,6 @@
 #include <zel/StringConversions.h>
 #include <zel/ValuesWithUnits.h>
 
-#include "widgets/FloatStackValueText.h"
-
 FloatListWgtStack::FloatListWgtStack(QWidget* parent, const char* name, bool defaultBlank)
     : FloatWgtStackBase(parent, name),
       m_valueEditor(new FloatListEditor(getValueUnitWgt(), "", defaultBlank, false))
@@ -31,12 +29,5 @@ QString FloatListWgtStack::getValue()
 
 void FloatListWgtStack::setValue(const QString& text)
 {
-    const auto split = splitForEdit(text, getQuantityType());
-    if (!split) {
-        setExpression(text);
-        return;
-    }
-    m_valueEditor->setValue(split->values);
-    setUnits(split->units);
-    updateRange();
+    setValuesOrExpression(text);
 }

@@ -5,8 +5,6 @@
 #include <zel/FloatValuePowEditor.h>
 #include <zel/GuiUnitSystemHandler.h>
 
-#include "widgets/FloatStackValueText.h"
-
 FloatWgtStack::FloatWgtStack(QWidget* parent, const char* name)
     : FloatWgtStackBase(parent, name),
       m_valueEditor(new FloatValueEditor(getValueUnitWgt(), "", false, true))
@@ -44,14 +42,7 @@ void FloatWgtStack::setValue(const QString& text)
         m_valueEditor->setValue(text.trimmed());
         return;
     }
-    const auto split = splitForEdit(text, getQuantityType());
-    if (!split) {
-        setExpression(text);
-        return;
-    }
-    m_valueEditor->setValue(split->values);
-    setUnits(split->units);
-    updateRange();
+    setValuesOrExpression(text);
 }
 
 void FloatWgtStack::setPickedValue(float value, const QString& units)

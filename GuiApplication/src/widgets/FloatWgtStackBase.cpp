@@ -7,6 +7,8 @@
 #include <zel/SingleLineExpressionEditor.h>
 #include <zel/ZELFontMetrics.h>
 
+#include "widgets/FloatStackValueText.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
@@ -66,6 +68,18 @@ void FloatWgtStackBase::setPickedValue(float, const QString&) {}
 PositionedSlider* FloatWgtStackBase::slider() const
 {
     return m_slider;
+}
+
+void FloatWgtStackBase::setValuesOrExpression(const QString& text)
+{
+    const auto split = splitForEdit(text, m_quantityType);
+    if (!split) {
+        setExpression(text);
+        return;
+    }
+    getValueEditor()->setValue(split->values);
+    setUnits(split->units);
+    updateRange();
 }
 
 void FloatWgtStackBase::placeValueEditor(FloatValueEditorBase* editor)
