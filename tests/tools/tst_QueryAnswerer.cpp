@@ -83,6 +83,13 @@ void tst_QueryAnswerer::query_data()
     QTest::newRow("too deep an expression gives an engine error")
         << "evaluate expression," + QString(300, '(') + "1" + QString(300, ')') << ""
         << "Cannot evaluate expression: nested deeper than 200 levels" << true;
+    QTest::newRow("number with units") << "evaluate expression, 5e-1 [ m  s^-1 ]" << "0.5 [m s^-1]" << "" << true;
+    QTest::newRow("expression by name") << "evaluate expression,P1" << "5 [m]" << "" << true;
+    QTest::newRow("expression naming another") << "evaluate expression,P2" << "6" << "" << true;
+    QTest::newRow("expressions naming each other give an engine error")
+        << "evaluate expression,Loop" << "" << "Cannot evaluate expression: expressions refer to each other" << true;
+    QTest::newRow("text after the units") << "evaluate expression,5 [m] x" << ""
+                                          << "Cannot evaluate expression: unexpected \"[m] x\"" << true;
     QTest::newRow("canned answer wins over the tree") << "colour map names, canned" << "A,B" << "" << true;
     QTest::newRow("canned by prefix") << "results file type, x.res" << "res" << "" << true;
     QTest::newRow("unknown phrase") << "fluid list" << "" << "" << false;
@@ -101,7 +108,9 @@ void tst_QueryAnswerer::query()
     d.catalogue["VECTOR"] = {{"Length", "1", false, true}, {"Scale", "", false, true}, {"Id", "0", true, false}};
     EngineModel model(d);
     QCOMPARE(model.applyKsl("VECTOR:v\n Length = 2\nEND\nPART:p\n VECTOR:w\n END\nEND\n"
-                            "COLOUR MAP:Grey\nEND\nCOLOUR MAP:Rainbow\n Default = true\nEND\n"),
+                            "COLOUR MAP:Grey\nEND\nCOLOUR MAP:Rainbow\n Default = true\nEND\n"
+                            "LIBRARY:\n HXL:\n  EXPRESSIONS:\n   P1 = 5 [m]\n   P2 = Q\n   Q = 2*3\n"
+                            "   Loop = Loop\n  END\n END\nEND\n"),
              QStringList());
     Scenario scenario;
     scenario.answers = {{"QURY", "colour map names, canned", "A,B"}, {"QURY", "results file type, *", "res"}};

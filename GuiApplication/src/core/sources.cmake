@@ -42,5 +42,4 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/ExternalZELInterface.cpp
   include/zel/QXConstants.h
   src/core/QXConstants.cpp
-  include/zel/QXParameterizationUtils.h
 )

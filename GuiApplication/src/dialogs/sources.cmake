@@ -1,4 +1,6 @@
 target_sources(ZELGuiApplication PRIVATE
+  include/zel/NameTypeDialog.h
+  src/dialogs/NameTypeDialog.cpp
   include/zel/ZELMessageDialog.h
   include/zel/ZELMessageBox.h
   include/zel/DebugErrorDialog.h

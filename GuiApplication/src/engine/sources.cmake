@@ -1,4 +1,6 @@
 target_sources(ZELGuiApplication PRIVATE
+  include/zel/QXParameterizationUtils.h
+  src/engine/QXParameterizationUtils.cpp
   include/zel/EngineProtocolInterface.h
   include/zel/REICallbackInterface.h
   include/zel/MessageValidatorIF.h

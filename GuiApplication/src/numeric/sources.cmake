@@ -7,6 +7,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/SliderPopup.h
   include/zel/SpinBoxSlider.h
   include/zel/TransparentSlider.h
+  include/zel/ValuesWithUnits.h
   src/numeric/DoubleValidator.cpp
   src/numeric/GuiUnitSystemHandler.cpp
   src/numeric/ListValidator.cpp
@@ -17,4 +18,5 @@ target_sources(ZELGuiApplication PRIVATE
   src/numeric/TransparentSlider.cpp
   src/numeric/ValueUnitsText.cpp
   src/numeric/ValueUnitsText.h
+  src/numeric/ValuesWithUnits.cpp
 )

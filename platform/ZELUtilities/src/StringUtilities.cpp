@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace zel::StringUtilities {
@@ -54,6 +55,18 @@ std::optional<float> parseNumber(const std::string& text)
 }
 
 } // namespace
+
+std::string removeWhitespace(const std::string& text)
+{
+    std::string out;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return !isBlank(c); });
+    return out;
+}
+
+std::string simplifyWhitespace(const std::string& text)
+{
+    return simplified(text);
+}
 
 std::string boolToString(bool value)
 {

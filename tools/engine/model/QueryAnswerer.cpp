@@ -5,6 +5,7 @@
 #include "Scenario.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace zel::engine {
@@ -70,15 +71,39 @@ bool QueryAnswerer::fromTree(const QString& phrase, Answer* answer) const
     } else if (phrase == QLatin1String("engine working directory")) {
         answer->text = QDir::currentPath();
     } else if (phrase.startsWith(QLatin1String("evaluate expression,"))) {
-        double value = 0;
-        if (ExpressionEvaluator::evaluate(phrase.mid(phrase.indexOf(QLatin1Char(',')) + 1), &value,
-                                          &answer->error))
-            answer->text = ExpressionEvaluator::format(value);
-        else
+        if (!evaluate(phrase.mid(phrase.indexOf(QLatin1Char(',')) + 1), &answer->text, &answer->error))
             answer->error = QStringLiteral("Cannot evaluate expression: ") + answer->error;
     } else {
         return false;
     }
+    return true;
+}
+
+bool QueryAnswerer::evaluate(const QString& text, QString* value, QString* error, int depth) const
+{
+    static const QRegularExpression withUnits(
+        QStringLiteral("^\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)\\s*\\[([^\\[\\]]*)\\]\\s*$"));
+    const QRegularExpressionMatch number = withUnits.match(text);
+    if (number.hasMatch()) {
+        *value = ExpressionEvaluator::format(number.captured(1).toDouble()) + QStringLiteral(" [")
+                 + number.captured(2).simplified() + QLatin1Char(']');
+        return true;
+    }
+    const EngineObject* expressions = m_model.tree().find(EngineTree::normalizePath(QStringLiteral("/LIBRARY/HXL/EXPRESSIONS")));
+    if (expressions) {
+        const auto named = expressions->params.find(text.trimmed());
+        if (named != expressions->params.end()) {
+            if (depth >= 32) {
+                *error = QStringLiteral("expressions refer to each other");
+                return false;
+            }
+            return evaluate(named->second.value, value, error, depth + 1);
+        }
+    }
+    double result = 0;
+    if (!ExpressionEvaluator::evaluate(text, &result, error))
+        return false;
+    *value = ExpressionEvaluator::format(result);
     return true;
 }
 

@@ -27,6 +27,9 @@ public:
 
 private:
     bool fromTree(const QString& phrase, Answer* answer) const;
+    // A number with units answers itself; the name of an expression of
+    // "/LIBRARY/HXL/EXPRESSIONS" answers that expression's value.
+    bool evaluate(const QString& text, QString* value, QString* error, int depth = 0) const;
     QString categories() const;
     QString parameters(const EngineObject* object, bool external) const;
     QString typeParameters(const QString& type) const;

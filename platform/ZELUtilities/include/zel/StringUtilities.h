@@ -19,6 +19,11 @@ std::pair<std::string, std::string> splitString(const std::string& text);
 // empty text (or one of blanks only) gives no parts.
 std::vector<std::string> stringToVector(const std::string& text, char separator = ',');
 
+// The text without any white space: "1 [ m s^-1 ]" -> "1[ms^-1]".
+std::string removeWhitespace(const std::string& text);
+// The text trimmed, each inner run of white space made one blank.
+std::string simplifyWhitespace(const std::string& text);
+
 // The decimal text of the number ("-12").
 std::string toString(int value);
 
