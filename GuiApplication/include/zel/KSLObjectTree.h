@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zel/KSLTreeItem.h>
 #include <zel/ZELGuiApplicationExport.h>
 
 #include <QList>

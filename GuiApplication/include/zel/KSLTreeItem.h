@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QIcon>
+#include <QMetaType>
 #include <QString>
 #include <QTreeWidgetItem>
 
@@ -26,7 +27,7 @@ public:
     using Key = std::pair<QString, QString>; // type, name
 
     // Which part of the key decides equality.
-    enum SignificantIdentifier { Type = 0, Name = 1, TypeAndName = 2 };
+    enum SignificantIdentifier : int { Type = 0, Name = 1, TypeAndName = 2 };
 
     // Appended as the last top-level item of the tree, or the last child of parent.
     KSLTreeItem(KSLObjectTree* tree, const Key& key, const QString& path, StateManager::ObjectState* state,
@@ -83,3 +84,5 @@ private:
 };
 
 } // namespace zel
+
+Q_DECLARE_METATYPE(zel::KSLTreeItem*)
