@@ -3,15 +3,14 @@
 #include <zel/KSLTreeItem.h>
 #include <zel/ZELGuiApplicationExport.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QTreeWidget>
 
-#include <map>
 #include <set>
 
 class KSLTreeItemDelegate;
-class StateManager;
 
 namespace zel {
 
@@ -160,7 +159,7 @@ private:
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
     KSLTreeItem* newItem(const KSLTreeItem* parent, const QString& path, const QString& type, const QString& name);
     void place(QTreeWidgetItem* item, KSLTreeItem* parent, int position);
-    void forgetBelow(const QString& path);
+    void forgetBelow(const QTreeWidgetItem* item);
     void forgetPath(const QString& path);
     void forgetSavedSelection(const QTreeWidgetItem* item);
     void selectThroughView(const QList<QTreeWidgetItem*>& items, bool on);
@@ -170,9 +169,10 @@ private:
 
     std::set<QString> m_selected;
     std::set<QString> m_unselected;
-    std::map<QString, KSLTreeItem*> m_items; // the widget owns the items
+    QHash<QString, KSLTreeItem*> m_items; // by full path; the widget owns the items
     QString m_lastSelected;
     StateManager* m_stateManager;
+    StateManager::ObjectState* m_completeState; // the state of new items
     bool m_branchToggled = false;
     int m_nameColumn = 0;
     int m_valueColumn = 1;

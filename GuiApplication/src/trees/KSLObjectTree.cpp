@@ -66,6 +66,7 @@ KSLObjectTree::KSLObjectTree(QWidget* parent, const char* name)
     setUniformRowHeights(true);
     setMouseTracking(true); // so that hovering reports the object under the pointer
     m_stateManager = new StateManager(this, "Tree State Manager", completeState());
+    m_completeState = m_stateManager->getState(completeState());
 
     connect(this, &QTreeWidget::itemExpanded, this, &KSLObjectTree::branchToggled);
     connect(this, &QTreeWidget::itemCollapsed, this, &KSLObjectTree::branchToggled);
@@ -89,11 +90,11 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
     KSLTreeItem* item = nullptr;
     for (std::size_t k = first; k < path.size(); ++k) {
         const QString text = textOf(path.getSubPath(0, k + 1));
-        const auto found = m_items.find(text);
-        if (found == m_items.end()) {
+        KSLTreeItem* existing = m_items.value(text, nullptr);
+        if (!existing) {
             item = newItem(parent, text, textOf(path.getType(k)), textOf(path.getName(k)));
         } else {
-            item = found->second;
+            item = existing;
             if (position >= 0)
                 place(item, parent, position);
         }
@@ -105,13 +106,13 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
 KSLTreeItem* KSLObjectTree::newItem(const KSLTreeItem* parent, const QString& path, const QString& type,
                                     const QString& name)
 {
-    StateManager::ObjectState* state = m_stateManager->getState(completeState());
+    StateManager::ObjectState* state = m_completeState;
     const KSLTreeItem::Key key(type, name);
     KSLTreeItem* item = parent ? new KSLTreeItem(const_cast<KSLTreeItem*>(parent), key, path, state, false, QIcon(),
                                                  c_separator, KSLTreeItem::TypeAndName)
                                : new KSLTreeItem(this, key, path, state, false, QIcon(), c_separator,
                                                  KSLTreeItem::TypeAndName);
-    m_items.emplace(path, item);
+    m_items.insert(path, item);
     return item;
 }
 
@@ -168,8 +169,9 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
         return nullptr;
 
     const QString path = object->getPath() + QLatin1Char('/') + name;
-    const auto found = m_items.find(path);
-    KSLTreeItem* item = found != m_items.end() ? found->second : newItem(object, path, paramType(), name);
+    KSLTreeItem* item = m_items.value(path, nullptr);
+    if (!item)
+        item = newItem(object, path, paramType(), name);
     item->setText(name);
     item->setText(m_valueColumn, value);
     return item;
@@ -177,9 +179,8 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
 
 KSLTreeItem* KSLObjectTree::find(const QString& path, bool report) const
 {
-    const auto found = m_items.find(path);
-    if (found != m_items.end())
-        return found->second;
+    if (KSLTreeItem* item = m_items.value(path, nullptr))
+        return item;
     if (report)
         reportMissing(path);
     return nullptr;
@@ -199,7 +200,7 @@ void KSLObjectTree::deleteItem(const QString& path)
     KSLTreeItem* item = find(path, true);
     if (!item)
         return;
-    forgetBelow(item->getPath());
+    forgetBelow(item);
     forgetPath(item->getPath());
     forgetSavedSelection(item);
     const bool ignored = ignoreItemChangedSignal(true);
@@ -217,17 +218,18 @@ void KSLObjectTree::deleteItem(QTreeWidgetItem* item)
     delete item;
 }
 
-// The descendants' paths all begin with the path and "/", so they lie together in the ordered map.
-void KSLObjectTree::forgetBelow(const QString& path)
+void KSLObjectTree::forgetBelow(const QTreeWidgetItem* item)
 {
-    const QString prefix = path + QLatin1Char('/');
-    auto entry = m_items.lower_bound(prefix);
-    while (entry != m_items.end() && entry->first.startsWith(prefix)) {
-        m_selected.erase(entry->first);
-        m_unselected.erase(entry->first);
-        if (m_lastSelected == entry->first)
-            m_lastSelected.clear();
-        entry = m_items.erase(entry);
+    QList<const QTreeWidgetItem*> pending{item};
+    while (!pending.isEmpty()) {
+        const QTreeWidgetItem* next = pending.takeLast();
+        for (int child = 0; child < next->childCount(); ++child) {
+            const QTreeWidgetItem* descendant = next->child(child);
+            auto* treeItem = dynamic_cast<const KSLTreeItem*>(descendant);
+            if (treeItem && find(treeItem->getPath(), false) == treeItem)
+                forgetPath(treeItem->getPath());
+            pending << descendant;
+        }
     }
 }
 
@@ -237,7 +239,7 @@ void KSLObjectTree::forgetPath(const QString& path)
     m_unselected.erase(path);
     if (m_lastSelected == path)
         m_lastSelected.clear();
-    m_items.erase(path);
+    m_items.remove(path);
 }
 
 // A registered sentry must not select a deleted item again.

@@ -37,7 +37,7 @@ private:
 
 KSLTreeItem::KSLTreeItem(KSLObjectTree* tree, const Key& key, const QString& path, StateManager::ObjectState* state,
                          bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance)
-    : QTreeWidgetItem(tree, firstLabel(key, separator))
+    : QTreeWidgetItem(firstLabel(key, separator))
     , m_tree(tree)
     , m_key(key)
     , m_path(path)
@@ -47,11 +47,12 @@ KSLTreeItem::KSLTreeItem(KSLObjectTree* tree, const Key& key, const QString& pat
     , m_state(state)
 {
     init(icon);
+    tree->addTopLevelItem(this);
 }
 
 KSLTreeItem::KSLTreeItem(KSLTreeItem* parent, const Key& key, const QString& path, StateManager::ObjectState* state,
                          bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance)
-    : QTreeWidgetItem(parent, firstLabel(key, separator))
+    : QTreeWidgetItem(firstLabel(key, separator))
     , m_tree(parent->m_tree)
     , m_key(key)
     , m_path(path)
@@ -61,6 +62,7 @@ KSLTreeItem::KSLTreeItem(KSLTreeItem* parent, const Key& key, const QString& pat
     , m_state(state)
 {
     init(icon);
+    parent->addChild(this);
 }
 
 KSLTreeItem::KSLTreeItem(const KSLTreeItem& other)
@@ -76,6 +78,7 @@ KSLTreeItem::KSLTreeItem(const KSLTreeItem& other)
 {
 }
 
+// Runs before the item joins its tree, so the view sees it complete at once.
 void KSLTreeItem::init(const QIcon& icon)
 {
     QuietChange quiet(m_tree);
@@ -113,19 +116,22 @@ void KSLTreeItem::setSelectable(bool on)
     QuietChange quiet(m_tree);
     if (m_tree)
         m_tree->addSelectable(this, on);
-    setFlags(on ? flags() | Qt::ItemIsSelectable : flags() & ~Qt::ItemIsSelectable);
+    const Qt::ItemFlags changed = on ? flags() | Qt::ItemIsSelectable : flags() & ~Qt::ItemIsSelectable;
+    if (changed != flags()) // every setFlags is a data change the view handles
+        setFlags(changed);
 }
 
 void KSLTreeItem::setText(int column, const QString& text)
 {
     QuietChange quiet(m_tree);
+    KSLObjectTree* view = treeWidget() ? m_tree : nullptr; // not yet while init runs
     if (text != QTreeWidgetItem::text(column)) {
         QTreeWidgetItem::setText(column, text);
-        if (m_tree)
-            m_tree->columnTextChanged(column);
+        if (view)
+            view->columnTextChanged(column);
     }
-    if (m_tree)
-        m_tree->setColumnHidden(column, false);
+    if (view)
+        view->setColumnHidden(column, false);
 }
 
 void KSLTreeItem::setText(const QString& text)
