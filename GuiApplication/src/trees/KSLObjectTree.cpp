@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMessageBox>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <utility>
@@ -78,7 +79,9 @@ KSLObjectTree::KSLObjectTree(QWidget* parent, const char* name)
 
 KSLObjectTree::~KSLObjectTree()
 {
-    // The items go first, while the bookkeeping they report to is still whole.
+    // The items go first, while the bookkeeping they report to is still whole;
+    // nothing is told of it: a subclass's slots are gone already.
+    const QSignalBlocker quiet(this);
     clear();
 }
 
