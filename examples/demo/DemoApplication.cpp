@@ -7,6 +7,7 @@
 
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
+#include <zel/RemoteEngineProtocol.h>
 #include <zel/ParamWgt.h>
 #include <zel/ProgressWgt.h>
 #include <zel/Error.h>
@@ -127,7 +128,10 @@ EngineProtocolInterface* DemoApplication::connectToEngine()
                                startEngine ? freePort() : m_options.connectPort, !startEngine, 0);
     try {
         starter.startEngine();
-        return starter.makeConnection();
+        EngineProtocolInterface* protocol = starter.makeConnection();
+        if (auto* remote = dynamic_cast<RemoteEngineProtocol*>(protocol); remote && m_options.replyTimeoutSeconds > 0)
+            remote->setReplyTimeout(std::chrono::seconds(m_options.replyTimeoutSeconds));
+        return protocol;
     } catch (const zel::Error& e) {
         std::fprintf(stderr, "zel-demo: no engine on %s:%u: %s\n", starter.host().c_str(), unsigned(starter.port()),
                      e.text().c_str());

@@ -9,7 +9,7 @@ struct Definitions
     Definitions()
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
-        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot});
+        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout});
     }
 
     QCommandLineParser parser;
@@ -31,6 +31,10 @@ struct Definitions
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Writes the window to a PNG once the commands are done, and quits."), QStringLiteral("FILE")};
+    const QCommandLineOption replyTimeout{
+        QStringLiteral("reply-timeout"),
+        QStringLiteral("How long the engine may leave a request unanswered before the demo gives up on it."),
+        QStringLiteral("SECONDS")};
 };
 
 bool parseHostAndPort(const QString& text, DemoOptions* options)
@@ -65,6 +69,15 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     if (parser.isSet(definitions.connect) && !parseHostAndPort(parser.value(definitions.connect), &options)) {
         *error = QStringLiteral("option \"--connect\" needs HOST:PORT, not \"%1\"").arg(parser.value(definitions.connect));
         return false;
+    }
+    if (parser.isSet(definitions.replyTimeout)) {
+        bool ok = false;
+        options.replyTimeoutSeconds = parser.value(definitions.replyTimeout).toInt(&ok);
+        if (!ok || options.replyTimeoutSeconds <= 0) {
+            *error = QStringLiteral("option \"--reply-timeout\" needs a whole number of seconds above 0, not \"%1\"")
+                         .arg(parser.value(definitions.replyTimeout));
+            return false;
+        }
     }
     options.screenshotFile = parser.value(definitions.screenshot);
     options.scriptFile = parser.value(definitions.script);

@@ -12,6 +12,7 @@
 
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -68,7 +69,8 @@ struct Link
 
     // Waits without processing events (so the poll timer cannot fire) until a
     // reply is on the socket.
-    bool replyWaiting() { return zel.socket().hasData(5000); }
+    bool replyWaiting() { return replyWaitingWithin(5000); }
+    bool replyWaitingWithin(int ms) { return zel.socket().hasData(ms); }
 
     ScriptedPeer peer;
     zel::ZELProtocol zel;
@@ -101,6 +103,9 @@ private slots:
     void exitAnnouncedInAnswerToGuokIsHonoured();
     void lockReleaseEndsHostIdlePoll();
     void castByInterfaceName();
+    void silentEngineTimesOut_data();
+    void silentEngineTimesOut();
+    void progressRequestWaitsWhileTheHostHoldsTheLock();
     void modePredicatesAndTransitions_data();
     void modePredicatesAndTransitions();
 };
@@ -405,6 +410,66 @@ void tst_RemoteEngineProtocol::castByInterfaceName()
     QCOMPARE(object->qt_metacast("EngineProtocolInterface"),
              static_cast<void*>(static_cast<EngineProtocolInterface*>(&link.protocol)));
     QCOMPARE(QString::fromLatin1(object->metaObject()->className()), QStringLiteral("RemoteEngineProtocol"));
+}
+
+void tst_RemoteEngineProtocol::silentEngineTimesOut_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("operation"); // "block", "continue" or "poll"
+
+    QTest::newRow("query taken, nothing sent") << QStringList{">QURY"} << "block";
+    QTest::newRow("query stops after its transmission status") << QStringList{">QURY", "<TROK x"} << "block";
+    QTest::newRow("command taken, nothing sent") << QStringList{">SKSL"} << "continue";
+    QTest::newRow("progress request never answered") << QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG"} << "poll";
+}
+
+void tst_RemoteEngineProtocol::silentEngineTimesOut()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, operation);
+
+    const std::chrono::milliseconds timeout(1000);
+    Link link(script);
+    link.protocol.setReplyTimeout(timeout);
+    link.protocol.enterProcessingMode();
+    QElapsedTimer clock;
+    clock.start();
+    QString caught;
+    try {
+        if (operation == QLatin1String("block")) {
+            link.protocol.sendAndBlock("QURY", "colour map names");
+        } else {
+            link.protocol.sendAndContinue("SKSL", "x");
+            // The poll's ticks, without an event loop that an exception could not leave.
+            while (operation == QLatin1String("poll") && !clock.hasExpired(10 * timeout.count())) {
+                link.protocol.processActivity();
+                link.zel.socket().hasData(10);
+            }
+        }
+    } catch (const zel::socketError& error) {
+        caught = QString::fromStdString(error.text());
+    }
+    QCOMPARE(caught, QStringLiteral("The engine has not answered for 1 s; the connection to it is closed."));
+    QVERIFY(clock.elapsed() >= timeout.count());
+    QVERIFY(!link.zel.socket().isOpen()); // a late reply cannot answer the next request
+    QVERIFY(!link.protocol.isProcessing()); // and no poll goes on
+    QVERIFY(link.peer.scriptDone());
+}
+
+void tst_RemoteEngineProtocol::progressRequestWaitsWhileTheHostHoldsTheLock()
+{
+    // With the lock at the host, the engine keeps "GPRG" until the host acts.
+    Link link({">SKSL", "<TROK", "<ENBY", ">GPRG", "gate", "<TROK", "<ENOK"});
+    link.protocol.setReplyTimeout(std::chrono::milliseconds(100));
+    link.protocol.enterQXIdleMode();
+    link.protocol.sendAndContinue("SKSL", "x");
+    QVERIFY(link.peer.waitUntilReceived(2));
+    QVERIFY(!link.replyWaitingWithin(300)); // the time-out has passed in silence
+    link.protocol.processActivity();
+    QVERIFY(link.zel.socket().isOpen());
+    link.peer.openGate();
+    QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
+    QCOMPARE(link.peer.failure(), QString());
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_RemoteEngineProtocol)

@@ -183,23 +183,6 @@ QStringList objectRequests(const QStringList& requests)
     return result;
 }
 
-// The requests the engine received after the first `from`, up to a sentinel
-// query sent now: the engine reads in order, so once the sentinel is in its
-// trace, so is everything the library sent before it.
-QStringList requestsBeforeSentinel(TracedEngine& engine, RemoteEngineInterface* library, int from)
-{
-    const QString sentinel = QStringLiteral("QURY evaluate expression,6*7");
-    if (library->evaluateExpression(QStringLiteral("6*7")) != QLatin1String("42"))
-        return {QStringLiteral("the sentinel query failed")};
-    QStringList requests;
-    QElapsedTimer clock;
-    clock.start();
-    while (!(requests = engine.requests().mid(from)).contains(sentinel) && clock.elapsed() < 5000)
-        QTest::qWait(10); // reads the engine's trace
-    requests.removeOne(sentinel);
-    return requests;
-}
-
 QString joined(bool value)
 {
     return QLatin1String(value ? "true" : "false");

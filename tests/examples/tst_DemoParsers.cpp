@@ -13,6 +13,8 @@ class tst_DemoParsers : public QObject
 private slots:
     void options_data();
     void options();
+    void replyTimeoutOption_data();
+    void replyTimeoutOption();
     void scriptBlocks_data();
     void scriptBlocks();
     void rowKinds_data();
@@ -64,6 +66,33 @@ void tst_DemoParsers::options()
                             options.scriptFile, QString::number(options.quitWhenIdle),
                             QString::number(options.solve), options.selectPath, options.focusParameter};
     QCOMPARE(parts.join('|'), values);
+}
+
+void tst_DemoParsers::replyTimeoutOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("seconds");
+
+    const QString needs = QStringLiteral("option \"--reply-timeout\" needs a whole number of seconds above 0, not ");
+    QTest::newRow("not given: the library's own") << QStringList() << "" << 0;
+    QTest::newRow("seconds") << QStringList{"--reply-timeout", "30"} << "" << 30;
+    QTest::newRow("zero") << QStringList{"--reply-timeout", "0"} << needs + "\"0\"" << 0;
+    QTest::newRow("negative") << QStringList{"--reply-timeout=-5"} << needs + "\"-5\"" << 0;
+    QTest::newRow("fraction") << QStringList{"--reply-timeout", "1.5"} << needs + "\"1.5\"" << 0;
+    QTest::newRow("missing") << QStringList{"--reply-timeout"} << "Missing value after '--reply-timeout'." << 0;
+}
+
+void tst_DemoParsers::replyTimeoutOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(int, seconds);
+    DemoOptions options;
+    QString seen;
+    QCOMPARE(DemoOptions::parse(arguments, &options, &seen), error.isEmpty());
+    QCOMPARE(seen, error);
+    QCOMPARE(options.replyTimeoutSeconds, seconds);
 }
 
 void tst_DemoParsers::scriptBlocks_data()

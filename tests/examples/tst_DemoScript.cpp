@@ -58,6 +58,7 @@ private slots:
     void statesAfterEachBlock();
     void connectsToRunningEngineAndSolves();
     void killedEngineEndsTheScript();
+    void silentEngineEndsTheScript();
     void badCommandLine();
     void unreadableScript();
     void selectsAnObjectThatIsNot();
@@ -65,6 +66,8 @@ private slots:
 private:
     ChildRun runDemo(const QStringList& arguments);
     QString writeScript(const QString& text);
+    bool startSlowEngine(EngineProcess& engine, const QString& record);
+    static QProcessEnvironment unattendedDemoEnvironment();
 
     QTemporaryDir m_dir;
 };
@@ -151,22 +154,34 @@ void tst_DemoScript::connectsToRunningEngineAndSolves()
 
 // The engine killed while the demo waits for a slow command: the demo ends
 // with the reason on standard error, in bounded time.
+bool tst_DemoScript::startSlowEngine(EngineProcess& engine, const QString& record)
+{
+    // The solve runs a minute without news, so the engine keeps the demo's progress request.
+    const QString scenario = m_dir.filePath(QStringLiteral("slow.scenario"));
+    QFile file(scenario);
+    if (!file.open(QIODevice::WriteOnly) || file.write("on ksl >solve\n  wait 60000\nend\n") < 0)
+        return false;
+    file.close();
+    return engine.start({"--scenario", scenario, "--record", record});
+}
+
+QProcessEnvironment tst_DemoScript::unattendedDemoEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARVO_NO_SPLASH"), QStringLiteral("1"));
+    // The demo leaves its event loop from an error report, with its windows still up.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+    return env;
+}
+
 void tst_DemoScript::killedEngineEndsTheScript()
 {
     EngineProcess engine;
-    const QString scenario = m_dir.filePath(QStringLiteral("slow.scenario"));
-    QFile file(scenario);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("on ksl >solve\n  wait 60000\nend\n");
-    file.close();
     const QString record = m_dir.filePath(QStringLiteral("slow.log"));
-    QVERIFY2(engine.start({"--scenario", scenario, "--record", record}), qPrintable(engine.errorText()));
+    QVERIFY2(startSlowEngine(engine, record), qPrintable(engine.errorText()));
 
     QProcess demo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TARVO_NO_SPLASH"), QStringLiteral("1"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
-    demo.setProcessEnvironment(env);
+    demo.setProcessEnvironment(unattendedDemoEnvironment());
     demo.start(QStringLiteral(ZEL_DEMO_EXE), {"--connect", "127.0.0.1:" + QString::number(engine.port()), "--solve",
                                               "--script", writeScript(QString()), "--quit-when-idle"});
     QTRY_VERIFY_WITH_TIMEOUT(QFile(record).size() > 0, 20000); // the slow command runs
@@ -175,6 +190,24 @@ void tst_DemoScript::killedEngineEndsTheScript()
     const QByteArray error = demo.readAllStandardError();
     QVERIFY2(error.contains("unexpected end of transmission from engine"), error.constData());
     QVERIFY(demo.exitStatus() == QProcess::CrashExit || demo.exitCode() != 0);
+}
+
+void tst_DemoScript::silentEngineEndsTheScript()
+{
+    EngineProcess engine;
+    QVERIFY2(startSlowEngine(engine, m_dir.filePath(QStringLiteral("silent.log"))), qPrintable(engine.errorText()));
+
+    QProcess demo;
+    demo.setProcessEnvironment(unattendedDemoEnvironment());
+    demo.start(QStringLiteral(ZEL_DEMO_EXE), {"--connect", "127.0.0.1:" + QString::number(engine.port()), "--solve",
+                                              "--script", writeScript(QString()), "--quit-when-idle",
+                                              "--reply-timeout", "1"});
+    // Well before the engine's minute is up.
+    QVERIFY2(demo.waitForFinished(30000), "the demo did not give up on the engine");
+    const QByteArray error = demo.readAllStandardError();
+    QVERIFY2(error.contains("The engine has not answered for 1 s; the connection to it is closed."),
+             error.constData());
+    QVERIFY(demo.exitStatus() == QProcess::NormalExit && demo.exitCode() != 0);
 }
 
 void tst_DemoScript::badCommandLine()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildRun.h"
+#include "EngineProcess.h"
 #include "RecordingWindowServices.h"
 
 #include <zel/ProcessingModeObserver.h>
@@ -8,6 +9,7 @@
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ZELProtocol.h>
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QtTest>
 
@@ -46,3 +48,20 @@ struct EngineInterfaceFixture
     RecordingWindowServices window;
     RemoteEngineInterface* engine; // lives as long as the process, like the application's
 };
+
+// The requests the engine received after the first `from`, up to a sentinel
+// query sent now: the engine reads in order, so once the sentinel is in its
+// trace, so is everything the library sent before it.
+inline QStringList requestsBeforeSentinel(TracedEngine& engine, RemoteEngineInterface* library, int from)
+{
+    const QString sentinel = QStringLiteral("QURY evaluate expression,6*7");
+    if (library->evaluateExpression(QStringLiteral("6*7")) != QLatin1String("42"))
+        return {QStringLiteral("the sentinel query failed")};
+    QStringList requests;
+    QElapsedTimer clock;
+    clock.start();
+    while (!(requests = engine.requests().mid(from)).contains(sentinel) && clock.elapsed() < 5000)
+        QTest::qWait(10); // reads the engine's trace
+    requests.removeOne(sentinel);
+    return requests;
+}

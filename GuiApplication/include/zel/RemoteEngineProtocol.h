@@ -3,8 +3,10 @@
 #include <zel/EngineProtocolInterface.h>
 #include <zel/ZELGuiApplicationExport.h>
 
+#include <QElapsedTimer>
 #include <QObject>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 
@@ -63,6 +65,14 @@ public:
 
     Mode mode() const { return m_mode; }
 
+    // How long the engine may stay silent while it owes a reply (zero: for
+    // ever). Past it the connection is closed and zel::socketError raised. A
+    // progress request is exempt while the host holds the lock: the engine
+    // answers it only when the host sends something.
+    static constexpr std::chrono::milliseconds c_defaultReplyTimeout{std::chrono::minutes(10)};
+    void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
+    std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
+
 private slots:
     void timerTick();
 
@@ -71,7 +81,11 @@ private:
 
     void sendInternal(const std::string& code, const std::string& payload);
     Message receive();
-    void waitForData();
+    enum class WaitLimit { ReplyTimeout, None };
+    void waitForData(WaitLimit limit = WaitLimit::ReplyTimeout);
+    bool hasWaitedTooLong(const QElapsedTimer& since) const;
+    bool progressReplyOverdue() const;
+    [[noreturn]] void replyTimedOut(const char* function);
     std::string receiveTransStat(bool& exiting);
     std::string receiveTransStat();
     std::pair<std::string, bool> receiveEngineStat(bool stopOnError);
@@ -110,4 +124,6 @@ private:
     bool m_deferProgressRequest = false; // a blocking request waits for the poll's reply
     bool m_progressRequestOwed = false;  // the "GPRG" deferred by it
     std::deque<Message> m_heldMessages;  // sent once no reply is in flight
+    std::chrono::milliseconds m_replyTimeout = c_defaultReplyTimeout;
+    QElapsedTimer m_progressRequestClock; // since the outstanding "GPRG" went out
 };

@@ -13,6 +13,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -57,14 +58,41 @@ void RemoteEngineProtocol::sendInternal(const std::string& code, const std::stri
     }
 }
 
-void RemoteEngineProtocol::waitForData()
+void RemoteEngineProtocol::waitForData(WaitLimit limit)
 {
     ReentrancyGuard receiving(m_receiving);
     zel::Socket& socket = m_protocol->socket();
+    QElapsedTimer waited;
+    waited.start();
     while (socket.isOpen() && !socket.hasData(1)) {
+        if (limit == WaitLimit::ReplyTimeout && hasWaitedTooLong(waited))
+            replyTimedOut("waitForData");
         if (m_callback)
             m_callback->idle();
     }
+}
+
+bool RemoteEngineProtocol::hasWaitedTooLong(const QElapsedTimer& since) const
+{
+    return m_replyTimeout.count() > 0 && since.isValid() && since.hasExpired(m_replyTimeout.count());
+}
+
+bool RemoteEngineProtocol::progressReplyOverdue() const
+{
+    return m_progressRequestOutstanding && !isHostMode(m_mode) && hasWaitedTooLong(m_progressRequestClock);
+}
+
+void RemoteEngineProtocol::replyTimedOut(const char* function)
+{
+    // A reply arriving later would be taken for the answer to the next
+    // request: the exchange cannot be resumed, so the connection ends here.
+    m_protocol->socket().close();
+    m_progressRequestOutstanding = false;
+    stopPoll();
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(m_replyTimeout).count();
+    throw zel::socketError(s_className, function,
+                           "The engine has not answered for " + std::to_string(std::max(seconds, 1LL))
+                               + " s; the connection to it is closed.");
 }
 
 EngineProtocolInterface::Message RemoteEngineProtocol::receive()
@@ -206,6 +234,7 @@ void RemoteEngineProtocol::requestProgress()
         return;
     }
     m_progressRequestOutstanding = true;
+    m_progressRequestClock.start();
     sendInternal("GPRG", std::string());
 }
 
@@ -220,6 +249,8 @@ void RemoteEngineProtocol::timerTick()
             return;
         // Inside a blocking request the reply on the socket is that request's own.
         if (m_blockingRequestRunning || !m_protocol->socket().hasData(0)) {
+            if (!m_blockingRequestRunning && progressReplyOverdue())
+                replyTimedOut("timerTick");
             if (m_callback)
                 m_callback->updateProgressPredicted();
             return;
@@ -310,7 +341,7 @@ bool RemoteEngineProtocol::drainProgressReply()
     // The reply to the outstanding "GPRG" comes first; the request waits for it.
     ReentrancyGuard defer(m_deferProgressRequest);
     while (m_progressRequestOutstanding && pollActive() && m_protocol->socket().isOpen()) {
-        waitForData();
+        waitForData(isHostMode(m_mode) ? WaitLimit::None : WaitLimit::ReplyTimeout);
         timerTick();
         if (m_tickRunning)
             return false;

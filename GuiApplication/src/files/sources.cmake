@@ -2,8 +2,36 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/AbsolutePathInfo.h
   include/zel/RecentFileList.h
   include/zel/FileDialogOptionsInterface.h
+  include/zel/ZELFileType.h
+  include/zel/FilePathFunctions.h
+  include/zel/TarvoFileIconProvider.h
+  include/zel/ExternalisableWidget.h
+  include/zel/ExternalisedState.h
+  include/zel/FileEditMode.h
+  include/zel/FileLineEdit.h
+  include/zel/FileSelectionModeControl.h
+  include/zel/CheckBoxModeControl.h
+  include/zel/FileSysControl.h
+  include/zel/RemoteFileMappingControl.h
+  include/zel/FileSelectionModeObserver.h
+  include/zel/FileDlgExtensionWgtController.h
+  include/zel/FileDialogExtension.h
+  include/zel/FileDialogRemoteExtension.h
+  include/zel/InternalQFileDialogWidgets.h
   src/files/WindowsVersion.h
   src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
   src/files/RecentFileList.cpp
+  src/files/ZELFileType.cpp
+  src/files/FilePathFunctions.cpp
+  src/files/TarvoFileIconProvider.cpp
+  src/files/ExternalisableWidget.cpp
+  src/files/ExternalisedState.cpp
+  src/files/FileLineEdit.cpp
+  src/files/CheckBoxModeControl.cpp
+  src/files/FileSysControl.cpp
+  src/files/RemoteFileMappingControl.cpp
+  src/files/FileDlgExtensionWgtController.cpp
+  src/files/FileDialogRemoteExtension.cpp
+  src/files/InternalQFileDialogWidgets.cpp
 )

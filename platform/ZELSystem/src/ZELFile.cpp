@@ -7,7 +7,7 @@
 #include <cctype>
 #include <vector>
 
-namespace zel::ZELFile {
+namespace zel {
 
 namespace {
 
@@ -43,20 +43,49 @@ std::string normalise(const std::string& prefix, const std::string& rest)
 
 } // namespace
 
-std::string convertToUnixSlashes(const std::string& path)
+ZELFile::ZELFile(const std::string& path, bool /*flag*/)
+    : m_path(path)
+{
+}
+
+bool ZELFile::exists() const
+{
+    return exists(m_path);
+}
+
+bool ZELFile::isDirectory() const
+{
+    struct stat status;
+    return !m_path.empty() && ::stat(m_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string ZELFile::getFilename() const
+{
+    const std::size_t slash = m_path.rfind('/');
+    return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+}
+
+std::string ZELFile::getExtension() const
+{
+    const std::string name = getFilename();
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string ZELFile::convertToUnixSlashes(const std::string& path)
 {
     std::string result = path;
     std::replace(result.begin(), result.end(), '\\', '/');
     return result;
 }
 
-bool exists(const std::string& path)
+bool ZELFile::exists(const std::string& path)
 {
     struct stat status;
     return !path.empty() && ::stat(path.c_str(), &status) == 0;
 }
 
-std::string getFilePath(const std::string& path)
+std::string ZELFile::getFilePath(const std::string& path)
 {
     if (hasDrive(path))
         return normalise(path.substr(0, 2) + "/", path.substr(2));
@@ -65,7 +94,7 @@ std::string getFilePath(const std::string& path)
     return normalise("/", Directory::getCurrentWorkingDirectory() + "/" + path);
 }
 
-std::string getPath(const std::string& path)
+std::string ZELFile::getPath(const std::string& path)
 {
     const std::string full = getFilePath(path);
     const std::size_t slash = full.rfind('/');
@@ -76,4 +105,4 @@ std::string getPath(const std::string& path)
     return full.substr(0, slash);
 }
 
-} // namespace zel::ZELFile
+} // namespace zel

@@ -60,6 +60,11 @@ std::string boolToString(bool value)
     return value ? "true" : "false";
 }
 
+std::string toString(int value)
+{
+    return std::to_string(value); // digits and a minus sign only, whatever the locale
+}
+
 bool stringToBool(const std::string& text)
 {
     std::string lower = text;

@@ -11,6 +11,9 @@ std::string boolToString(bool value);
 // True for "true", "t", "yes", "y", "on" and "1", in any case.
 bool stringToBool(const std::string& text);
 
+// The decimal text of the number ("-12").
+std::string toString(int value);
+
 // The parts joined with the separator.
 std::string vectorToString(const std::vector<std::string>& parts, const std::string& separator);
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+// Real key and mouse events for what QTest alone cannot do.
+
+// Types the text into the widget key by key; characters outside ASCII, which
+// QTest::keyClicks cannot map to a key, arrive as key events carrying their text.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Clicks a check box on its indicator: a box stretched by a layout does not
+// take a click in the empty space beside its text.
+inline void clickCheckBox(QAbstractButton* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+}
