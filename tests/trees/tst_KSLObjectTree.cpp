@@ -9,6 +9,8 @@
 #include <QHelpEvent>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -16,6 +18,7 @@
 #include "CerrCapture.h"
 #include "ChildRun.h"
 #include "EventSync.h"
+#include "ModalAnswerer.h"
 #include "RecordingWindowServices.h"
 
 using zel::KSLObjectTree;
@@ -171,6 +174,8 @@ private slots:
     void toolTipShowsTheItemsMessage();
     void paintingAsksTheLazyAdderAndDefersResizes();
     void rowsAreAtLeast18PixelsHigh();
+    void walkingSortingAndOpening();
+    void lastSelectedWarnsInMultiSelection();
     void modelStaysConsistent();
 };
 
@@ -843,6 +848,50 @@ void tst_KSLObjectTree::rowsAreAtLeast18PixelsHigh()
     f.tree->setFont(tiny);
     QVERIFY(f.show());
     QVERIFY(f.tree->visualItemRect(f.item("/CASE:c1")).height() >= 18);
+}
+
+void tst_KSLObjectTree::walkingSortingAndOpening()
+{
+    Fixture f({QStringLiteral("/CASE:c1/DOMAIN:zeta"), QStringLiteral("/CASE:c1/DOMAIN:alpha"),
+               QStringLiteral("/CASE:c1/DOMAIN:alpha/BOUNDARY:in"), QStringLiteral("/CASE:c1/BC:mid")});
+    QCOMPARE(f.tree->firstItem(), f.item("/CASE:c1"));
+    QCOMPARE(f.tree->lastItem(), f.item("/CASE:c1/BC:mid")); // collapsed branches count
+
+    f.tree->sortObjectsChildren(QStringLiteral("/CASE:c1"));
+    QCOMPARE(childLabels(f.item("/CASE:c1")), (QStringList{"BC : mid", "DOMAIN : alpha", "DOMAIN : zeta"}));
+    QCOMPARE(f.tree->lastItem(), f.item("/CASE:c1/DOMAIN:zeta"));
+    CerrCapture capture;
+    f.tree->sortObjectsChildren(QStringLiteral("/CASE:c9")); // a quiet look-up
+    QCOMPARE(capture.text(), std::string());
+
+    KSLTreeItem* in = f.item("/CASE:c1/DOMAIN:alpha/BOUNDARY:in");
+    f.tree->recursivelyOpenOrClose(in, true);
+    QVERIFY(f.item("/CASE:c1")->isExpanded());
+    QVERIFY(f.item("/CASE:c1/DOMAIN:alpha")->isExpanded());
+    f.tree->recursivelyOpenOrClose(f.item("/CASE:c1/DOMAIN:alpha"), false);
+    QVERIFY(!f.item("/CASE:c1")->isExpanded());
+}
+
+void tst_KSLObjectTree::lastSelectedWarnsInMultiSelection()
+{
+    Fixture f;
+    f.item("/CHART:ch1")->setSelected(true);
+    QCOMPARE(f.tree->lastSelected(), QStringLiteral("/CHART:ch1")); // no box in single selection
+
+    f.tree->setSelectionMode(QAbstractItemView::MultiSelection);
+    QString title;
+    QString text;
+    ModalAnswerer answerer(QString(), [&title, &text](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(f.tree->lastSelected(), QStringLiteral("/CHART:ch1"));
+    QVERIFY(answerer.answered());
+    QCOMPARE(title, QStringLiteral("Fatal Error"));
+    QCOMPARE(text, QStringLiteral("Developer Note: This function returns invalid values under MultiSelect mode!"));
 }
 
 void tst_KSLObjectTree::modelStaysConsistent()
