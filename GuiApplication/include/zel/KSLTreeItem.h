@@ -72,6 +72,12 @@ protected:
 
 private:
     class QuietChange;
+    struct Detached
+    {
+        KSLObjectTree* tree;
+    };
+    KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
+                bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance);
 
     KSLObjectTree* m_tree;
     Key m_key;

@@ -37,23 +37,23 @@ private:
 
 KSLTreeItem::KSLTreeItem(KSLObjectTree* tree, const Key& key, const QString& path, StateManager::ObjectState* state,
                          bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance)
-    : QTreeWidgetItem(firstLabel(key, separator))
-    , m_tree(tree)
-    , m_key(key)
-    , m_path(path)
-    , m_separator(separator)
-    , m_checkable(checkable)
-    , m_significance(significance)
-    , m_state(state)
+    : KSLTreeItem(Detached{tree}, key, path, state, checkable, icon, separator, significance)
 {
-    init(icon);
     tree->addTopLevelItem(this);
 }
 
 KSLTreeItem::KSLTreeItem(KSLTreeItem* parent, const Key& key, const QString& path, StateManager::ObjectState* state,
                          bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance)
+    : KSLTreeItem(Detached{parent->m_tree}, key, path, state, checkable, icon, separator, significance)
+{
+    parent->addChild(this);
+}
+
+// Complete before it joins the tree, so the view sees the finished item at once.
+KSLTreeItem::KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
+                         bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance)
     : QTreeWidgetItem(firstLabel(key, separator))
-    , m_tree(parent->m_tree)
+    , m_tree(detached.tree)
     , m_key(key)
     , m_path(path)
     , m_separator(separator)
@@ -62,7 +62,6 @@ KSLTreeItem::KSLTreeItem(KSLTreeItem* parent, const Key& key, const QString& pat
     , m_state(state)
 {
     init(icon);
-    parent->addChild(this);
 }
 
 KSLTreeItem::KSLTreeItem(const KSLTreeItem& other)
@@ -78,7 +77,6 @@ KSLTreeItem::KSLTreeItem(const KSLTreeItem& other)
 {
 }
 
-// Runs before the item joins its tree, so the view sees it complete at once.
 void KSLTreeItem::init(const QIcon& icon)
 {
     QuietChange quiet(m_tree);
