@@ -157,7 +157,7 @@ private:
     void columnTextChanged(int column);
 
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
-    KSLTreeItem* newItem(const KSLTreeItem* parent, const QString& path, const QString& type, const QString& name);
+    KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name);
     void place(QTreeWidgetItem* item, KSLTreeItem* parent, int position);
     void forgetBelow(const QTreeWidgetItem* item);
     void forgetPath(const QString& path);

@@ -93,27 +93,22 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
     KSLTreeItem* item = nullptr;
     for (std::size_t k = first; k < path.size(); ++k) {
         const QString text = textOf(path.getSubPath(0, k + 1));
-        KSLTreeItem* existing = m_items.value(text, nullptr);
-        if (!existing) {
+        item = m_items.value(text, nullptr);
+        if (!item)
             item = newItem(parent, text, textOf(path.getType(k)), textOf(path.getName(k)));
-        } else {
-            item = existing;
-            if (position >= 0)
-                place(item, parent, position);
-        }
+        else if (position >= 0)
+            place(item, parent, position);
         parent = item;
     }
     return item;
 }
 
-KSLTreeItem* KSLObjectTree::newItem(const KSLTreeItem* parent, const QString& path, const QString& type,
-                                    const QString& name)
+KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name)
 {
-    StateManager::ObjectState* state = m_completeState;
     const KSLTreeItem::Key key(type, name);
-    KSLTreeItem* item = parent ? new KSLTreeItem(const_cast<KSLTreeItem*>(parent), key, path, state, false, QIcon(),
-                                                 c_separator, KSLTreeItem::TypeAndName)
-                               : new KSLTreeItem(this, key, path, state, false, QIcon(), c_separator,
+    KSLTreeItem* item = parent ? new KSLTreeItem(parent, key, path, m_completeState, false, QIcon(), c_separator,
+                                                 KSLTreeItem::TypeAndName)
+                               : new KSLTreeItem(this, key, path, m_completeState, false, QIcon(), c_separator,
                                                  KSLTreeItem::TypeAndName);
     m_items.insert(path, item);
     return item;
