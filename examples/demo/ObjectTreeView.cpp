@@ -43,7 +43,7 @@ void ObjectTreeView::refresh()
     }
     forgetVanished(shown);
     m_shown = shown;
-    restoreSelection(selected);
+    selectAfterRefresh(selected);
     emit objectSelected(currentObjectPath()); // its values may have changed
 }
 
@@ -85,7 +85,7 @@ void ObjectTreeView::forgetVanished(const QHash<QString, ParamMap>& shown)
 
 // The object asked for once it is there, opened; otherwise the selection
 // stays over a refresh; with none yet, the first object is shown, opened.
-void ObjectTreeView::restoreSelection(const QString& selected)
+void ObjectTreeView::selectAfterRefresh(const QString& selected)
 {
     QTreeWidgetItem* item = itemForPath(m_wanted);
     if (item)

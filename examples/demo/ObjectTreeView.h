@@ -42,7 +42,7 @@ private:
     void showObject(const QString& path, const ParamMap& parameters);
     void showVisibility(const QString& path, const QString& value);
     void forgetVanished(const QHash<QString, ParamMap>& shown);
-    void restoreSelection(const QString& selected);
+    void selectAfterRefresh(const QString& selected);
     void toggleVisibility(zel::KSLTreeItem* item);
     void deleteSelectedObject();
 

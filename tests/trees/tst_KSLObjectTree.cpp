@@ -577,6 +577,16 @@ void tst_KSLObjectTree::searchWithoutMatchSaysSo()
         QCOMPARE(window.timeouts, QList<int>{1000});
         QVERIFY(f.tree->getSelected().empty());
     }
+    // A start item of another tree is no start: the walk would never come back to it.
+    Fixture other;
+    Fixture f;
+    window.statusMessages.clear();
+    QVERIFY(!f.tree->search(zel::Pattern(QStringLiteral("*nothing*")), KSLObjectTree::Forward,
+                            other.item("/CASE:c1")));
+    QCOMPARE(window.statusMessages, QStringList{QStringLiteral("No match found")});
+    QVERIFY(f.tree->search(zel::Pattern(QStringLiteral("case*")), KSLObjectTree::Backward, other.item("/CHART:ch1")));
+    QCOMPARE(f.tree->currentItem(), f.item("/CASE:c1"));
+
     Fixture empty{QStringList()};
     QVERIFY(!empty.tree->search(zel::Pattern(QStringLiteral("*")), KSLObjectTree::Backward, nullptr));
     QCOMPARE(window.statusMessages.size(), 2);

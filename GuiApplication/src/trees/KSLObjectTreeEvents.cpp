@@ -37,6 +37,8 @@ bool hasHiddenAncestor(const QTreeWidgetItem* item)
 bool KSLObjectTree::search(const Pattern& pattern, SearchType type, QTreeWidgetItem* start)
 {
     clearSelection();
+    if (start && start->treeWidget() != this)
+        start = nullptr; // the walk would never come back to it
     QTreeWidgetItem* first = start ? start : type == Forward ? firstItem() : lastItem();
     if (first) {
         // The iterator walks every item depth first, collapsed branches included.
