@@ -124,6 +124,8 @@ EngineProtocolInterface* DemoApplication::connectToEngine()
     const bool startEngine = m_options.connectHost.isEmpty();
     if (startEngine && qEnvironmentVariableIsEmpty("ZEL_ENGINE_SCENARIO"))
         qputenv("ZEL_ENGINE_SCENARIO", dataFile(QStringLiteral("demo.scenario")).toLocal8Bit());
+    if (startEngine && qEnvironmentVariableIsEmpty("ZEL_ENGINE_MODEL"))
+        qputenv("ZEL_ENGINE_MODEL", dataFile(QStringLiteral("demo.model")).toLocal8Bit());
     zel::EngineStarter starter(0, startEngine ? "127.0.0.1" : m_options.connectHost.toStdString(),
                                startEngine ? freePort() : m_options.connectPort, !startEngine, 0);
     try {

@@ -21,7 +21,6 @@ const int c_messageMs = 4000;
 DemoMainWindow::DemoMainWindow()
     : HelpLink(QStringLiteral("Demo Main Window"))
     , m_splitter(new QSplitter(Qt::Horizontal, centralWidget()))
-    , m_params(new ObjectParamsView(m_splitter))
 {
     setObjectName(QStringLiteral("demoMainWindow"));
     m_splitter->setObjectName(QStringLiteral("mainSplitter"));
@@ -60,7 +59,11 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_engine = engine;
     m_tree = new ObjectTreeView(engine, m_splitter);
     m_splitter->insertWidget(0, m_tree);
-    connect(m_tree, &ObjectTreeView::objectSelected, this, &DemoMainWindow::showObject);
+    m_params = new ObjectParamsView(engine, m_splitter);
+    m_splitter->addWidget(m_params);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({380, 580});
+    connect(m_tree, &ObjectTreeView::objectSelected, m_params, &ObjectParamsView::showObject);
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
     connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this,
             [this](const QString& text) { getStatusBar()->showMessage(text, c_messageMs); });
@@ -70,15 +73,8 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
 void DemoMainWindow::objectListsUpdated()
 {
     m_tree->refresh();
+    emit m_engine->notify();
     getStatusBar()->showMessage(zel::QUserMsg("Objects updated"), c_messageMs);
-}
-
-void DemoMainWindow::showObject(const QString& path)
-{
-    ParamMap parameters;
-    if (m_engine && !path.isEmpty())
-        parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
-    m_params->showObject(path, parameters);
 }
 
 void DemoMainWindow::solve()

@@ -9,10 +9,12 @@ class QSplitter;
 class RemoteEngineInterface;
 
 // The demo's main window: the engine's object tree on the left of a splitter
-// (room on the right for a parameter panel), a File menu that runs the slow
-// solve, a Help menu, and F1 for context help. Progress and messages go to
-// the status bar. The selected object's parameters are shown on the right in a
-// panel, with the state lines it would send below it.
+// and the edit area on the right, a File menu that runs the slow solve, a Help
+// menu, and F1 for context help. Progress and messages go to the status bar.
+// The selected object opens in its editor, with the state lines it would send
+// below it; Apply sends them. After every update of the object cache the
+// window tells the editors (the engine API's notify()), so tree and editor
+// follow the engine.
 class DemoMainWindow : public AppWindowBase, public HelpLink
 {
     Q_OBJECT
@@ -36,11 +38,10 @@ public slots:
 private:
     void createMenus();
     void objectListsUpdated();
-    void showObject(const QString& path);
 
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;
-    ObjectParamsView* m_params;
+    ObjectParamsView* m_params = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
     bool m_engineHasQuit = false;
 };

@@ -5,7 +5,6 @@
 #include <zel/ComboParamWgt.h>
 #include <zel/HorizontalParamWgtGroup.h>
 #include <zel/ParamWgtGroup.h>
-#include <zel/QStringUtils.h>
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/StringParamWgt.h>
@@ -103,8 +102,7 @@ namespace {
 
 // The group's lines of the parameters the object has: a line of one row, or
 // a layout group holding several side by side.
-void fillGroup(ParamWgtGroup* group, const Entry& entry, const QString& objectPath, const QString& objectType,
-               const ParamMap& parameters)
+void fillGroup(ParamWgtGroup* group, const Entry& entry, const QString& objectType, const ParamMap& parameters)
 {
     for (const QStringList& line : entry.lines) {
         QStringList present;
@@ -113,23 +111,22 @@ void fillGroup(ParamWgtGroup* group, const Entry& entry, const QString& objectPa
                 present << name;
         }
         if (present.size() == 1) {
-            group->addParamWgt(createRow(entryFor(objectType, present[0]), group, objectPath), true);
+            group->addParamWgt(createRow(entryFor(objectType, present[0]), group, QString()), true);
             continue;
         }
         if (present.isEmpty())
             continue;
         auto* side = new HorizontalParamWgtGroup(group, nullptr, true);
         for (const QString& name : qAsConst(present))
-            side->addParamWgt(createRow(entryFor(objectType, name), side, objectPath), true);
+            side->addParamWgt(createRow(entryFor(objectType, name), side, QString()), true);
         group->addParamWgt(side, true);
     }
 }
 
 } // namespace
 
-void addRows(ParamWgtContainer* panel, const QString& objectPath, const ParamMap& parameters)
+void addRows(ParamWgtContainer* panel, const QString& type, const ParamMap& parameters)
 {
-    const QString type = QStringUtils::getTypeFromPath(objectPath);
     QSet<QString> inGroups;
     for (const auto& parameter : parameters) {
         const Entry entry = entryFor(type, parameter.first);
@@ -144,9 +141,9 @@ void addRows(ParamWgtContainer* panel, const QString& objectPath, const ParamMap
         if (inGroups.contains(parameter.first))
             continue;
         const Entry entry = entryFor(type, parameter.first);
-        ParamWgt* row = createRow(entry, panel, objectPath);
+        ParamWgt* row = createRow(entry, panel, QString());
         if (entry.kind == Kind::Group)
-            fillGroup(static_cast<ParamWgtGroup*>(row), entry, objectPath, type, parameters);
+            fillGroup(static_cast<ParamWgtGroup*>(row), entry, type, parameters);
         panel->addParamWgt(row, true);
     }
     panel->setState(parameters);

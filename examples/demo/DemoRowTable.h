@@ -49,8 +49,9 @@ Entry entryFor(const QString& objectType, const QString& parameter);
 // value. A group comes empty: addRows fills it.
 ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPath);
 
-// One row per parameter of the object at objectPath, in the parameters'
-// order, each showing its value; a group's parameters go into the group.
-void addRows(ParamWgtContainer* panel, const QString& objectPath, const ParamMap& parameters);
+// One row per parameter of an object of the type, in the parameters' order,
+// each showing its value; a group's parameters go into the group. The rows
+// belong to the object their editor edits (their object path is empty).
+void addRows(ParamWgtContainer* panel, const QString& objectType, const ParamMap& parameters);
 
 } // namespace DemoRows

@@ -1,38 +1,70 @@
 #include "ObjectParamsView.h"
 
-#include "DemoRowTable.h"
+#include "DemoEditController.h"
 
+#include <zel/KSLObjectEditor.h>
 #include <zel/ParamPanel.h>
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-ObjectParamsView::ObjectParamsView(QWidget* parent)
+ObjectParamsView::ObjectParamsView(EngineInterface* engine, QWidget* parent)
     : QWidget(parent)
-    , m_layout(new QVBoxLayout(this))
+    , m_editorArea(new QWidget(this))
+    , m_controller(new DemoEditController(engine))
     , m_state(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("objectParams"));
+    m_editorArea->setObjectName(QStringLiteral("editArea"));
+    auto* areaLayout = new QVBoxLayout(m_editorArea);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
     m_state->setObjectName(QStringLiteral("stateLines"));
     m_state->setReadOnly(true);
     m_state->setMaximumHeight(180);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->addWidget(m_state);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editorArea, 1);
+    layout->addWidget(m_state);
+    m_controller->init(m_editorArea);
+    connect(m_controller, &DemoEditController::editorShown, this, &ObjectParamsView::editorShown);
 }
 
-void ObjectParamsView::showObject(const QString& path, const ParamMap& parameters)
+ObjectParamsView::~ObjectParamsView()
 {
-    delete m_panel;
-    m_panel = new ParamPanel(this, "objectPanel", path);
-    DemoRows::addRows(m_panel, path, parameters);
-    connect(m_panel, &ParamWgt::stateChanged, this, &ObjectParamsView::updateStateText);
-    m_layout->insertWidget(0, m_panel, 1);
+    delete m_controller; // it has no Qt parent; the editor goes with the edit area
+}
+
+void ObjectParamsView::showObject(const QString& path)
+{
+    m_controller->editExistingObject(path);
+    updateStateText();
+}
+
+KSLObjectEditor* ObjectParamsView::editor() const
+{
+    return m_controller->editor();
+}
+
+ParamPanel* ObjectParamsView::panel() const
+{
+    return editor() ? editor()->findChild<ParamPanel*>(QStringLiteral("objectPanel")) : nullptr;
+}
+
+// Each new editor's changes and re-reads show in the state lines.
+void ObjectParamsView::editorShown()
+{
+    if (editor() != m_watched) {
+        m_watched = editor();
+        connect(m_watched, &KSLObjectEditor::updatedKSL, this, &ObjectParamsView::updateStateText);
+        connect(panel(), &ParamWgt::stateChanged, this, &ObjectParamsView::updateStateText);
+    }
     updateStateText();
 }
 
 void ObjectParamsView::updateStateText()
 {
-    m_state->setPlainText(m_panel ? m_panel->getState() : QString());
+    ParamPanel* page = panel();
+    m_state->setPlainText(page ? page->getState() : QString());
 }
 
 QString ObjectParamsView::stateText() const

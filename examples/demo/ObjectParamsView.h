@@ -1,33 +1,38 @@
 #pragma once
 
-#include <zel/ParamMap.h>
-#include <zel/ParamPanel.h>
-
 #include <QPointer>
 #include <QWidget>
 
+class DemoEditController;
+class EngineInterface;
+class KSLObjectEditor;
+class ParamPanel;
 class QPlainTextEdit;
-class QVBoxLayout;
 
-// The parameters of one object as a panel of rows (DemoRowTable.h picks each
-// parameter's row), and below it,
-// read-only, the state lines the panel would send to the engine.
+// The demo's edit area: the editor of the selected object (its controller
+// creates one per object type) and below it, read-only, the state lines its
+// page would send to the engine.
 class ObjectParamsView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ObjectParamsView(QWidget* parent = nullptr);
+    explicit ObjectParamsView(EngineInterface* engine, QWidget* parent = nullptr);
+    ~ObjectParamsView() override;
 
-    // Replaces the panel with one row per parameter of the object at path.
-    void showObject(const QString& path, const ParamMap& parameters);
-    ParamPanel* panel() const { return m_panel; }
+    // Opens the editor of the object at path; the empty path closes it.
+    void showObject(const QString& path);
+    DemoEditController* controller() const { return m_controller; }
+    KSLObjectEditor* editor() const; // null while no object is edited
+    ParamPanel* panel() const; // the editor's page of rows
     QString stateText() const; // what the state box shows
 
 private:
+    void editorShown();
     void updateStateText();
 
-    QVBoxLayout* m_layout;
-    QPointer<ParamPanel> m_panel;
+    QWidget* m_editorArea;
+    DemoEditController* m_controller;
     QPlainTextEdit* m_state;
+    QPointer<KSLObjectEditor> m_watched;
 };

@@ -3,6 +3,8 @@
 #include <zel/EngineInterface.h>
 #include <zel/KSLTreeItem.h>
 
+#include <QScopedValueRollback>
+
 namespace {
 const QString c_visibility = QStringLiteral("Visibility");
 
@@ -20,8 +22,10 @@ ObjectTreeView::ObjectTreeView(EngineInterface* engine, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setStateFormat(changedState(), palette().color(QPalette::Text), true, false);
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem*, QTreeWidgetItem*) { emit objectSelected(currentObjectPath()); });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem*, QTreeWidgetItem*) {
+        if (!m_refreshing)
+            emit objectSelected(currentObjectPath());
+    });
     connect(this, &KSLObjectTree::stateChanged, this, &ObjectTreeView::toggleVisibility);
     connect(this, &KSLObjectTree::deletePressed, this, &ObjectTreeView::deleteSelectedObject);
     connect(this, &KSLObjectTree::returnPressed, this, [this] {
@@ -31,20 +35,26 @@ ObjectTreeView::ObjectTreeView(EngineInterface* engine, QWidget* parent)
     });
 }
 
+// One selection signal at most, and none when the same object stays
+// selected, so its open editor is kept.
 void ObjectTreeView::refresh()
 {
     const QString selected = currentObjectPath();
-    QHash<QString, ParamMap> shown;
-    // Depth first: every parent comes before its children.
-    for (const QString& path : m_engine->getObjectsByParent(QString())) {
-        const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
-        showObject(path, parameters);
-        shown.insert(path, parameters);
+    {
+        const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+        QHash<QString, ParamMap> shown;
+        // Depth first: every parent comes before its children.
+        for (const QString& path : m_engine->getObjectsByParent(QString())) {
+            const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
+            showObject(path, parameters);
+            shown.insert(path, parameters);
+        }
+        forgetVanished(shown);
+        m_shown = shown;
+        selectAfterRefresh(selected);
     }
-    forgetVanished(shown);
-    m_shown = shown;
-    selectAfterRefresh(selected);
-    emit objectSelected(currentObjectPath()); // its values may have changed
+    if (currentObjectPath() != selected)
+        emit objectSelected(currentObjectPath());
 }
 
 void ObjectTreeView::showObject(const QString& path, const ParamMap& parameters)

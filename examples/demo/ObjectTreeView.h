@@ -49,4 +49,5 @@ private:
     EngineInterface* m_engine;
     QHash<QString, ParamMap> m_shown; // the objects and parameters of the last refresh
     QString m_wanted;
+    bool m_refreshing = false; // selection changes are told once, after the refresh
 };

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "ModalAnswerer.h"
+#include "SilentEngine.h"
 #include "TestApplication.h"
 
 namespace {
@@ -24,6 +25,9 @@ class GatedWidget : public KSLObjectWidget
 public:
     bool ready = true;
     bool isReadyToApply() override { return ready; }
+
+protected:
+    void doUpdateKSL() override {}
 };
 
 class CountingEditor : public KSLObjectEditor
@@ -32,6 +36,7 @@ public:
     int applied = 0;
 
 protected:
+    using KSLObjectEditor::applyState;
     void applyState() override { ++applied; }
 };
 
@@ -56,6 +61,7 @@ class tst_DialogWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void widthInCharacters_data();
     void widthInCharacters();
@@ -78,6 +84,11 @@ private:
 
     QTemporaryDir m_dir;
 };
+
+void tst_DialogWindow::initTestCase()
+{
+    SilentEngine::ensureRegistered(); // editors connect to the engine's notify()
+}
 
 void tst_DialogWindow::cleanup()
 {

@@ -8,6 +8,8 @@
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ObjectParamsView.h"
+
+#include <zel/KSLObjectEditor.h>
 #include "ObjectTreeView.h"
 
 #include <zel/ComboParamWgt.h>
@@ -28,6 +30,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -57,7 +60,8 @@ struct DemoFixture
 {
     DemoFixture()
     {
-        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario")});
+        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--model",
+                                       QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
         if (!started)
             return;
         engine = new RemoteEngineInterface(store);
@@ -87,6 +91,7 @@ private slots:
     void visibilityCheckBoxSwitchesTheObject();
     void deleteKeyDeletesTheSelectedObject();
     void selectedObjectShowsItsPanel();
+    void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
     void numberRowsEditTheVector();
     void objectAskedForIsSelected();
@@ -230,7 +235,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->setCurrentItem(pressure->child(1)); // a parameter item selects its object
     QVERIFY(params->panel());
-    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
     QCOMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 101325\nVarMin = 0\n"));
 
     // An edit in a row shows at once in the lines the panel would send.
@@ -245,6 +250,39 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QTRY_COMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 2e5\nVarMin = 0\n"));
 }
 
+// The user's road through the demo: click an object in the tree, edit a row
+// of its editor, click Apply; the engine takes the value and the tree shows it.
+void tst_DemoMainWindow::clickEditApplyShowsInTheTree()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+
+    QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
+    const QRect label = tree->visualItemRect(temperature); // may reach beyond the viewport
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(label.left() + 10, label.center().y()));
+    QTRY_VERIFY(params->editor() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
+    auto* units = params->panel()->findChild<ParamWgt*>(QStringLiteral("Units"))->findChild<QLineEdit*>();
+    QVERIFY(units);
+    QCOMPARE(units->text(), QStringLiteral("K"));
+    QTest::mouseClick(units, Qt::LeftButton);
+    QTest::keyClick(units, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(units, QStringLiteral("degC"));
+    QCOMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0)->text(1), QStringLiteral("K"));
+
+    auto* apply = params->editor()->findChild<QPushButton*>(QStringLiteral("applyButton"));
+    QVERIFY(apply);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0)->text(1), QStringLiteral("degC"));
+    QCOMPARE(f.engine->getObjectParamValueByPath("/SCALAR VARIABLE:Temperature", "Units"), QStringLiteral("degC"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Temperature")); // still open
+    QCOMPARE(units->text(), QStringLiteral("degC"));
+}
+
 // The contour's parameters as logical, radio and text rows, some in a group
 // that the user switches off and on with its check box.
 void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
@@ -253,7 +291,7 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
     QCOMPARE(params->stateText(), "Colour Map = Rainbow\n" + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
@@ -335,7 +373,7 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.window.objectTree()->selectWhenShown(QStringLiteral("/SCALAR VARIABLE:Temperature"));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == "/SCALAR VARIABLE:Temperature");
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
     QVERIFY(f.window.objectTree()->pendingSelection().isEmpty());
 
     // Once selected, the user's choice counts over a refresh.
@@ -343,7 +381,7 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
     f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
     QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(1)->text(1), QStringLiteral("400"));
-    QCOMPARE(params->panel()->getParentPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
 }
 
 // The unit system's rows are combos: one offers the systems by name, the
@@ -355,7 +393,7 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.window.objectTree()->selectWhenShown(QStringLiteral("/UNIT SYSTEM"));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->panel()->getParentPath() == "/UNIT SYSTEM");
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/UNIT SYSTEM");
     QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\n"));
 
     auto* units = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Length Units"));

@@ -98,7 +98,8 @@ void tst_DemoScript::statesAfterEachBlock_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("states"); // after the model's state
 
-    const QString density = QStringLiteral("SCALAR VARIABLE: Density\n  VarMin = 0\nEND\n");
+    // A new object starts with its type's defaults from the demo's model file.
+    const QString density = QStringLiteral("SCALAR VARIABLE: Density\n  VarMax = 1\n  VarMin = 0\nEND\n");
     QTest::newRow("no script: the model alone") << QString() << QStringList();
     QTest::newRow("a new object") << "# add one\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
                                   << QStringList{s_contour + density + s_variables + s_wireframes};
@@ -120,8 +121,9 @@ void tst_DemoScript::statesAfterEachBlock_data()
         << QStringList{s_model, s_contour + density + s_variables + s_wireframes};
     QTest::newRow("non-ASCII names and values")
         << "SCALAR VARIABLE:Dichte\n  Einheit = kg/m³\nEND\n"
-        << QStringList{s_contour + QStringLiteral("SCALAR VARIABLE: Dichte\n  Einheit = kg/m³\nEND\n") + s_variables
-                       + s_wireframes};
+        << QStringList{s_contour
+                       + QStringLiteral("SCALAR VARIABLE: Dichte\n  Einheit = kg/m³\n  VarMax = 1\n  VarMin = 0\nEND\n")
+                       + s_variables + s_wireframes};
 }
 
 void tst_DemoScript::statesAfterEachBlock()

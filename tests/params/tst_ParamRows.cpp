@@ -4,6 +4,7 @@
 // the extension column, enabling, and the owning object's path.
 #include "ChildRun.h"
 #include "ParamFixtures.h"
+#include "SilentEngine.h"
 
 #include <zel/FixedWidthBox.h>
 #include <zel/KSLObjectEditor.h>
@@ -101,6 +102,7 @@ void tst_ParamRows::initTestCase()
 {
     // In the child run ZEL_OVERRIDE_LABEL_WIDTH is set before the store reads it.
     m_store = std::make_unique<TestStore>();
+    SilentEngine::ensureRegistered(); // editors connect to the engine's notify()
 }
 
 void tst_ParamRows::cleanupTestCase()

@@ -1,41 +1,132 @@
 #include <zel/KSLObjectEditor.h>
 
+#include "ObjectKeys.h"
+#include "StopPicking.h"
+
+#include <zel/EngineInterface.h>
+#include <zel/KSLPath.h>
+#include <zel/ParamPanel.h>
+#include <zel/QStringUtils.h>
+#include <zel/QUserMsg.h>
+#include <zel/StringConversions.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <iostream>
+
 namespace {
 
-// "TYPE:name" -> (TYPE, name); a text without ":" is its own type and name.
-std::pair<QString, QString> splitTypeAndName(const QString& text)
+// The configuration store offers no automatic apply: its isAutoApply answers
+// false, so a panel's change never reaches the engine before Apply or OK.
+bool autoApplyOn()
 {
-    const int colon = text.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return {text, text};
-    return {text.left(colon), text.mid(colon + 1)};
+    return false;
 }
 
 } // namespace
 
-KSLObjectEditor::KSLObjectEditor(QWidget* parent, const char* name, QString parentPath, bool /*showButtons*/,
-                                 const QString& action, bool isNew, bool /*useTabs*/, Qt::WindowFlags flags,
-                                 bool /*includeChildren*/)
+KSLObjectEditor::KSLObjectEditor(QWidget* parent, const char* name, QString parentPath, bool showButtons,
+                                 const QString& action, bool isNew, bool useTabs, Qt::WindowFlags flags,
+                                 bool includeChildren)
     : KSLObjectWidget(parent, name, flags)
+    , m_layout(new QVBoxLayout(this))
     , m_parentPath(parentPath.trimmed())
+    , m_showButtons(showButtons)
     , m_action(action)
+    , m_caption(new QLabel(this))
+    , m_includeChildren(includeChildren)
     , m_stateApplied(!isNew)
 {
-    const auto typeAndName = splitTypeAndName(QString::fromLatin1(name));
-    m_type = typeAndName.first;
-    m_name = typeAndName.second;
+    QStringUtils::splitObjectTypeAndName(QString::fromLatin1(name), m_type, m_name);
+
+    m_layout->setSpacing(5);
+    m_layout->setContentsMargins(4, 4, 4, 4);
+    m_caption->setObjectName(QStringLiteral("caption"));
+    m_caption->setTextFormat(Qt::RichText);
+    m_caption->hide();
+    m_layout->addWidget(m_caption);
+
+    if (useTabs) {
+        m_tabs = new QTabWidget(this);
+        m_tabs->setObjectName(QStringLiteral("panelTabs"));
+        m_layout->addWidget(m_tabs, 1);
+    } else {
+        m_panelRow = new QWidget(this);
+        m_panelRow->setObjectName(QStringLiteral("panelRow"));
+        auto* rowLayout = new QHBoxLayout(m_panelRow);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        m_layout->addWidget(m_panelRow, 1);
+    }
+
+    if (m_showButtons) {
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(6);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        m_apply = new QPushButton(zel::QUserMsg("Apply"), this);
+        m_apply->setObjectName(QStringLiteral("applyButton"));
+        m_apply->setDefault(true);
+        m_apply->setFocusPolicy(Qt::StrongFocus);
+        m_reset = new QPushButton(zel::QUserMsg("Reset"), this);
+        m_reset->setObjectName(QStringLiteral("resetButton"));
+        m_defaults = new QPushButton(zel::QUserMsg("Defaults"), this);
+        m_defaults->setObjectName(QStringLiteral("defaultsButton"));
+        buttons->addWidget(m_apply);
+        buttons->addStretch(1);
+        buttons->addWidget(m_reset);
+        buttons->addWidget(m_defaults);
+        m_layout->addLayout(buttons);
+        connect(m_apply, SIGNAL(clicked()), this, SLOT(applyState()));
+        connect(m_reset, SIGNAL(clicked()), this, SLOT(resetState()));
+        connect(m_defaults, SIGNAL(clicked()), this, SLOT(defaultState()));
+    }
+
+    connect(EngineInterface::instance(), &EngineInterface::notify, this, &KSLObjectEditor::handleUpdateKSL);
+
+    // After the subclass's constructor has added its panels; an object applied
+    // before then exists in the engine, and its defaults would only undo that.
+    if (!m_stateApplied) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_stateApplied)
+                defaultState();
+        });
+    }
 }
 
 KSLObjectEditor::~KSLObjectEditor() = default;
 
+// --- Identity ----------------------------------------------------------------
+
 void KSLObjectEditor::setType(const QString& type)
 {
     m_type = type;
+    updatePath();
 }
 
 void KSLObjectEditor::setName(const QString& name)
 {
     m_name = name;
+    for (const auto& panel : m_panels)
+        panel.second->setName(name);
+    updatePath();
+}
+
+void KSLObjectEditor::setParentPath(const QString& parentPath)
+{
+    m_parentPath = parentPath.trimmed();
+    for (const auto& panel : m_panels)
+        panel.second->setParentPath(parentPath);
+    updatePath();
+}
+
+void KSLObjectEditor::setTypeName(const QString& typeName)
+{
+    QStringUtils::splitObjectTypeAndName(typeName, m_type, m_name);
+    updatePath();
 }
 
 QString KSLObjectEditor::getTypeName() const
@@ -47,30 +138,297 @@ QString KSLObjectEditor::getTypeName() const
     return m_type;
 }
 
+void KSLObjectEditor::setPath(const QString& path)
+{
+    const zel::KSLPath parsed(zel::MakeStdString(path));
+    m_name = zel::MakeQString(parsed.getLastName());
+    m_type = zel::MakeQString(parsed.getLastType());
+    m_parentPath = ObjectKeys::parentPathOf(parsed);
+    for (const auto& panel : m_panels) {
+        panel.second->setName(m_name);
+        panel.second->setParentPath(m_parentPath);
+    }
+    updatePath();
+}
+
 QString KSLObjectEditor::getPath() const
 {
     return m_parentPath + QLatin1Char('/') + getTypeName();
 }
 
+QString KSLObjectEditor::rootedPath() const
+{
+    return ObjectKeys::rooted(getPath());
+}
+
+void KSLObjectEditor::updatePath() {}
+
 void KSLObjectEditor::updateKSLFrom(const QString& name)
 {
     setName(name);
     m_stateApplied = true;
+    doUpdateKSL();
 }
+
+void KSLObjectEditor::updateKSLFromPath(const QString& path)
+{
+    setPath(path);
+    m_stateApplied = true;
+    doUpdateKSL();
+}
+
+// --- Panels and appearance ---------------------------------------------------
+
+void KSLObjectEditor::addPanel(ParamPanel* panel, const QString& name, bool showTab)
+{
+    if (!panel || name.isEmpty())
+        return;
+    if (panel->getHelpId().isEmpty())
+        std::cout << "*** Help ID Warning: Panel '" << zel::MakeStdString(name) << "' has no help ID set.\n"
+                  << std::flush;
+    m_panels[name] = panel;
+    if (m_panelRow) {
+        panel->setParent(m_panelRow);
+        m_panelRow->layout()->addWidget(panel);
+    } else if (showTab) {
+        m_tabs->addTab(panel, name);
+    } else {
+        panel->setParent(this);
+        panel->hide();
+    }
+    connect(panel, SIGNAL(stateChanged(const QString&)), this, SLOT(stateChange(const QString&)));
+}
+
+void KSLObjectEditor::setCaptionEnabled(bool enabled)
+{
+    m_captionEnabled = enabled;
+    m_caption->setVisible(enabled);
+    updateCaption();
+}
+
+void KSLObjectEditor::setCaptionText(const QString& text)
+{
+    m_captionText = text;
+    updateCaption();
+}
+
+void KSLObjectEditor::updateCaption()
+{
+    if (!m_captionEnabled)
+        return;
+    const QString shown = !m_captionText.isEmpty() ? m_captionText : !m_name.isEmpty() ? m_name : m_type;
+    m_caption->setText(QStringLiteral("&nbsp;")
+                       + zel::QUserMsg("Details of <b>%1</b>").arg(zel::MakeStdString(shown)).str());
+}
+
+void KSLObjectEditor::setApplyButtonText(const QString& text)
+{
+    if (m_apply)
+        m_apply->setText(text);
+}
+
+void KSLObjectEditor::showResetButton(bool show)
+{
+    if (m_reset)
+        m_reset->setVisible(show);
+}
+
+QPushButton* KSLObjectEditor::getApplyButton() const
+{
+    return m_apply;
+}
+
+QPushButton* KSLObjectEditor::getResetButton() const
+{
+    return m_reset;
+}
+
+QPushButton* KSLObjectEditor::getDefaultButton() const
+{
+    return m_defaults;
+}
+
+QString KSLObjectEditor::getHelpId() const
+{
+    const QString editorId = QStringUtils::toTitleCase(m_type) + QStringLiteral(" Editor");
+    QWidget* page = m_tabs ? m_tabs->currentWidget() : nullptr;
+    if (!page)
+        return editorId;
+    if (const auto* link = dynamic_cast<const HelpLink*>(page))
+        return link->getHelpId();
+    return editorId + QLatin1Char(':') + m_tabs->tabText(m_tabs->indexOf(page));
+}
+
+void KSLObjectEditor::setSubObjSelected(const QString&) {}
+
+bool KSLObjectEditor::isValidAfterReload()
+{
+    return true;
+}
+
+// --- Reading -----------------------------------------------------------------
+
+void KSLObjectEditor::doUpdateKSL()
+{
+    EngineInterface* engine = EngineInterface::instance();
+    if (!engine->doesObjectExist(getPath()))
+        m_stateApplied = false;
+    if (m_type.isEmpty() || !m_stateApplied || !m_receiveUpdates)
+        return;
+    const ParamCollection state = engine->getParameters(getPath(), EngineInterface::Cache, m_includeChildren);
+    updateUnits();
+    updateRanges();
+    updateCaption();
+    setState(state);
+}
+
+void KSLObjectEditor::handleUpdateKSL()
+{
+    if (m_catchNextUpdate) {
+        m_catchNextUpdate = false;
+        doUpdateKSL();
+        return;
+    }
+    if (EngineInterface::instance()->checkUpdate(getPath()))
+        doUpdateKSL();
+}
+
+void KSLObjectEditor::catchNextUpdate()
+{
+    m_catchNextUpdate = true;
+}
+
+void KSLObjectEditor::resetState()
+{
+    doUpdateKSL();
+}
+
+void KSLObjectEditor::setState(const ParamCollection& state)
+{
+    fillPanels(m_type.isEmpty() ? state : ObjectKeys::relativeTo(state, rootedPath()));
+}
+
+void KSLObjectEditor::setState(const ParamMap& state)
+{
+    for (const auto& panel : m_panels)
+        panel.second->setState(state);
+    emit updatedKSL();
+}
+
+void KSLObjectEditor::fillPanels(const ParamCollection& state)
+{
+    for (const auto& panel : m_panels)
+        panel.second->setState(state);
+    emit updatedKSL();
+}
+
+void KSLObjectEditor::updateRanges() {}
+
+void KSLObjectEditor::updateUnits() {}
+
+// --- Defaults ----------------------------------------------------------------
 
 void KSLObjectEditor::defaultState()
 {
-    if (m_type.isEmpty())
+    if (m_type.isEmpty() || !hasDefaultState())
         return;
+    updateUnits();
+    updateRanges();
+    updateCaption();
+    ParamMap defaults;
+    getDefaultState(defaults);
+    setState(defaults);
     m_stateApplied = false;
+    setDefaultGuiState();
 }
+
+bool KSLObjectEditor::hasDefaultState()
+{
+    return true;
+}
+
+void KSLObjectEditor::getDefaultState(ParamMap& defaults)
+{
+    defaults = EngineInterface::instance()->getParamsForObjectType(m_type);
+}
+
+void KSLObjectEditor::setDefaultGuiState() {}
+
+// --- Applying ----------------------------------------------------------------
+
+void KSLObjectEditor::collectPanelState(ParamCollection& state, QStringList& deleted) const
+{
+    for (const auto& panel : m_panels)
+        panel.second->getState(state, deleted);
+}
+
+void KSLObjectEditor::applyState()
+{
+    if (m_applyDisabled)
+        return;
+    stopPointPicking();
+    ParamCollection state;
+    QStringList deleted;
+    collectPanelState(state, deleted);
+    applyState(state, deleted);
+}
+
+void KSLObjectEditor::applyState(ParamCollection& state, QStringList& deleted)
+{
+    if (m_applyDisabled)
+        return;
+    const bool wasApplied = m_stateApplied;
+    m_stateApplied = true;
+    ParamCollection fullState;
+    QStringList fullDeleted;
+    if (!m_type.isEmpty()) {
+        fullState = ObjectKeys::rootedOn(state, rootedPath());
+        fullDeleted = ObjectKeys::rootedOn(deleted, rootedPath());
+    }
+    updateAction();
+    EngineInterface::instance()->setParameters(fullState, fullDeleted, m_action);
+    if (!wasApplied)
+        emit newObjectApplied(getPath());
+}
+
+void KSLObjectEditor::updateAction() {}
 
 void KSLObjectEditor::acceptAction()
 {
     applyState();
 }
 
-void KSLObjectEditor::applyState()
+void KSLObjectEditor::okState()
 {
-    m_stateApplied = true;
+    applyState();
+    emit closeDialog();
+}
+
+void KSLObjectEditor::stateChange(const QString& lines)
+{
+    if (!autoApplyOn() || !m_stateApplied)
+        return;
+    ParamCollection state;
+    for (const QString& line : QStringUtils::qStringToQStringVector(lines, QLatin1Char('\n'))) {
+        const auto [parameterPath, value] = QStringUtils::splitNameValue(line);
+        if (parameterPath.isEmpty())
+            continue;
+        const auto [objectPath, name] = QStringUtils::splitRelativePathName(parameterPath);
+        state[objectPath][name] = value;
+    }
+    QStringList noDeletions;
+    applyState(state, noDeletions);
+}
+
+QString KSLObjectEditor::getKSLParamState() const
+{
+    ParamCollection state;
+    QStringList deleted;
+    collectPanelState(state, deleted);
+    QString text;
+    for (const auto& object : state) {
+        for (const auto& [name, value] : object.second)
+            text += name + QStringLiteral(" = ") + value + QLatin1Char('\n');
+    }
+    return text;
 }

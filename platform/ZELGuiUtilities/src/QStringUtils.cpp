@@ -101,6 +101,14 @@ std::pair<QString, QString> splitRelativePathName(const QString& path)
     return {path.left(slash), path.mid(slash + 1)};
 }
 
+std::pair<QString, QString> splitNameValue(const QString& line)
+{
+    const int equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {line.trimmed(), QString()};
+    return {line.left(equals).trimmed(), line.mid(equals + 1).trimmed()};
+}
+
 QString getNameFromPath(const QString& path)
 {
     QString type;

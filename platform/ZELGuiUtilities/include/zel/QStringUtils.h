@@ -43,6 +43,10 @@ QString getNameFromPath(const QString& path);
 // gives ("", "Units"); a text without "/" is a name alone.
 std::pair<QString, QString> splitRelativePathName(const QString& path);
 
+// Splits a state line "name = value" at its first "=" into the name and the
+// value, blanks around both removed; a line without "=" is a name alone.
+std::pair<QString, QString> splitNameValue(const QString& line);
+
 // The object text that creates or changes the object at the path: one block
 // per path element ("TYPE:name", a singleton as "TYPE:"), two blanks of
 // indentation per level, "name = value" lines in the innermost block, "END"s.

@@ -1,0 +1,22 @@
+#include <zel/KSLBranchEditor.h>
+
+#include <zel/EngineInterface.h>
+
+KSLBranchEditor::KSLBranchEditor(QWidget* parent, const char* name, QString parentPath, bool showButtons,
+                                 const QString& action, bool isNew, bool useTabs, Qt::WindowFlags flags)
+    : KSLObjectEditor(parent, name, parentPath, showButtons, action, isNew, useTabs, flags, false)
+{
+}
+
+KSLBranchEditor::~KSLBranchEditor() = default;
+
+void KSLBranchEditor::applyState(ParamCollection& state, QStringList& deleted)
+{
+    setStateApplied(true);
+    EngineInterface::instance()->setParameters(state, deleted, QString());
+}
+
+void KSLBranchEditor::setState(const ParamCollection& state)
+{
+    fillPanels(state);
+}

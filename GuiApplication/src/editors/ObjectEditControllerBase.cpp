@@ -1,0 +1,140 @@
+#include <zel/ObjectEditControllerBase.h>
+
+#include "ObjectKeys.h"
+#include "StopPicking.h"
+
+#include <zel/ExpectImpl.h>
+#include <zel/KSLObjectEditor.h>
+#include <zel/KSLPath.h>
+#include <zel/StringConversions.h>
+
+ObjectEditControllerBase::ObjectEditControllerBase(bool recreateAlways, bool rewriteActivePath)
+    : QWidget(nullptr)
+    , m_recreateAlways(recreateAlways)
+    , m_rewriteActivePath(rewriteActivePath)
+{
+}
+
+ObjectEditControllerBase::~ObjectEditControllerBase() = default;
+
+bool ObjectEditControllerBase::isInitialized() const
+{
+    return !m_editor.isNull();
+}
+
+KSLObjectEditor* ObjectEditControllerBase::getEditor() const
+{
+    return m_editor;
+}
+
+void ObjectEditControllerBase::init(QWidget* container)
+{
+    m_container = container;
+}
+
+QString ObjectEditControllerBase::getObjectForEdit(const QString& path)
+{
+    return path;
+}
+
+void ObjectEditControllerBase::editObject(const QString& path, bool isNew)
+{
+    if (!ZEL_EXPECT(m_container != nullptr))
+        return;
+    m_container->hide();
+    m_activeObject = path;
+    emit objectSelectionChanged(path);
+    stopPointPicking();
+    if (path.isEmpty()) {
+        dropEditor();
+        return;
+    }
+
+    const zel::KSLPath object(zel::MakeStdString(getObjectForEdit(path)));
+    const QString type = zel::MakeQString(object.getLastType());
+    const QString name = zel::MakeQString(object.getLastName());
+    const QString parentPath = ObjectKeys::parentPathOf(object);
+
+    if (m_recreateAlways || !m_editor || m_editor->getType() != type) {
+        delete m_editor;
+        m_editor = createEditor(type, name);
+        if (!ZEL_EXPECT(m_editor != nullptr))
+            return;
+    }
+    m_editor->setName(name);
+    m_editor->setType(type);
+    m_editor->setParentPath(parentPath);
+    if (isNew)
+        m_editor->defaultState();
+    else
+        m_editor->updateKSLFrom(name);
+    m_editor->show();
+    objectEdited(path);
+    m_container->show();
+}
+
+void ObjectEditControllerBase::objectEdited(const QString&) {}
+
+void ObjectEditControllerBase::editNewObject(QString p_object)
+{
+    editObject(p_object, true);
+}
+
+void ObjectEditControllerBase::editExistingObject(QString p_object)
+{
+    editObject(p_object, false);
+}
+
+void ObjectEditControllerBase::deleteObject(QString p_object)
+{
+    clearObjectEditor(p_object);
+}
+
+void ObjectEditControllerBase::clearObjectEditor(const QString& name)
+{
+    if (m_editor && (name.isEmpty() || name == m_editor->getName()))
+        dropEditor();
+}
+
+void ObjectEditControllerBase::dropEditor()
+{
+    delete m_editor;
+    m_activeObject.clear();
+}
+
+void ObjectEditControllerBase::setSubObjSelected(const QString& path)
+{
+    if (m_editor)
+        m_editor->setSubObjSelected(path);
+}
+
+void ObjectEditControllerBase::updatePanel(bool reloaded)
+{
+    if (!m_editor)
+        return;
+    if (!reloaded || m_editor->isValidAfterReload())
+        m_editor->updateKSL();
+    else
+        dropEditor();
+}
+
+void ObjectEditControllerBase::toggleVisibility()
+{
+    if (m_editor)
+        m_editor->setVisible(!m_editor->isVisible());
+}
+
+const QString& ObjectEditControllerBase::getActiveObject()
+{
+    if (!m_rewriteActivePath || m_activeObject.isEmpty() || !m_editor)
+        return m_activeObject;
+    const zel::KSLPath active(zel::MakeStdString(m_activeObject));
+    const QString type = m_editor->getType();
+    if (zel::MakeQString(active.getLastType()) == type)
+        return m_activeObject;
+    const QString name = zel::MakeQString(active.getLastName());
+    m_activeObject = ObjectKeys::parentPathOf(active) + QLatin1Char('/') + type;
+    if (!name.isEmpty() && name != type)
+        m_activeObject += QLatin1Char(':') + name;
+    return m_activeObject;
+}

@@ -1,0 +1,519 @@
+#include "TestMain.h"
+
+#include "EditorFixture.h"
+#include "EventSync.h"
+
+#include "editors/ObjectKeys.h"
+
+#include <zel/DialogWindow.h>
+#include <zel/KSLBranchEditor.h>
+#include <zel/KSLObjectEditor.h>
+#include <zel/QStringUtils.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+// An editor of DOMAIN objects with one page of the object's own parameters.
+class DomainEditor : public KSLObjectEditor
+{
+public:
+    explicit DomainEditor(const char* name = "DOMAIN:D", bool isNew = false, const QString& action = QString(),
+                          bool includeChildren = false)
+        : KSLObjectEditor(nullptr, name, QStringLiteral("/FLOW:F"), true, action, isNew, true, Qt::WindowFlags(),
+                          includeChildren)
+    {
+        addPanel(textPanel(QStringLiteral("Domain Editor:Basic"), QString(), {"Temperature", "Material"}),
+                 QStringLiteral("Basic"), true);
+    }
+    using KSLObjectEditor::applyState;
+};
+
+class BranchEditor : public KSLBranchEditor
+{
+public:
+    explicit BranchEditor(bool isNew = false)
+        : KSLBranchEditor(nullptr, "DOMAIN:D", QStringLiteral("/FLOW:F"), true, QStringLiteral(">print\n"), isNew)
+    {
+        auto* panel = textPanel(QStringLiteral("Branch:Basic"), QStringLiteral("/FLOW:F/DOMAIN:D"), {"Temperature"});
+        panel->addParamWgt(new StringParamWgt(panel, "Location", QStringLiteral("/FLOW:F/DOMAIN:D/BOUNDARY:in")),
+                           true);
+        addPanel(panel, QStringLiteral("Basic"), true);
+        includeChildren(true);
+    }
+};
+
+QPushButton* button(QWidget& editor, const char* name)
+{
+    return editor.findChild<QPushButton*>(QLatin1String(name));
+}
+
+void typeInto(StringParamWgt* row, const QString& text)
+{
+    row->lineEdit()->selectAll();
+    QTest::keyClicks(row->lineEdit(), text);
+}
+
+} // namespace
+
+class tst_KSLObjectEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void typeName_data();
+    void typeName();
+    void setPath_data();
+    void setPath();
+    void relativeKeys_data();
+    void relativeKeys();
+    void rootedKeys_data();
+    void rootedKeys();
+    void splitNameValue_data();
+    void splitNameValue();
+
+    void editApplyReachesTheCache();
+    void notifyRereadsUnlessStopped();
+    void newObjectGetsDefaultsAndAnnouncesItselfOnce();
+    void newObjectAppliedAtOnceKeepsItsState();
+    void defaultsThenResetKeepsDefaultsUntilApplied();
+    void disabledApplySendsNothing();
+    void emptyTypeSendsOnlyTheAction();
+    void childKeysReadAndApplied();
+    void hiddenPanelIsReadAndSent();
+    void helpIdFollowsTheCurrentPage();
+    void captionNamesTheObject();
+    void panelWithoutHelpIdIsReported();
+    void dialogOkApplies();
+    void branchEditorKeepsFullPathsAndDropsTheAction();
+    void newBranchEditorFollowsTheEngineAfterItsFirstApply();
+
+private:
+    EditorEngine m_engine;
+};
+
+void tst_KSLObjectEditor::initTestCase()
+{
+    QVERIFY2(m_engine.start(), qPrintable(m_engine.traced().process.errorText()));
+}
+
+// Every test starts from the model's values.
+void tst_KSLObjectEditor::init()
+{
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Temperature = 320\n    Material = Air\n"
+                                            "    BOUNDARY:in\n      Location = left\n    END\n  END\nEND\n")));
+}
+
+// --- Identity and keys -------------------------------------------------------
+
+void tst_KSLObjectEditor::typeName_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parentPath");
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("type and name") << "DOMAIN" << "Fluid" << "" << "DOMAIN:Fluid" << "/DOMAIN:Fluid";
+    QTest::newRow("type upper-cased") << "domain" << "Fluid" << "" << "DOMAIN:Fluid" << "/DOMAIN:Fluid";
+    QTest::newRow("singleton named as its type") << "SOLVER" << "SOLVER" << "" << "SOLVER" << "/SOLVER";
+    QTest::newRow("singleton without name") << "UNIT SYSTEM" << "" << "" << "UNIT SYSTEM" << "/UNIT SYSTEM";
+    QTest::newRow("no type") << "" << "x" << "" << "x" << "/x";
+    QTest::newRow("below a parent") << "DOMAIN" << "Fluid" << " /FLOW:Flow Analysis 1 " << "DOMAIN:Fluid"
+                                    << "/FLOW:Flow Analysis 1/DOMAIN:Fluid";
+}
+
+void tst_KSLObjectEditor::typeName()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    QFETCH(QString, parentPath);
+    QFETCH(QString, typeName);
+    QFETCH(QString, path);
+
+    KSLObjectEditor editor(nullptr, "", QString(), false);
+    editor.setType(type);
+    editor.setName(name);
+    editor.setParentPath(parentPath);
+    QCOMPARE(editor.getTypeName(), typeName);
+    QCOMPARE(editor.getPath(), path);
+
+    KSLObjectEditor byTypeName(nullptr, "", parentPath, false);
+    byTypeName.setTypeName(type + QLatin1Char(':') + name);
+    QCOMPARE(byTypeName.getPath(), path);
+}
+
+void tst_KSLObjectEditor::setPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parentPath");
+
+    QTest::newRow("nested") << "/FLOW:F/DOMAIN:D" << "DOMAIN" << "D" << "/FLOW:F";
+    QTest::newRow("top level") << "/FLOW:F" << "FLOW" << "F" << "";
+    QTest::newRow("singleton") << "/UNIT SYSTEM" << "UNIT SYSTEM" << "UNIT SYSTEM" << "";
+    QTest::newRow("name with blanks") << "/FLOW:Flow Analysis 1/DOMAIN:Fluid 2" << "DOMAIN" << "Fluid 2"
+                                      << "/FLOW:Flow Analysis 1";
+}
+
+void tst_KSLObjectEditor::setPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    QFETCH(QString, parentPath);
+
+    KSLObjectEditor editor(nullptr, "OTHER:o", QStringLiteral("/X:x"), false);
+    auto* panel = textPanel(QStringLiteral("id"), QString(), {});
+    editor.addPanel(panel, QStringLiteral("p"), true);
+    editor.setPath(path);
+    QCOMPARE(editor.getType(), type);
+    QCOMPARE(editor.getName(), name);
+    QCOMPARE(editor.getParentPath(), parentPath);
+    QCOMPARE(editor.getPath(), path);
+    QCOMPARE(panel->getName(), name);
+    QCOMPARE(panel->getParentPath(), parentPath);
+}
+
+void tst_KSLObjectEditor::relativeKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("relative");
+
+    QTest::newRow("the object") << "/FLOW:F/DOMAIN:D" << "";
+    QTest::newRow("a child") << "/FLOW:F/DOMAIN:D/BOUNDARY:in" << "/BOUNDARY:in";
+    QTest::newRow("a grandchild") << "/FLOW:F/DOMAIN:D/BOUNDARY:in/POINT:p" << "/BOUNDARY:in/POINT:p";
+    QTest::newRow("a sibling sharing the prefix") << "/FLOW:F/DOMAIN:D2" << "/FLOW:F/DOMAIN:D2";
+    QTest::newRow("the parent") << "/FLOW:F" << "/FLOW:F";
+}
+
+void tst_KSLObjectEditor::relativeKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, relative);
+    QCOMPARE(ObjectKeys::relativeKey(key, QStringLiteral("/FLOW:F/DOMAIN:D")), relative);
+}
+
+void tst_KSLObjectEditor::rootedKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("full");
+
+    QTest::newRow("the object") << "" << "/FLOW:F/DOMAIN:D";
+    QTest::newRow("child without slash") << "BOUNDARY:in" << "/FLOW:F/DOMAIN:D/BOUNDARY:in";
+    QTest::newRow("child with slash") << "/BOUNDARY:in" << "/FLOW:F/DOMAIN:D/BOUNDARY:in";
+    QTest::newRow("deleted parameter") << "/BOUNDARY:in/Location" << "/FLOW:F/DOMAIN:D/BOUNDARY:in/Location";
+}
+
+void tst_KSLObjectEditor::rootedKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, full);
+    QCOMPARE(ObjectKeys::rootedKey(key, QStringLiteral("/FLOW:F/DOMAIN:D")), full);
+    // Both spellings of a child meet in one object block.
+    const ParamCollection state{{QStringLiteral("BOUNDARY:in"), {{QStringLiteral("a"), QStringLiteral("1")}}},
+                                {QStringLiteral("/BOUNDARY:in"), {{QStringLiteral("b"), QStringLiteral("2")}}}};
+    const ParamCollection rooted = ObjectKeys::rootedOn(state, QStringLiteral("/FLOW:F/DOMAIN:D"));
+    QCOMPARE(rooted.size(), std::size_t(1));
+    QCOMPARE(rooted.begin()->second.size(), std::size_t(2));
+}
+
+void tst_KSLObjectEditor::splitNameValue_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("plain") << "Temperature = 300" << "Temperature" << "300";
+    QTest::newRow("path and blanks") << "  /BOUNDARY:in/Location =  left  " << "/BOUNDARY:in/Location" << "left";
+    QTest::newRow("value holding =") << "Expression = a = b" << "Expression" << "a = b";
+    QTest::newRow("empty value") << "Name =" << "Name" << "";
+    QTest::newRow("no =") << " lone " << "lone" << "";
+}
+
+void tst_KSLObjectEditor::splitNameValue()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    const auto split = QStringUtils::splitNameValue(line);
+    QCOMPARE(split.first, name);
+    QCOMPARE(split.second, value);
+}
+
+// --- Against the engine ------------------------------------------------------
+
+void tst_KSLObjectEditor::editApplyReachesTheCache()
+{
+    DomainEditor editor("DOMAIN:D", false, QStringLiteral(">refresh\n"));
+    editor.show();
+    editor.updateKSLFrom(QStringLiteral("D"));
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("320"));
+    QCOMPARE(shown(editor, "Material"), QStringLiteral("Air"));
+
+    const int before = m_engine.requestCount();
+    typeInto(row(editor, "Temperature"), QStringLiteral("345")); // sends nothing before Apply
+    QCOMPARE(editor.getKSLParamState(), QStringLiteral("Material = Air\nTemperature = 345\n"));
+    QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Temperature"), QStringLiteral("345"));
+    const QStringList sent = m_engine.commandsSince(before);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent[0].contains(QLatin1String("DOMAIN:D")) && sent[0].endsWith(QLatin1String(">refresh\n")),
+             qPrintable(sent[0]));
+}
+
+void tst_KSLObjectEditor::notifyRereadsUnlessStopped()
+{
+    DomainEditor editor;
+    editor.updateKSLFrom(QStringLiteral("D"));
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Material = Oil\n  END\nEND\n")));
+    QCOMPARE(shown(editor, "Material"), QStringLiteral("Air")); // nothing re-reads without notify()
+
+    QSignalSpy updated(&editor, &KSLObjectEditor::updatedKSL);
+    emit m_engine.api()->notify(); // hidden editors follow too
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(shown(editor, "Material"), QStringLiteral("Oil"));
+
+    editor.stopReceivingKSLUpdates(true);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Material = Gas\n  END\nEND\n")));
+    emit m_engine.api()->notify();
+    QTest::mouseClick(button(editor, "resetButton"), Qt::LeftButton);
+    QCOMPARE(shown(editor, "Material"), QStringLiteral("Oil"));
+
+    editor.stopReceivingKSLUpdates(false);
+    emit m_engine.api()->notify();
+    QCOMPARE(shown(editor, "Material"), QStringLiteral("Gas"));
+}
+
+void tst_KSLObjectEditor::newObjectGetsDefaultsAndAnnouncesItselfOnce()
+{
+    DomainEditor editor("DOMAIN:Fresh", true);
+    QSignalSpy announced(&editor, &KSLObjectEditor::newObjectApplied);
+    QCOMPARE(shown(editor, "Temperature"), QString()); // filled once the event loop runs
+    QTRY_COMPARE(shown(editor, "Temperature"), QStringLiteral("300"));
+    QCOMPARE(shown(editor, "Material"), QStringLiteral("Water"));
+
+    emit m_engine.api()->notify(); // not yet in the engine: the defaults stay
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("300"));
+
+    typeInto(row(editor, "Material"), QStringLiteral("Glycol"));
+    QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.at(0).at(0).toString(), QStringLiteral("/FLOW:F/DOMAIN:Fresh"));
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:Fresh", "Material"), QStringLiteral("Glycol"));
+
+    QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
+    QCOMPARE(announced.count(), 1);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("> delete /FLOW:F/DOMAIN:Fresh\n")));
+}
+
+// An application that applies a new editor before the event loop has run:
+// the late defaults must not overwrite the applied state nor announce it again.
+void tst_KSLObjectEditor::newObjectAppliedAtOnceKeepsItsState()
+{
+    DomainEditor editor("DOMAIN:Early", true);
+    QSignalSpy announced(&editor, &KSLObjectEditor::newObjectApplied);
+    row(editor, "Temperature")->setValue(QStringLiteral("290"));
+    row(editor, "Material")->setValue(QStringLiteral("Brine"));
+    QVERIFY(m_engine.sendAndWait([&] { editor.acceptAction(); }));
+    flushPostedEvents();
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("290"));
+
+    QVERIFY(m_engine.sendAndWait([&] { editor.acceptAction(); }));
+    QCOMPARE(announced.count(), 1);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:Early\n    Material = Salt\n  END\nEND\n")));
+    emit m_engine.api()->notify(); // applied, so it follows the engine
+    QCOMPARE(shown(editor, "Material"), QStringLiteral("Salt"));
+    QVERIFY(m_engine.sendKSL(QStringLiteral("> delete /FLOW:F/DOMAIN:Early\n")));
+}
+
+void tst_KSLObjectEditor::defaultsThenResetKeepsDefaultsUntilApplied()
+{
+    DomainEditor editor;
+    editor.updateKSLFrom(QStringLiteral("D"));
+    QSignalSpy announced(&editor, &KSLObjectEditor::newObjectApplied);
+
+    QTest::mouseClick(button(editor, "defaultsButton"), Qt::LeftButton);
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("300"));
+    QTest::mouseClick(button(editor, "resetButton"), Qt::LeftButton);
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("300")); // the defaults are not applied yet
+
+    QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Temperature"), QStringLiteral("300"));
+
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Temperature = 330\n  END\nEND\n")));
+    QTest::mouseClick(button(editor, "resetButton"), Qt::LeftButton);
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("330"));
+}
+
+void tst_KSLObjectEditor::disabledApplySendsNothing()
+{
+    DomainEditor editor;
+    editor.updateKSLFrom(QStringLiteral("D"));
+    editor.disableApplyState();
+    typeInto(row(editor, "Temperature"), QStringLiteral("999"));
+    const int before = m_engine.requestCount();
+    QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton);
+    editor.acceptAction();
+    editor.okState();
+    QCOMPARE(m_engine.commandsSince(before), QStringList());
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Temperature"), QStringLiteral("320"));
+}
+
+void tst_KSLObjectEditor::emptyTypeSendsOnlyTheAction()
+{
+    KSLObjectEditor editor(nullptr, "", QString(), true, QStringLiteral(">refresh\n"));
+    editor.addPanel(textPanel(QStringLiteral("id"), QString(), {"Temperature"}), QStringLiteral("Basic"), true);
+    row(editor, "Temperature")->setValue(QStringLiteral("1"));
+    QSignalSpy filled(&editor, &KSLObjectEditor::updatedKSL);
+    QTest::mouseClick(button(editor, "defaultsButton"), Qt::LeftButton);
+    QCOMPARE(filled.count(), 0);
+
+    const int before = m_engine.requestCount();
+    QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
+    QCOMPARE(m_engine.commandsSince(before), QStringList{QStringLiteral(">refresh\n")});
+}
+
+void tst_KSLObjectEditor::childKeysReadAndApplied()
+{
+    DomainEditor editor("DOMAIN:D", false, QString(), true);
+    auto* children = textPanel(QStringLiteral("Domain Editor:Boundary"), QStringLiteral("/BOUNDARY:in"), {"Location"});
+    editor.addPanel(children, QStringLiteral("Boundary"), true);
+    editor.updateKSLFrom(QStringLiteral("D"));
+    QCOMPARE(shown(editor, "Location"), QStringLiteral("left"));
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("320"));
+
+    typeInto(row(editor, "Location"), QStringLiteral("right"));
+    QVERIFY(m_engine.sendAndWait([&] { editor.acceptAction(); }));
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D/BOUNDARY:in", "Location"), QStringLiteral("right"));
+    QVERIFY(!m_engine.api()->doesObjectExist(QStringLiteral("/BOUNDARY:in")));
+}
+
+void tst_KSLObjectEditor::hiddenPanelIsReadAndSent()
+{
+    DomainEditor reading("DOMAIN:D", false, QString(), true);
+    reading.addPanel(textPanel(QStringLiteral("hidden"), QStringLiteral("/BOUNDARY:in"), {"Location"}),
+                     QStringLiteral("Hidden"), false);
+    reading.show();
+    QCOMPARE(reading.findChild<QTabWidget*>()->count(), 1);
+    QVERIFY(!row(reading, "Location")->isVisible());
+    reading.updateKSLFrom(QStringLiteral("D"));
+    QCOMPARE(shown(reading, "Location"), QStringLiteral("left"));
+
+    row(reading, "Location")->setValue(QStringLiteral("top"));
+    QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(reading, "applyButton"), Qt::LeftButton); }));
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D/BOUNDARY:in", "Location"), QStringLiteral("top"));
+}
+
+void tst_KSLObjectEditor::helpIdFollowsTheCurrentPage()
+{
+    DomainEditor editor;
+    editor.addPanel(textPanel(QString(), QString(), {}), QStringLiteral("Second"), true);
+    auto* tabs = editor.findChild<QTabWidget*>();
+    QCOMPARE(editor.getHelpId(), QStringLiteral("Domain Editor:Basic"));
+    tabs->setCurrentIndex(1);
+    QCOMPARE(editor.getHelpId(), QString()); // the page's own id, even when empty
+    tabs->addTab(new QWidget, QStringLiteral("Plain"));
+    tabs->setCurrentIndex(2);
+    QCOMPARE(editor.getHelpId(), QStringLiteral("Domain Editor:Plain"));
+    editor.setHelpId(QStringLiteral("ignored"));
+    QCOMPARE(editor.getHelpId(), QStringLiteral("Domain Editor:Plain"));
+
+    editor.addPanel(nullptr, QStringLiteral("Null"), true);
+    const std::unique_ptr<ParamPanel> unnamed(textPanel(QStringLiteral("id"), QString(), {}));
+    editor.addPanel(unnamed.get(), QString(), true); // refused: it stays the caller's
+    QCOMPARE(unnamed->parentWidget(), nullptr);
+    QCOMPARE(tabs->count(), 3);
+
+    KSLObjectEditor sideBySide(nullptr, "VECTOR VARIABLE:v", QString(), false, QString(), false, false);
+    sideBySide.addPanel(textPanel(QStringLiteral("own"), QString(), {}), QStringLiteral("One"), true);
+    QCOMPARE(sideBySide.getHelpId(), QStringLiteral("Vector Variable Editor"));
+}
+
+void tst_KSLObjectEditor::captionNamesTheObject()
+{
+    DomainEditor editor;
+    auto* caption = editor.findChild<QLabel*>(QStringLiteral("caption"));
+    editor.show();
+    QVERIFY(!caption->isVisible());
+    editor.setCaptionEnabled(true);
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), QStringLiteral("&nbsp;Details of <b>D</b>"));
+    editor.setCaptionText(QStringLiteral("Main domain"));
+    QCOMPARE(caption->text(), QStringLiteral("&nbsp;Details of <b>Main domain</b>"));
+}
+
+void tst_KSLObjectEditor::panelWithoutHelpIdIsReported()
+{
+    std::ostringstream written;
+    std::streambuf* previous = std::cout.rdbuf(written.rdbuf());
+    KSLObjectEditor editor(nullptr, "DOMAIN:D");
+    editor.addPanel(textPanel(QString(), QString(), {}), QStringLiteral("Anonymous"), true);
+    editor.addPanel(textPanel(QStringLiteral("Known"), QString(), {}), QStringLiteral("Known"), true);
+    std::cout.rdbuf(previous);
+    QCOMPARE(QString::fromStdString(written.str()),
+             QStringLiteral("*** Help ID Warning: Panel 'Anonymous' has no help ID set.\n"));
+    QCOMPARE(editor.findChild<QTabWidget*>()->count(), 2); // accepted all the same
+}
+
+void tst_KSLObjectEditor::dialogOkApplies()
+{
+    DialogWindow dialog;
+    auto* editor = new DomainEditor;
+    dialog.setWidget(editor);
+    editor->updateKSLFrom(QStringLiteral("D"));
+    dialog.show();
+    typeInto(row(*editor, "Material"), QStringLiteral("Mercury"));
+    QVERIFY(m_engine.sendAndWait(
+        [&] { QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton); }));
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Material"), QStringLiteral("Mercury"));
+}
+
+void tst_KSLObjectEditor::branchEditorKeepsFullPathsAndDropsTheAction()
+{
+    BranchEditor editor;
+    QSignalSpy announced(&editor, &KSLObjectEditor::newObjectApplied);
+    editor.updateKSLFrom(QStringLiteral("D"));
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("320"));
+    QCOMPARE(shown(editor, "Location"), QStringLiteral("left"));
+
+    typeInto(row(editor, "Location"), QStringLiteral("bottom"));
+    const int before = m_engine.requestCount();
+    QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(editor, "applyButton"), Qt::LeftButton); }));
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D/BOUNDARY:in", "Location"), QStringLiteral("bottom"));
+    const QStringList sent = m_engine.commandsSince(before);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(!sent[0].contains(QLatin1String(">print")), qPrintable(sent[0]));
+    QCOMPARE(announced.count(), 0);
+}
+
+void tst_KSLObjectEditor::newBranchEditorFollowsTheEngineAfterItsFirstApply()
+{
+    BranchEditor editor(true);
+    QSignalSpy announced(&editor, &KSLObjectEditor::newObjectApplied);
+    QTRY_COMPARE(shown(editor, "Temperature"), QStringLiteral("300")); // the type's defaults
+    typeInto(row(editor, "Temperature"), QStringLiteral("310"));
+    emit m_engine.api()->notify(); // not applied yet: what the user typed stays
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("310"));
+
+    QVERIFY(m_engine.sendAndWait([&] { editor.acceptAction(); }));
+    QCOMPARE(announced.count(), 0);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Temperature = 315\n  END\nEND\n")));
+    emit m_engine.api()->notify();
+    QCOMPARE(shown(editor, "Temperature"), QStringLiteral("315"));
+}
+
+ZEL_TEST_MAIN(tst_KSLObjectEditor)
+#include "tst_KSLObjectEditor.moc"

@@ -1,0 +1,265 @@
+#include "TestMain.h"
+
+#include "CerrCapture.h"
+#include "EditorFixture.h"
+
+#include <zel/KSLObjectEditor.h>
+#include <zel/ObjectEditControllerBase.h>
+
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// An editor of any type with one page of the DOMAIN parameters.
+class TestEditor : public KSLObjectEditor
+{
+public:
+    TestEditor(QWidget* parent, const QString& type, const QString& name)
+        : KSLObjectEditor(parent, (type + QLatin1Char(':') + name).toLatin1().constData())
+    {
+        addPanel(textPanel(QStringLiteral("Test Editor:Basic"), QString(), {"Temperature", "Material"}),
+                 QStringLiteral("Basic"), true);
+    }
+    bool isValidAfterReload() override { return validAfterReload; }
+    bool validAfterReload = true;
+};
+
+class TestController : public ObjectEditControllerBase
+{
+public:
+    using ObjectEditControllerBase::ObjectEditControllerBase;
+    using ObjectEditControllerBase::getEditor;
+
+    KSLObjectEditor* createEditor(const QString& type, const QString& name) override
+    {
+        created << type + QLatin1Char(':') + name;
+        if (returnNoEditor)
+            return nullptr;
+        auto* editor = new TestEditor(getContainer(), type, name);
+        editor->validAfterReload = editorsValidAfterReload;
+        getContainer()->layout()->addWidget(editor);
+        return editor;
+    }
+    QString getObjectForEdit(const QString& path) override { return mapped.value(path, path); }
+    bool isEditable(const QString&) override { return true; }
+    void objectEdited(const QString& path) override { edited << path; }
+
+    QStringList created;
+    QStringList edited;
+    QMap<QString, QString> mapped;
+    bool returnNoEditor = false;
+    bool editorsValidAfterReload = true;
+};
+
+struct EditArea
+{
+    explicit EditArea(bool recreateAlways = true, bool rewriteActivePath = false)
+        : controller(recreateAlways, rewriteActivePath)
+    {
+        new QVBoxLayout(&container);
+        controller.init(&container);
+    }
+    QWidget container;
+    TestController controller;
+};
+
+} // namespace
+
+class tst_ObjectEditController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void editExistingObjectShowsItsValues();
+    void reuseOrRecreate_data();
+    void reuseOrRecreate();
+    void editNewObjectShowsDefaults();
+    void emptyPathDropsTheEditor();
+    void deleteObject_data();
+    void deleteObject();
+    void rewrittenActivePath();
+    void updatePanel();
+    void declinedAfterReloadIsDropped();
+    void withoutInitNothingIsDereferenced();
+    void nullEditorIsReportedAndLeavesTheContainerHidden();
+
+private:
+    EditorEngine m_engine;
+};
+
+void tst_ObjectEditController::initTestCase()
+{
+    QVERIFY2(m_engine.start(), qPrintable(m_engine.traced().process.errorText()));
+}
+
+void tst_ObjectEditController::editExistingObjectShowsItsValues()
+{
+    EditArea area;
+    QSignalSpy selected(&area.controller, &ObjectEditControllerBase::objectSelectionChanged);
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    QCOMPARE(area.controller.created, QStringList{QStringLiteral("DOMAIN:D2")});
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(area.controller.edited, QStringList{QStringLiteral("/FLOW:F/DOMAIN:D2")});
+    QVERIFY(!area.container.isHidden());
+    QVERIFY(area.controller.isInitialized());
+    KSLObjectEditor* editor = area.controller.getEditor();
+    QCOMPARE(editor->getPath(), QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    QCOMPARE(shown(*editor, "Temperature"), QStringLiteral("280"));
+    QCOMPARE(shown(*editor, "Material"), QStringLiteral("Steel"));
+}
+
+void tst_ObjectEditController::reuseOrRecreate_data()
+{
+    QTest::addColumn<bool>("recreateAlways");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("firstKept");
+
+    QTest::newRow("same type, reuse") << false << "/FLOW:F/DOMAIN:D" << true;
+    QTest::newRow("same type, recreate") << true << "/FLOW:F/DOMAIN:D" << false;
+    QTest::newRow("other type, reuse off") << false << "/FLOW:F" << false;
+}
+
+void tst_ObjectEditController::reuseOrRecreate()
+{
+    QFETCH(bool, recreateAlways);
+    QFETCH(QString, second);
+    QFETCH(bool, firstKept);
+
+    EditArea area(recreateAlways);
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    QPointer<KSLObjectEditor> first = area.controller.getEditor();
+    area.controller.editExistingObject(second);
+    QCOMPARE(!first.isNull(), firstKept);
+    QCOMPARE(area.controller.created.size(), firstKept ? 1 : 2);
+    QCOMPARE(area.controller.getEditor()->getPath(), second);
+    if (second.endsWith(QLatin1String("DOMAIN:D")))
+        QCOMPARE(shown(*area.controller.getEditor(), "Temperature"), QStringLiteral("320"));
+}
+
+void tst_ObjectEditController::editNewObjectShowsDefaults()
+{
+    EditArea area;
+    area.controller.editNewObject(QStringLiteral("/FLOW:F/DOMAIN:New"));
+    KSLObjectEditor* editor = area.controller.getEditor();
+    QCOMPARE(shown(*editor, "Temperature"), QStringLiteral("300"));
+    QCOMPARE(shown(*editor, "Material"), QStringLiteral("Water"));
+    QVERIFY(!m_engine.api()->doesObjectExist(QStringLiteral("/FLOW:F/DOMAIN:New")));
+
+    QSignalSpy announced(editor, &KSLObjectEditor::newObjectApplied);
+    QVERIFY(m_engine.sendAndWait([&] { editor->acceptAction(); }));
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(m_engine.value(QStringLiteral("/FLOW:F/DOMAIN:New"), QStringLiteral("Material")), QStringLiteral("Water"));
+    QVERIFY(m_engine.sendKSL(QStringLiteral("> delete /FLOW:F/DOMAIN:New\n")));
+}
+
+void tst_ObjectEditController::emptyPathDropsTheEditor()
+{
+    EditArea area;
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D"));
+    QPointer<KSLObjectEditor> editor = area.controller.getEditor();
+    area.controller.editExistingObject(QString());
+    QVERIFY(editor.isNull());
+    QVERIFY(area.container.isHidden());
+    QCOMPARE(area.controller.getActiveObject(), QString());
+    QVERIFY(!area.controller.isInitialized());
+}
+
+void tst_ObjectEditController::deleteObject_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("bare name") << "D" << false;
+    QTest::newRow("empty text") << "" << false;
+    QTest::newRow("full path") << "/FLOW:F/DOMAIN:D" << true;
+    QTest::newRow("other name") << "D2" << true;
+}
+
+void tst_ObjectEditController::deleteObject()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, kept);
+
+    EditArea area;
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D"));
+    QPointer<KSLObjectEditor> editor = area.controller.getEditor();
+    area.controller.deleteObject(text);
+    QCOMPARE(!editor.isNull(), kept);
+    QCOMPARE(area.controller.getActiveObject(), kept ? QStringLiteral("/FLOW:F/DOMAIN:D") : QString());
+}
+
+void tst_ObjectEditController::rewrittenActivePath()
+{
+    EditArea area(true, true);
+    area.controller.mapped.insert(QStringLiteral("/FLOW:F/BOUNDARY:b"), QStringLiteral("/FLOW:F/DOMAIN:D"));
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/BOUNDARY:b"));
+    QCOMPARE(area.controller.getEditor()->getType(), QStringLiteral("DOMAIN"));
+    QCOMPARE(area.controller.getActiveObject(), QStringLiteral("/FLOW:F/DOMAIN:b"));
+    QCOMPARE(area.controller.getActiveObject(), QStringLiteral("/FLOW:F/DOMAIN:b")); // stored rewritten
+
+    EditArea plain;
+    plain.controller.mapped = area.controller.mapped;
+    plain.controller.editExistingObject(QStringLiteral("/FLOW:F/BOUNDARY:b"));
+    QCOMPARE(plain.controller.getActiveObject(), QStringLiteral("/FLOW:F/BOUNDARY:b"));
+}
+
+void tst_ObjectEditController::updatePanel()
+{
+    EditArea area;
+    area.container.show();
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    KSLObjectEditor* editor = area.controller.getEditor();
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D2\n    Material = Tin\n  END\nEND\n")));
+    QCOMPARE(shown(*editor, "Material"), QStringLiteral("Steel"));
+    area.controller.updatePanel(false);
+    QCOMPARE(shown(*editor, "Material"), QStringLiteral("Tin"));
+    area.controller.updatePanel(true); // an editor valid after reloads stays
+    QCOMPARE(area.controller.getEditor(), editor);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D2\n    Material = Steel\n  END\nEND\n")));
+}
+
+void tst_ObjectEditController::declinedAfterReloadIsDropped()
+{
+    EditArea area;
+    area.controller.editorsValidAfterReload = false;
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D"));
+    QPointer<KSLObjectEditor> editor = area.controller.getEditor();
+    area.controller.updatePanel(false);
+    QVERIFY(!editor.isNull());
+    area.controller.updatePanel(true);
+    QVERIFY(editor.isNull());
+    QCOMPARE(area.controller.getActiveObject(), QString());
+}
+
+void tst_ObjectEditController::withoutInitNothingIsDereferenced()
+{
+    TestController controller;
+    CerrCapture capture;
+    controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D"));
+    QVERIFY2(capture.text().find("Expectation failed: m_container != nullptr") != std::string::npos,
+             capture.text().c_str());
+    QVERIFY(controller.created.isEmpty());
+    QVERIFY(!controller.isInitialized());
+}
+
+void tst_ObjectEditController::nullEditorIsReportedAndLeavesTheContainerHidden()
+{
+    EditArea area;
+    area.container.show();
+    area.controller.returnNoEditor = true;
+    CerrCapture capture;
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D"));
+    QVERIFY2(capture.text().find("Expectation failed: m_editor != nullptr") != std::string::npos,
+             capture.text().c_str());
+    QCOMPARE(area.controller.created, QStringList{QStringLiteral("DOMAIN:D")});
+    QVERIFY(area.container.isHidden());
+    QVERIFY(area.controller.edited.isEmpty());
+    QVERIFY(!area.controller.isInitialized());
+}
+
+ZEL_TEST_MAIN(tst_ObjectEditController)
+#include "tst_ObjectEditController.moc"
