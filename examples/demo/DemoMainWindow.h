@@ -38,6 +38,7 @@ public slots:
 private:
     void createMenus();
     void objectListsUpdated();
+    void editObject(const QString& path);
 
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;

@@ -90,6 +90,7 @@ private slots:
     void updateKeepsExpansionAndSelectionAndShowsTheChangeBold();
     void visibilityCheckBoxSwitchesTheObject();
     void deleteKeyDeletesTheSelectedObject();
+    void returnOpensTheEditorAtItsFirstRow();
     void selectedObjectShowsItsPanel();
     void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
@@ -221,6 +222,32 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
     QCOMPARE(tree->topLevelItemCount(), 6);
+}
+
+// Return on an object or one of its parameters: the object's editor takes the keyboard.
+void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_COMPARE(tree->topLevelItemCount(), 7);
+    QTRY_VERIFY(params->editor());
+    tree->setFocus();
+    tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
+    QVERIFY(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(params->panel()->isAncestorOf(focus));
+
+    // Typed text goes into that row.
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus, QStringLiteral("42"));
+    QVERIFY(params->stateText().contains(QStringLiteral(" = 42\n")));
 }
 
 void tst_DemoMainWindow::selectedObjectShowsItsPanel()
