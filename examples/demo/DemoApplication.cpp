@@ -1,10 +1,12 @@
 #include "DemoApplication.h"
 
 #include "DemoConfigStore.h"
+#include "DemoHostLink.h"
 #include "DemoMainWindow.h"
 #include "ObjectTreeView.h"
 #include "ScriptRunner.h"
 
+#include <zel/ConfigStoreBase.h>
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
 #include <zel/RemoteEngineProtocol.h>
@@ -29,6 +31,8 @@
 namespace {
 
 const int c_splashMs = 1500;
+// Any port above 0 is host mode; the demo's host speaks through the engine.
+const int c_demoExternalPort = 1;
 
 QString dataFile(const QString& name)
 {
@@ -88,7 +92,7 @@ int DemoApplication::run(int, char**)
     initInternationalization(qApp, {QStringLiteral("Demo")});
     auto* store = new DemoConfigStore; // registered for the whole run
 
-    DemoMainWindow window;
+    DemoMainWindow window(m_options.host ? c_demoExternalPort : 0);
     window.showSplashScreen();
     window.setSplashComment(zel::QUserMsg("Starting the engine"));
     EngineProtocolInterface* protocol = connectToEngine();
@@ -99,6 +103,10 @@ int DemoApplication::run(int, char**)
     window.setSplashComment(zel::QUserMsg("Loading the model"));
     window.attachEngine(engine);
     window.objectTree()->selectWhenShown(m_options.selectPath);
+    if (m_options.host) {
+        m_hostLink = new DemoHostLink(&window);
+        window.startHostMode(m_hostLink);
+    }
 
     ScriptRunner runner(engine);
     if (!m_options.scriptFile.isEmpty())
@@ -109,6 +117,8 @@ int DemoApplication::run(int, char**)
         QTimer::singleShot(0, &window, [this, &window] { allCommandsDone(window); });
     window.show();
     window.getStatusBar()->showMessage(zel::QUserMsg("Ready"));
+    if (m_options.host)
+        window.announceReady(); // the last step of the start-up in host mode
     if (m_options.screenshotFile.isEmpty())
         QTimer::singleShot(c_splashMs, &window, &AppWindowBase::hideSplashScreen);
     else if (m_options.solve)
@@ -123,7 +133,9 @@ EngineProtocolInterface* DemoApplication::connectToEngine()
 {
     const bool startEngine = m_options.connectHost.isEmpty();
     if (startEngine && qEnvironmentVariableIsEmpty("ZEL_ENGINE_SCENARIO"))
-        qputenv("ZEL_ENGINE_SCENARIO", dataFile(QStringLiteral("demo.scenario")).toLocal8Bit());
+        qputenv("ZEL_ENGINE_SCENARIO",
+                dataFile(m_options.host ? QStringLiteral("host.scenario") : QStringLiteral("demo.scenario"))
+                    .toLocal8Bit());
     if (startEngine && qEnvironmentVariableIsEmpty("ZEL_ENGINE_MODEL"))
         qputenv("ZEL_ENGINE_MODEL", dataFile(QStringLiteral("demo.model")).toLocal8Bit());
     zel::EngineStarter starter(0, startEngine ? "127.0.0.1" : m_options.connectHost.toStdString(),
@@ -152,8 +164,23 @@ void DemoApplication::queueCommands(ScriptRunner& runner)
         runner.append(block);
 }
 
+// In host mode the commands count as done once the host has had its say:
+// it has sent its messages and given the engine's lock back.
 void DemoApplication::allCommandsDone(DemoMainWindow& window)
 {
+    if (m_hostLink && !m_hostExchangeDone) {
+        auto* poll = new QTimer(&window);
+        QObject::connect(poll, &QTimer::timeout, &window, [this, &window, poll] {
+            if (m_hostLink->messagesHandled() == 0 || !RemoteEngineInterface::derivedInstance()->isIdle()
+                || ConfigStoreBase::baseInstance()->isProcessing())
+                return;
+            poll->deleteLater();
+            m_hostExchangeDone = true;
+            allCommandsDone(window);
+        });
+        poll->start(50);
+        return;
+    }
     if (!window.objectTree()->pendingSelection().isEmpty())
         std::fprintf(stderr, "zel-demo: no object \"%s\" to select\n",
                      qPrintable(window.objectTree()->pendingSelection()));

@@ -4,6 +4,7 @@
 
 #include <zel/QTApplication.h>
 
+class DemoHostLink;
 class DemoMainWindow;
 class EngineProtocolInterface;
 class ScriptRunner;
@@ -26,4 +27,6 @@ private:
 
     DemoOptions m_options;
     QString m_script; // the text of the --script file
+    DemoHostLink* m_hostLink = nullptr; // --host: owned by the window
+    bool m_hostExchangeDone = false;
 };

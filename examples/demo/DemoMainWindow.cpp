@@ -17,12 +17,15 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include <cstdio>
+
 namespace {
 const int c_messageMs = 4000;
 } // namespace
 
-DemoMainWindow::DemoMainWindow()
-    : HelpLink(QStringLiteral("Demo Main Window"))
+DemoMainWindow::DemoMainWindow(int externalPort)
+    : AppWindowBase(false, externalPort)
+    , HelpLink(QStringLiteral("Demo Main Window"))
     , m_splitter(new QSplitter(Qt::Horizontal, centralWidget()))
 {
     setObjectName(QStringLiteral("demoMainWindow"));
@@ -120,4 +123,57 @@ void DemoMainWindow::interruptOperation()
 void DemoMainWindow::quitApplication()
 {
     m_engineHasQuit = true; // the engine link sends the last word and ends the event loop
+}
+
+// --- host mode ---------------------------------------------------------------
+
+void DemoMainWindow::startHostMode(zel::ExternalZELProtocol* hostLink)
+{
+    registerHolvaneInterface(hostLink);
+    initMsgDialog();
+    addQxProjectActions();
+}
+
+void DemoMainWindow::addMsg(const std::string& message)
+{
+    AppWindowBase::addMsg(message);
+    std::printf("host traffic: %s\n", QString::fromStdString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void DemoMainWindow::reportHostTask(const QString& text)
+{
+    getStatusBar()->showMessage(text, c_messageMs);
+    std::printf("host task: %s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void DemoMainWindow::doLoadFile(const QString& file, const QString& type, const QString& options)
+{
+    reportHostTask(zel::QUserMsg("Load file %1 (%2) %3").arg(file.toStdString()).arg(type.toStdString()).arg(options.toStdString()));
+}
+
+void DemoMainWindow::doNewSession(const QString& name)
+{
+    reportHostTask(zel::QUserMsg("New session %1").arg(name.toStdString()));
+}
+
+void DemoMainWindow::playSession(const std::string& session)
+{
+    reportHostTask(zel::QUserMsg("Play session %1").arg(session));
+}
+
+void DemoMainWindow::defineRun(const std::string& run)
+{
+    reportHostTask(zel::QUserMsg("Define run %1").arg(run));
+}
+
+void DemoMainWindow::externalMonitorRun(const std::string& run)
+{
+    reportHostTask(zel::QUserMsg("Monitor run %1").arg(run));
+}
+
+void DemoMainWindow::setUserMode(const std::string& mode)
+{
+    reportHostTask(zel::QUserMsg("User mode %1").arg(mode));
 }

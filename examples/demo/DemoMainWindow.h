@@ -20,7 +20,8 @@ class DemoMainWindow : public AppWindowBase, public HelpLink
     Q_OBJECT
 
 public:
-    DemoMainWindow();
+    // An external port above 0 is host mode.
+    explicit DemoMainWindow(int externalPort = 0);
 
     // Shows the engine's objects and follows its updates and errors.
     void attachEngine(RemoteEngineInterface* engine);
@@ -29,6 +30,20 @@ public:
     bool engineHasQuit() const { return m_engineHasQuit; }
 
     void quitApplication() override;
+
+    // Host mode: registers the host link (owned from here on), the traffic
+    // window and the host tool bar; announceReady() ends the start-up.
+    void startHostMode(zel::ExternalZELProtocol* hostLink);
+    void announceReady() { notifyExternalInitialized(); }
+
+    // The host's traffic and tasks are printed on standard output.
+    void addMsg(const std::string& message) override;
+    void doLoadFile(const QString& file, const QString& type, const QString& options) override;
+    void doNewSession(const QString& name) override;
+    void playSession(const std::string& session) override;
+    void defineRun(const std::string& run) override;
+    void externalMonitorRun(const std::string& run) override;
+    void setUserMode(const std::string& mode) override;
 
 public slots:
     void interruptOperation() override;
@@ -39,6 +54,7 @@ private:
     void createMenus();
     void objectListsUpdated();
     void editObject(const QString& path);
+    void reportHostTask(const QString& text);
 
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;

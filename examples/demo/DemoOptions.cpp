@@ -9,7 +9,7 @@ struct Definitions
     Definitions()
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
-        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout});
+        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host});
     }
 
     QCommandLineParser parser;
@@ -31,6 +31,9 @@ struct Definitions
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Writes the window to a PNG once the commands are done, and quits."), QStringLiteral("FILE")};
+    const QCommandLineOption host{
+        QStringLiteral("host"),
+        QStringLiteral("Host mode: talks to the project host that the engine's scenario plays after REDY.")};
     const QCommandLineOption replyTimeout{
         QStringLiteral("reply-timeout"),
         QStringLiteral("How long the engine may leave a request unanswered before the demo gives up on it."),
@@ -85,6 +88,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.solve = parser.isSet(definitions.solve);
     options.focusParameter = parser.value(definitions.focus);
     options.selectPath = parser.value(definitions.select);
+    options.host = parser.isSet(definitions.host);
     *out = options;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "ChildRun.h"
 #include "ScriptedPeer.h"
 
 #include <zel/CommError.h>
@@ -100,6 +101,8 @@ private slots:
     void immediateAnswerCompletesCommand();
     void hostMessageWaitsForOutstandingProgressReply();
     void queryWaitsForOutstandingProgressReply();
+    void queryDuringHostLockGoesOutAtOnce();
+    void progressReplyCrossingAQueryIsKeptForThePoll();
     void exitAnnouncedInAnswerToGuokIsHonoured();
     void lockReleaseEndsHostIdlePoll();
     void castByInterfaceName();
@@ -366,11 +369,51 @@ void tst_RemoteEngineProtocol::queryWaitsForOutstandingProgressReply()
                ">GPRG", "<TROK RLLK", "<ENOK"});
     link.protocol.enterQXIdleMode();
     link.protocol.sendAndContinue("LKGR", "");
+    QVERIFY(link.replyWaiting()); // the progress reply is on its way before the query
     QCOMPARE(link.protocol.sendAndBlock("QURY", "q"), std::string("answer"));
     QCOMPARE(link.callback.events, QStringList{"progress:" + s_progress});
     QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
     QCOMPARE(link.peer.received(), (QStringList{"LKGR", "GPRG", "QURY q", "GPRG"}));
     QVERIFY(link.protocol.isIdle());
+}
+
+// The engine says nothing while the host works with the lock: a query neither
+// waits for that nor takes the engine's later news as its answer.
+void tst_RemoteEngineProtocol::queryDuringHostLockGoesOutAtOnce()
+{
+    ZEL_RUN_IN_CHILD(); // a query that waits for the engine's news hangs: the child's time-out fails it
+    Link link({">LKGR", "<TROK", "<ENBY", ">GPRG", ">QURY", "<TROK answer", "<ENOK", "gate", "<TROK RLLK", "<ENOK"});
+    link.protocol.enterQXIdleMode();
+    link.protocol.sendAndContinue("LKGR", "");
+    QVERIFY(link.peer.waitUntilReceived(2));
+    QCOMPARE(link.protocol.sendAndBlock("QURY", "q"), std::string("answer"));
+    QCOMPARE(link.protocol.mode(), Mode::HostIdle);
+    QCOMPARE(link.callback.events, QStringList{});
+    link.peer.openGate();
+    QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
+    QCOMPARE(link.peer.received(), (QStringList{"LKGR", "GPRG", "QURY q"}));
+    QVERIFY(link.protocol.isIdle());
+    QTRY_VERIFY2(link.peer.scriptDone(), qPrintable(link.peer.verdict()));
+}
+
+void tst_RemoteEngineProtocol::progressReplyCrossingAQueryIsKeptForThePoll()
+{
+    ZEL_RUN_IN_CHILD();
+    Link link({">LKGR", "<TROK", "<ENBY", ">GPRG", ">QURY", "<TROK GUI QX CMD,WTTL,Case", "<ENBY", "<TROK answer",
+               "<ENOK", ">GUOK", "<TROK", ">GPRG", "<TROK RLLK", "<ENOK"});
+    RecordingHostLink host;
+    host.validCodes << QStringLiteral("WTTL");
+    link.protocol.registerHolvaneIF(&host);
+    link.protocol.enterQXIdleMode();
+    link.protocol.sendAndContinue("LKGR", "");
+    QVERIFY(link.peer.waitUntilReceived(2));
+    QCOMPARE(link.protocol.sendAndBlock("QURY", "q"), std::string("answer"));
+    QCOMPARE(host.handled, QStringList{}); // handled by the poll, not inside the query
+    QTRY_COMPARE(host.handled, QStringList{"WTTL|Case"});
+    QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
+    QCOMPARE(link.peer.received(), (QStringList{"LKGR", "GPRG", "QURY q", "GUOK", "GPRG"}));
+    QVERIFY(link.protocol.isIdle());
+    QTRY_VERIFY2(link.peer.scriptDone(), qPrintable(link.peer.verdict()));
 }
 
 void tst_RemoteEngineProtocol::exitAnnouncedInAnswerToGuokIsHonoured()

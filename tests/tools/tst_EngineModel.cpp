@@ -78,6 +78,14 @@ void tst_EngineModel::applyKsl_data()
     QTest::newRow("deleting the last parameter of the open object deletes the object")
         << QStringList{"A:a\n p = 0\n B:b\n  x = 1\n  > delete /A:a/B:b/x\n  y = 2\n END\n w = 3\nEND\n"}
         << ":\n/A:a: p=SX;0 w=SX;3" << QStringList{"line 6: the open object \"/A:a/B:b\" has been deleted"};
+    QTest::newRow("deleting a host parameter by its name")
+        << QStringList{"PARAMETERIZATION:\n INPUT FIELD:Size\n  Method = Parameter\n END\n"
+                       " INPUT FIELD:Depth\n  Method = Parameter\n END\nEND\n>deleteQXParam Size\n>deleteQXParam Gone\n"}
+        << ":\n/PARAMETERIZATION:\n/PARAMETERIZATION/INPUT FIELD:Depth: Method=SX;Parameter" << QStringList();
+    QTest::newRow("deleting the last host parameter prunes its parent")
+        << QStringList{"PARAMETERIZATION:\n INPUT FIELD:Size\n  Method = Parameter\n END\nEND\n",
+                       ">deleteQXParam Size\n"}
+        << ":" << QStringList();
     QTest::newRow("a deleted object opened again is new")
         << QStringList{"A:a\n x = 1\n> delete /A:a\nEND\nA:a\n y = 2\nEND\n"} << ":\n/A:a: y=SX;2"
         << QStringList();

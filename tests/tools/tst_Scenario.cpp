@@ -31,6 +31,8 @@ void tst_Scenario::parseStep_data()
                                              << int(Kind::Progress) << "0.5,Meshing|mesh, Prediction = 1,0.5,20" << 0;
     QTest::newRow("host") << "host FILE,a.res,res" << true << int(Kind::Host) << "FILE,a.res,res" << 0;
     QTest::newRow("host code alone") << "host QUIT" << true << int(Kind::Host) << "QUIT" << 0;
+    QTest::newRow("host line feeds and backslashes") << "host SPRF,A=1\\nB=c:\\\\d\\x" << true << int(Kind::Host)
+                                                     << "SPRF,A=1\nB=c:\\d\\x" << 0;
     QTest::newRow("error") << "error Solver diverged" << true << int(Kind::Error) << "Solver diverged" << 0;
     QTest::newRow("lock") << "lock" << true << int(Kind::Lock) << "" << 0;
     QTest::newRow("unlock") << "unlock" << true << int(Kind::Unlock) << "" << 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zel/AppWinCommIntf.h>
 #include <zel/MainWindowServices.h>
 #include <zel/NonCopyable.h>
 #include <zel/ZELGuiApplicationExport.h>
@@ -17,13 +18,22 @@ class PickHandlerIF;
 class ProgressBarCustomisation;
 class ProgressWgt;
 class QStatusBar;
+class QTextEdit;
 class SplashScreen;
+
+namespace zel {
+class ExternalZELProtocol;
+}
 
 // Base of every application's main window and the process-wide window
 // singleton: the central layout, status bar with progress, the splash screen
 // during start-up, the window title, point picking, and host requests (load a
-// file, new session, quit) deferred until the engine is idle.
-class ZELGUIAPPLICATION_EXPORT AppWindowBase : public QMainWindow, public MainWindowServices, zel::NonCopyable
+// file, new session, quit) deferred until the engine is idle. In host mode it
+// also reports to the project host through the registered host interface.
+class ZELGUIAPPLICATION_EXPORT AppWindowBase : public QMainWindow,
+                                               public zel::AppWinCommIntf,
+                                               public MainWindowServices,
+                                               zel::NonCopyable
 {
     Q_OBJECT
 
@@ -84,13 +94,36 @@ public:
     void showHelp(const QString& topic, const QString& section) override;
 
     // Title: the host's prefix followed by the application's name.
-    void setWindowTitlePrefix(const std::string& prefix); // UTF-8; " - " is appended
+    void setWindowTitlePrefix(const std::string& prefix) override; // UTF-8; " - " is appended
     void updateTitle();
 
     // Host requests, each served when the engine is idle.
-    void loadFile(const std::string& file, const std::string& type, const std::string& options);
-    void newSession(const std::string& name);
-    void sendQuit();
+    void loadFile(const std::string& file, const std::string& type, const std::string& options) override;
+    void newSession(const std::string& name) override;
+    void sendQuit() override;
+
+    // The rest of what the host link asks of the window. The task hooks are
+    // the applications'; the library never calls them.
+    void resizeWindow(int width, int height) override;
+    void showApp(bool show) override;
+    void playSession(const std::string&) override {}
+    void saveFiles(const std::string&, bool) override {} // the application saves, then notifyExternalDone()
+    void setPreferences(const std::string& lines) override;
+    void externalFileChange(const std::string&, const std::string&) override {}
+    void defineRun(const std::string&) override {}
+    void externalMonitorRun(const std::string&) override {}
+    void setUserMode(const std::string&) override {}
+    void setSavePending(bool pending) override { m_savePending = pending; }
+    bool doesNeedSave() override { return false; }
+    void createProcessInstructionFile(const std::string&) override {}
+    void addMsg(const std::string& message) override;
+
+    // Reports to the host; each is skipped without a registered host interface.
+    void updateQXCaseName();
+    void activateZELApplication(ZELApp app);
+    void updateQXPreferences(ZELApp app);
+    void registerFileChange(const QString& path, const QString& type);
+    void registerFileChange(const QString& path); // the type from the name's ending, "res" by default
 
     static QObject* findAncestorByName(QObject* object, const QString& name);
     static QObject* findAncestorOfType(QObject* object, const QString& className); // exact class only
@@ -103,6 +136,16 @@ public slots:
     void printGraphics();
     virtual void hideSplashScreen();
     virtual void interruptOperation() {}
+    void appFocusChanged(QWidget* old, QWidget* now);
+
+signals:
+    void viewerPreferencesChanged();
+
+protected slots:
+    void sendProjectSave();
+    void sendSaveData();
+    void sendCellRefresh();
+    void raiseQxProjectSchematic(bool);
 
 protected:
     explicit AppWindowBase(bool embedded = false, int externalPort = 0, QWidget* parent = nullptr,
@@ -114,11 +157,25 @@ protected:
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override; // FOCS when the window becomes active
+
+    // Host mode: the host interface (owned from here on), the start-up
+    // handshake, the host-traffic window and the host tool bar.
+    void registerHolvaneInterface(zel::ExternalZELProtocol* host);
+    zel::ExternalZELProtocol* getHolvaneInterface() const { return m_host; }
+    void notifyExternalInitialized();
+    void initMsgDialog(); // only with ZEL_EXTERNAL_DEBUG set
+    void addQxProjectActions();
+    void notifyExternalDone(); // DONE, only while a save is pending
+    void sendQxProjectMenuActivated(std::string action);
+    void sendQxAppClose();
+    bool savePending() const { return m_savePending; }
 
 private slots:
     void quitWhenEngineIsAvailable();
     void loadFileWhenEngineIsAvailable();
     void newSessionWhenEngineIsAvailable();
+    void performOnFocusCheck();
 
 private:
     static constexpr int c_updateTitleEvent = 1001;
@@ -126,17 +183,24 @@ private:
     void registerInstance(AppWindowBase* window);
     static bool isEngineIdle();
     static void startUnlessActive(QTimer* timer, int milliseconds);
+    void doOnFocusCheck();
+    bool askToRefreshForUpstreamData();
 
     SplashScreen* m_splash = nullptr;
     ProgressWgt* m_progress = nullptr;
     PickHandlerIF* m_pickHandler = nullptr;
+    zel::ExternalZELProtocol* m_host = nullptr;
     std::unique_ptr<JavaHelpServer> m_helpServer; // its end closes the help server it started
+    bool m_upstreamCheckEnabled = false;
     bool m_embedded;
     bool m_showSplash = true;
+    bool m_savePending = false;
     int m_externalPort;
     QStatusBar* m_externalStatusBar = nullptr;
     QString m_titlePrefix;
     QString m_lastTitleSet;
+    QTextEdit* m_msgDialog = nullptr; // lives to the end of the process
+    int m_msgCount = 0;
     QTimer* m_loadFileTimer = nullptr;
     QTimer* m_quitTimer = nullptr;
     QTimer* m_newSessionTimer = nullptr;
@@ -144,6 +208,8 @@ private:
     QStringList m_pendingFileTypes;
     QStringList m_pendingFileOptions;
     QString m_pendingSessionName;
+    QString m_lastUpstreamStatus;
+    bool m_deferredUpstreamCheck = true;
     ProgressBarCustomisation* m_progressCustomisation = nullptr;
     bool m_ignoreNextUpdate = false;
 };

@@ -105,6 +105,9 @@ private:
     bool replyInFlight() const;
     void flushHeldMessages();
     bool drainProgressReply();
+    bool hostHoldsProgressRequest() const;
+    bool replayingCrossedReply() const;
+    bool hasInput(); // a message waits on the socket or in the crossed reply
 
     zel::ZELProtocol* m_protocol;
     bool m_progressRequestOutstanding = false;
@@ -124,6 +127,7 @@ private:
     bool m_deferProgressRequest = false; // a blocking request waits for the poll's reply
     bool m_progressRequestOwed = false;  // the "GPRG" deferred by it
     std::deque<Message> m_heldMessages;  // sent once no reply is in flight
+    std::deque<Message> m_crossedReply;  // a poll reply read by a blocking request, replayed to the poll
     std::chrono::milliseconds m_replyTimeout = c_defaultReplyTimeout;
     QElapsedTimer m_progressRequestClock; // since the outstanding "GPRG" went out
 };

@@ -36,4 +36,11 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/MessageBoxes.cpp
   src/core/StoreImages.h
   src/core/StoreImages.cpp
+  include/zel/AppWinCommIntf.h
+  include/zel/ExternalZELProtocol.h
+  include/zel/ExternalZELInterface.h
+  src/core/ExternalZELInterface.cpp
+  include/zel/QXConstants.h
+  src/core/QXConstants.cpp
+  include/zel/QXParameterizationUtils.h
 )

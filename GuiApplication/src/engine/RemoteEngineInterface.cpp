@@ -88,7 +88,8 @@ void RemoteEngineInterface::registerZELProtocolTracer(zel::ZELProtocol_Tracer* t
 
 void RemoteEngineInterface::registerHolvaneIF(MessageValidatorIF* hostLink)
 {
-    m_protocol->registerHolvaneIF(hostLink);
+    if (m_protocol)
+        m_protocol->registerHolvaneIF(hostLink);
 }
 
 void RemoteEngineInterface::startENBTimer()

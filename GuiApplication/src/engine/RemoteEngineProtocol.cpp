@@ -58,8 +58,20 @@ void RemoteEngineProtocol::sendInternal(const std::string& code, const std::stri
     }
 }
 
+bool RemoteEngineProtocol::replayingCrossedReply() const
+{
+    return !m_crossedReply.empty() && !m_blockingRequestRunning;
+}
+
+bool RemoteEngineProtocol::hasInput()
+{
+    return replayingCrossedReply() || m_protocol->socket().hasData(0);
+}
+
 void RemoteEngineProtocol::waitForData(WaitLimit limit)
 {
+    if (replayingCrossedReply())
+        return;
     ReentrancyGuard receiving(m_receiving);
     zel::Socket& socket = m_protocol->socket();
     QElapsedTimer waited;
@@ -98,6 +110,11 @@ void RemoteEngineProtocol::replyTimedOut(const char* function)
 EngineProtocolInterface::Message RemoteEngineProtocol::receive()
 {
     waitForData();
+    if (replayingCrossedReply()) {
+        m_lastMessage = m_crossedReply.front();
+        m_crossedReply.pop_front();
+        return m_lastMessage;
+    }
     if (!m_protocol->socket().isOpen())
         return m_emptyMessage;
     m_lastMessage = m_protocol->receive();
@@ -248,7 +265,7 @@ void RemoteEngineProtocol::timerTick()
         if (!tick.isTaken())
             return;
         // Inside a blocking request the reply on the socket is that request's own.
-        if (m_blockingRequestRunning || !m_protocol->socket().hasData(0)) {
+        if (m_blockingRequestRunning || !hasInput()) {
             if (!m_blockingRequestRunning && progressReplyOverdue())
                 replyTimedOut("timerTick");
             if (m_callback)
@@ -290,8 +307,10 @@ RemoteEngineProtocol::TickEnd RemoteEngineProtocol::readPollReply()
     } else if (!status.empty()) {
         std::cout << "Protocol ERROR! - Msg received: " << status << std::endl;
     }
-    if (unexpected && isHostCommand(reply) && m_hostLink) {
-        if (!handleHostCommand(reply))
+    if (unexpected && isHostCommand(reply)) {
+        // The host's message answers the progress request, whether anyone takes it or not.
+        m_progressRequestOutstanding = false;
+        if (m_hostLink && !handleHostCommand(reply))
             return TickEnd::Quit;
         unexpected = false;
     }
@@ -336,11 +355,21 @@ void RemoteEngineProtocol::flushHeldMessages()
     }
 }
 
+bool RemoteEngineProtocol::hostHoldsProgressRequest() const
+{
+    return isHostMode(m_mode) && m_progressRequestOutstanding && pollActive();
+}
+
 bool RemoteEngineProtocol::drainProgressReply()
 {
-    // The reply to the outstanding "GPRG" comes first; the request waits for it.
+    // The reply to the outstanding "GPRG" is read first. While the host holds
+    // the lock the engine may stay silent for as long as the host works, so
+    // only a reply already on its way is read then; the request goes out at once.
+    const bool hostLock = hostHoldsProgressRequest();
     ReentrancyGuard defer(m_deferProgressRequest);
     while (m_progressRequestOutstanding && pollActive() && m_protocol->socket().isOpen()) {
+        if (hostLock && !hasInput())
+            return true;
         waitForData(isHostMode(m_mode) ? WaitLimit::None : WaitLimit::ReplyTimeout);
         timerTick();
         if (m_tickRunning)
@@ -358,10 +387,22 @@ std::string RemoteEngineProtocol::sendAndBlock(const std::string& code, const st
     }
     std::string answer;
     {
+        bool progressReplyMayCross = hostHoldsProgressRequest();
         ReentrancyGuard blocking(m_blockingRequestRunning);
         sendInternal(code, payload);
-        answer = receiveTransStat();
-        receiveEngineStat(false);
+        for (;;) {
+            answer = receiveTransStat();
+            const Message transmission = m_lastMessage;
+            const bool busy = receiveEngineStat(false).second;
+            // The engine may have answered the outstanding "GPRG" just before it
+            // read this request: a busy reply or the lock's release is that
+            // answer, kept for the poll, and this request's own reply follows.
+            if (!progressReplyMayCross || (!busy && answer != "RLLK"))
+                break;
+            m_crossedReply.push_back(transmission);
+            m_crossedReply.push_back(m_lastMessage);
+            progressReplyMayCross = false;
+        }
     }
     flushHeldMessages();
     if (m_progressRequestOwed) {

@@ -3,6 +3,7 @@
 #include <zel/ConfigStoreBase.h>
 #include <zel/DialogWindow.h>
 #include <zel/EngineInterface.h>
+#include <zel/ExternalZELProtocol.h>
 #include <zel/JavaHelpServer.h>
 #include <zel/PickHandlerIF.h>
 #include <zel/PrintEditor.h>
@@ -50,11 +51,20 @@ AppWindowBase::AppWindowBase(bool embedded, int externalPort, QWidget* parent, Q
     connect(m_loadFileTimer, &QTimer::timeout, this, &AppWindowBase::loadFileWhenEngineIsAvailable);
     connect(m_quitTimer, &QTimer::timeout, this, &AppWindowBase::quitWhenEngineIsAvailable);
     connect(m_newSessionTimer, &QTimer::timeout, this, &AppWindowBase::newSessionWhenEngineIsAvailable);
+    connect(qApp, &QApplication::focusChanged, this, &AppWindowBase::appFocusChanged);
 }
 
 AppWindowBase::~AppWindowBase()
 {
+    // Focus moves while the widget part is destroyed: this part is gone by then.
+    disconnect(qApp, &QApplication::focusChanged, this, &AppWindowBase::appFocusChanged);
     delete m_pickHandler;
+    if (m_host) {
+        // A host message arriving later must not reach the deleted host interface.
+        if (auto* remote = qobject_cast<RemoteEngineInterface*>(EngineInterface::instance()))
+            remote->registerHolvaneIF(nullptr);
+        delete m_host;
+    }
     delete m_progressCustomisation;
     delete m_splash; // a splash screen never hidden is a top-level widget of its own
     // A late baseInstance() must meet the assertion, not a destroyed window.

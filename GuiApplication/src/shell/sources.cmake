@@ -10,4 +10,11 @@ target_sources(ZELGuiApplication PRIVATE
   src/shell/ProgressWgt.cpp
   src/shell/SplashScreen.h
   src/shell/SplashScreen.cpp
+  src/shell/AppWindowHost.cpp
+  include/zel/ZELHolvaneInterface.h
+  src/shell/ZELHolvaneInterface.cpp
+  include/zel/MainWindowEmbedder.h
+  src/shell/MainWindowEmbedder.cpp
+  include/zel/DirectQXParameterizationManager.h
+  src/shell/DirectQXParameterizationManager.cpp
 )

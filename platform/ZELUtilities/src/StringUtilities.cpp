@@ -74,6 +74,29 @@ bool stringToBool(const std::string& text)
            || lower == "1";
 }
 
+std::pair<std::string, std::string> splitString(const std::string& text)
+{
+    const auto comma = text.find(',');
+    if (comma == std::string::npos)
+        return {text, std::string()};
+    return {text.substr(0, comma), text.substr(comma + 1)};
+}
+
+std::vector<std::string> stringToVector(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    if (trimmed(text).empty())
+        return parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto end = text.find(separator, start);
+        parts.push_back(trimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
 std::string vectorToString(const std::vector<std::string>& parts, const std::string& separator)
 {
     std::string out;

@@ -78,6 +78,9 @@ void EngineModel::applyAction(const KslStatement& s, QStringList& errors)
 {
     if (s.first != QLatin1String("delete")) {
         m_actions << QLatin1Char('>') + s.first + (s.second.isEmpty() ? QString() : QLatin1Char(' ') + s.second);
+        // A host parameter left without bound parameters goes with its INPUT FIELD.
+        if (s.first == QLatin1String("deleteQXParam") && !s.second.trimmed().isEmpty())
+            deletePath(QStringLiteral("/PARAMETERIZATION/INPUT FIELD:") + s.second.trimmed(), s.line, errors);
         return;
     }
     for (const QString& item : s.second.split(QLatin1Char(','), Qt::SkipEmptyParts))

@@ -40,6 +40,25 @@ bool parseRuleHeader(const QString& line, ScenarioRule* rule)
     return true;
 }
 
+// "\n" stands for a line feed and "\\" for a backslash, so that one step
+// line can carry a payload of several lines.
+QString unescapeLineFeeds(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
+            const QChar next = text[i + 1];
+            if (next == QLatin1Char('n') || next == QLatin1Char('\\')) {
+                out += next == QLatin1Char('n') ? QLatin1Char('\n') : QLatin1Char('\\');
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 } // namespace
 
 bool CannedAnswer::matches(const QString& c, const QString& phrase) const
@@ -87,9 +106,12 @@ bool ScenarioParser::parseStep(const QString& line, ScenarioStep* out, QString* 
                 *error = QStringLiteral("\"wait\" needs milliseconds, not \"%1\"").arg(rest);
                 return false;
             }
-        } else if (w.kind == Kind::Host && !rest.contains(QLatin1Char(',')) && rest.size() != 4) {
-            *error = QStringLiteral("\"host\" needs CODE,fields");
-            return false;
+        } else if (w.kind == Kind::Host) {
+            if (!rest.contains(QLatin1Char(',')) && rest.size() != 4) {
+                *error = QStringLiteral("\"host\" needs CODE,fields");
+                return false;
+            }
+            out->text = unescapeLineFeeds(rest);
         }
         return true;
     }

@@ -11,6 +11,14 @@ std::string boolToString(bool value);
 // True for "true", "t", "yes", "y", "on" and "1", in any case.
 bool stringToBool(const std::string& text);
 
+// The text before and after its first ",": ("a", "b,c") for "a,b,c"; the
+// second part is empty when the text has no ",".
+std::pair<std::string, std::string> splitString(const std::string& text);
+
+// The parts between the separators, each trimmed of surrounding blanks; the
+// empty text (or one of blanks only) gives no parts.
+std::vector<std::string> stringToVector(const std::string& text, char separator = ',');
+
 // The decimal text of the number ("-12").
 std::string toString(int value);
 

@@ -1,0 +1,64 @@
+#include "TestMain.h"
+
+#include <zel/StringUtilities.h>
+
+#include <QtTest>
+
+class tst_StringUtilities : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitString_data();
+    void splitString();
+    void stringToVector_data();
+    void stringToVector();
+};
+
+void tst_StringUtilities::splitString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    QTest::newRow("at the first comma") << "Parse KSL,A:a\n x = 1,2" << "Parse KSL" << "A:a\n x = 1,2";
+    QTest::newRow("no comma") << "New Session" << "New Session" << "";
+    QTest::newRow("leading comma") << ",x" << "" << "x";
+    QTest::newRow("trailing comma") << "x," << "x" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void tst_StringUtilities::splitString()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const auto parts = zel::StringUtilities::splitString(text.toStdString());
+    QCOMPARE(QString::fromStdString(parts.first), first);
+    QCOMPARE(QString::fromStdString(parts.second), second);
+}
+
+void tst_StringUtilities::stringToVector_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("parts");
+
+    QTest::newRow("parts trimmed") << " /A:a/N ,  /B:b/M" << QStringList{"/A:a/N", "/B:b/M"};
+    QTest::newRow("one part") << "/A:a/N" << QStringList{"/A:a/N"};
+    QTest::newRow("empty parts kept") << "a,,b," << QStringList{"a", "", "b", ""};
+    QTest::newRow("empty text") << "" << QStringList{};
+    QTest::newRow("blanks only") << "  " << QStringList{};
+}
+
+void tst_StringUtilities::stringToVector()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, parts);
+    QStringList got;
+    for (const std::string& part : zel::StringUtilities::stringToVector(text.toStdString()))
+        got << QString::fromStdString(part);
+    QCOMPARE(got, parts);
+}
+
+ZEL_TEST_APPLESS_MAIN(tst_StringUtilities)
+#include "tst_StringUtilities.moc"
