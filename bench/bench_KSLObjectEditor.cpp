@@ -9,17 +9,13 @@
 #include <zel/StringParamWgt.h>
 #include <zel/ZELProtocol.h>
 
+#include "BenchEngine.h"
 #include "RecordingWindowServices.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 #ifdef ZEL_ENGINE_EXE
@@ -32,42 +28,35 @@ QString parameterName(int i)
     return QStringLiteral("Parameter %1").arg(i, 3, 10, QLatin1Char('0'));
 }
 
-// The engine with two DOMAIN objects of s_parameters parameters each, and the
-// engine API connected to it, for the whole run.
+// The model: two DOMAIN objects of s_parameters parameters each.
+QByteArray editorModel()
+{
+    QByteArray text = "[TYPE DOMAIN]\n";
+    for (int i = 0; i < s_parameters; ++i)
+        text += QStringLiteral("%1=SX;%2\n").arg(parameterName(i)).arg(i).toUtf8();
+    text += "[KSL]\nFLOW:F\n";
+    for (const char* domain : {"D1", "D2"}) {
+        text += QStringLiteral("  DOMAIN:%1\n").arg(QLatin1String(domain)).toUtf8();
+        for (int i = 0; i < s_parameters; ++i)
+            text += QStringLiteral("    %1 = %2.5\n").arg(parameterName(i)).arg(i).toUtf8();
+        text += "  END\n";
+    }
+    return text + "END\n";
+}
+
+// The engine with the model above, and the engine API connected to it, for the whole run.
 class EditorEngine
 {
 public:
     EditorEngine()
+        : m_process(editorModel())
     {
-        QFile model(m_dir.filePath(QStringLiteral("model")));
-        model.open(QIODevice::WriteOnly);
-        model.write("[TYPE DOMAIN]\n");
-        for (int i = 0; i < s_parameters; ++i)
-            model.write(QStringLiteral("%1=SX;%2\n").arg(parameterName(i)).arg(i).toUtf8());
-        model.write("[KSL]\nFLOW:F\n");
-        for (const char* domain : {"D1", "D2"}) {
-            model.write(QStringLiteral("  DOMAIN:%1\n").arg(QLatin1String(domain)).toUtf8());
-            for (int i = 0; i < s_parameters; ++i)
-                model.write(QStringLiteral("    %1 = %2.5\n").arg(parameterName(i)).arg(i).toUtf8());
-            model.write("  END\n");
-        }
-        model.write("END\n");
-        model.close();
-        m_process.start(QStringLiteral(ZEL_ENGINE_EXE),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--model"), model.fileName()});
-        QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(60000))
-            line += m_process.readAllStandardOutput();
         api = new RemoteEngineInterface(nullptr); // one per process
-        api->initialize(new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>(
-            "127.0.0.1", static_cast<unsigned short>(line.mid(5).trimmed().toUInt()), 10)));
+        api->initialize(
+            new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>("127.0.0.1", m_process.port, 10)));
         api->doesObjectExist(QStringLiteral("/FLOW:F")); // loads the cache
     }
-    ~EditorEngine()
-    {
-        api->sendQuit();
-        m_process.waitForFinished(5000);
-    }
+    ~EditorEngine() { api->sendQuit(); }
 
     // Runs the event loop until the cache has followed the command just sent.
     void waitForUpdate()
@@ -84,8 +73,7 @@ public:
 
 private:
     RecordingWindowServices m_window;
-    QTemporaryDir m_dir;
-    QProcess m_process;
+    BenchEngine m_process;
 };
 
 std::unique_ptr<EditorEngine> s_engine; // ends before the application object
@@ -170,16 +158,9 @@ BENCHMARK(BM_ControllerSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-#ifndef ZEL_ENGINE_EXE
-    std::puts("bench_KSLObjectEditor: the stand-in engine is not built");
-    return 0;
-#endif
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return runEngineBenchmarks(argc, argv, "bench_KSLObjectEditor", [] {
 #ifdef ZEL_ENGINE_EXE
-    s_engine.reset();
+        s_engine.reset();
 #endif
-    return 0;
+    });
 }

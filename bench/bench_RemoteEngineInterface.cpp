@@ -1,54 +1,31 @@
 // Commands through the engine API against the stand-in engine process: a
 // thousand small commands submitted at once go through the queue, the engine
 // and one cache refresh each, with models of different sizes loaded.
+#include "BenchEngine.h"
+
 #include <zel/RemoteEngineInterface.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ZELProtocol.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
-#include <cstdio>
 
 #ifdef ZEL_ENGINE_EXE
 namespace {
 
 const int s_commands = 1000;
 
-// The engine as a child process on a free loopback port, with `objects` objects loaded.
-class Engine
+// The model: `objects` objects.
+QByteArray model(int objects)
 {
-public:
-    explicit Engine(int objects)
-    {
-        QFile model(m_dir.filePath(QStringLiteral("model")));
-        model.open(QIODevice::WriteOnly);
-        model.write("[CATEGORIES]\nvariable;SCALAR VARIABLE\n[KSL]\n");
-        for (int i = 0; i < objects; ++i)
-            model.write(QStringLiteral("PART:Part %1\n  Size = %2\nEND\n").arg(i).arg(i).toUtf8());
-        model.close();
-        m_process.start(QStringLiteral(ZEL_ENGINE_EXE),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--model"), model.fileName()});
-        QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(60000))
-            line += m_process.readAllStandardOutput();
-        port = static_cast<unsigned short>(line.mid(5).trimmed().toUInt());
-    }
-    ~Engine() { m_process.waitForFinished(5000); }
-
-    unsigned short port = 0;
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-};
+    QByteArray text = "[CATEGORIES]\nvariable;SCALAR VARIABLE\n[KSL]\n";
+    for (int i = 0; i < objects; ++i)
+        text += QStringLiteral("PART:Part %1\n  Size = %2\nEND\n").arg(i).arg(i).toUtf8();
+    return text;
+}
 
 RemoteEngineInterface& engineApi()
 {
@@ -71,7 +48,7 @@ void runSeries(RemoteEngineInterface& engine, int first, int count)
 
 void BM_QueuedCommandsWithCacheRefresh(benchmark::State& state)
 {
-    Engine process(static_cast<int>(state.range(0)));
+    BenchEngine process(model(static_cast<int>(state.range(0))));
     RemoteEngineInterface& engine = engineApi();
     engine.initialize(new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>("127.0.0.1", process.port, 10)));
     runSeries(engine, 0, 1); // loads the model into the cache
@@ -90,13 +67,5 @@ BENCHMARK(BM_QueuedCommandsWithCacheRefresh)->Arg(1000)->Arg(100000)->Unit(bench
 
 int main(int argc, char** argv)
 {
-#ifndef ZEL_ENGINE_EXE
-    std::puts("bench_RemoteEngineInterface: the stand-in engine is not built");
-    return 0;
-#endif
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runEngineBenchmarks(argc, argv, "bench_RemoteEngineInterface");
 }

@@ -2,12 +2,14 @@
 
 #include "DemoNumberRows.h"
 
+#include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
 #include <zel/HorizontalParamWgtGroup.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/StringParamWgt.h>
+#include <zel/VariableParamWgt.h>
 
 #include <QSet>
 
@@ -28,14 +30,23 @@ Row* named(Row* row, const QString& name)
     return row;
 }
 
+// For the rows whose constructor takes no object path.
+ParamWgt* withPath(ParamWgt* row, const QString& objectPath)
+{
+    row->setParentPath(objectPath);
+    return row;
+}
+
 } // namespace
 
 const QList<Entry>& table()
 {
     static const QList<Entry> entries{
         {c_contour, QStringLiteral("Visible"), Kind::Logical, {}, {}},
-        {c_contour, QStringLiteral("Colour Map"), Kind::Radio,
-         {QStringLiteral("Rainbow"), QStringLiteral("Greyscale"), QStringLiteral("Heat")}, {}},
+        {c_contour, QStringLiteral("Variable"), Kind::Variable, {}, {}},
+        {c_contour, QStringLiteral("Colour Map"), Kind::ColourMap, {}, {}},
+        {c_contour, QStringLiteral("Colour Scale"), Kind::Radio,
+         {QStringLiteral("Linear"), QStringLiteral("Logarithmic")}, {}},
         {c_contour, QStringLiteral("User Range"), Kind::Group, {},
          {{QStringLiteral("Min")}, {QStringLiteral("Max")},
           {QStringLiteral("Clip Below"), QStringLiteral("Clip Above")}}},
@@ -94,6 +105,10 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         return named(new DemoListRow(parent, objectPath), entry.parameter);
     case Kind::Integer:
         return named(new DemoSpinRow(parent, objectPath, int(entry.minimum), int(entry.maximum)), entry.parameter);
+    case Kind::Variable:
+        return withPath(named(new VariableParamWgt(parent), entry.parameter), objectPath);
+    case Kind::ColourMap:
+        return withPath(named(new ColourMapParamWgt(parent), entry.parameter), objectPath);
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }

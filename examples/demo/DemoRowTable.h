@@ -28,6 +28,8 @@ enum class Kind {
     Float,     // a number with a slider over the entry's range
     FloatList, // numbers separated by commas, runs of equal values compacted
     Integer,   // a spin box with a pop-up slider over the entry's range
+    Variable,  // one of the engine's variables, the others behind a "More Variables" button
+    ColourMap, // one of the engine's colour maps, or its default one
 };
 
 struct Entry

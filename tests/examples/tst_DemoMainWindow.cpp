@@ -7,11 +7,13 @@
 #include "DemoMainWindow.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
+#include "ModalAnswerer.h"
 #include "ObjectParamsView.h"
 
 #include <zel/KSLObjectEditor.h>
 #include "ObjectTreeView.h"
 
+#include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
 #include <zel/FloatListEditor.h>
 #include <zel/FloatValueEditor.h>
@@ -25,6 +27,8 @@
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/SpinBoxSlider.h>
+#include <zel/VariableParamWgt.h>
+#include <zel/VariableSelectionDialog.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -95,6 +99,7 @@ private slots:
     void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
     void numberRowsEditTheVector();
+    void variableAndColourMapRows();
     void objectAskedForIsSelected();
     void comboRowsWriteTheChosenValue();
     void solveShowsProgress();
@@ -107,25 +112,29 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 7);
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         top << tree->topLevelItem(i)->text(0);
-    QCOMPARE(top, (QStringList{"CONTOUR : Pressure Contour", "SCALAR VARIABLE : Pressure",
-                               "SCALAR VARIABLE : Temperature", "UNIT SYSTEM :", "VECTOR VARIABLE : Velocity",
-                               "WIREFRAME : Domain Outline", "WIREFRAME : Mesh Lines"}));
+    QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
+                               "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
+                               "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
+                               "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
+                               "WIREFRAME : Mesh Lines"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity")),
-             (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "VarMax|30", "VarMin|0",
+             (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "User Level|1", "VarMax|30",
+                          "VarMin|0", "Variable Description|Flow velocity", "Variable Group|Flow",
                           "SCALAR VARIABLE : Velocity u|"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")),
              (QStringList{"VarMax|10", "VarMin|-10"}));
     QVERIFY(tree->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->topLevelItemCount(), 6);
+    QTRY_COMPARE(tree->topLevelItemCount(), 12);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
-             (QStringList{"Units|Pa", "VarMax|2e5", "VarMin|0"}));
+             (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
+                          "Variable Group|Flow"}));
     QCOMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Objects updated"));
 }
 
@@ -137,7 +146,7 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 7);
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
     QTRY_VERIFY(f.engine->isIdle());
     auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
@@ -150,7 +159,7 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     QCOMPARE(tree->itemForPath("/VECTOR VARIABLE:Velocity"), velocity); // the same item, not a new one
     QVERIFY(velocity->isExpanded());
     QCOMPARE(tree->currentItem(), velocity);
-    QCOMPARE(pressure->child(1)->text(0) + '|' + pressure->child(1)->text(1), QStringLiteral("VarMax|2e5"));
+    QVERIFY(childTexts(pressure).contains(QStringLiteral("VarMax|2e5")));
     QCOMPARE(pressure->getState(), ObjectTreeView::changedState());
     QCOMPARE(pressure->font(0).weight(), int(QFont::Bold));
     QCOMPARE(velocity->getState(), zel::KSLObjectTree::completeState());
@@ -159,7 +168,8 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     // A deleted parameter's row goes; the next update makes the earlier change plain again.
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Pressure/VarMin\n");
     QTRY_COMPARE(updates.count(), 2);
-    QCOMPARE(childTexts(pressure), (QStringList{"Units|Pa", "VarMax|2e5"}));
+    QCOMPARE(childTexts(pressure), (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5",
+                                                "Variable Description|Static pressure", "Variable Group|Flow"}));
     f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
     QTRY_COMPARE(updates.count(), 3);
     QCOMPARE(pressure->getState(), zel::KSLObjectTree::completeState());
@@ -208,7 +218,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 7);
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     tree->setFocus();
@@ -221,7 +231,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QCOMPARE(sent.count(), 1);
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
-    QCOMPARE(tree->topLevelItemCount(), 6);
+    QCOMPARE(tree->topLevelItemCount(), 12);
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
@@ -233,7 +243,7 @@ void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->topLevelItemCount(), 7);
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
     QTRY_VERIFY(params->editor());
     tree->setFocus();
     tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
@@ -257,24 +267,27 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->topLevelItemCount(), 7);
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->setCurrentItem(pressure->child(1)); // a parameter item selects its object
     QVERIFY(params->panel());
     QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
-    QCOMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 101325\nVarMin = 0\n"));
+    const QString variableLines =
+        QStringLiteral("User Level = 1\nVarMax = %1\nVarMin = 0\nVariable Description = Static pressure\n"
+                       "Variable Group = Flow\n");
+    QCOMPARE(params->stateText(), "Units = Pa\n" + variableLines.arg(101325));
 
     // An edit in a row shows at once in the lines the panel would send.
     auto* row = params->panel()->findChild<QLineEdit*>();
     QVERIFY(row);
     row->setFocus();
     QTest::keyClicks(row, "0");
-    QCOMPARE(params->stateText(), QStringLiteral("Units = Pa0\nVarMax = 101325\nVarMin = 0\n"));
+    QCOMPARE(params->stateText(), "Units = Pa0\n" + variableLines.arg(101325));
 
     // A refresh keeps the selection and shows the engine's new values.
     f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(params->stateText(), QStringLiteral("Units = Pa\nVarMax = 2e5\nVarMin = 0\n"));
+    QTRY_COMPARE(params->stateText(), "Units = Pa\n" + variableLines.arg("2e5"));
 }
 
 // The user's road through the demo: click an object in the tree, edit a row
@@ -290,6 +303,7 @@ void tst_DemoMainWindow::clickEditApplyShowsInTheTree()
     QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
 
     QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
+    tree->scrollToItem(temperature);
     const QRect label = tree->visualItemRect(temperature); // may reach beyond the viewport
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(label.left() + 10, label.center().y()));
     QTRY_VERIFY(params->editor() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
@@ -317,15 +331,16 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
     ObjectParamsView* params = f.window.objectParams();
     QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
-    QCOMPARE(params->stateText(), "Colour Map = Rainbow\n" + groupLines
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Linear\n" + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 
     ParamPanel* panel = params->panel();
     auto* visible = panel->findChild<SimpleLogicalParamWgt*>(QStringLiteral("Visible"));
-    auto* colours = panel->findChild<RadioButtonParamWgt*>(QStringLiteral("Colour Map"));
+    auto* colours = panel->findChild<RadioButtonParamWgt*>(QStringLiteral("Colour Scale"));
     auto* group = panel->findChild<ParamWgtGroup*>(QStringLiteral("User Range"));
     QVERIFY(visible && colours && group);
     QVERIFY(visible->isChecked());
@@ -337,15 +352,15 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     QVERIFY(clipBelow->x() < clipAbove->x());
 
     QTest::mouseClick(colours->button(1), Qt::LeftButton);
-    QVERIFY(params->stateText().startsWith("Colour Map = Greyscale\n"));
+    QVERIFY(params->stateText().startsWith("Colour Map = Rainbow\nColour Scale = Logarithmic\n"));
 
     GroupCheck* check = group->findChild<GroupCheck*>();
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    QCOMPARE(params->stateText(), QStringLiteral("Colour Map = Greyscale\nUser Range = Off\nVariable = Pressure\n"
-                                                 "Visible = On\n"));
+    QCOMPARE(params->stateText(), QStringLiteral("Colour Map = Rainbow\nColour Scale = Logarithmic\nUser Range = Off\n"
+                                                 "Variable = Pressure\nVisible = On\n"));
     QVERIFY(!clipBelow->isEnabled());
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    QCOMPARE(params->stateText(), "Colour Map = Greyscale\n" + groupLines
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Logarithmic\n" + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 }
 
@@ -361,8 +376,9 @@ void tst_DemoMainWindow::numberRowsEditTheVector()
     ObjectParamsView* params = f.window.objectParams();
     QTRY_VERIFY(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     tree->setCurrentItem(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
-    const QString lines = QStringLiteral("Length = 3\nProfile = 1, 1, 1, 0.5, 0.5, 0\nUnits = m s^-1\nVarMax = %1\n"
-                                         "VarMin = 0\n");
+    const QString lines = QStringLiteral("Length = 3\nProfile = 1, 1, 1, 0.5, 0.5, 0\nUnits = m s^-1\nUser Level = 1\n"
+                                         "VarMax = %1\nVarMin = 0\nVariable Description = Flow velocity\n"
+                                         "Variable Group = Flow\n");
     QCOMPARE(params->stateText(), lines.arg(30));
 
     ParamPanel* panel = params->panel();
@@ -393,6 +409,61 @@ void tst_DemoMainWindow::numberRowsEditTheVector()
     QVERIFY(params->stateText().startsWith(QStringLiteral("Length = 4\n")));
 }
 
+// The contour's variable row offers the model's basic and user variables, the
+// others through its "More Variables" dialog; its colour-map row the engine's
+// colour maps. Choices in both reach the engine on Apply.
+void tst_DemoMainWindow::variableAndColourMapRows()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/CONTOUR:Pressure Contour");
+    auto* variable = params->panel()->findChild<VariableParamWgt*>(QStringLiteral("Variable"));
+    auto* colourMap = params->panel()->findChild<ColourMapParamWgt*>(QStringLiteral("Colour Map"));
+    QVERIFY(variable && colourMap);
+    const auto items = [](QComboBox* combo) {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    auto* variables = variable->findChild<QComboBox*>();
+    auto* colourMaps = colourMap->findChild<QComboBox*>();
+    QCOMPARE(items(variables), (QStringList{"Momentum", "Pressure", "Pressure Ratio", "Temperature", "Velocity"}));
+    QCOMPARE(variables->currentText(), QStringLiteral("Pressure"));
+    QCOMPARE(items(colourMaps), (QStringList{"Default (Rainbow)", "Greyscale", "Rainbow"}));
+    QCOMPARE(colourMaps->currentText(), QStringLiteral("Rainbow"));
+
+    QStringList offered;
+    ModalAnswerer answerer(QStringLiteral("VariableSelectionDialog"), [&offered](QWidget* dialog) {
+        const QAbstractItemModel* model = dialog->findChild<QAbstractItemView*>()->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            offered << model->index(i, 0).data().toString();
+        static_cast<VariableSelectionDialog*>(dialog)->setValue(QStringLiteral("Enthalpy"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    QTest::mouseClick(variable->findChild<QPushButton*>(QStringLiteral("More Variables")), Qt::LeftButton);
+    QVERIFY(answerer.answered());
+    QCOMPARE(offered, (QStringList{"Enthalpy", "Momentum", "Pressure", "Pressure Ratio", "Temperature", "Velocity",
+                                   "Velocity u"})); // not the variable tied to the wall
+    QCOMPARE(variables->currentText(), QStringLiteral("Enthalpy"));
+    QCOMPARE(variables->toolTip(), QStringLiteral("<b>Enthalpy</b><br>Specific enthalpy"));
+
+    colourMaps->setFocus();
+    QTest::keyClick(colourMaps, Qt::Key_Up);
+    QVERIFY(params->stateText().startsWith("Colour Map = Greyscale\n"));
+    QVERIFY(params->stateText().contains("Variable = Enthalpy\n"));
+
+    QTest::mouseClick(params->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath("/CONTOUR:Pressure Contour", "Variable"), QStringLiteral("Enthalpy"));
+    QCOMPARE(f.engine->getObjectParamValueByPath("/CONTOUR:Pressure Contour", "Colour Map"), QStringLiteral("Greyscale"));
+    // The editor follows the engine and keeps the advanced variable listed.
+    QTRY_COMPARE(variables->currentText(), QStringLiteral("Enthalpy"));
+    QCOMPARE(items(variables).first(), QStringLiteral("Enthalpy"));
+}
+
 void tst_DemoMainWindow::objectAskedForIsSelected()
 {
     ZEL_RUN_IN_CHILD();
@@ -407,7 +478,7 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     ObjectTreeView* tree = f.window.objectTree();
     tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
     f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
-    QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(1)->text(1), QStringLiteral("400"));
+    QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(2)->text(1), QStringLiteral("400"));
     QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
 }
 
@@ -449,7 +520,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 7);
+    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 13);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -464,7 +535,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 7);
+    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 13);
 }
 
 void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()

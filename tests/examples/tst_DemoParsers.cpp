@@ -128,12 +128,14 @@ void tst_DemoParsers::rowKinds_data()
     QTest::addColumn<int>("kind");
 
     QTest::newRow("logical") << "CONTOUR" << "Visible" << int(DemoRows::Kind::Logical);
-    QTest::newRow("radio") << "CONTOUR" << "Colour Map" << int(DemoRows::Kind::Radio);
+    QTest::newRow("radio") << "CONTOUR" << "Colour Scale" << int(DemoRows::Kind::Radio);
+    QTest::newRow("variable") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Variable);
+    QTest::newRow("colour map") << "CONTOUR" << "Colour Map" << int(DemoRows::Kind::ColourMap);
     QTest::newRow("group") << "CONTOUR" << "User Range" << int(DemoRows::Kind::Group);
     QTest::newRow("combo") << "UNIT SYSTEM" << "Preferred Units System" << int(DemoRows::Kind::Combo);
     QTest::newRow("combo over names and values") << "UNIT SYSTEM" << "Length Units"
                                                  << int(DemoRows::Kind::ComboPairs);
-    QTest::newRow("unlisted parameter") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Text);
+    QTest::newRow("unlisted parameter") << "CONTOUR" << "Min" << int(DemoRows::Kind::Text);
     QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visible" << int(DemoRows::Kind::Text);
     QTest::newRow("names match exactly") << "CONTOUR" << "visible" << int(DemoRows::Kind::Text);
 }

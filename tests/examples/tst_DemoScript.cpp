@@ -13,22 +13,38 @@
 namespace {
 
 // The demo model's state (examples/demo/demo.ksl), as the cache writes it.
+const QString s_colourMaps = QStringLiteral("COLOUR MAP: Greyscale\n  Default = false\nEND\n"
+                                            "COLOUR MAP: Rainbow\n  Default = true\nEND\n");
 const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Above = Off\n  Clip Below = On\n"
-                                         "  Colour Map = Rainbow\n  Max = 101325\n  Min = 0\n  User Range = On\n"
-                                         "  Variable = Pressure\n  Visible = On\nEND\n");
-const QString s_pressure = QStringLiteral("SCALAR VARIABLE: Pressure\n  Units = Pa\n  VarMax = 101325\n  VarMin = 0\nEND\n");
+                                         "  Colour Map = Rainbow\n  Colour Scale = Linear\n  Max = 101325\n  Min = 0\n"
+                                         "  User Range = On\n  Variable = Pressure\n  Visible = On\nEND\n");
+const QString s_head = s_colourMaps + s_contour;
+const QString s_enthalpy =
+    QStringLiteral("SCALAR VARIABLE: Enthalpy\n  Units = J kg^-1\n  User Level = 2\n  VarMax = 400000\n  VarMin = 0\n"
+                   "  Variable Description = Specific enthalpy\nEND\n");
+const QString s_pressure =
+    QStringLiteral("SCALAR VARIABLE: Pressure\n  Units = Pa\n  User Level = 1\n  VarMax = 101325\n  VarMin = 0\n"
+                   "  Variable Description = Static pressure\n  Variable Group = Flow\nEND\n");
 const QString s_temperature =
-    QStringLiteral("SCALAR VARIABLE: Temperature\n  Units = K\n  VarMax = 373.15\n  VarMin = 273.15\nEND\n");
-const QString s_unitSystem = QStringLiteral("UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\nEND\n");
+    QStringLiteral("SCALAR VARIABLE: Temperature\n  Units = K\n  User Level = 1\n  VarMax = 373.15\n  VarMin = 273.15\n"
+                   "  Variable Group = Heat\nEND\n");
+// What lies between the temperature and the velocity.
+const QString s_middle =
+    QStringLiteral("SCALAR VARIABLE: Wall Heat Flux\n  Related Object = wall\n  Units = W m^-2\n  User Level = 1\n"
+                   "  VarMax = 500\n  VarMin = 0\nEND\n"
+                   "UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\nEND\n"
+                   "USER SCALAR VARIABLE: Pressure Ratio\n  Expression = Pressure / 101325\nEND\n"
+                   "USER VECTOR VARIABLE: Momentum\n  Expression = 1.2 * Velocity\nEND\n");
 const QString s_velocityParameters =
     QStringLiteral("VECTOR VARIABLE: Velocity\n  Length = 3\n  Profile = 1, 1, 1, 0.5, 0.5, 0\n  Units = m s^-1\n"
-                   "  VarMax = 30\n  VarMin = 0\n");
+                   "  User Level = 1\n  VarMax = 30\n  VarMin = 0\n  Variable Description = Flow velocity\n"
+                   "  Variable Group = Flow\n");
 const QString s_velocity =
     s_velocityParameters + QStringLiteral("  SCALAR VARIABLE: Velocity u\n    VarMax = 10\n    VarMin = -10\n  END\nEND\n");
-const QString s_variables = s_pressure + s_temperature + s_unitSystem + s_velocity;
+const QString s_variables = s_enthalpy + s_pressure + s_temperature + s_middle + s_velocity;
 const QString s_wireframes = QStringLiteral("WIREFRAME: Domain Outline\n  Line Width = 2\n  Visibility = On\nEND\n"
                                             "WIREFRAME: Mesh Lines\n  Line Width = 1\n  Visibility = Off\nEND\n");
-const QString s_model = s_contour + s_variables + s_wireframes;
+const QString s_model = s_head + s_variables + s_wireframes;
 
 // The states between "=== state N" and "=== end", in order.
 QStringList printedStates(const QByteArray& output)
@@ -102,26 +118,26 @@ void tst_DemoScript::statesAfterEachBlock_data()
     const QString density = QStringLiteral("SCALAR VARIABLE: Density\n  VarMax = 1\n  VarMin = 0\nEND\n");
     QTest::newRow("no script: the model alone") << QString() << QStringList();
     QTest::newRow("a new object") << "# add one\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
-                                  << QStringList{s_contour + density + s_variables + s_wireframes};
+                                  << QStringList{s_head + density + s_variables + s_wireframes};
     QTest::newRow("change, then delete, block by block")
         << "SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n\n> delete /SCALAR VARIABLE:Temperature\n"
-        << QStringList{s_contour + QString(s_pressure).replace("101325", "2e5") + s_temperature + s_unitSystem
+        << QStringList{s_head + s_enthalpy + QString(s_pressure).replace("101325", "2e5") + s_temperature + s_middle
                            + s_velocity + s_wireframes,
-                       s_contour + QString(s_pressure).replace("101325", "2e5") + s_unitSystem + s_velocity
+                       s_head + s_enthalpy + QString(s_pressure).replace("101325", "2e5") + s_middle + s_velocity
                            + s_wireframes};
     QTest::newRow("deleting a nested object's last parameter prunes it")
         << "> delete /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u/VarMin\n\n"
            "> delete /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u/VarMax\n"
-        << QStringList{s_contour + s_pressure + s_temperature + s_unitSystem
+        << QStringList{s_head + s_enthalpy + s_pressure + s_temperature + s_middle
                            + QString(s_velocity).remove("    VarMin = -10\n") + s_wireframes,
-                       s_contour + s_pressure + s_temperature + s_unitSystem
-                           + s_velocityParameters + "END\n" + s_wireframes};
+                       s_head + s_enthalpy + s_pressure + s_temperature + s_middle + s_velocityParameters + "END\n"
+                           + s_wireframes};
     QTest::newRow("an unreadable line changes nothing, the next block still runs")
         << "this is not KSL\n\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
-        << QStringList{s_model, s_contour + density + s_variables + s_wireframes};
+        << QStringList{s_model, s_head + density + s_variables + s_wireframes};
     QTest::newRow("non-ASCII names and values")
         << "SCALAR VARIABLE:Dichte\n  Einheit = kg/m³\nEND\n"
-        << QStringList{s_contour
+        << QStringList{s_head
                        + QStringLiteral("SCALAR VARIABLE: Dichte\n  Einheit = kg/m³\n  VarMax = 1\n  VarMin = 0\nEND\n")
                        + s_variables + s_wireframes};
 }

@@ -1,14 +1,28 @@
 target_sources(ZELGuiApplication PRIVATE
   include/zel/AliasValueMap.h
+  include/zel/ColourMapParamWgt.h
+  include/zel/ColourMapSelectionDialog.h
   include/zel/ComboBoxWgt.h
   include/zel/ComboBoxWgtListView.h
   include/zel/ComboParamWgt.h
   include/zel/ComboParamWgtData.h
+  include/zel/GenericSelectionDialog.h
+  include/zel/ListSelectionDialog.h
   include/zel/ValidatedComboBoxWgt.h
+  include/zel/VariableGroupParamWgt.h
+  include/zel/VariableParamWgt.h
+  include/zel/VariableSelectionDialog.h
   src/choice/AliasValueMap.cpp
+  src/choice/ColourMapParamWgt.cpp
+  src/choice/ColourMapSelectionDialog.cpp
   src/choice/ComboBoxWgt.cpp
   src/choice/ComboBoxWgtListView.cpp
   src/choice/ComboParamWgt.cpp
   src/choice/ComboParamWgtData.cpp
+  src/choice/GenericSelectionDialog.cpp
+  src/choice/ListSelectionDialog.cpp
   src/choice/ValidatedComboBoxWgt.cpp
+  src/choice/VariableGroupParamWgt.cpp
+  src/choice/VariableParamWgt.cpp
+  src/choice/VariableSelectionDialog.cpp
 )

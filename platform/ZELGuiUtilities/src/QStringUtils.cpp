@@ -117,6 +117,11 @@ QString getNameFromPath(const QString& path)
     return name;
 }
 
+QString typeNameToPath(const QString& type, const QString& name)
+{
+    return QLatin1Char('/') + type + QLatin1Char(':') + name;
+}
+
 QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
 {
     QStringList elements = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);

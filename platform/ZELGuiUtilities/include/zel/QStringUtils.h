@@ -38,6 +38,10 @@ QString toTitleCase(const QString& text);
 QString getTypeFromPath(const QString& path);
 QString getNameFromPath(const QString& path);
 
+// The path of a top-level object: "/", the type, ":" and the name
+// ("SCALAR VARIABLE" and "Pressure" give "/SCALAR VARIABLE:Pressure").
+QString typeNameToPath(const QString& type, const QString& name);
+
 // Splits a full parameter path at its last "/" into the object path and the
 // final name: "/UNIT SYSTEM/Units" gives ("/UNIT SYSTEM", "Units"), "/Units"
 // gives ("", "Units"); a text without "/" is a name alone.
