@@ -1,6 +1,6 @@
 // Cost of a panel of parameter rows: build, fill from a ParamCollection and
 // collect the state, and how collecting grows with the number of rows.
-#include "TestApplication.h"
+#include "WidgetBenchMain.h"
 
 #include <zel/FullParamWgt.h>
 #include <zel/ParamPanel.h>
@@ -115,14 +115,4 @@ BENCHMARK(BM_GetStateCollection)->RangeMultiplier(4)->Range(125, 8000)->Unit(ben
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    TestStore store;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZEL_WIDGET_BENCHMARK_MAIN()

@@ -1,5 +1,6 @@
 #include "DemoMainWindow.h"
 
+#include "DemoPickHandler.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
@@ -65,6 +66,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_engine = engine;
     m_tree = new ObjectTreeView(engine, m_splitter);
     m_splitter->insertWidget(0, m_tree);
+    setPickHandler(new DemoPickHandler(m_tree)); // rows waiting for a pick take objects clicked in the tree
     m_params = new ObjectParamsView(engine, m_splitter);
     m_splitter->addWidget(m_params);
     m_splitter->setStretchFactor(1, 1);

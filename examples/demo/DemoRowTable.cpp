@@ -1,11 +1,13 @@
 #include "DemoRowTable.h"
 
 #include "DemoNumberRows.h"
+#include "DemoObjectListRow.h"
 
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
 #include <zel/HorizontalParamWgtGroup.h>
 #include <zel/ParamWgtGroup.h>
+#include <zel/PickingComboParamWgt.h>
 #include <zel/RadioButtonParamWgt.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/StringParamWgt.h>
@@ -52,6 +54,9 @@ const QList<Entry>& table()
           {QStringLiteral("Clip Below"), QStringLiteral("Clip Above")}}},
         {c_contour, QStringLiteral("Clip Below"), Kind::Logical, {}, {}},
         {c_contour, QStringLiteral("Clip Above"), Kind::Logical, {}, {}},
+        {c_contour, QStringLiteral("Locations"), Kind::Picking, {}, {}},
+        {c_contour, QStringLiteral("Overlay Variables"), Kind::ObjectList, {}, {}, 0, 0, {},
+         QStringLiteral("variable")},
         {c_unitSystem, QStringLiteral("Preferred Units System"), Kind::Combo,
          {QStringLiteral("SI"), QStringLiteral("CGS"), QStringLiteral("US Customary"), QStringLiteral("Custom")}, {}},
         {c_unitSystem, QStringLiteral("Length Units"), Kind::ComboPairs, {}, {}, 0, 0,
@@ -105,6 +110,10 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         return named(new DemoListRow(parent, objectPath), entry.parameter);
     case Kind::Integer:
         return named(new DemoSpinRow(parent, objectPath, int(entry.minimum), int(entry.maximum)), entry.parameter);
+    case Kind::Picking: // editable: any object picked is a choice
+        return named(new PickingComboParamWgt(true, parent, nullptr, objectPath, true, true), entry.parameter);
+    case Kind::ObjectList:
+        return named(new DemoObjectListRow(parent, objectPath, entry.category), entry.parameter);
     case Kind::Variable:
         return withPath(named(new VariableParamWgt(parent), entry.parameter), objectPath);
     case Kind::ColourMap:

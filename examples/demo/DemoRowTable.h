@@ -28,6 +28,8 @@ enum class Kind {
     Float,     // a number with a slider over the entry's range
     FloatList, // numbers separated by commas, runs of equal values compacted
     Integer,   // a spin box with a pop-up slider over the entry's range
+    Picking,   // object paths, several joined; focused, it takes objects clicked in the tree
+    ObjectList, // the objects of the entry's category, those of the value selected; New, Edit, Delete
     Variable,  // one of the engine's variables, the others behind a "More Variables" button
     ColourMap, // one of the engine's colour maps, or its default one
 };
@@ -42,6 +44,7 @@ struct Entry
     double minimum = 0;       // Float, Integer: the range
     double maximum = 0;
     QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
+    QString category{};                         // ObjectList: the engine's category
 };
 
 const QList<Entry>& table();

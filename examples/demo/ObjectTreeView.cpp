@@ -123,10 +123,20 @@ void ObjectTreeView::deleteSelectedObject()
 
 QString ObjectTreeView::currentObjectPath() const
 {
-    auto* item = dynamic_cast<zel::KSLTreeItem*>(currentItem());
-    if (item && item->getName().first == paramType())
-        item = dynamic_cast<zel::KSLTreeItem*>(item->parent());
-    return item ? item->getPath() : QString();
+    return objectPathOf(currentItem());
+}
+
+QString ObjectTreeView::objectPathAt(const QPoint& viewportPos) const
+{
+    return objectPathOf(itemAt(viewportPos));
+}
+
+QString ObjectTreeView::objectPathOf(const QTreeWidgetItem* item) const
+{
+    auto* treeItem = dynamic_cast<const zel::KSLTreeItem*>(item);
+    if (treeItem && treeItem->getName().first == paramType()) // a parameter item
+        treeItem = dynamic_cast<const zel::KSLTreeItem*>(treeItem->parent());
+    return treeItem ? treeItem->getPath() : QString();
 }
 
 QTreeWidgetItem* ObjectTreeView::itemForPath(const QString& path) const

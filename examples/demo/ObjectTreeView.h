@@ -30,6 +30,7 @@ public:
 
     QTreeWidgetItem* itemForPath(const QString& path) const; // null when the view shows no such object
     QString currentObjectPath() const; // the selected object, or the object of a selected parameter
+    QString objectPathAt(const QPoint& viewportPos) const; // the object under the point, or of its parameter
 
 signals:
     void objectSelected(const QString& path); // empty when nothing is selected
@@ -45,6 +46,7 @@ private:
     void selectAfterRefresh(const QString& selected);
     void toggleVisibility(zel::KSLTreeItem* item);
     void deleteSelectedObject();
+    QString objectPathOf(const QTreeWidgetItem* item) const; // a parameter item gives its object
 
     EngineInterface* m_engine;
     QHash<QString, ParamMap> m_shown; // the objects and parameters of the last refresh

@@ -5,6 +5,7 @@
 // the help server for the topic under the mouse pointer.
 #include "DemoConfigStore.h"
 #include "DemoMainWindow.h"
+#include "DemoPickHandler.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
@@ -20,8 +21,11 @@
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
 #include <zel/KSLTreeItem.h>
+#include <zel/ListParamWgt.h>
+#include <zel/ListWidget.h>
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgtGroup.h>
+#include <zel/PickingComboParamWgt.h>
 #include <zel/PositionedSlider.h>
 #include <zel/ProgressWgt.h>
 #include <zel/RadioButtonParamWgt.h>
@@ -36,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <csignal>
@@ -76,6 +81,13 @@ struct DemoFixture
         engine->sendKSL(demoModel());
     }
 
+    // The edit area shows the editor of the object at path.
+    bool editing(const QString& path) const
+    {
+        const ObjectParamsView* params = window.objectParams();
+        return params && params->panel() && params->editor()->getPath() == path;
+    }
+
     EngineProcess engineProcess;
     bool started = false;
     DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
@@ -102,6 +114,9 @@ private slots:
     void variableAndColourMapRows();
     void objectAskedForIsSelected();
     void comboRowsWriteTheChosenValue();
+    void rowTakesObjectsPickedInTheTree();
+    void contourRowTakesObjectsPickedInTheTree();
+    void listRowShowsTheCategoryWithNewEditDelete();
     void solveShowsProgress();
     void f1AsksForTheTopicUnderThePointer();
 };
@@ -332,10 +347,12 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
+    QTRY_VERIFY(f.editing(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->editor()->getPath() == QStringLiteral("/CONTOUR:Pressure Contour"));
     const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
-    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Linear\n" + groupLines
+    const QString objectRows =
+        QStringLiteral("Locations = /VECTOR VARIABLE:Velocity\nOverlay Variables = Temperature\n");
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Linear\n" + objectRows + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 
     ParamPanel* panel = params->panel();
@@ -356,11 +373,11 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
 
     GroupCheck* check = group->findChild<GroupCheck*>();
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    QCOMPARE(params->stateText(), QStringLiteral("Colour Map = Rainbow\nColour Scale = Logarithmic\nUser Range = Off\n"
-                                                 "Variable = Pressure\nVisible = On\n"));
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Logarithmic\n" + objectRows
+                                      + "User Range = Off\nVariable = Pressure\nVisible = On\n");
     QVERIFY(!clipBelow->isEnabled());
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Logarithmic\n" + groupLines
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Logarithmic\n" + objectRows + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 }
 
@@ -513,6 +530,135 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     systemCombo->setFocus();
     QTest::keyClick(systemCombo, Qt::Key_Down);
     QCOMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = CGS\n"));
+}
+
+// A picking row, focused, waits for a pick (light yellow): a Ctrl+click on an
+// object in the tree toggles it into the row's value and keeps it waiting, a
+// plain click replaces the value and ends the wait; neither selects the object.
+void tst_DemoMainWindow::rowTakesObjectsPickedInTheTree()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    auto* handler = qobject_cast<DemoPickHandler*>(f.window.getPickHandler());
+    QVERIFY(handler);
+    const QString shown = tree->currentObjectPath();
+
+    QWidget panel;
+    auto* before = new QLineEdit(&panel);
+    auto* row = new PickingComboParamWgt(true, &panel, "Variables", QStringLiteral("/CONTOUR:Pressure Contour"), false,
+                                         true);
+    auto* layout = new QVBoxLayout(&panel);
+    layout->addWidget(before);
+    layout->addWidget(row);
+    row->setValueList({"/SCALAR VARIABLE:Pressure"});
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_COMPARE(handler->requester(), row);
+    QLineEdit* text = row->findChild<QComboBox*>()->lineEdit();
+    QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
+
+    auto clickObject = [tree](QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualItemRect(item).center());
+    };
+    clickObject(tree->itemForPath("/SCALAR VARIABLE:Temperature"), Qt::ControlModifier);
+    QCOMPARE(row->getValue(), QStringLiteral("/SCALAR VARIABLE:Temperature,/SCALAR VARIABLE:Pressure"));
+    QCOMPARE(handler->requester(), row);
+    QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
+
+    QTreeWidgetItem* velocity = tree->itemForPath("/VECTOR VARIABLE:Velocity");
+    tree->expandItem(velocity);
+    clickObject(velocity->child(0), Qt::NoModifier); // a parameter item picks its object
+    QCOMPARE(row->getValue(), QStringLiteral("/VECTOR VARIABLE:Velocity"));
+    QCOMPARE(handler->requester(), nullptr);
+    QVERIFY(text->palette().color(QPalette::Base) != QColor(255, 255, 170));
+    QCOMPARE(tree->currentObjectPath(), shown); // picks select nothing
+
+    clickObject(velocity, Qt::NoModifier); // no row waits: the click selects
+    QCOMPARE(tree->currentObjectPath(), QStringLiteral("/VECTOR VARIABLE:Velocity"));
+}
+
+// The contour's "Locations" row, clicked, takes objects clicked in the tree.
+void tst_DemoMainWindow::contourRowTakesObjectsPickedInTheTree()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
+    QTRY_VERIFY(f.editing(QStringLiteral("/CONTOUR:Pressure Contour")));
+    ObjectParamsView* params = f.window.objectParams();
+    ObjectTreeView* tree = f.window.objectTree();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* locations = params->panel()->findChild<PickingComboParamWgt*>(QStringLiteral("Locations"));
+    QVERIFY(locations);
+    QLineEdit* text = locations->findChild<QComboBox*>()->lineEdit();
+
+    // A click through the window gives the row the focus, which starts picking.
+    const QPoint inWindow = text->mapTo(&f.window, text->rect().center());
+    QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    QTRY_COMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
+    QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
+    tree->scrollToItem(temperature);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(temperature).center());
+    QCOMPARE(locations->getValue(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    QVERIFY(params->stateText().contains("Locations = /SCALAR VARIABLE:Temperature\n"));
+    QVERIFY(text->palette().color(QPalette::Base) != QColor(255, 255, 170));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/CONTOUR:Pressure Contour")); // still shown
+}
+
+// The contour's "Overlay Variables" row lists the engine's variables with the
+// value's selected; New and Delete reach the engine and the rows follow it,
+// Edit opens the selected variable's editor.
+void tst_DemoMainWindow::listRowShowsTheCategoryWithNewEditDelete()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
+    QTRY_VERIFY(f.editing(QStringLiteral("/CONTOUR:Pressure Contour")));
+    ObjectParamsView* params = f.window.objectParams();
+    ObjectTreeView* tree = f.window.objectTree();
+    auto* list = params->panel()->findChild<ListParamWgt*>(QStringLiteral("Overlay Variables"));
+    QVERIFY(list);
+    auto rows = [list] {
+        std::vector<QString> values;
+        list->getAllValues(values);
+        return QStringList(values.begin(), values.end());
+    };
+    auto clickRow = [list](const QString& text, Qt::KeyboardModifiers modifiers) {
+        ListWidget* view = list->getListView();
+        QTreeWidgetItem* item = view->findItems(text, Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        view->scrollToItem(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualItemRect(item).center());
+    };
+    QStringList variables; // by type, then name
+    for (const auto& object : f.engine->getObjectsByCategory(QStringLiteral("variable")))
+        variables << object.second;
+    QCOMPARE(rows(), variables);
+    QVERIFY(variables.contains("Velocity u") && variables.contains("Velocity"));
+    QCOMPARE(list->getSelection(), QStringList{"Temperature"});
+    QVERIFY(list->getNewButton() && list->getEditButton() && list->getDeleteButton());
+
+    clickRow(QStringLiteral("Pressure"), Qt::ControlModifier);
+    QVERIFY(params->stateText().contains("Overlay Variables = Pressure, Temperature\n"));
+
+    QTest::mouseClick(list->getNewButton(), Qt::LeftButton);
+    QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:New 1"));
+    QTRY_VERIFY(rows().contains("New 1"));
+    clickRow(QStringLiteral("New 1"), Qt::NoModifier);
+    QTest::mouseClick(list->getDeleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:New 1"));
+    QTRY_VERIFY(!rows().contains("New 1"));
+
+    clickRow(QStringLiteral("Velocity"), Qt::NoModifier);
+    QTest::mouseClick(list->getEditButton(), Qt::LeftButton);
+    QTRY_VERIFY(params->editor() && params->editor()->getPath() == QStringLiteral("/VECTOR VARIABLE:Velocity"));
 }
 
 void tst_DemoMainWindow::solveShowsProgress()

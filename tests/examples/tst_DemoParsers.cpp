@@ -135,6 +135,8 @@ void tst_DemoParsers::rowKinds_data()
     QTest::newRow("combo") << "UNIT SYSTEM" << "Preferred Units System" << int(DemoRows::Kind::Combo);
     QTest::newRow("combo over names and values") << "UNIT SYSTEM" << "Length Units"
                                                  << int(DemoRows::Kind::ComboPairs);
+    QTest::newRow("picking") << "CONTOUR" << "Locations" << int(DemoRows::Kind::Picking);
+    QTest::newRow("objects of a category") << "CONTOUR" << "Overlay Variables" << int(DemoRows::Kind::ObjectList);
     QTest::newRow("unlisted parameter") << "CONTOUR" << "Min" << int(DemoRows::Kind::Text);
     QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visible" << int(DemoRows::Kind::Text);
     QTest::newRow("names match exactly") << "CONTOUR" << "visible" << int(DemoRows::Kind::Text);

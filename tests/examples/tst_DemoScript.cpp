@@ -16,7 +16,8 @@ namespace {
 const QString s_colourMaps = QStringLiteral("COLOUR MAP: Greyscale\n  Default = false\nEND\n"
                                             "COLOUR MAP: Rainbow\n  Default = true\nEND\n");
 const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Above = Off\n  Clip Below = On\n"
-                                         "  Colour Map = Rainbow\n  Colour Scale = Linear\n  Max = 101325\n  Min = 0\n"
+                                         "  Colour Map = Rainbow\n  Colour Scale = Linear\n  Locations = /VECTOR VARIABLE:Velocity\n"
+                                         "  Max = 101325\n  Min = 0\n  Overlay Variables = Temperature\n"
                                          "  User Range = On\n  Variable = Pressure\n  Visible = On\nEND\n");
 const QString s_head = s_colourMaps + s_contour;
 const QString s_enthalpy =

@@ -6,6 +6,13 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ComboBoxWgtListView.h
   include/zel/ComboParamWgt.h
   include/zel/ComboParamWgtData.h
+  include/zel/ListParamWgt.h
+  include/zel/ListWidget.h
+  include/zel/ListWidgetItem.h
+  include/zel/LocatorSelectionDialog.h
+  include/zel/LocatorSelectionDialogItem.h
+  include/zel/PickingComboParamWgt.h
+  include/zel/TwoListComboParamWgt.h
   include/zel/GenericSelectionDialog.h
   include/zel/ListSelectionDialog.h
   include/zel/ValidatedComboBoxWgt.h
@@ -19,6 +26,17 @@ target_sources(ZELGuiApplication PRIVATE
   src/choice/ComboBoxWgtListView.cpp
   src/choice/ComboParamWgt.cpp
   src/choice/ComboParamWgtData.cpp
+  src/choice/ListParamWgt.cpp
+  src/choice/ListWidget.cpp
+  src/choice/ListWidgetItem.cpp
+  src/choice/LocatorSelectionDialog.cpp
+  src/choice/LocatorSelectionDialogItem.cpp
+  src/choice/LocatorTreeView.cpp
+  src/choice/LocatorTreeView.h
+  src/choice/PickingComboParamWgt.cpp
+  src/choice/TwoListComboParamWgt.cpp
+  src/choice/TwoListComboParamWgtData.cpp
+  src/choice/TwoListComboParamWgtData.h
   src/choice/GenericSelectionDialog.cpp
   src/choice/ListSelectionDialog.cpp
   src/choice/ValidatedComboBoxWgt.cpp
