@@ -5,9 +5,12 @@
 #include "ObjectTreeView.h"
 
 #include <zel/JavaHelpServer.h>
+#include <zel/KSLObjectEditor.h>
+#include <zel/ParamPanel.h>
 #include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QLayout>
@@ -69,10 +72,28 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});
     connect(m_tree, &ObjectTreeView::objectSelected, m_params, &ObjectParamsView::showObject);
+    connect(m_tree, &ObjectTreeView::editRequested, this, &DemoMainWindow::editObject);
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
     connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this,
             [this](const QString& text) { getStatusBar()->showMessage(text, c_messageMs); });
     m_tree->refresh();
+}
+
+// Return in the tree: the object's editor opens and takes the keyboard at the first row of its page.
+void DemoMainWindow::editObject(const QString& path)
+{
+    if (!m_params->editor() || m_params->editor()->getPath() != path)
+        m_params->showObject(path);
+    QWidget* page = m_params->panel();
+    if (!page)
+        return;
+    for (QWidget* widget = page->nextInFocusChain(); page->isAncestorOf(widget); widget = widget->nextInFocusChain()) {
+        const bool row = !qobject_cast<QAbstractScrollArea*>(widget); // not the page's scrolling frame
+        if (row && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void DemoMainWindow::objectListsUpdated()

@@ -53,6 +53,7 @@ public slots:
 private:
     void createMenus();
     void objectListsUpdated();
+    void editObject(const QString& path);
     void reportHostTask(const QString& text);
 
     QSplitter* m_splitter;

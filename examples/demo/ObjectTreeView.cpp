@@ -1,96 +1,124 @@
 #include "ObjectTreeView.h"
 
 #include <zel/EngineInterface.h>
+#include <zel/KSLTreeItem.h>
 
-#include <QHeaderView>
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
 
 namespace {
-// "/A:a/B:b" -> "/A:a"; top-level objects have the empty parent path.
-QString parentPath(const QString& path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')));
-}
+const QString c_visibility = QStringLiteral("Visibility");
 
-// "TYPE:name" -> "TYPE: name"; a singleton element is its type alone.
-QString objectLabel(const QString& path)
+QString parameterPath(const QString& objectPath, const QString& name)
 {
-    const QString element = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const int colon = element.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return element;
-    const QString type = element.left(colon);
-    const QString name = element.mid(colon + 1);
-    return name.isEmpty() || name == type ? type : type + QLatin1String(": ") + name;
+    return objectPath + QLatin1Char('/') + name;
 }
 } // namespace
 
 ObjectTreeView::ObjectTreeView(EngineInterface* engine, QWidget* parent)
-    : QTreeWidget(parent)
+    : zel::KSLObjectTree(parent, "objectTree")
     , HelpLink(QStringLiteral("Object Tree"))
     , m_engine(engine)
 {
-    setObjectName(QStringLiteral("objectTree"));
-    setColumnCount(2);
-    setHeaderLabels({tr("Object"), tr("Value")});
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem*, QTreeWidgetItem*) { emit objectSelected(currentObjectPath()); });
+    setStateFormat(changedState(), palette().color(QPalette::Text), true, false);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem*, QTreeWidgetItem*) {
+        if (!m_refreshing)
+            emit objectSelected(currentObjectPath());
+    });
+    connect(this, &KSLObjectTree::stateChanged, this, &ObjectTreeView::toggleVisibility);
+    connect(this, &KSLObjectTree::deletePressed, this, &ObjectTreeView::deleteSelectedObject);
+    connect(this, &KSLObjectTree::returnPressed, this, [this] {
+        const QString path = currentObjectPath();
+        if (!path.isEmpty())
+            emit editRequested(path);
+    });
 }
 
+// One selection signal at most, and none when the same object stays
+// selected, so its open editor is kept.
 void ObjectTreeView::refresh()
 {
     const QString selected = currentObjectPath();
-    // One selection signal at most, and none when the same object stays
-    // selected, so its open editor is kept.
-    QSignalBlocker quiet(this);
-    setUpdatesEnabled(false);
-    clear();
-    m_items.clear();
-    // Depth first: every parent comes before its children.
-    for (const QString& path : m_engine->getObjectsByParent(QString()))
-        addObject(path);
-    expandAll();
-    setUpdatesEnabled(true);
-    // The object asked for once it is there; otherwise keep the selection over
-    // a refresh, so its panel shows the new values; with none yet, the first
-    // object is shown.
-    if (QTreeWidgetItem* wanted = itemForPath(m_wanted)) {
-        m_wanted.clear();
-        setCurrentItem(wanted);
-    } else if (QTreeWidgetItem* item = itemForPath(selected)) {
-        setCurrentItem(item);
-    } else if (topLevelItemCount() > 0) {
-        setCurrentItem(topLevelItem(0));
+    {
+        const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+        QHash<QString, ParamMap> shown;
+        // Depth first: every parent comes before its children.
+        for (const QString& path : m_engine->getObjectsByParent(QString())) {
+            const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
+            showObject(path, parameters);
+            shown.insert(path, parameters);
+        }
+        forgetVanished(shown);
+        m_shown = shown;
+        selectAfterRefresh(selected);
     }
-    const QString nowSelected = currentObjectPath();
-    if (nowSelected != selected) {
-        quiet.unblock();
-        emit objectSelected(nowSelected);
-    }
+    if (currentObjectPath() != selected)
+        emit objectSelected(currentObjectPath());
 }
 
-QTreeWidgetItem* ObjectTreeView::addObject(const QString& path)
+void ObjectTreeView::showObject(const QString& path, const ParamMap& parameters)
 {
-    QTreeWidgetItem* parent = itemForPath(parentPath(path));
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-    item->setText(0, objectLabel(path));
-    m_items.insert(path, item);
-    const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
+    const bool isNew = !m_shown.contains(path);
+    addObject(path, QString());
     for (const auto& [name, value] : parameters)
-        new QTreeWidgetItem(item, {name, value});
-    return item;
+        addParam(parameterPath(path, name), value);
+    const auto visibility = parameters.find(c_visibility);
+    if (visibility != parameters.end())
+        showVisibility(path, visibility->second);
+    const bool changed = isNew || m_shown.value(path) != parameters;
+    setObjectState(path, changed ? changedState() : completeState());
 }
 
-QString ObjectTreeView::pathOf(const QTreeWidgetItem* item) const
+// The check box shows the value; only the user's own clicks reach toggleVisibility.
+void ObjectTreeView::showVisibility(const QString& path, const QString& value)
 {
-    for (auto entry = m_items.constBegin(); entry != m_items.constEnd(); ++entry) {
-        if (entry.value() == item)
-            return entry.key();
+    makeCheckable(path, true);
+    const bool wasIgnored = ignoreItemChangedSignal(true);
+    find(path, true)->setCheckState(0, value == QLatin1String("On") ? Qt::Checked : Qt::Unchecked);
+    ignoreItemChangedSignal(wasIgnored);
+}
+
+void ObjectTreeView::forgetVanished(const QHash<QString, ParamMap>& shown)
+{
+    for (auto object = m_shown.constBegin(); object != m_shown.constEnd(); ++object) {
+        const auto now = shown.constFind(object.key());
+        for (const auto& parameter : object.value()) {
+            const QString path = parameterPath(object.key(), parameter.first);
+            if ((now == shown.constEnd() || !now->count(parameter.first)) && find(path, false))
+                deleteItem(path);
+        }
+        if (now == shown.constEnd() && find(object.key(), false)) // a deleted parent took it already otherwise
+            deleteItem(object.key());
     }
-    return QString();
+}
+
+// The object asked for once it is there, opened; otherwise the selection
+// stays over a refresh; with none yet, the first object is shown, opened.
+void ObjectTreeView::selectAfterRefresh(const QString& selected)
+{
+    QTreeWidgetItem* item = itemForPath(m_wanted);
+    if (item)
+        m_wanted.clear();
+    else if (!currentItem())
+        item = itemForPath(selected) ? itemForPath(selected) : firstItem();
+    if (!item)
+        return;
+    recursivelyOpenOrClose(static_cast<zel::KSLTreeItem*>(item), true);
+    setCurrentItem(item);
+}
+
+void ObjectTreeView::toggleVisibility(zel::KSLTreeItem* item)
+{
+    const QString value = item->checkState(0) == Qt::Checked ? QStringLiteral("On") : QStringLiteral("Off");
+    m_engine->setParameters({{item->getPath(), {{c_visibility, value}}}}, {}, QString());
+}
+
+void ObjectTreeView::deleteSelectedObject()
+{
+    auto* item = dynamic_cast<zel::KSLTreeItem*>(currentItem());
+    if (item && item->getName().first != paramType())
+        m_engine->sendKSL(QStringLiteral("> delete ") + item->getPath() + QLatin1Char('\n'));
 }
 
 QString ObjectTreeView::currentObjectPath() const
@@ -105,13 +133,13 @@ QString ObjectTreeView::objectPathAt(const QPoint& viewportPos) const
 
 QString ObjectTreeView::objectPathOf(const QTreeWidgetItem* item) const
 {
-    const QString path = pathOf(item);
-    if (!path.isEmpty() || !item)
-        return path;
-    return pathOf(item->parent()); // a parameter item
+    auto* treeItem = dynamic_cast<const zel::KSLTreeItem*>(item);
+    if (treeItem && treeItem->getName().first == paramType()) // a parameter item
+        treeItem = dynamic_cast<const zel::KSLTreeItem*>(treeItem->parent());
+    return treeItem ? treeItem->getPath() : QString();
 }
 
 QTreeWidgetItem* ObjectTreeView::itemForPath(const QString& path) const
 {
-    return m_items.value(path, nullptr);
+    return find(path, false);
 }

@@ -1,20 +1,26 @@
 #pragma once
 
 #include <zel/HelpLink.h>
+#include <zel/KSLObjectTree.h>
+#include <zel/ParamMap.h>
 
 #include <QHash>
-#include <QTreeWidget>
 
 class EngineInterface;
 
-// A plain read-only view of the engine's cached object tree: one item per
-// object ("TYPE: name", or the type of a singleton) with its external
-// parameters as child items. refresh() rebuilds it from the engine API.
-class ObjectTreeView : public QTreeWidget, public HelpLink
+// The engine's cached object tree as a KSL object tree: one item per object
+// with its external parameters as "PARAM" rows showing their values. refresh()
+// brings it up to date by path, so expansion and selection survive; the
+// objects the last update changed are shown bold. An object with a Visibility
+// parameter has a check box that switches it; Delete deletes the selected
+// object in the engine.
+class ObjectTreeView : public zel::KSLObjectTree, public HelpLink
 {
     Q_OBJECT
 
 public:
+    static QString changedState() { return QStringLiteral("changed"); }
+
     explicit ObjectTreeView(EngineInterface* engine, QWidget* parent = nullptr);
 
     // The object to select once it is in the tree (once only: the user's
@@ -28,16 +34,22 @@ public:
 
 signals:
     void objectSelected(const QString& path); // empty when nothing is selected
+    void editRequested(const QString& path); // Return on an object or one of its parameters
 
 public slots:
     void refresh();
 
 private:
-    QTreeWidgetItem* addObject(const QString& path);
-    QString pathOf(const QTreeWidgetItem* item) const;
+    void showObject(const QString& path, const ParamMap& parameters);
+    void showVisibility(const QString& path, const QString& value);
+    void forgetVanished(const QHash<QString, ParamMap>& shown);
+    void selectAfterRefresh(const QString& selected);
+    void toggleVisibility(zel::KSLTreeItem* item);
+    void deleteSelectedObject();
     QString objectPathOf(const QTreeWidgetItem* item) const; // a parameter item gives its object
 
     EngineInterface* m_engine;
-    QHash<QString, QTreeWidgetItem*> m_items; // object path -> its item
+    QHash<QString, ParamMap> m_shown; // the objects and parameters of the last refresh
     QString m_wanted;
+    bool m_refreshing = false; // selection changes are told once, after the refresh
 };

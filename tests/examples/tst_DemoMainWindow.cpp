@@ -20,6 +20,7 @@
 #include <zel/FloatValueEditor.h>
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
+#include <zel/KSLTreeItem.h>
 #include <zel/ListParamWgt.h>
 #include <zel/ListWidget.h>
 #include <zel/ParamPanel.h>
@@ -103,6 +104,10 @@ class tst_DemoMainWindow : public QObject
 
 private slots:
     void treeFollowsTheCache();
+    void updateKeepsExpansionAndSelectionAndShowsTheChangeBold();
+    void visibilityCheckBoxSwitchesTheObject();
+    void deleteKeyDeletesTheSelectedObject();
+    void returnOpensTheEditorAtItsFirstRow();
     void selectedObjectShowsItsPanel();
     void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
@@ -124,29 +129,152 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 11);
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         top << tree->topLevelItem(i)->text(0);
-    QCOMPARE(top, (QStringList{"COLOUR MAP: Greyscale", "COLOUR MAP: Rainbow", "CONTOUR: Pressure Contour",
-                               "SCALAR VARIABLE: Enthalpy", "SCALAR VARIABLE: Pressure", "SCALAR VARIABLE: Temperature",
-                               "SCALAR VARIABLE: Wall Heat Flux", "UNIT SYSTEM", "USER SCALAR VARIABLE: Pressure Ratio",
-                               "USER VECTOR VARIABLE: Momentum", "VECTOR VARIABLE: Velocity"}));
+    QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
+                               "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
+                               "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
+                               "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
+                               "WIREFRAME : Mesh Lines"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity")),
              (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "User Level|1", "VarMax|30",
                           "VarMin|0", "Variable Description|Flow velocity", "Variable Group|Flow",
-                          "SCALAR VARIABLE: Velocity u|"}));
+                          "SCALAR VARIABLE : Velocity u|"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")),
              (QStringList{"VarMax|10", "VarMin|-10"}));
     QVERIFY(tree->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->topLevelItemCount(), 10);
+    QTRY_COMPARE(tree->topLevelItemCount(), 12);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
                           "Variable Group|Flow"}));
     QCOMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Objects updated"));
+}
+
+// An update changes the tree by path: what the user opened and selected stays,
+// and the objects the update changed are bold, the others plain.
+void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
+    auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
+    velocity->setExpanded(true);
+    tree->setCurrentItem(velocity);
+
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(tree->itemForPath("/VECTOR VARIABLE:Velocity"), velocity); // the same item, not a new one
+    QVERIFY(velocity->isExpanded());
+    QCOMPARE(tree->currentItem(), velocity);
+    QVERIFY(childTexts(pressure).contains(QStringLiteral("VarMax|2e5")));
+    QCOMPARE(pressure->getState(), ObjectTreeView::changedState());
+    QCOMPARE(pressure->font(0).weight(), int(QFont::Bold));
+    QCOMPARE(velocity->getState(), zel::KSLObjectTree::completeState());
+    QCOMPARE(velocity->font(0).weight(), int(QFont::Normal));
+
+    // A deleted parameter's row goes; the next update makes the earlier change plain again.
+    f.engine->sendKSL("> delete /SCALAR VARIABLE:Pressure/VarMin\n");
+    QTRY_COMPARE(updates.count(), 2);
+    QCOMPARE(childTexts(pressure), (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5",
+                                                "Variable Description|Static pressure", "Variable Group|Flow"}));
+    f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
+    QTRY_COMPARE(updates.count(), 3);
+    QCOMPARE(pressure->getState(), zel::KSLObjectTree::completeState());
+    QCOMPARE(static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Temperature"))->getState(),
+             ObjectTreeView::changedState());
+}
+
+// Objects with a Visibility parameter have a check box; the user's toggle
+// becomes KSL for the engine, and the box follows the engine's value.
+void tst_DemoMainWindow::visibilityCheckBoxSwitchesTheObject()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_VERIFY(tree->itemForPath("/WIREFRAME:Mesh Lines"));
+    QTRY_VERIFY(f.engine->isIdle());
+    QTreeWidgetItem* outline = tree->itemForPath("/WIREFRAME:Domain Outline");
+    QTreeWidgetItem* mesh = tree->itemForPath("/WIREFRAME:Mesh Lines");
+    QCOMPARE(outline->checkState(0), Qt::Checked);
+    QCOMPARE(mesh->checkState(0), Qt::Unchecked);
+    QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Pressure")->data(0, Qt::CheckStateRole).isValid());
+
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    tree->setCurrentItem(mesh);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Space);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath("/WIREFRAME:Mesh Lines", "Visibility"), QStringLiteral("On"));
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(mesh->checkState(0), Qt::Checked);
+    QTRY_COMPARE(mesh->child(1)->text(1), QStringLiteral("On"));
+
+    // The engine's own change moves the box without sending anything back.
+    f.engine->sendKSL("WIREFRAME:Domain Outline\n  Visibility = Off\nEND\n");
+    QTRY_COMPARE(outline->checkState(0), Qt::Unchecked);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(sent.count(), 2); // the test's own command only
+}
+
+// Delete deletes the selected object in the engine; on a parameter row it deletes nothing.
+void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_VERIFY(f.engine->isIdle());
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    tree->setFocus();
+    tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure")->child(0));
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QCOMPARE(sent.count(), 0);
+
+    tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QCOMPARE(sent.count(), 1);
+    QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QCOMPARE(tree->topLevelItemCount(), 12);
+}
+
+// Return on an object or one of its parameters: the object's editor takes the keyboard.
+void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_VERIFY(params->editor());
+    tree->setFocus();
+    tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
+    QVERIFY(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(params->panel()->isAncestorOf(focus));
+
+    // Typed text goes into that row.
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus, QStringLiteral("42"));
+    QVERIFY(params->stateText().contains(QStringLiteral(" = 42\n")));
 }
 
 void tst_DemoMainWindow::selectedObjectShowsItsPanel()
@@ -156,7 +284,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->topLevelItemCount(), 11);
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->setCurrentItem(pressure->child(1)); // a parameter item selects its object
@@ -574,7 +702,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 11);
+    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 13);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -589,7 +717,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 11);
+    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 13);
 }
 
 void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()

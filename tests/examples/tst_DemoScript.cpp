@@ -43,7 +43,9 @@ const QString s_velocityParameters =
 const QString s_velocity =
     s_velocityParameters + QStringLiteral("  SCALAR VARIABLE: Velocity u\n    VarMax = 10\n    VarMin = -10\n  END\nEND\n");
 const QString s_variables = s_enthalpy + s_pressure + s_temperature + s_middle + s_velocity;
-const QString s_model = s_head + s_variables;
+const QString s_wireframes = QStringLiteral("WIREFRAME: Domain Outline\n  Line Width = 2\n  Visibility = On\nEND\n"
+                                            "WIREFRAME: Mesh Lines\n  Line Width = 1\n  Visibility = Off\nEND\n");
+const QString s_model = s_head + s_variables + s_wireframes;
 
 // The states between "=== state N" and "=== end", in order.
 QStringList printedStates(const QByteArray& output)
@@ -117,24 +119,28 @@ void tst_DemoScript::statesAfterEachBlock_data()
     const QString density = QStringLiteral("SCALAR VARIABLE: Density\n  VarMax = 1\n  VarMin = 0\nEND\n");
     QTest::newRow("no script: the model alone") << QString() << QStringList();
     QTest::newRow("a new object") << "# add one\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
-                                  << QStringList{s_head + density + s_variables};
+                                  << QStringList{s_head + density + s_variables + s_wireframes};
     QTest::newRow("change, then delete, block by block")
         << "SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n\n> delete /SCALAR VARIABLE:Temperature\n"
         << QStringList{s_head + s_enthalpy + QString(s_pressure).replace("101325", "2e5") + s_temperature + s_middle
-                           + s_velocity,
-                       s_head + s_enthalpy + QString(s_pressure).replace("101325", "2e5") + s_middle + s_velocity};
+                           + s_velocity + s_wireframes,
+                       s_head + s_enthalpy + QString(s_pressure).replace("101325", "2e5") + s_middle + s_velocity
+                           + s_wireframes};
     QTest::newRow("deleting a nested object's last parameter prunes it")
         << "> delete /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u/VarMin\n\n"
            "> delete /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u/VarMax\n"
         << QStringList{s_head + s_enthalpy + s_pressure + s_temperature + s_middle
-                           + QString(s_velocity).remove("    VarMin = -10\n"),
-                       s_head + s_enthalpy + s_pressure + s_temperature + s_middle + s_velocityParameters + "END\n"};
+                           + QString(s_velocity).remove("    VarMin = -10\n") + s_wireframes,
+                       s_head + s_enthalpy + s_pressure + s_temperature + s_middle + s_velocityParameters + "END\n"
+                           + s_wireframes};
     QTest::newRow("an unreadable line changes nothing, the next block still runs")
         << "this is not KSL\n\nSCALAR VARIABLE:Density\n  VarMin = 0\nEND\n"
-        << QStringList{s_model, s_head + density + s_variables};
+        << QStringList{s_model, s_head + density + s_variables + s_wireframes};
     QTest::newRow("non-ASCII names and values")
         << "SCALAR VARIABLE:Dichte\n  Einheit = kg/m³\nEND\n"
-        << QStringList{s_head + QStringLiteral("SCALAR VARIABLE: Dichte\n  Einheit = kg/m³\n  VarMax = 1\n  VarMin = 0\nEND\n") + s_variables};
+        << QStringList{s_head
+                       + QStringLiteral("SCALAR VARIABLE: Dichte\n  Einheit = kg/m³\n  VarMax = 1\n  VarMin = 0\nEND\n")
+                       + s_variables + s_wireframes};
 }
 
 void tst_DemoScript::statesAfterEachBlock()

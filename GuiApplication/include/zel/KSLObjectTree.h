@@ -1,0 +1,189 @@
+#pragma once
+
+#include <zel/KSLTreeItem.h>
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTreeWidget>
+
+#include <set>
+
+class KSLTreeItemDelegate;
+
+namespace zel {
+
+class KSLPath;
+class KSLTreeItem;
+class Pattern;
+class TreeSelectionSentry;
+
+// Fills a tree lazily: children when an item opens, properties when its row is painted.
+class KSLObjectTree_LazyAdder
+{
+public:
+    virtual void lazyAddItemChildren(KSLTreeItem* item) = 0;
+    virtual void lazyUpdateItem(KSLTreeItem* item) = 0;
+
+protected:
+    ~KSLObjectTree_LazyAdder() = default; // not deleted through this interface
+};
+
+// The tree widget under the object tree views: KSL objects and parameters as
+// KSLTreeItem rows found by full path text. It keeps the sets of selected and
+// unselected paths and the last selected path, display states, user check
+// boxes reported as state changes, a cyclic wildcard search, hooks for a lazy
+// filler, a guard that restores the selection around item moves, and mouse
+// handling that keeps the selection when branches open or close.
+//
+// Callers' programming errors (unknown paths in reporting look-ups) are
+// reported as expectation failures, and the operation carries on.
+class ZELGUIAPPLICATION_EXPORT KSLObjectTree : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    enum SearchType { Forward = 0, Backward = 1 };
+
+    static QString completeState(); // "complete", the default display state
+    static QString paramType(); // "PARAM", the type of parameter items
+
+    explicit KSLObjectTree(QWidget* parent = nullptr, const char* name = nullptr);
+    ~KSLObjectTree() override;
+
+    // The items along path below root (empty: the whole tree), made where
+    // missing; the item of the path, or null when the path is not below root.
+    // With a root, the top level shows the root's children.
+    KSLTreeItem* addObject(const QString& path, const QString& root);
+    // The object's item, placed after or before its sibling after (or first
+    // under after when after is its parent) when it exists already; a new
+    // item is appended. path and after must be siblings or parent and child
+    // (a fatal assertion otherwise).
+    KSLTreeItem* addObjectAfter(const QString& path, const QString& after);
+    // A "PARAM" row named after the text behind the last "/" under its
+    // object, showing value; null when the text has no object or no name.
+    KSLTreeItem* addParam(const QString& parameterPath, const QString& value);
+
+    // The item of exactly that path text; report: a missing one is an expectation failure.
+    KSLTreeItem* find(const QString& path, bool report) const;
+    // The item of the path or of its nearest ancestor that has one.
+    KSLTreeItem* getClosestItem(const QString& path) const;
+    // The item and its descendants, with every path they leave in the sets.
+    void deleteItem(const QString& path);
+    virtual void clear();
+
+    // Selects the next item (forward or backward, wrapping, collapsed branches
+    // included) whose name matches; "No match found" on the status bar otherwise.
+    bool search(const Pattern& pattern, SearchType type, QTreeWidgetItem* start);
+
+    void setStateFormat(const QString& state, const QColor& colour, bool bold, bool italic);
+    // False when no item is there or the state was never defined (an expectation failure).
+    bool setObjectState(const QString& path, const QString& state);
+    bool makeCheckable(const QString& path, bool on);
+
+    void setSubtreeSelected(const QString& path, bool on);
+    void setParentsSelected(const QString& path, bool on);
+    bool isAllChildrenSelected(const QString& path); // false when the path is missing
+    void sortObjectsChildren(const QString& path);
+
+    const std::set<QString>& getSelected() const { return m_selected; }
+    // Selectable items not selected, as far as the items' own operations recorded them.
+    const std::set<QString>& getUnselected() const { return m_unselected; }
+    // Set by the items' own setSelected only, not by the user's clicks.
+    const QString& lastSelected() const;
+    void clearSelection();
+    void recursivelyOpenOrClose(KSLTreeItem* item, bool open); // the item and all its ancestors
+
+    void dirtyTree(); // repaints every row, so the lazy adder is asked again
+    void setLazyAdder(KSLObjectTree_LazyAdder* adder) { m_lazyAdder = adder; } // not owned
+    void lazyAddChildren(KSLTreeItem* item);
+    void lazyUpdateItem(KSLTreeItem* item);
+
+    bool ignoreItemChangedSignal(bool ignore); // the previous setting
+    void registerSelectionSentry(TreeSelectionSentry* sentry);
+    void deregisterSelectionSentry(TreeSelectionSentry* sentry);
+
+    void addChild(KSLTreeItem* item);
+    void insertChild(int index, KSLTreeItem* item);
+    QTreeWidgetItem* takeChild(int index);
+    QTreeWidgetItem* firstItem() const;
+    QTreeWidgetItem* lastItem() const; // depth first, collapsed branches included
+
+signals:
+    void rightButtonClicked(QTreeWidgetItem* item, const QPoint& globalPos, int column);
+    void stateChanged(zel::KSLTreeItem* item);
+    void deletePressed();
+    void returnPressed(QTreeWidgetItem* item);
+    void moveUpPressed();
+    void moveDownPressed();
+    void mouseOverObject(const QString& path);
+    void mouseOverNothing();
+    void focusChanged(bool in);
+
+public slots:
+    void deleteItem(QTreeWidgetItem* item); // with its children and their paths
+
+protected slots:
+    void handleOnItem(QTreeWidgetItem* item);
+    void handleOffItem();
+    void itemToggled(QTreeWidgetItem* item, int column);
+    void itemsSelected();
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private slots:
+    void branchToggled(QTreeWidgetItem* item);
+
+private:
+    friend class KSLTreeItem;
+
+    // Used by the items.
+    void itemSelected(KSLTreeItem* item, bool on);
+    void addSelectable(KSLTreeItem* item, bool on);
+    void emitStateChange(KSLTreeItem* item);
+    void columnTextChanged(int column);
+
+    KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
+    KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name);
+    void place(QTreeWidgetItem* item, KSLTreeItem* parent, int position);
+    void forgetBelow(const QTreeWidgetItem* item);
+    void forgetPath(const QString& path);
+    void forgetSavedSelection(const QTreeWidgetItem* item);
+    void selectThroughView(const QList<QTreeWidgetItem*>& items, bool on);
+    void handleRelease(QMouseEvent* event);
+    void restoreSelection(const std::set<QString>& paths);
+    void deselectHidden(const std::set<QString>& before);
+
+    std::set<QString> m_selected;
+    std::set<QString> m_unselected;
+    QHash<QString, KSLTreeItem*> m_items; // by full path; the widget owns the items
+    QString m_lastSelected;
+    StateManager* m_stateManager;
+    StateManager::ObjectState* m_completeState; // the state of new items
+    bool m_branchToggled = false;
+    int m_nameColumn = 0;
+    int m_valueColumn = 1;
+    KSLTreeItemDelegate* m_delegate;
+    KSLObjectTree_LazyAdder* m_lazyAdder = nullptr;
+    bool m_ignoreItemChanged = false;
+    bool m_painting = false;
+    bool m_resizePending[2] = {false, false};
+    TreeSelectionSentry* m_sentry = nullptr;
+    QList<QTreeWidgetItem*> m_sentrySelection;
+    bool m_selectionChanged = false;
+};
+
+} // namespace zel

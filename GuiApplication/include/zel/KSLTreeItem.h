@@ -1,0 +1,94 @@
+#pragma once
+
+#include <zel/StateManager.h>
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QChar>
+#include <QIcon>
+#include <QMetaType>
+#include <QString>
+#include <QTreeWidgetItem>
+
+#include <utility>
+
+namespace zel {
+
+class KSLObjectTree;
+
+// One row of a KSL object tree: a KSL object or one of its parameters. It
+// knows the object's key (type, name), its full path, its display state, its
+// tool tip and whether it carries a user check box. Every data change runs
+// with its tree's item-change reports switched off, so only the user's own
+// check-box toggles reach the tree as state changes. Use it through
+// KSLTreeItem pointers: its operations hide QTreeWidgetItem's of the same name.
+class ZELGUIAPPLICATION_EXPORT KSLTreeItem : public QTreeWidgetItem
+{
+public:
+    using Key = std::pair<QString, QString>; // type, name
+
+    // Which part of the key decides equality.
+    enum SignificantIdentifier : int { Type = 0, Name = 1, TypeAndName = 2 };
+
+    // Appended as the last top-level item of the tree, or the last child of parent.
+    KSLTreeItem(KSLObjectTree* tree, const Key& key, const QString& path, StateManager::ObjectState* state,
+                bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance);
+    KSLTreeItem(KSLTreeItem* parent, const Key& key, const QString& path, StateManager::ObjectState* state,
+                bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance);
+    KSLTreeItem(const KSLTreeItem& other); // the copy belongs to no tree
+    KSLTreeItem& operator=(const KSLTreeItem&) = delete;
+
+    virtual void setIcon(const QIcon& icon);
+    virtual QIcon icon() const;
+    virtual void setSelected(bool on); // also records the path in the tree's selection sets
+    virtual void setSelectable(bool on);
+    virtual void setText(int column, const QString& text); // shows the column
+    virtual void setText(const QString& text);
+    virtual void setDescriptiveText(const QString& text); // the value column, in italics
+    virtual QString text(int column) const; // a blank between an icon and the text
+    virtual QString text() const;
+    virtual void setOpen(bool open);
+
+    const Key& getName() const { return m_key; }
+    const QString& getPath() const { return m_path; }
+    const QString& getState() const; // the display state's name
+    const QString& getToolTipMsg() const { return m_toolTipMsg; }
+    bool isCheckable() const { return m_checkable; }
+    QString key(int column, bool ascending) const; // the full path, whatever the arguments
+
+    // Gives column 0 the state's font and text brush; later changes of the
+    // state reach the item when it is given again. A null state is ignored.
+    void setState(StateManager::ObjectState* state);
+    void setCheckable(bool on);
+    void setToolTipMsg(const QString& message) { m_toolTipMsg = message; }
+    // Reports a check-box change as the tree's stateChanged, for checkable items only.
+    void stateChange(bool on);
+
+    bool operator==(const Key& key) const;
+    bool operator==(const KSLTreeItem& other) const;
+
+protected:
+    virtual void init(const QIcon& icon);
+    KSLObjectTree* getTree() const { return m_tree; }
+
+private:
+    class QuietChange;
+    struct Detached
+    {
+        KSLObjectTree* tree;
+    };
+    KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
+                bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance);
+
+    KSLObjectTree* m_tree;
+    Key m_key;
+    QString m_path;
+    QChar m_separator;
+    bool m_checkable;
+    SignificantIdentifier m_significance;
+    StateManager::ObjectState* m_state; // owned by the tree's state manager
+    QString m_toolTipMsg;
+};
+
+} // namespace zel
+
+Q_DECLARE_METATYPE(zel::KSLTreeItem*)

@@ -1,0 +1,510 @@
+#include <zel/KSLObjectTree.h>
+
+#include "trees/KSLTreeItemDelegate.h"
+
+#include <zel/ExpectImpl.h>
+#include <zel/KSLPath.h>
+#include <zel/KSLTreeItem.h>
+#include <zel/StateManager.h>
+#include <zel/TreeSelectionSentry.h>
+#include <zel/ZELAssert.h>
+
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <utility>
+
+namespace zel {
+
+namespace {
+const QChar c_separator = QLatin1Char(':');
+
+KSLPath pathOf(const QString& text)
+{
+    return KSLPath(text.toStdString());
+}
+
+QString textOf(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+bool reportMissing(const QString& path)
+{
+    return ExpectImpl::expectFail("KSLObjectTree::find(QString) -\nObject Does not exist.\nFull Path : "
+                                      + path.toStdString(),
+                                  __FILE__, __LINE__);
+}
+} // namespace
+
+QString KSLObjectTree::completeState()
+{
+    return QStringLiteral("complete");
+}
+
+QString KSLObjectTree::paramType()
+{
+    return QStringLiteral("PARAM");
+}
+
+KSLObjectTree::KSLObjectTree(QWidget* parent, const char* name)
+    : QTreeWidget(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setColumnCount(2);
+    setHeaderLabels({tr("Name"), tr("Value")});
+    m_delegate = new KSLTreeItemDelegate(this);
+    setItemDelegate(m_delegate);
+    setColumnHidden(m_valueColumn, true);
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    header()->hide();
+    // The tree toggles a double-clicked branch itself.
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    setMouseTracking(true); // so that hovering reports the object under the pointer
+    m_stateManager = new StateManager(this, "Tree State Manager", completeState());
+    m_completeState = m_stateManager->getState(completeState());
+
+    connect(this, &QTreeWidget::itemExpanded, this, &KSLObjectTree::branchToggled);
+    connect(this, &QTreeWidget::itemCollapsed, this, &KSLObjectTree::branchToggled);
+    connect(this, &QTreeWidget::itemEntered, this, &KSLObjectTree::handleOnItem);
+    connect(this, &QAbstractItemView::viewportEntered, this, &KSLObjectTree::handleOffItem);
+    connect(this, &QTreeWidget::itemChanged, this, &KSLObjectTree::itemToggled);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &KSLObjectTree::itemsSelected);
+}
+
+KSLObjectTree::~KSLObjectTree()
+{
+    // The items go first, while the bookkeeping they report to is still whole;
+    // nothing is told of it: a subclass's slots are gone already.
+    const QSignalBlocker quiet(this);
+    clear();
+}
+
+// The add step: the items of the path's components from first on, below
+// parent (null: the top level). A missing item is appended; an existing one
+// moves to position when one is given (not negative).
+KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position)
+{
+    KSLTreeItem* item = nullptr;
+    for (std::size_t k = first; k < path.size(); ++k) {
+        const QString text = textOf(path.getSubPath(0, k + 1));
+        item = m_items.value(text, nullptr);
+        if (!item)
+            item = newItem(parent, text, textOf(path.getType(k)), textOf(path.getName(k)));
+        else if (position >= 0)
+            place(item, parent, position);
+        parent = item;
+    }
+    return item;
+}
+
+KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name)
+{
+    const KSLTreeItem::Key key(type, name);
+    KSLTreeItem* item = parent ? new KSLTreeItem(parent, key, path, m_completeState, false, QIcon(), c_separator,
+                                                 KSLTreeItem::TypeAndName)
+                               : new KSLTreeItem(this, key, path, m_completeState, false, QIcon(), c_separator,
+                                                 KSLTreeItem::TypeAndName);
+    m_items.insert(path, item);
+    return item;
+}
+
+void KSLObjectTree::place(QTreeWidgetItem* item, KSLTreeItem* parent, int position)
+{
+    if (parent) {
+        parent->QTreeWidgetItem::takeChild(parent->indexOfChild(item));
+        parent->QTreeWidgetItem::insertChild(position, item);
+    } else {
+        takeTopLevelItem(indexOfTopLevelItem(item));
+        insertTopLevelItem(position, item);
+    }
+}
+
+KSLTreeItem* KSLObjectTree::addObject(const QString& path, const QString& root)
+{
+    const KSLPath objectPath = pathOf(path);
+    const KSLPath rootPath = pathOf(root);
+    if (rootPath.size() != 0 && !objectPath.isParent(rootPath))
+        return nullptr;
+    return addAlong(objectPath, rootPath.size(), nullptr, -1);
+}
+
+KSLTreeItem* KSLObjectTree::addObjectAfter(const QString& path, const QString& after)
+{
+    const KSLPath objectPath = pathOf(path);
+    const KSLPath afterPath = pathOf(after);
+    const KSLPath parentPath = objectPath.getParentObject();
+    if (!(parentPath == afterPath || parentPath == afterPath.getParentObject()))
+        ZELAssertImpl::assertFail("path.getParentObject() == after || path.getParentObject() == after.getParentObject()",
+                                  __FILE__, __LINE__);
+    KSLTreeItem* afterItem = find(after, true);
+    if (!afterItem || objectPath.size() == 0)
+        return nullptr;
+    const std::size_t last = objectPath.size() - 1;
+    if (parentPath == afterPath)
+        return addAlong(objectPath, last, afterItem, 0);
+    if (objectPath.size() == 1)
+        return addAlong(objectPath, last, nullptr, indexOfTopLevelItem(afterItem));
+    KSLTreeItem* parentItem = find(textOf(parentPath.getFullPath()), true);
+    if (!parentItem)
+        return nullptr;
+    return addAlong(objectPath, last, parentItem, parentItem->indexOfChild(afterItem));
+}
+
+KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString& value)
+{
+    const int slash = parameterPath.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0 || slash + 1 == parameterPath.size())
+        return nullptr;
+    const QString name = parameterPath.mid(slash + 1);
+    KSLTreeItem* object = addObject(parameterPath.left(slash), QString());
+    if (!object)
+        return nullptr;
+
+    const QString path = object->getPath() + QLatin1Char('/') + name;
+    KSLTreeItem* item = m_items.value(path, nullptr);
+    if (!item)
+        item = newItem(object, path, paramType(), name);
+    item->setText(name);
+    item->setText(m_valueColumn, value);
+    return item;
+}
+
+KSLTreeItem* KSLObjectTree::find(const QString& path, bool report) const
+{
+    if (KSLTreeItem* item = m_items.value(path, nullptr))
+        return item;
+    if (report)
+        reportMissing(path);
+    return nullptr;
+}
+
+KSLTreeItem* KSLObjectTree::getClosestItem(const QString& path) const
+{
+    for (KSLPath candidate = pathOf(path); !candidate.isRoot(); candidate = candidate.getParentObject()) {
+        if (KSLTreeItem* item = find(textOf(candidate.getFullPath()), false))
+            return item;
+    }
+    return nullptr;
+}
+
+void KSLObjectTree::deleteItem(const QString& path)
+{
+    KSLTreeItem* item = find(path, true);
+    if (!item)
+        return;
+    forgetBelow(item);
+    forgetPath(item->getPath());
+    forgetSavedSelection(item);
+    const bool ignored = ignoreItemChangedSignal(true);
+    delete item; // its children with it
+    ignoreItemChangedSignal(ignored);
+}
+
+void KSLObjectTree::deleteItem(QTreeWidgetItem* item)
+{
+    if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item); treeItem && find(treeItem->getPath(), false) == treeItem) {
+        deleteItem(treeItem->getPath());
+        return;
+    }
+    forgetSavedSelection(item);
+    delete item;
+}
+
+void KSLObjectTree::forgetBelow(const QTreeWidgetItem* item)
+{
+    QList<const QTreeWidgetItem*> pending{item};
+    while (!pending.isEmpty()) {
+        const QTreeWidgetItem* next = pending.takeLast();
+        for (int child = 0; child < next->childCount(); ++child) {
+            const QTreeWidgetItem* descendant = next->child(child);
+            auto* treeItem = dynamic_cast<const KSLTreeItem*>(descendant);
+            if (treeItem && find(treeItem->getPath(), false) == treeItem)
+                forgetPath(treeItem->getPath());
+            pending << descendant;
+        }
+    }
+}
+
+void KSLObjectTree::forgetPath(const QString& path)
+{
+    m_selected.erase(path);
+    m_unselected.erase(path);
+    if (m_lastSelected == path)
+        m_lastSelected.clear();
+    m_items.remove(path);
+}
+
+// A registered sentry must not select a deleted item again.
+void KSLObjectTree::forgetSavedSelection(const QTreeWidgetItem* item)
+{
+    m_sentrySelection.erase(std::remove_if(m_sentrySelection.begin(), m_sentrySelection.end(),
+                                           [item](const QTreeWidgetItem* saved) {
+                                               for (; saved; saved = saved->parent()) {
+                                                   if (saved == item)
+                                                       return true;
+                                               }
+                                               return false;
+                                           }),
+                            m_sentrySelection.end());
+}
+
+void KSLObjectTree::clear()
+{
+    const bool ignored = ignoreItemChangedSignal(true);
+    QTreeWidget::clear();
+    ignoreItemChangedSignal(ignored);
+    m_items.clear();
+    m_selected.clear();
+    m_unselected.clear();
+    m_lastSelected.clear();
+    m_sentrySelection.clear();
+}
+
+void KSLObjectTree::setStateFormat(const QString& state, const QColor& colour, bool bold, bool italic)
+{
+    m_stateManager->setState(state, colour, bold, italic);
+}
+
+bool KSLObjectTree::setObjectState(const QString& path, const QString& state)
+{
+    KSLTreeItem* item = getClosestItem(path);
+    if (!item)
+        return false;
+    StateManager::ObjectState* objectState = m_stateManager->getState(state);
+    if (!objectState) {
+        return ExpectImpl::expectFail("KSLObjectTree::setObjectState -\nDisplay state does not exist.\nState : "
+                                          + state.toStdString(),
+                                      __FILE__, __LINE__);
+    }
+    item->setState(objectState);
+    return true;
+}
+
+bool KSLObjectTree::makeCheckable(const QString& path, bool on)
+{
+    KSLTreeItem* item = find(path, true);
+    if (!item)
+        return false;
+    item->setCheckable(on);
+    return true;
+}
+
+void KSLObjectTree::setSubtreeSelected(const QString& path, bool on)
+{
+    KSLTreeItem* item = find(path, true);
+    if (!item)
+        return;
+    QList<QTreeWidgetItem*> items{item};
+    for (int i = 0; i < items.size(); ++i) {
+        for (int child = 0; child < items.at(i)->childCount(); ++child)
+            items << items.at(i)->child(child);
+    }
+    selectThroughView(items, on);
+}
+
+void KSLObjectTree::setParentsSelected(const QString& path, bool on)
+{
+    KSLTreeItem* item = find(path, true);
+    if (!item)
+        return;
+    QList<QTreeWidgetItem*> items;
+    for (QTreeWidgetItem* ancestor = item; ancestor; ancestor = ancestor->parent())
+        items << ancestor;
+    selectThroughView(items, on);
+}
+
+// One selection change for all of them, so the selected set is rebuilt once.
+void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool on)
+{
+    QItemSelection selection;
+    for (QTreeWidgetItem* item : items) {
+        const QModelIndex index = indexFromItem(item);
+        if (index.isValid())
+            selection.select(index, index);
+    }
+    selectionModel()->select(selection, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                            | QItemSelectionModel::Rows);
+}
+
+bool KSLObjectTree::isAllChildrenSelected(const QString& path)
+{
+    KSLTreeItem* item = find(path, true);
+    if (!item)
+        return false;
+    for (int child = 0; child < item->childCount(); ++child) {
+        if (!item->child(child)->isSelected())
+            return false;
+    }
+    return true;
+}
+
+void KSLObjectTree::sortObjectsChildren(const QString& path)
+{
+    if (KSLTreeItem* item = find(path, false))
+        item->sortChildren(m_nameColumn, Qt::AscendingOrder);
+}
+
+const QString& KSLObjectTree::lastSelected() const
+{
+    if (selectionMode() == QAbstractItemView::MultiSelection) {
+        QMessageBox::critical(nullptr, QStringLiteral("Fatal Error"),
+                              QStringLiteral("Developer Note: This function returns invalid values under MultiSelect mode!"),
+                              QMessageBox::Ok);
+    }
+    return m_lastSelected;
+}
+
+void KSLObjectTree::itemSelected(KSLTreeItem* item, bool on)
+{
+    if (on) {
+        m_selected.insert(item->getPath());
+        m_unselected.erase(item->getPath());
+        m_lastSelected = item->getPath();
+    } else {
+        m_unselected.insert(item->getPath());
+        m_selected.erase(item->getPath());
+        m_lastSelected.clear();
+    }
+}
+
+void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
+{
+    if (on) {
+        m_unselected.insert(item->getPath());
+        return;
+    }
+    m_selected.erase(item->getPath());
+    m_unselected.erase(item->getPath());
+    if (m_lastSelected == item->getPath())
+        m_lastSelected.clear();
+}
+
+void KSLObjectTree::itemsSelected()
+{
+    m_selected.clear();
+    for (QTreeWidgetItem* item : selectedItems()) {
+        if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item))
+            m_selected.insert(treeItem->getPath());
+    }
+}
+
+void KSLObjectTree::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTreeWidget::selectionChanged(selected, deselected);
+    m_selectionChanged = true;
+}
+
+void KSLObjectTree::clearSelection()
+{
+    QTreeWidget::clearSelection();
+    const std::set<QString> stillSelected = m_selected; // setSelected(false) changes the set
+    for (const QString& path : stillSelected) {
+        if (KSLTreeItem* item = find(path, true))
+            item->setSelected(false);
+    }
+    if (!stillSelected.empty())
+        emit itemSelectionChanged();
+}
+
+void KSLObjectTree::registerSelectionSentry(TreeSelectionSentry* sentry)
+{
+    if (m_sentry)
+        return; // only the outermost guard counts
+    m_selectionChanged = false;
+    m_sentry = sentry;
+    m_sentrySelection = selectedItems();
+}
+
+void KSLObjectTree::deregisterSelectionSentry(TreeSelectionSentry* sentry)
+{
+    if (sentry != m_sentry)
+        return;
+    m_sentry = nullptr;
+    const QList<QTreeWidgetItem*> saved = std::exchange(m_sentrySelection, {});
+    if (!m_selectionChanged)
+        return;
+    clearSelection();
+    QList<QTreeWidgetItem*> inView;
+    for (QTreeWidgetItem* item : saved) {
+        if (item->treeWidget())
+            inView << item;
+    }
+    selectThroughView(inView, true);
+}
+
+void KSLObjectTree::recursivelyOpenOrClose(KSLTreeItem* item, bool open)
+{
+    for (QTreeWidgetItem* node = item; node; node = node->parent())
+        node->setExpanded(open);
+}
+
+void KSLObjectTree::dirtyTree()
+{
+    viewport()->update();
+}
+
+void KSLObjectTree::lazyAddChildren(KSLTreeItem* item)
+{
+    if (m_lazyAdder)
+        m_lazyAdder->lazyAddItemChildren(item);
+}
+
+void KSLObjectTree::lazyUpdateItem(KSLTreeItem* item)
+{
+    if (m_lazyAdder)
+        m_lazyAdder->lazyUpdateItem(item);
+}
+
+bool KSLObjectTree::ignoreItemChangedSignal(bool ignore)
+{
+    return std::exchange(m_ignoreItemChanged, ignore);
+}
+
+void KSLObjectTree::itemToggled(QTreeWidgetItem* item, int)
+{
+    if (m_ignoreItemChanged)
+        return;
+    if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item))
+        treeItem->stateChange(item->checkState(m_nameColumn) == Qt::Checked);
+}
+
+void KSLObjectTree::emitStateChange(KSLTreeItem* item)
+{
+    emit stateChanged(item);
+}
+
+void KSLObjectTree::addChild(KSLTreeItem* item)
+{
+    addTopLevelItem(item);
+}
+
+void KSLObjectTree::insertChild(int index, KSLTreeItem* item)
+{
+    insertTopLevelItem(index, item);
+}
+
+QTreeWidgetItem* KSLObjectTree::takeChild(int index)
+{
+    return takeTopLevelItem(index);
+}
+
+QTreeWidgetItem* KSLObjectTree::firstItem() const
+{
+    return topLevelItemCount() > 0 ? topLevelItem(0) : nullptr;
+}
+
+QTreeWidgetItem* KSLObjectTree::lastItem() const
+{
+    QTreeWidgetItem* item = topLevelItemCount() > 0 ? topLevelItem(topLevelItemCount() - 1) : nullptr;
+    while (item && item->childCount() > 0)
+        item = item->child(item->childCount() - 1);
+    return item;
+}
+
+} // namespace zel

@@ -1,0 +1,252 @@
+// The object tree's searching and its answers to keys, the mouse, focus, tool tips and painting.
+#include <zel/KSLObjectTree.h>
+
+#include <zel/KSLTreeItem.h>
+#include <zel/MainWindowServices.h>
+#include <zel/Pattern.h>
+#include <zel/QUserMsg.h>
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QTreeWidgetItemIterator>
+
+namespace zel {
+
+namespace {
+const int c_noMatchMessageMs = 1000;
+
+// Releases strictly inside these x ranges count 6 pixels further left.
+bool inShiftedRange(int x)
+{
+    return (x > 54 && x < 60) || (x > 74 && x < 80) || (x > 94 && x < 100);
+}
+const int c_releaseShift = 6;
+
+bool hasHiddenAncestor(const QTreeWidgetItem* item)
+{
+    for (const QTreeWidgetItem* ancestor = item->parent(); ancestor; ancestor = ancestor->parent()) {
+        if (!ancestor->isExpanded() || !ancestor->treeWidget())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool KSLObjectTree::search(const Pattern& pattern, SearchType type, QTreeWidgetItem* start)
+{
+    clearSelection();
+    if (start && start->treeWidget() != this)
+        start = nullptr; // the walk would never come back to it
+    QTreeWidgetItem* first = start ? start : type == Forward ? firstItem() : lastItem();
+    if (first) {
+        // The iterator walks every item depth first, collapsed branches included.
+        QTreeWidgetItemIterator it(first);
+        do {
+            QTreeWidgetItem* item = *it;
+            if (pattern.match(item->text(m_nameColumn).trimmed())) {
+                scrollToItem(item);
+                setCurrentItem(item, m_nameColumn, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                return true;
+            }
+            type == Forward ? ++it : --it;
+            if (!*it) // wrap around
+                it = type == Forward ? QTreeWidgetItemIterator(this) : QTreeWidgetItemIterator(lastItem());
+        } while (*it != first);
+    }
+    if (MainWindowServices* window = MainWindowServices::instance())
+        window->showStatusMessage(QUserMsg("No match found"), c_noMatchMessageMs);
+    return false;
+}
+
+void KSLObjectTree::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit returnPressed(currentItem());
+        break;
+    case Qt::Key_Delete:
+        emit deletePressed();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) {
+            QTreeWidget::keyPressEvent(event);
+            return;
+        }
+        event->key() == Qt::Key_Up ? emit moveUpPressed() : emit moveDownPressed();
+        break;
+    default:
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void KSLObjectTree::mousePressEvent(QMouseEvent* event)
+{
+    m_branchToggled = false;
+    QTreeWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit rightButtonClicked(itemAt(event->pos()), event->globalPos(), 0);
+}
+
+// A click that opens or closes a branch never loses the selection made before it.
+void KSLObjectTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    const std::set<QString> before = m_selected;
+    handleRelease(event);
+    if (m_branchToggled && m_selected != before)
+        restoreSelection(before);
+    m_branchToggled = false;
+}
+
+void KSLObjectTree::handleRelease(QMouseEvent* event)
+{
+    if (!inShiftedRange(event->pos().x())) {
+        QTreeWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPointF shift(c_releaseShift, 0);
+    QMouseEvent shifted(event->type(), event->localPos() - shift, event->windowPos() - shift,
+                        event->screenPos() - shift, event->button(), event->buttons(), event->modifiers());
+    QTreeWidget::mouseReleaseEvent(&shifted);
+    event->setAccepted(shifted.isAccepted());
+}
+
+void KSLObjectTree::restoreSelection(const std::set<QString>& paths)
+{
+    for (const QString& path : paths) {
+        if (KSLTreeItem* item = find(path, true))
+            item->setSelected(true);
+    }
+    emit itemSelectionChanged();
+}
+
+void KSLObjectTree::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton) { // hovering selects nothing
+        QTreeWidget::mouseMoveEvent(event);
+        return;
+    }
+    const std::set<QString> before = m_selected;
+    QTreeWidget::mouseMoveEvent(event);
+    if (m_selected != before)
+        deselectHidden(before);
+}
+
+// Dragging a selection never selects items hidden in collapsed branches.
+void KSLObjectTree::deselectHidden(const std::set<QString>& before)
+{
+    const std::set<QString> after = m_selected;
+    bool deselected = false;
+    for (const QString& path : after) {
+        if (before.count(path))
+            continue;
+        KSLTreeItem* item = find(path, false);
+        if (item && hasHiddenAncestor(item)) {
+            item->setSelected(false);
+            deselected = true;
+        }
+    }
+    if (deselected)
+        emit itemSelectionChanged();
+}
+
+void KSLObjectTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    QTreeWidgetItem* item = itemAt(event->pos());
+    if (!item)
+        return;
+    if (item->isExpanded())
+        item->setExpanded(false);
+    else if (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
+        item->setExpanded(true); // a lazily filled item gets its children on opening
+}
+
+void KSLObjectTree::handleOnItem(QTreeWidgetItem* item)
+{
+    if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item))
+        emit mouseOverObject(treeItem->getPath());
+    else
+        emit mouseOverNothing();
+}
+
+void KSLObjectTree::handleOffItem()
+{
+    emit mouseOverNothing();
+}
+
+void KSLObjectTree::leaveEvent(QEvent* event)
+{
+    emit mouseOverNothing();
+    QTreeWidget::leaveEvent(event);
+}
+
+void KSLObjectTree::focusInEvent(QFocusEvent* event)
+{
+    emit focusChanged(true);
+    QTreeWidget::focusInEvent(event);
+}
+
+void KSLObjectTree::focusOutEvent(QFocusEvent* event)
+{
+    emit focusChanged(false);
+    QTreeWidget::focusOutEvent(event);
+}
+
+// Tool tips reach the viewport; an item's own message takes the place of the view's tip.
+bool KSLObjectTree::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        auto* item = dynamic_cast<KSLTreeItem*>(itemAt(help->pos()));
+        if (item && !item->getToolTipMsg().isEmpty()) {
+            QToolTip::showText(help->globalPos(), item->getToolTipMsg(), viewport(), visualItemRect(item));
+            return true;
+        }
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+void KSLObjectTree::columnTextChanged(int column)
+{
+    if (column < 0 || column > 1)
+        return;
+    if (m_painting)
+        m_resizePending[column] = true; // lazy updates during a paint must not relayout the view
+    else
+        resizeColumnToContents(column);
+}
+
+void KSLObjectTree::paintEvent(QPaintEvent* event)
+{
+    m_painting = true;
+    QTreeWidget::paintEvent(event);
+    m_painting = false;
+    for (int column : {m_nameColumn, m_valueColumn}) {
+        if (m_resizePending[column]) {
+            m_resizePending[column] = false;
+            resizeColumnToContents(column);
+        }
+    }
+}
+
+void KSLObjectTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (m_lazyAdder) {
+        if (auto* item = dynamic_cast<KSLTreeItem*>(itemFromIndex(index)))
+            m_lazyAdder->lazyUpdateItem(item);
+    }
+    QTreeWidget::drawRow(painter, option, index);
+}
+
+void KSLObjectTree::branchToggled(QTreeWidgetItem*)
+{
+    m_branchToggled = true;
+}
+
+} // namespace zel

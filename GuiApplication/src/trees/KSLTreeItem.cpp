@@ -1,0 +1,222 @@
+#include <zel/KSLTreeItem.h>
+
+#include <zel/KSLObjectTree.h>
+
+namespace zel {
+
+namespace {
+QStringList firstLabel(const KSLTreeItem::Key& key, const QChar& separator)
+{
+    return {key.first + QLatin1Char(' ') + separator + QLatin1Char(' ') + key.second};
+}
+
+QString noStateName;
+} // namespace
+
+// Switches the tree's item-change reports off while it lives, then back to what they were.
+class KSLTreeItem::QuietChange
+{
+public:
+    explicit QuietChange(KSLObjectTree* tree)
+        : m_tree(tree)
+        , m_previous(tree && tree->ignoreItemChangedSignal(true))
+    {
+    }
+    ~QuietChange()
+    {
+        if (m_tree)
+            m_tree->ignoreItemChangedSignal(m_previous);
+    }
+    QuietChange(const QuietChange&) = delete;
+    QuietChange& operator=(const QuietChange&) = delete;
+
+private:
+    KSLObjectTree* m_tree;
+    bool m_previous;
+};
+
+KSLTreeItem::KSLTreeItem(KSLObjectTree* tree, const Key& key, const QString& path, StateManager::ObjectState* state,
+                         bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance)
+    : KSLTreeItem(Detached{tree}, key, path, state, checkable, icon, separator, significance)
+{
+    tree->addTopLevelItem(this);
+}
+
+KSLTreeItem::KSLTreeItem(KSLTreeItem* parent, const Key& key, const QString& path, StateManager::ObjectState* state,
+                         bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance)
+    : KSLTreeItem(Detached{parent->m_tree}, key, path, state, checkable, icon, separator, significance)
+{
+    parent->addChild(this);
+}
+
+// Complete before it joins the tree, so the view sees the finished item at once.
+KSLTreeItem::KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
+                         bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance)
+    : QTreeWidgetItem(firstLabel(key, separator))
+    , m_tree(detached.tree)
+    , m_key(key)
+    , m_path(path)
+    , m_separator(separator)
+    , m_checkable(checkable)
+    , m_significance(significance)
+    , m_state(state)
+{
+    init(icon);
+}
+
+KSLTreeItem::KSLTreeItem(const KSLTreeItem& other)
+    : QTreeWidgetItem(other)
+    , m_tree(nullptr)
+    , m_key(other.m_key)
+    , m_path(other.m_path)
+    , m_separator(other.m_separator)
+    , m_checkable(other.m_checkable)
+    , m_significance(other.m_significance)
+    , m_state(other.m_state)
+    , m_toolTipMsg(other.m_toolTipMsg)
+{
+}
+
+void KSLTreeItem::init(const QIcon& icon)
+{
+    QuietChange quiet(m_tree);
+    if (m_key.first == m_key.second) // a singleton: its type alone
+        setText(0, m_key.first + QLatin1Char(' ') + m_separator);
+    if (!icon.isNull())
+        setIcon(icon);
+    Qt::ItemFlags itemFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (m_checkable)
+        itemFlags |= Qt::ItemIsUserCheckable;
+    setFlags(itemFlags);
+    setSelectable(true);
+}
+
+void KSLTreeItem::setIcon(const QIcon& icon)
+{
+    QuietChange quiet(m_tree);
+    QTreeWidgetItem::setIcon(0, icon);
+}
+
+QIcon KSLTreeItem::icon() const
+{
+    return QTreeWidgetItem::icon(0);
+}
+
+void KSLTreeItem::setSelected(bool on)
+{
+    QTreeWidgetItem::setSelected(on);
+    if (m_tree && (flags() & Qt::ItemIsSelectable))
+        m_tree->itemSelected(this, on);
+}
+
+void KSLTreeItem::setSelectable(bool on)
+{
+    QuietChange quiet(m_tree);
+    if (m_tree)
+        m_tree->addSelectable(this, on);
+    const Qt::ItemFlags changed = on ? flags() | Qt::ItemIsSelectable : flags() & ~Qt::ItemIsSelectable;
+    if (changed != flags()) // every setFlags is a data change the view handles
+        setFlags(changed);
+}
+
+void KSLTreeItem::setText(int column, const QString& text)
+{
+    QuietChange quiet(m_tree);
+    KSLObjectTree* view = treeWidget() ? m_tree : nullptr; // not yet while init runs
+    if (text != QTreeWidgetItem::text(column)) {
+        QTreeWidgetItem::setText(column, text);
+        if (view)
+            view->columnTextChanged(column);
+    }
+    if (view)
+        view->setColumnHidden(column, false);
+}
+
+void KSLTreeItem::setText(const QString& text)
+{
+    setText(0, text);
+}
+
+void KSLTreeItem::setDescriptiveText(const QString& text)
+{
+    QuietChange quiet(m_tree);
+    setText(1, text);
+    QFont valueFont = font(1);
+    if (valueFont.style() == QFont::StyleNormal) {
+        valueFont.setStyle(QFont::StyleItalic);
+        setFont(1, valueFont);
+    }
+}
+
+QString KSLTreeItem::text(int column) const
+{
+    const QString shown = QTreeWidgetItem::text(column);
+    if (!QTreeWidgetItem::icon(column).isNull() && !shown.isEmpty() && !shown.at(0).isSpace())
+        return QLatin1Char(' ') + shown;
+    return shown;
+}
+
+QString KSLTreeItem::text() const
+{
+    const QString shown = text(0);
+    if (!QTreeWidgetItem::icon(0).isNull() && !shown.isEmpty() && shown.at(0).isSpace())
+        return shown.mid(1);
+    return shown;
+}
+
+void KSLTreeItem::setOpen(bool open)
+{
+    setExpanded(open);
+}
+
+const QString& KSLTreeItem::getState() const
+{
+    return m_state ? m_state->name() : noStateName;
+}
+
+QString KSLTreeItem::key(int, bool) const
+{
+    return m_path;
+}
+
+void KSLTreeItem::setState(StateManager::ObjectState* state)
+{
+    if (!state)
+        return;
+    QuietChange quiet(m_tree);
+    m_state = state;
+    setFont(0, state->font());
+    setForeground(0, state->palette().brush(QPalette::Active, QPalette::Text));
+}
+
+void KSLTreeItem::setCheckable(bool on)
+{
+    QuietChange quiet(m_tree);
+    m_checkable = on;
+    setFlags(on ? flags() | Qt::ItemIsUserCheckable : flags() & ~Qt::ItemIsUserCheckable);
+}
+
+void KSLTreeItem::stateChange(bool)
+{
+    if (m_checkable && m_tree)
+        m_tree->emitStateChange(this);
+}
+
+bool KSLTreeItem::operator==(const Key& key) const
+{
+    switch (m_significance) {
+    case Type:
+        return m_key.first == key.first;
+    case Name:
+        return m_key.second == key.second;
+    default:
+        return m_key == key;
+    }
+}
+
+bool KSLTreeItem::operator==(const KSLTreeItem& other) const
+{
+    return *this == other.m_key;
+}
+
+} // namespace zel

@@ -1,0 +1,924 @@
+#include "TestMain.h"
+
+#include <zel/KSLObjectTree.h>
+#include <zel/KSLTreeItem.h>
+#include <zel/Pattern.h>
+#include <zel/TreeSelectionSentry.h>
+
+#include <QAbstractItemModelTester>
+#include <QHelpEvent>
+#include <QIdentityProxyModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "CerrCapture.h"
+#include "ChildRun.h"
+#include "EventSync.h"
+#include "ModalAnswerer.h"
+#include "RecordingWindowServices.h"
+
+using zel::KSLObjectTree;
+using zel::KSLTreeItem;
+
+Q_DECLARE_METATYPE(QTreeWidgetItem*)
+
+namespace {
+const char* const c_missingReport = "KSLObjectTree::find(QString) -\nObject Does not exist.\nFull Path : ";
+
+// The objects of a small case, parents before children.
+const QStringList c_case = {
+    QStringLiteral("/CASE:c1"),
+    QStringLiteral("/CASE:c1/DOMAIN:d1"),
+    QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:in"),
+    QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:out"),
+    QStringLiteral("/CASE:c1/DOMAIN:d2"),
+    QStringLiteral("/CHART:ch1"),
+};
+
+// Records the status messages with their times.
+class StatusRecorder : public RecordingWindowServices
+{
+public:
+    void showStatusMessage(const QString& text, int timeoutMs) override
+    {
+        RecordingWindowServices::showStatusMessage(text, timeoutMs);
+        timeouts << timeoutMs;
+    }
+    QList<int> timeouts;
+};
+
+// A shown, active window holding the tree.
+struct Fixture
+{
+    explicit Fixture(const QStringList& paths = c_case)
+    {
+        tree = new KSLObjectTree(&window, "tree");
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(tree);
+        window.resize(400, 400);
+        for (const QString& path : paths)
+            tree->addObject(path, QString());
+    }
+
+    bool show()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    KSLTreeItem* item(const char* path) const { return tree->find(QString::fromLatin1(path), false); }
+    QPoint centreOf(const QTreeWidgetItem* item) const { return tree->visualItemRect(item).center(); }
+    void click(const QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, centreOf(item));
+    }
+
+    QWidget window;
+    KSLObjectTree* tree;
+};
+
+std::set<QString> paths(std::initializer_list<const char*> texts)
+{
+    std::set<QString> set;
+    for (const char* text : texts)
+        set.insert(QString::fromLatin1(text));
+    return set;
+}
+
+QStringList childLabels(const QTreeWidgetItem* parent)
+{
+    QStringList labels;
+    for (int i = 0; i < parent->childCount(); ++i)
+        labels << parent->child(i)->text(0);
+    return labels;
+}
+
+// QTreeWidget's model gives the cells of every column the item's children;
+// Qt's contract (and the model tester) wants them under column 0 only. This
+// view of the model follows the contract and passes every change through.
+class ColumnZeroParents : public QIdentityProxyModel
+{
+public:
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.column() > 0 ? 0 : QIdentityProxyModel::rowCount(parent);
+    }
+    bool hasChildren(const QModelIndex& parent) const override
+    {
+        return parent.column() > 0 ? false : QIdentityProxyModel::hasChildren(parent);
+    }
+};
+
+// Records what the lazy hooks are asked for.
+class RecordingAdder : public zel::KSLObjectTree_LazyAdder
+{
+public:
+    virtual ~RecordingAdder() = default;
+    void lazyAddItemChildren(KSLTreeItem* item) override { children << item->getPath(); }
+    void lazyUpdateItem(KSLTreeItem* item) override
+    {
+        updated << item->getPath();
+        if (!textToSet.isEmpty())
+            item->setText(1, textToSet);
+    }
+    QStringList children;
+    QStringList updated;
+    QString textToSet;
+};
+} // namespace
+
+class tst_KSLObjectTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qRegisterMetaType<QTreeWidgetItem*>(); }
+    void constructedEmpty();
+    void addObjectMakesItemsAlongThePath();
+    void addObjectBelowARoot_data();
+    void addObjectBelowARoot();
+    void addObjectAfter_data();
+    void addObjectAfter();
+    void addObjectAfterUnrelatedPathsIsFatal();
+    void addParamShowsTheValue();
+    void addParamWithoutObjectOrName_data();
+    void addParamWithoutObjectOrName();
+    void findReportsMissingPathsOnlyWhenAsked();
+    void closestItem_data();
+    void closestItem();
+    void deleteItemForgetsTheWholeBranch();
+    void clearForgetsEverything();
+    void userClickAndOwnSelectionKeepDifferentBooks();
+    void clearSelectionDeselectsEverything();
+    void subtreeAndParentsSelection();
+    void sentryRestoresTheSelectionAfterAMove();
+    void searchFindsAndWraps_data();
+    void searchFindsAndWraps();
+    void searchWithoutMatchSaysSo();
+    void keys_data();
+    void keys();
+    void releaseInTheShiftedRanges_data();
+    void releaseInTheShiftedRanges();
+    void branchClickKeepsTheSelection();
+    void doubleClickTogglesOnce();
+    void rightButtonAndHover();
+    void focusChanges();
+    void checkBoxToggleIsAStateChange();
+    void displayStates();
+    void undefinedDisplayStateIsRefused();
+    void toolTipShowsTheItemsMessage();
+    void paintingAsksTheLazyAdderAndDefersResizes();
+    void rowsAreAtLeast18PixelsHigh();
+    void walkingSortingAndOpening();
+    void lastSelectedWarnsInMultiSelection();
+    void modelStaysConsistent();
+};
+
+void tst_KSLObjectTree::constructedEmpty()
+{
+    KSLObjectTree tree(nullptr, "objects");
+    QCOMPARE(tree.objectName(), QStringLiteral("objects"));
+    QCOMPARE(tree.columnCount(), 2);
+    QVERIFY(tree.isColumnHidden(1));
+    QVERIFY(tree.isHeaderHidden());
+    QVERIFY(tree.hasMouseTracking());
+    QVERIFY(!tree.firstItem());
+    QVERIFY(!tree.lastItem());
+    QVERIFY(tree.findChild<QWidget*>(QStringLiteral("Tree State Manager")));
+}
+
+void tst_KSLObjectTree::addObjectMakesItemsAlongThePath()
+{
+    Fixture f{QStringList()};
+    KSLTreeItem* item = f.tree->addObject(QStringLiteral("/CASE:c1/DOMAIN:Fluid 1"), QString());
+    QVERIFY(item);
+    QCOMPARE(f.tree->topLevelItemCount(), 1);
+    auto* top = static_cast<KSLTreeItem*>(f.tree->topLevelItem(0));
+    QCOMPARE(top->getName(), KSLTreeItem::Key(QStringLiteral("CASE"), QStringLiteral("c1")));
+    QCOMPARE(top->text(0), QStringLiteral("CASE : c1"));
+    QCOMPARE(top->childCount(), 1);
+    QCOMPARE(top->child(0), item);
+    QCOMPARE(item->getName(), KSLTreeItem::Key(QStringLiteral("DOMAIN"), QStringLiteral("Fluid 1")));
+    QCOMPARE(item->text(0), QStringLiteral("DOMAIN : Fluid 1"));
+    QCOMPARE(item->getPath(), QStringLiteral("/CASE:c1/DOMAIN:Fluid 1"));
+    QCOMPARE(f.item("/CASE:c1"), top);
+    QCOMPARE(f.item("/CASE:c1/DOMAIN:Fluid 1"), item);
+    QCOMPARE(f.tree->getUnselected(), paths({"/CASE:c1", "/CASE:c1/DOMAIN:Fluid 1"}));
+
+    // Adding again finds the same items; a singleton is labelled by its type.
+    QCOMPARE(f.tree->addObject(QStringLiteral("/CASE:c1/DOMAIN:Fluid 1"), QString()), item);
+    KSLTreeItem* units = f.tree->addObject(QStringLiteral("/UNIT SYSTEM"), QString());
+    QCOMPARE(units->text(0), QStringLiteral("UNIT SYSTEM :"));
+    QCOMPARE(f.tree->topLevelItemCount(), 2);
+}
+
+void tst_KSLObjectTree::addObjectBelowARoot_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("topLevelLabel"); // empty: nothing added
+
+    QTest::newRow("child of the root") << "/CASE:c1" << "/CASE:c1/DOMAIN:d1" << "DOMAIN : d1";
+    QTest::newRow("grandchild of the root") << "/CASE:c1" << "/CASE:c1/DOMAIN:d1/BOUNDARY:in" << "DOMAIN : d1";
+    QTest::newRow("two-component root") << "/CASE:c1/DOMAIN:d1" << "/CASE:c1/DOMAIN:d1/BOUNDARY:in"
+                                        << "BOUNDARY : in";
+    QTest::newRow("outside the root") << "/CASE:c1" << "/CHART:ch1" << "";
+    QTest::newRow("the root itself") << "/CASE:c1" << "/CASE:c1" << "";
+    QTest::newRow("name sharing the root's start") << "/CASE:c1" << "/CASE:c10/DOMAIN:d1" << "";
+}
+
+void tst_KSLObjectTree::addObjectBelowARoot()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, path);
+    QFETCH(QString, topLevelLabel);
+
+    Fixture f{QStringList()};
+    KSLTreeItem* item = f.tree->addObject(path, root);
+    if (topLevelLabel.isEmpty()) {
+        QVERIFY(!item);
+        QCOMPARE(f.tree->topLevelItemCount(), 0);
+        QVERIFY(f.tree->getUnselected().empty());
+        return;
+    }
+    QVERIFY(item);
+    QCOMPARE(item->getPath(), path);
+    QCOMPARE(f.tree->topLevelItemCount(), 1);
+    QCOMPARE(f.tree->topLevelItem(0)->text(0), topLevelLabel);
+    QVERIFY(!f.tree->find(root, false));
+}
+
+void tst_KSLObjectTree::addObjectAfter_data()
+{
+    QTest::addColumn<QStringList>("before"); // children of /CASE:c1, or the top level for "/"
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("order");
+
+    const QStringList abc = {QStringLiteral("A:a"), QStringLiteral("A:b"), QStringLiteral("A:c")};
+    QTest::newRow("new item is appended") << abc << "/CASE:c1" << "/CASE:c1/A:n" << "/CASE:c1/A:a"
+                                          << QStringList{"A : a", "A : b", "A : c", "A : n"};
+    QTest::newRow("new item under its parent as after is appended")
+        << abc << "/CASE:c1" << "/CASE:c1/A:n" << "/CASE:c1" << QStringList{"A : a", "A : b", "A : c", "A : n"};
+    QTest::newRow("parent as after moves to the first place")
+        << abc << "/CASE:c1" << "/CASE:c1/A:c" << "/CASE:c1" << QStringList{"A : c", "A : a", "A : b"};
+    QTest::newRow("earlier sibling lands directly after")
+        << abc << "/CASE:c1" << "/CASE:c1/A:a" << "/CASE:c1/A:b" << QStringList{"A : b", "A : a", "A : c"};
+    QTest::newRow("later sibling lands directly before")
+        << abc << "/CASE:c1" << "/CASE:c1/A:c" << "/CASE:c1/A:a" << QStringList{"A : c", "A : a", "A : b"};
+    QTest::newRow("after itself stays") << abc << "/CASE:c1" << "/CASE:c1/A:b" << "/CASE:c1/A:b"
+                                        << QStringList{"A : a", "A : b", "A : c"};
+    QTest::newRow("top level, later lands before") << abc << "/" << "/A:c" << "/A:a"
+                                                   << QStringList{"A : c", "A : a", "A : b"};
+}
+
+void tst_KSLObjectTree::addObjectAfter()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, parent);
+    QFETCH(QString, path);
+    QFETCH(QString, after);
+    QFETCH(QStringList, order);
+
+    Fixture f{QStringList()};
+    const QString prefix = parent == QLatin1String("/") ? QString() : parent;
+    if (!prefix.isEmpty())
+        f.tree->addObject(prefix, QString());
+    for (const QString& component : before)
+        f.tree->addObject(prefix + QLatin1Char('/') + component, QString());
+
+    KSLTreeItem* item = f.tree->addObjectAfter(path, after);
+    QVERIFY(item);
+    QCOMPARE(item->getPath(), path);
+    QStringList labels;
+    if (prefix.isEmpty()) {
+        for (int i = 0; i < f.tree->topLevelItemCount(); ++i)
+            labels << f.tree->topLevelItem(i)->text(0);
+    } else {
+        labels = childLabels(f.tree->find(prefix, false));
+    }
+    QCOMPARE(labels, order);
+}
+
+void tst_KSLObjectTree::addObjectAfterUnrelatedPathsIsFatal()
+{
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            Fixture f;
+            f.tree->addObjectAfter(QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:in"), QStringLiteral("/CHART:ch1"));
+        },
+        "ASSERTION FAILED: path.getParentObject() == after || path.getParentObject() == after.getParentObject() (");
+}
+
+void tst_KSLObjectTree::addParamShowsTheValue()
+{
+    Fixture f{QStringList()};
+    QVERIFY(f.tree->isColumnHidden(1));
+    KSLTreeItem* param = f.tree->addParam(QStringLiteral("/CASE:c1/DOMAIN:d1/Visibility"), QStringLiteral("On"));
+    QVERIFY(param);
+    KSLTreeItem* object = f.item("/CASE:c1/DOMAIN:d1");
+    QVERIFY(object);
+    QCOMPARE(param->parent(), object);
+    QCOMPARE(param->getName(), KSLTreeItem::Key(QStringLiteral("PARAM"), QStringLiteral("Visibility")));
+    QCOMPARE(param->getPath(), QStringLiteral("/CASE:c1/DOMAIN:d1/Visibility"));
+    QCOMPARE(param->text(0), QStringLiteral("Visibility"));
+    QCOMPARE(param->text(1), QStringLiteral("On"));
+    QVERIFY(!f.tree->isColumnHidden(1));
+    QVERIFY(!param->isCheckable());
+    QCOMPARE(f.item("/CASE:c1/DOMAIN:d1/Visibility"), param);
+
+    QCOMPARE(f.tree->addParam(QStringLiteral("/CASE:c1/DOMAIN:d1/Visibility"), QStringLiteral("Off")), param);
+    QCOMPARE(param->text(1), QStringLiteral("Off"));
+    QCOMPARE(param->text(0), QStringLiteral("Visibility"));
+    QCOMPARE(object->childCount(), 1);
+}
+
+void tst_KSLObjectTree::addParamWithoutObjectOrName_data()
+{
+    QTest::addColumn<QString>("parameterPath");
+    QTest::newRow("empty") << "";
+    QTest::newRow("no slash") << "Visibility";
+    QTest::newRow("slash first only") << "/Visibility";
+    QTest::newRow("no name") << "/CASE:c1/";
+}
+
+void tst_KSLObjectTree::addParamWithoutObjectOrName()
+{
+    QFETCH(QString, parameterPath);
+    Fixture f{QStringList()};
+    QVERIFY(!f.tree->addParam(parameterPath, QStringLiteral("On")));
+    QCOMPARE(f.tree->topLevelItemCount(), 0);
+}
+
+void tst_KSLObjectTree::findReportsMissingPathsOnlyWhenAsked()
+{
+    Fixture f;
+    CerrCapture capture;
+    QVERIFY(!f.tree->find(QStringLiteral("/CASE:c9"), false));
+    QCOMPARE(capture.text(), std::string());
+    QVERIFY(!f.tree->find(QStringLiteral("/CASE:c9"), true));
+    QVERIFY(capture.text().find(std::string(c_missingReport) + "/CASE:c9") != std::string::npos);
+    // The text as given: no normalisation.
+    QVERIFY(!f.tree->find(QStringLiteral("/CASE:c1/"), false));
+    QVERIFY(f.tree->find(QStringLiteral("/CASE:c1"), false));
+}
+
+void tst_KSLObjectTree::closestItem_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("closest"); // empty: none
+
+    QTest::newRow("existing") << "/CASE:c1/DOMAIN:d1" << "/CASE:c1/DOMAIN:d1";
+    QTest::newRow("below an existing object") << "/CASE:c1/DOMAIN:d1/BOUNDARY:wall/X:y" << "/CASE:c1/DOMAIN:d1";
+    QTest::newRow("not normalised") << "/CASE:c1//DOMAIN:d2/" << "/CASE:c1/DOMAIN:d2";
+    QTest::newRow("no existing ancestor") << "/CASE:c2/DOMAIN:d1" << "";
+    QTest::newRow("root") << "/" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_KSLObjectTree::closestItem()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, closest);
+
+    Fixture f;
+    KSLTreeItem* item = f.tree->getClosestItem(path);
+    QCOMPARE(item ? item->getPath() : QString(), closest);
+}
+
+void tst_KSLObjectTree::deleteItemForgetsTheWholeBranch()
+{
+    Fixture f(c_case + QStringList{QStringLiteral("/CASE:c1 b"), QStringLiteral("/CASE:c10/DOMAIN:d1")});
+    f.tree->addParam(QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:in/Location"), QStringLiteral("x"));
+    f.tree->expandAll();
+    f.item("/CASE:c1/DOMAIN:d1/BOUNDARY:out")->setSelected(true);
+    f.item("/CASE:c10/DOMAIN:d1")->setSelected(true);
+    f.item("/CASE:c1/DOMAIN:d1/BOUNDARY:in")->setSelected(true); // the last selected
+
+    CerrCapture capture;
+    f.tree->deleteItem(QStringLiteral("/CASE:c1"));
+    QCOMPARE(capture.text(), std::string());
+    const QStringList gone = c_case.mid(0, 5) << QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:in/Location");
+    for (const QString& path : gone) {
+        QVERIFY2(!f.tree->find(path, false), qPrintable(path));
+        QVERIFY(!f.tree->getSelected().count(path));
+        QVERIFY(!f.tree->getUnselected().count(path));
+    }
+    QCOMPARE(f.tree->lastSelected(), QString());
+    // Names that only begin alike stay.
+    QVERIFY(f.item("/CASE:c1 b"));
+    QVERIFY(f.item("/CASE:c10/DOMAIN:d1"));
+    QCOMPARE(f.tree->getSelected(), paths({"/CASE:c10/DOMAIN:d1"}));
+    QCOMPARE(f.tree->getUnselected(), paths({"/CHART:ch1", "/CASE:c1 b", "/CASE:c10"}));
+    QCOMPARE(f.tree->topLevelItemCount(), 3);
+
+    f.tree->deleteItem(QStringLiteral("/CASE:c1"));
+    QVERIFY(capture.text().find(std::string(c_missingReport) + "/CASE:c1") != std::string::npos);
+}
+
+void tst_KSLObjectTree::clearForgetsEverything()
+{
+    Fixture f;
+    f.item("/CHART:ch1")->setSelected(true);
+    f.tree->clear();
+    QCOMPARE(f.tree->topLevelItemCount(), 0);
+    QVERIFY(f.tree->getSelected().empty());
+    QVERIFY(f.tree->getUnselected().empty());
+    QCOMPARE(f.tree->lastSelected(), QString());
+    QVERIFY(!f.item("/CHART:ch1"));
+    QVERIFY(f.tree->addObject(QStringLiteral("/CHART:ch1"), QString()));
+}
+
+void tst_KSLObjectTree::userClickAndOwnSelectionKeepDifferentBooks()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    KSLTreeItem* c1 = f.item("/CASE:c1");
+    f.click(chart);
+    QVERIFY(chart->isSelected());
+    QCOMPARE(f.tree->getSelected(), paths({"/CHART:ch1"}));
+    QVERIFY(f.tree->getUnselected().count(QStringLiteral("/CHART:ch1")));
+    QCOMPARE(f.tree->lastSelected(), QString());
+
+    c1->setSelected(true);
+    QVERIFY(!f.tree->getUnselected().count(QStringLiteral("/CASE:c1")));
+    QCOMPARE(f.tree->lastSelected(), QStringLiteral("/CASE:c1"));
+    c1->setSelected(false);
+    QVERIFY(f.tree->getUnselected().count(QStringLiteral("/CASE:c1")));
+    QCOMPARE(f.tree->lastSelected(), QString());
+}
+
+void tst_KSLObjectTree::clearSelectionDeselectsEverything()
+{
+    Fixture f;
+    f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    f.item("/CASE:c1")->setSelected(true);
+    f.item("/CHART:ch1")->setSelected(true);
+    QCOMPARE(f.tree->getSelected().size(), 2u);
+    f.tree->clearSelection();
+    QVERIFY(f.tree->getSelected().empty());
+    QVERIFY(f.tree->selectedItems().isEmpty());
+}
+
+void tst_KSLObjectTree::subtreeAndParentsSelection()
+{
+    Fixture f;
+    f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QSignalSpy changes(f.tree, &QTreeWidget::itemSelectionChanged);
+    f.tree->setSubtreeSelected(QStringLiteral("/CASE:c1/DOMAIN:d1"), true);
+    QCOMPARE(changes.count(), 1); // one change for the whole branch
+    QCOMPARE(f.tree->getSelected(), paths({"/CASE:c1/DOMAIN:d1", "/CASE:c1/DOMAIN:d1/BOUNDARY:in",
+                                           "/CASE:c1/DOMAIN:d1/BOUNDARY:out"}));
+    QVERIFY(f.tree->isAllChildrenSelected(QStringLiteral("/CASE:c1/DOMAIN:d1")));
+    QVERIFY(!f.tree->isAllChildrenSelected(QStringLiteral("/CASE:c1")));
+    QVERIFY(f.tree->isAllChildrenSelected(QStringLiteral("/CHART:ch1"))); // no children
+
+    f.tree->setParentsSelected(QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:in"), false);
+    QCOMPARE(f.tree->getSelected(), paths({"/CASE:c1/DOMAIN:d1/BOUNDARY:out"}));
+    f.tree->setParentsSelected(QStringLiteral("/CASE:c1/DOMAIN:d2"), true);
+    QCOMPARE(f.tree->getSelected(),
+             paths({"/CASE:c1", "/CASE:c1/DOMAIN:d2", "/CASE:c1/DOMAIN:d1/BOUNDARY:out"}));
+
+    CerrCapture capture;
+    QVERIFY(!f.tree->isAllChildrenSelected(QStringLiteral("/CASE:c9")));
+    f.tree->setSubtreeSelected(QStringLiteral("/CASE:c9"), true);
+    QVERIFY(capture.text().find(c_missingReport) != std::string::npos);
+}
+
+void tst_KSLObjectTree::sentryRestoresTheSelectionAfterAMove()
+{
+    Fixture f;
+    f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    KSLTreeItem* d2 = f.item("/CASE:c1/DOMAIN:d2");
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    d2->QTreeWidgetItem::setSelected(true);
+    chart->QTreeWidgetItem::setSelected(true);
+    {
+        zel::TreeSelectionSentry sentry(f.tree);
+        {
+            zel::TreeSelectionSentry inner(f.tree); // ignored: only the outermost counts
+            f.tree->addObjectAfter(QStringLiteral("/CASE:c1/DOMAIN:d2"), QStringLiteral("/CASE:c1"));
+        }
+        QVERIFY(!d2->isSelected()); // taken out and put back
+        QVERIFY(chart->isSelected());
+    }
+    QCOMPARE(f.item("/CASE:c1")->child(0), d2);
+    QVERIFY(d2->isSelected());
+    QVERIFY(chart->isSelected());
+    QCOMPARE(f.tree->getSelected(), paths({"/CASE:c1/DOMAIN:d2", "/CHART:ch1"}));
+
+    // A guard around nothing that changes the selection leaves it alone.
+    f.tree->clearSelection();
+    chart->QTreeWidgetItem::setSelected(true);
+    { zel::TreeSelectionSentry sentry(f.tree); }
+    QCOMPARE(f.tree->getSelected(), paths({"/CHART:ch1"}));
+}
+
+void tst_KSLObjectTree::searchFindsAndWraps_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("start"); // empty: no start item
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("forward from nothing") << "*d*" << int(KSLObjectTree::Forward) << "" << "/CASE:c1/DOMAIN:d1";
+    QTest::newRow("forward into a collapsed branch")
+        << "*out*" << int(KSLObjectTree::Forward) << "" << "/CASE:c1/DOMAIN:d1/BOUNDARY:out";
+    QTest::newRow("forward from the last wraps to the first")
+        << "case*" << int(KSLObjectTree::Forward) << "/CHART:ch1" << "/CASE:c1";
+    QTest::newRow("forward from the start item itself") << "*d*" << int(KSLObjectTree::Forward)
+                                                        << "/CASE:c1/DOMAIN:d2" << "/CASE:c1/DOMAIN:d2";
+    QTest::newRow("backward from nothing") << "*d*" << int(KSLObjectTree::Backward) << "" << "/CASE:c1/DOMAIN:d2";
+    QTest::newRow("backward from the first wraps to the last")
+        << "*chart*" << int(KSLObjectTree::Backward) << "/CASE:c1" << "/CHART:ch1";
+    QTest::newRow("backward through a branch") << "*: in" << int(KSLObjectTree::Backward) << "/CASE:c1/DOMAIN:d2"
+                                               << "/CASE:c1/DOMAIN:d1/BOUNDARY:in";
+    QTest::newRow("find text with a star") << "*bound*in*" << int(KSLObjectTree::Forward) << ""
+                                           << "/CASE:c1/DOMAIN:d1/BOUNDARY:in";
+}
+
+void tst_KSLObjectTree::searchFindsAndWraps()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, type);
+    QFETCH(QString, start);
+    QFETCH(QString, found);
+
+    Fixture f;
+    QVERIFY(f.show());
+    f.item("/CHART:ch1")->setSelected(true); // cleared by the search
+    QVERIFY(f.tree->search(zel::Pattern(pattern), KSLObjectTree::SearchType(type),
+                           start.isEmpty() ? nullptr : f.tree->find(start, false)));
+    KSLTreeItem* item = f.tree->find(found, false);
+    QVERIFY(item->isSelected());
+    QCOMPARE(f.tree->currentItem(), item);
+    QCOMPARE(f.tree->getSelected(), std::set<QString>{found});
+    QVERIFY(f.tree->viewport()->rect().contains(f.tree->visualItemRect(item)));
+}
+
+void tst_KSLObjectTree::searchWithoutMatchSaysSo()
+{
+    StatusRecorder window;
+    for (const auto& start : {QString(), QStringLiteral("/CASE:c1/DOMAIN:d1")}) {
+        Fixture f;
+        f.item("/CHART:ch1")->setSelected(true);
+        window.statusMessages.clear();
+        window.timeouts.clear();
+        QVERIFY(!f.tree->search(zel::Pattern(QStringLiteral("*nothing*")), KSLObjectTree::Forward,
+                                f.tree->find(start, false)));
+        QCOMPARE(window.statusMessages, QStringList{QStringLiteral("No match found")});
+        QCOMPARE(window.timeouts, QList<int>{1000});
+        QVERIFY(f.tree->getSelected().empty());
+    }
+    // A start item of another tree is no start: the walk would never come back to it.
+    Fixture other;
+    Fixture f;
+    window.statusMessages.clear();
+    QVERIFY(!f.tree->search(zel::Pattern(QStringLiteral("*nothing*")), KSLObjectTree::Forward,
+                            other.item("/CASE:c1")));
+    QCOMPARE(window.statusMessages, QStringList{QStringLiteral("No match found")});
+    QVERIFY(f.tree->search(zel::Pattern(QStringLiteral("case*")), KSLObjectTree::Backward, other.item("/CHART:ch1")));
+    QCOMPARE(f.tree->currentItem(), f.item("/CASE:c1"));
+
+    Fixture empty{QStringList()};
+    QVERIFY(!empty.tree->search(zel::Pattern(QStringLiteral("*")), KSLObjectTree::Backward, nullptr));
+    QCOMPARE(window.statusMessages.size(), 2);
+}
+
+void tst_KSLObjectTree::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("signal"); // empty: none, the view moves instead
+
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << "returnPressed";
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "returnPressed";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "deletePressed";
+    QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << "deletePressed";
+    QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << int(Qt::ControlModifier) << "moveUpPressed";
+    QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << int(Qt::ControlModifier) << "moveDownPressed";
+    QTest::newRow("Ctrl+Shift+Up") << int(Qt::Key_Up) << int(Qt::ControlModifier | Qt::ShiftModifier) << "";
+    QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier) << "";
+}
+
+void tst_KSLObjectTree::keys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, signal);
+
+    Fixture f;
+    QVERIFY(f.show());
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    f.tree->setCurrentItem(chart);
+    f.tree->setFocus();
+    QSignalSpy returns(f.tree, &KSLObjectTree::returnPressed);
+    QSignalSpy deletes(f.tree, &KSLObjectTree::deletePressed);
+    QSignalSpy ups(f.tree, &KSLObjectTree::moveUpPressed);
+    QSignalSpy downs(f.tree, &KSLObjectTree::moveDownPressed);
+
+    QTest::keyClick(f.tree, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(returns.count(), signal == QLatin1String("returnPressed") ? 1 : 0);
+    QCOMPARE(deletes.count(), signal == QLatin1String("deletePressed") ? 1 : 0);
+    QCOMPARE(ups.count(), signal == QLatin1String("moveUpPressed") ? 1 : 0);
+    QCOMPARE(downs.count(), signal == QLatin1String("moveDownPressed") ? 1 : 0);
+    if (!returns.isEmpty())
+        QCOMPARE(returns.at(0).at(0).value<QTreeWidgetItem*>(), chart);
+    // A key the tree turns into a signal does not reach the view; the others move the current item.
+    QCOMPARE(f.tree->currentItem() == chart, !signal.isEmpty());
+}
+
+void tst_KSLObjectTree::releaseInTheShiftedRanges_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<bool>("clicked"); // a click in the name column, where the press was
+
+    QTest::newRow("57 counts as 51") << 57 << true;
+    QTest::newRow("77 counts as 71") << 77 << true;
+    QTest::newRow("54 stays") << 54 << false;
+    QTest::newRow("60 stays") << 60 << false;
+}
+
+void tst_KSLObjectTree::releaseInTheShiftedRanges()
+{
+    QFETCH(int, x);
+    QFETCH(bool, clicked);
+
+    Fixture f;
+    QVERIFY(f.show());
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    chart->setText(1, QStringLiteral("value")); // shows the value column
+    const int nameWidth = x >= 70 ? 74 : 54; // the release point lies in the value column
+    f.tree->setColumnWidth(0, nameWidth);
+    const int y = f.centreOf(chart).y();
+    QSignalSpy clicks(f.tree, &QTreeWidget::itemClicked);
+    QTest::mousePress(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(nameWidth - 3, y));
+    QTest::mouseRelease(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QCOMPARE(clicks.count(), clicked ? 1 : 0);
+    if (clicked)
+        QCOMPARE(clicks.at(0).at(1).toInt(), 0);
+}
+
+void tst_KSLObjectTree::branchClickKeepsTheSelection()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    KSLTreeItem* c1 = f.item("/CASE:c1");
+    f.click(chart);
+    const QRect row = f.tree->visualItemRect(c1);
+    const QPoint indicator(f.tree->indentation() / 2, row.center().y());
+    QVERIFY(!c1->isExpanded());
+    QTest::mouseClick(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, indicator);
+    QVERIFY(c1->isExpanded());
+    QVERIFY(chart->isSelected());
+    QCOMPARE(f.tree->getSelected(), paths({"/CHART:ch1"}));
+}
+
+void tst_KSLObjectTree::doubleClickTogglesOnce()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    KSLTreeItem* c1 = f.item("/CASE:c1");
+    QTest::mouseDClick(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.centreOf(c1));
+    QVERIFY(c1->isExpanded());
+    QTest::mouseDClick(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.centreOf(c1));
+    QVERIFY(!c1->isExpanded());
+
+    // Without children only an item that always shows its indicator opens (to be filled lazily).
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    QTest::mouseDClick(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.centreOf(chart));
+    QVERIFY(!chart->isExpanded());
+    chart->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    QTest::mouseDClick(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.centreOf(chart));
+    QVERIFY(chart->isExpanded());
+}
+
+void tst_KSLObjectTree::rightButtonAndHover()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    QSignalSpy rightClicks(f.tree, &KSLObjectTree::rightButtonClicked);
+    QTest::mouseClick(f.tree->viewport(), Qt::RightButton, Qt::NoModifier, f.centreOf(chart));
+    QCOMPARE(rightClicks.count(), 1);
+    QCOMPARE(rightClicks.at(0).at(0).value<QTreeWidgetItem*>(), chart);
+    QCOMPARE(rightClicks.at(0).at(1).toPoint(), f.tree->viewport()->mapToGlobal(f.centreOf(chart)));
+    QCOMPARE(rightClicks.at(0).at(2).toInt(), 0);
+
+    QSignalSpy overObject(f.tree, &KSLObjectTree::mouseOverObject);
+    QSignalSpy overNothing(f.tree, &KSLObjectTree::mouseOverNothing);
+    const auto moveTo = [&f](const QPoint& inViewport) {
+        QTest::mouseMove(f.window.windowHandle(), f.tree->viewport()->mapTo(&f.window, inViewport));
+    };
+    moveTo(f.centreOf(f.item("/CASE:c1")));
+    QTRY_COMPARE(overObject.count(), 1);
+    QCOMPARE(overObject.at(0).at(0).toString(), QStringLiteral("/CASE:c1"));
+    moveTo(QPoint(10, f.tree->viewport()->height() - 5)); // below the rows
+    QTRY_VERIFY(!overNothing.isEmpty());
+}
+
+void tst_KSLObjectTree::focusChanges()
+{
+    Fixture f;
+    auto* other = new QLineEdit(&f.window);
+    f.window.layout()->addWidget(other);
+    QVERIFY(f.show());
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QSignalSpy focus(f.tree, &KSLObjectTree::focusChanged);
+    QTest::mouseClick(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.centreOf(f.item("/CASE:c1")));
+    QTRY_COMPARE(focus.count(), 1);
+    QCOMPARE(focus.at(0).at(0).toBool(), true);
+    QTest::keyClick(f.tree, Qt::Key_Tab);
+    QTRY_COMPARE(focus.count(), 2);
+    QCOMPARE(focus.at(1).at(0).toBool(), false);
+}
+
+void tst_KSLObjectTree::checkBoxToggleIsAStateChange()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    QVERIFY(f.tree->makeCheckable(QStringLiteral("/CHART:ch1"), true));
+    {
+        const bool wasIgnored = f.tree->ignoreItemChangedSignal(true);
+        chart->QTreeWidgetItem::setCheckState(0, Qt::Unchecked);
+        f.tree->ignoreItemChangedSignal(wasIgnored);
+    }
+    QSignalSpy changes(f.tree, &KSLObjectTree::stateChanged);
+    f.tree->setCurrentItem(chart);
+    f.tree->setFocus();
+    QTest::keyClick(f.tree, Qt::Key_Space);
+    QCOMPARE(chart->checkState(0), Qt::Checked);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).value<KSLTreeItem*>(), chart);
+
+    chart->setText(QStringLiteral("Chart"));
+    chart->setDescriptiveText(QStringLiteral("on"));
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    chart->setIcon(QIcon(pixmap));
+    QCOMPARE(changes.count(), 1);
+
+    // A plain item's toggle is not reported.
+    KSLTreeItem* c1 = f.item("/CASE:c1");
+    c1->QTreeWidgetItem::setCheckState(0, Qt::Checked);
+    QCOMPARE(changes.count(), 1);
+
+    CerrCapture capture;
+    QVERIFY(!f.tree->makeCheckable(QStringLiteral("/CASE:c9"), true));
+    QVERIFY(capture.text().find(c_missingReport) != std::string::npos);
+}
+
+void tst_KSLObjectTree::displayStates()
+{
+    Fixture f;
+    f.tree->setStateFormat(QStringLiteral("changed"), QColor(255, 0, 0), true, false);
+    // The closest item takes the state.
+    QVERIFY(f.tree->setObjectState(QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:in/X:y"), QStringLiteral("changed")));
+    KSLTreeItem* in = f.item("/CASE:c1/DOMAIN:d1/BOUNDARY:in");
+    QCOMPARE(in->getState(), QStringLiteral("changed"));
+    QCOMPARE(in->font(0).weight(), int(QFont::Bold));
+    QVERIFY(!f.tree->setObjectState(QStringLiteral("/CASE:c9"), QStringLiteral("changed")));
+
+    QVERIFY(f.tree->setObjectState(QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:in"), KSLObjectTree::completeState()));
+    QCOMPARE(in->getState(), QStringLiteral("complete"));
+    QCOMPARE(in->font(0).weight(), int(QFont::Normal));
+}
+
+void tst_KSLObjectTree::undefinedDisplayStateIsRefused()
+{
+    Fixture f;
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    CerrCapture capture;
+    QVERIFY(!f.tree->setObjectState(QStringLiteral("/CHART:ch1"), QStringLiteral("never defined")));
+    QCOMPARE(chart->getState(), QStringLiteral("complete"));
+    QVERIFY(capture.text().find("never defined") != std::string::npos);
+    QVERIFY(capture.text().find("Expectation failed") != std::string::npos);
+}
+
+void tst_KSLObjectTree::toolTipShowsTheItemsMessage()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    chart->setToolTipMsg(QStringLiteral("Chart of the residuals"));
+    const QPoint local = f.centreOf(chart);
+    QHelpEvent help(QEvent::ToolTip, local, f.tree->viewport()->mapToGlobal(local));
+    QApplication::sendEvent(f.tree->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Chart of the residuals"));
+    QToolTip::hideText();
+    QTRY_COMPARE(QToolTip::text(), QString());
+
+    const QPoint other = f.centreOf(f.item("/CASE:c1")); // no message: no tip of ours
+    QHelpEvent plain(QEvent::ToolTip, other, f.tree->viewport()->mapToGlobal(other));
+    QApplication::sendEvent(f.tree->viewport(), &plain);
+    flushPostedEvents();
+    QCOMPARE(QToolTip::text(), QString());
+}
+
+void tst_KSLObjectTree::paintingAsksTheLazyAdderAndDefersResizes()
+{
+    Fixture f;
+    RecordingAdder adder;
+    f.tree->setLazyAdder(&adder);
+    QVERIFY(f.show());
+    QTRY_VERIFY(adder.updated.contains(QStringLiteral("/CHART:ch1")));
+    QVERIFY(!adder.updated.contains(QStringLiteral("/CASE:c1/DOMAIN:d1"))); // not shown, not asked
+
+    adder.updated.clear();
+    adder.textToSet = QStringLiteral("a value text wide enough to widen its column");
+    f.tree->dirtyTree();
+    QTRY_VERIFY(adder.updated.contains(QStringLiteral("/CASE:c1")));
+    QVERIFY(!f.tree->isColumnHidden(1));
+    QTRY_VERIFY(f.tree->columnWidth(1) >= f.tree->fontMetrics().horizontalAdvance(adder.textToSet));
+
+    f.tree->lazyAddChildren(f.item("/CASE:c1"));
+    QCOMPARE(adder.children, QStringList{QStringLiteral("/CASE:c1")});
+    f.tree->setLazyAdder(nullptr);
+    f.tree->lazyAddChildren(f.item("/CASE:c1"));
+    QCOMPARE(adder.children.size(), 1);
+}
+
+void tst_KSLObjectTree::rowsAreAtLeast18PixelsHigh()
+{
+    Fixture f;
+    QFont tiny = f.tree->font();
+    tiny.setPixelSize(6);
+    f.tree->setFont(tiny);
+    QVERIFY(f.show());
+    QVERIFY(f.tree->visualItemRect(f.item("/CASE:c1")).height() >= 18);
+}
+
+void tst_KSLObjectTree::walkingSortingAndOpening()
+{
+    Fixture f({QStringLiteral("/CASE:c1/DOMAIN:zeta"), QStringLiteral("/CASE:c1/DOMAIN:alpha"),
+               QStringLiteral("/CASE:c1/DOMAIN:alpha/BOUNDARY:in"), QStringLiteral("/CASE:c1/BC:mid")});
+    QCOMPARE(f.tree->firstItem(), f.item("/CASE:c1"));
+    QCOMPARE(f.tree->lastItem(), f.item("/CASE:c1/BC:mid")); // collapsed branches count
+
+    f.tree->sortObjectsChildren(QStringLiteral("/CASE:c1"));
+    QCOMPARE(childLabels(f.item("/CASE:c1")), (QStringList{"BC : mid", "DOMAIN : alpha", "DOMAIN : zeta"}));
+    QCOMPARE(f.tree->lastItem(), f.item("/CASE:c1/DOMAIN:zeta"));
+    CerrCapture capture;
+    f.tree->sortObjectsChildren(QStringLiteral("/CASE:c9")); // a quiet look-up
+    QCOMPARE(capture.text(), std::string());
+
+    KSLTreeItem* in = f.item("/CASE:c1/DOMAIN:alpha/BOUNDARY:in");
+    f.tree->recursivelyOpenOrClose(in, true);
+    QVERIFY(f.item("/CASE:c1")->isExpanded());
+    QVERIFY(f.item("/CASE:c1/DOMAIN:alpha")->isExpanded());
+    f.tree->recursivelyOpenOrClose(f.item("/CASE:c1/DOMAIN:alpha"), false);
+    QVERIFY(!f.item("/CASE:c1")->isExpanded());
+}
+
+void tst_KSLObjectTree::lastSelectedWarnsInMultiSelection()
+{
+    Fixture f;
+    f.item("/CHART:ch1")->setSelected(true);
+    QCOMPARE(f.tree->lastSelected(), QStringLiteral("/CHART:ch1")); // no box in single selection
+
+    f.tree->setSelectionMode(QAbstractItemView::MultiSelection);
+    QString title;
+    QString text;
+    ModalAnswerer answerer(QString(), [&title, &text](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(f.tree->lastSelected(), QStringLiteral("/CHART:ch1"));
+    QVERIFY(answerer.answered());
+    QCOMPARE(title, QStringLiteral("Fatal Error"));
+    QCOMPARE(text, QStringLiteral("Developer Note: This function returns invalid values under MultiSelect mode!"));
+}
+
+void tst_KSLObjectTree::modelStaysConsistent()
+{
+    Fixture f{QStringList()};
+    ColumnZeroParents checked;
+    checked.setSourceModel(f.tree->model());
+    QAbstractItemModelTester tester(&checked, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (const QString& path : c_case)
+        f.tree->addObject(path, QString());
+    f.tree->addParam(QStringLiteral("/CASE:c1/DOMAIN:d1/Visibility"), QStringLiteral("On"));
+    f.tree->addObjectAfter(QStringLiteral("/CASE:c1/DOMAIN:d2"), QStringLiteral("/CASE:c1"));
+    f.tree->addObjectAfter(QStringLiteral("/CHART:ch1"), QStringLiteral("/CASE:c1"));
+    f.tree->deleteItem(QStringLiteral("/CASE:c1/DOMAIN:d1"));
+    f.tree->clear();
+    QCOMPARE(f.tree->topLevelItemCount(), 0);
+}
+
+ZEL_TEST_MAIN(tst_KSLObjectTree)
+#include "tst_KSLObjectTree.moc"
