@@ -89,6 +89,13 @@ struct DemoFixture
         return params && params->panel() && params->editor()->getPath() == path;
     }
 
+    // Selects the object once the tree shows it; true when its editor opens.
+    bool openEditor(const QString& path)
+    {
+        window.objectTree()->selectWhenShown(path);
+        return QTest::qWaitFor([&] { return editing(path); }, 10000);
+    }
+
     EngineProcess engineProcess;
     bool started = false;
     DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
@@ -348,8 +355,7 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
-    QTRY_VERIFY(f.editing(QStringLiteral("/CONTOUR:Pressure Contour")));
+    QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
     const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
     const QString objectRows =
@@ -436,9 +442,8 @@ void tst_DemoMainWindow::variableAndColourMapRows()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
+    QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/CONTOUR:Pressure Contour");
     auto* variable = params->panel()->findChild<VariableParamWgt*>(QStringLiteral("Variable"));
     auto* colourMap = params->panel()->findChild<ColourMapParamWgt*>(QStringLiteral("Colour Map"));
     QVERIFY(variable && colourMap);
@@ -491,9 +496,8 @@ void tst_DemoMainWindow::twoListRowOffersItsLongerListInTheDialog()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
+    QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/CONTOUR:Pressure Contour");
     auto* domain = params->panel()->findChild<TwoListComboParamWgt*>(QStringLiteral("Domain"));
     QVERIFY(domain);
     QCOMPARE(domain->getValue(), QStringLiteral("All Domains"));
@@ -522,9 +526,8 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    f.window.objectTree()->selectWhenShown(QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Temperature")));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
     QVERIFY(f.window.objectTree()->pendingSelection().isEmpty());
 
     // Once selected, the user's choice counts over a refresh.
@@ -542,9 +545,8 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    f.window.objectTree()->selectWhenShown(QStringLiteral("/UNIT SYSTEM"));
+    QVERIFY(f.openEditor(QStringLiteral("/UNIT SYSTEM")));
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_VERIFY(params->panel() && params->editor()->getPath() == "/UNIT SYSTEM");
     QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\n"));
 
     auto* units = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Length Units"));
@@ -625,8 +627,7 @@ void tst_DemoMainWindow::contourRowTakesObjectsPickedInTheTree()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
-    QTRY_VERIFY(f.editing(QStringLiteral("/CONTOUR:Pressure Contour")));
+    QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
     ObjectTreeView* tree = f.window.objectTree();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
@@ -655,8 +656,7 @@ void tst_DemoMainWindow::listRowShowsTheCategoryWithNewEditDelete()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    f.window.objectTree()->selectWhenShown(QStringLiteral("/CONTOUR:Pressure Contour"));
-    QTRY_VERIFY(f.editing(QStringLiteral("/CONTOUR:Pressure Contour")));
+    QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
     ObjectTreeView* tree = f.window.objectTree();
     auto* list = params->panel()->findChild<ListParamWgt*>(QStringLiteral("Overlay Variables"));
