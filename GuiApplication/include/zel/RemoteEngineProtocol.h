@@ -71,7 +71,6 @@ public:
     // answers it only when the host sends something.
     static constexpr std::chrono::milliseconds c_defaultReplyTimeout{std::chrono::minutes(10)};
     void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
-    std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
 
 private slots:
     void timerTick();
