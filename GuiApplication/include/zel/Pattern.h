@@ -2,6 +2,7 @@
 
 #include <zel/ZELGuiApplicationExport.h>
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -24,3 +25,5 @@ private:
 };
 
 } // namespace zel
+
+Q_DECLARE_METATYPE(zel::Pattern)

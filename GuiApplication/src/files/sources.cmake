@@ -18,6 +18,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FileDialogExtension.h
   include/zel/FileDialogRemoteExtension.h
   include/zel/InternalQFileDialogWidgets.h
+  include/zel/SearchBar.h
   src/files/WindowsVersion.h
   src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
@@ -34,4 +35,5 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/FileDlgExtensionWgtController.cpp
   src/files/FileDialogRemoteExtension.cpp
   src/files/InternalQFileDialogWidgets.cpp
+  src/files/SearchBar.cpp
 )
