@@ -126,6 +126,12 @@ void tst_RemoteEngineInterfaceEngine::treeQueriesFromTheCache()
              (std::vector<QString>{"/SCALAR VARIABLE:t", "/VECTOR VARIABLE:v", "/VECTOR VARIABLE:v/SCALAR VARIABLE:s"}));
     QCOMPARE(f.engine->getObjectsByParent("/VECTOR VARIABLE:v"),
              std::vector<QString>{"/VECTOR VARIABLE:v/SCALAR VARIABLE:s"});
+    QCOMPARE(f.engine->getChildObjectPaths(QString()),
+             (std::vector<QString>{"/SCALAR VARIABLE:t", "/VECTOR VARIABLE:v"}));
+    QCOMPARE(f.engine->getChildObjectPaths("/VECTOR VARIABLE:v"),
+             std::vector<QString>{"/VECTOR VARIABLE:v/SCALAR VARIABLE:s"});
+    QVERIFY(f.engine->getChildObjectPaths("/VECTOR VARIABLE:v/SCALAR VARIABLE:s").empty());
+    QVERIFY(f.engine->getChildObjectPaths("/VECTOR VARIABLE:none").empty());
     const ParamMap expected{{"Length", "2"}};
     QCOMPARE(f.engine->getObjectParamsByPath("/VECTOR VARIABLE:v", EngineInterface::Cache), expected);
     QCOMPARE(f.engine->getObjectParamsByPath("/VECTOR VARIABLE:v", EngineInterface::Preferred), expected);

@@ -13,6 +13,8 @@ private slots:
     void splitString();
     void stringToVector_data();
     void stringToVector();
+    void splitValue_data();
+    void splitValue();
 };
 
 void tst_StringUtilities::splitString_data()
@@ -58,6 +60,30 @@ void tst_StringUtilities::stringToVector()
     for (const std::string& part : zel::StringUtilities::stringToVector(text.toStdString()))
         got << QString::fromStdString(part);
     QCOMPARE(got, parts);
+}
+
+void tst_StringUtilities::splitValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("pieces");
+
+    QTest::newRow("pieces as they are") << " a , b" << QStringList{" a ", " b"};
+    QTest::newRow("two commas, three pieces") << "a,,b" << QStringList{"a", "", "b"};
+    QTest::newRow("empty at both ends") << ",a," << QStringList{"", "a", ""};
+    QTest::newRow("only a comma") << "," << QStringList{"", ""};
+    QTest::newRow("one piece") << "1 [m]" << QStringList{"1 [m]"};
+    QTest::newRow("blanks only") << "  " << QStringList{"  "};
+    QTest::newRow("empty text") << "" << QStringList{};
+}
+
+void tst_StringUtilities::splitValue()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, pieces);
+    QStringList got;
+    for (const std::string& piece : zel::StringUtilities::splitValue(text.toStdString(), ','))
+        got << QString::fromStdString(piece);
+    QCOMPARE(got, pieces);
 }
 
 ZEL_TEST_APPLESS_MAIN(tst_StringUtilities)

@@ -78,6 +78,7 @@ public:
     virtual bool doesParamExist(const QString& path, const QString& parameter);
     virtual bool doesObjectExistByName(const QString& name); // a top-level object of that name
     std::vector<QString> getObjectsByParent(const QString& parentPath) override; // every descendant
+    std::vector<QString> getChildObjectPaths(const QString& parentPath) override; // in getObjectsByParent's order
     std::vector<QString> getAllObjectNames() override;
     std::vector<QString> getObjectsByType(const QString& type) override; // top-level objects' names
     int countObjectsByType(const QString& type) override;

@@ -75,6 +75,11 @@ std::vector<QString> EngineInterface::getObjectsByParent(const QString&)
     return {};
 }
 
+std::vector<QString> EngineInterface::getChildObjectPaths(const QString&)
+{
+    return {};
+}
+
 std::vector<QString> EngineInterface::getObjectsByType(const QString&)
 {
     return {};

@@ -85,6 +85,14 @@ std::vector<QString> RemoteEngineInterface::getObjectsByParent(const QString& pa
     return paths;
 }
 
+std::vector<QString> RemoteEngineInterface::getChildObjectPaths(const QString& parentPath)
+{
+    std::vector<QString> paths;
+    if (const KSLCache* cache = getKSLQuery())
+        cache->getChildObjectPaths(parentPath, paths);
+    return paths;
+}
+
 std::vector<QString> RemoteEngineInterface::getAllObjectNames()
 {
     std::vector<QString> names;

@@ -4,6 +4,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/KSLTreeItem.h
   include/zel/KSLObjectTree.h
   include/zel/TreeSelectionSentry.h
+  include/zel/EITreeAndLeafModel.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -12,4 +13,5 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/KSLObjectTree.cpp
   src/trees/KSLObjectTreeEvents.cpp
   src/trees/TreeSelectionSentry.cpp
+  src/trees/EITreeAndLeafModel.cpp
 )

@@ -97,15 +97,25 @@ std::pair<std::string, std::string> splitString(const std::string& text)
 
 std::vector<std::string> stringToVector(const std::string& text, char separator)
 {
-    std::vector<std::string> parts;
     if (trimmed(text).empty())
-        return parts;
+        return {};
+    std::vector<std::string> parts = splitValue(text, separator);
+    for (std::string& part : parts)
+        part = trimmed(part);
+    return parts;
+}
+
+std::vector<std::string> splitValue(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    if (text.empty())
+        return pieces;
     std::string::size_type start = 0;
     for (;;) {
         const auto end = text.find(separator, start);
-        parts.push_back(trimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
-            return parts;
+            return pieces;
         start = end + 1;
     }
 }

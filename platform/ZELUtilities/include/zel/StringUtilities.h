@@ -18,6 +18,9 @@ std::pair<std::string, std::string> splitString(const std::string& text);
 // The parts between the separators, each trimmed of surrounding blanks; the
 // empty text (or one of blanks only) gives no parts.
 std::vector<std::string> stringToVector(const std::string& text, char separator = ',');
+// The pieces between the separators exactly as they are, blanks and empty
+// pieces included: "a, b,,c" gives "a", " b", "" and "c". The empty text gives no piece.
+std::vector<std::string> splitValue(const std::string& text, char separator);
 
 // The text without any white space: "1 [ m s^-1 ]" -> "1[ms^-1]".
 std::string removeWhitespace(const std::string& text);

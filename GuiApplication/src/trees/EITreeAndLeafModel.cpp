@@ -1,0 +1,101 @@
+#include <zel/EITreeAndLeafModel.h>
+
+#include <zel/RemoteEngineInterface.h>
+#include <zel/StringConversions.h>
+#include <zel/TreeModelChange.h>
+
+namespace zel {
+
+namespace {
+
+// The engine names its root by the empty path.
+QString enginePath(const KSLPath& path)
+{
+    return path.isRoot() ? QString() : MakeQString(path.getFullPath());
+}
+
+} // namespace
+
+refcnt_ptr<EITreeAndLeafModel> EITreeAndLeafModel::create(RemoteEngineInterface* engine)
+{
+    return refcnt_ptr<EITreeAndLeafModel>(new EITreeAndLeafModel(engine));
+}
+
+EITreeAndLeafModel::EITreeAndLeafModel(RemoteEngineInterface* engine)
+    : m_engine(engine)
+{
+    setObjectName(QStringLiteral("EI Tree and leaf model"));
+    connect(engine, &RemoteEngineInterface::updateObjectLists, this, &EITreeAndLeafModel::doEIUpdate);
+}
+
+void EITreeAndLeafModel::doEIUpdate()
+{
+    notify(TreeModelChange());
+}
+
+bool EITreeAndLeafModel::hasObject(const KSLPath& path) const
+{
+    return m_engine->doesObjectExist(enginePath(path));
+}
+
+// Each child's path is the parent's with the child's last component added:
+// only that component is parsed.
+void EITreeAndLeafModel::getChildObjectPaths(const KSLPath& path, PathVector& out) const
+{
+    const QString parent = enginePath(path);
+    const std::vector<QString> children = m_engine->getChildObjectPaths(parent);
+    out.reserve(out.size() + children.size());
+    for (const QString& child : children) {
+        out.push_back(path);
+        out.back().push_back(MakeStdString(child.mid(parent.size() + 1)));
+    }
+}
+
+void EITreeAndLeafModel::getChildObjectNamesByType(const KSLPath& path, const std::string& type,
+                                                   std::vector<std::string>& out) const
+{
+    for (const QString& name : m_engine->getObjectsByTypeAndPath(MakeQString(type), enginePath(path)))
+        out.push_back(MakeStdString(name));
+}
+
+void EITreeAndLeafModel::getChildObjectPathsByType(const KSLPath& path, const std::string& type,
+                                                   PathVector& out) const
+{
+    for (const QString& name : m_engine->getObjectsByTypeAndPath(MakeQString(type), enginePath(path))) {
+        out.push_back(path);
+        out.back().push_back(type, MakeStdString(name));
+    }
+}
+
+// The engine API's single-value query answers internal parameters too, so the
+// external ones are read as a map.
+bool EITreeAndLeafModel::hasParameter(const KSLPath& objectPath, const std::string& name) const
+{
+    const ParamMap external = m_engine->getObjectParamsByPath(enginePath(objectPath), EngineInterface::Cache);
+    const auto found = external.find(MakeQString(name));
+    return found != external.end() && !found->second.isEmpty();
+}
+
+std::string EITreeAndLeafModel::getParameterValue(const KSLPath& objectPath, const std::string& name) const
+{
+    const QString object = enginePath(objectPath);
+    const QString parameter = MakeQString(name);
+    QString value = m_engine->getObjectParamValueByPath(object, parameter);
+    if (value.isEmpty()) {
+        const ParamMap internal = m_engine->getObjectInternalParamsByPath(object, EngineInterface::Cache);
+        const auto found = internal.find(parameter);
+        if (found != internal.end())
+            value = found->second;
+    }
+    return MakeStdString(value);
+}
+
+void EITreeAndLeafModel::getParameterNames(const KSLPath& objectPath, std::vector<std::string>& out) const
+{
+    for (const auto& [name, value] : m_engine->getObjectParamsByPath(enginePath(objectPath), EngineInterface::Cache)) {
+        if (!value.isEmpty())
+            out.push_back(MakeStdString(name));
+    }
+}
+
+} // namespace zel

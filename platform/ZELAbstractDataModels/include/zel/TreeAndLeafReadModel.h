@@ -1,0 +1,71 @@
+#pragma once
+
+#include <zel/KSLPath.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zel {
+
+class TreeModelChange;
+class TreeModelObserver;
+
+// Read access to a tree of objects (KSL paths) whose leaves are parameters
+// with text values, and the list of observers told when it changes. Every
+// "out" vector is appended to; nothing is removed from it first.
+class TreeAndLeafReadModel
+{
+public:
+    using PathVector = std::vector<KSLPath>;
+    using PathInserter = std::back_insert_iterator<PathVector>;
+
+    TreeAndLeafReadModel() = default;
+    TreeAndLeafReadModel(const TreeAndLeafReadModel&) = delete;
+    TreeAndLeafReadModel& operator=(const TreeAndLeafReadModel&) = delete;
+
+    virtual bool hasObject(const KSLPath& path) const = 0;
+    // The direct child objects, in the order a tree shows them.
+    virtual void getChildObjectPaths(const KSLPath& path, PathVector& out) const = 0;
+    virtual void getChildObjectNamesByType(const KSLPath& path, const std::string& type,
+                                           std::vector<std::string>& out) const = 0;
+    virtual void getChildObjectPathsByType(const KSLPath& path, const std::string& type, PathVector& out) const = 0;
+
+    // A parameter path is the object's path followed by the parameter's name.
+    // The one-argument forms split it and ask the two-argument ones.
+    virtual bool hasParameter(const KSLPath& parameterPath) const;
+    virtual bool hasParameter(const KSLPath& objectPath, const std::string& name) const = 0;
+    virtual std::string getParameterValue(const KSLPath& parameterPath) const;
+    virtual std::string getParameterValue(const KSLPath& objectPath, const std::string& name) const = 0;
+    // The value cut at every "," (StringUtilities::splitValue).
+    virtual void getParamValueAsList(const KSLPath& parameterPath, std::vector<std::string>& out) const;
+    virtual void getParamValueAsList(const KSLPath& objectPath, const std::string& name,
+                                     std::vector<std::string>& out) const;
+    virtual void getParameterNames(const KSLPath& objectPath, std::vector<std::string>& out) const = 0;
+
+    // Internal paths are the ones the model answers with, external ones those
+    // its users name outside; they are the same unless a model says otherwise.
+    virtual void intToExtObjectPaths(PathVector::const_iterator first, PathVector::const_iterator last,
+                                     PathInserter out) const;
+    virtual void extToIntObjectPaths(PathVector::const_iterator first, PathVector::const_iterator last,
+                                     PathInserter out) const;
+
+    // Tells every attached observer onTreeModelDestroyed.
+    virtual ~TreeAndLeafReadModel();
+
+    // Observers are not owned; one attached twice is told twice.
+    virtual void attach(TreeModelObserver* observer);
+    virtual void detach(TreeModelObserver* observer); // every occurrence
+    // Tells the observers attached now, in attach order. Observers may attach
+    // and detach meanwhile: one attached during the round is told next time,
+    // one detached before its turn is not told.
+    virtual void notify(const TreeModelChange& change);
+
+private:
+    template<class Tell>
+    void tellObservers(Tell tell) const;
+
+    std::vector<TreeModelObserver*> m_observers;
+};
+
+} // namespace zel
