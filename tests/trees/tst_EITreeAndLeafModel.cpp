@@ -157,6 +157,7 @@ void tst_EITreeAndLeafModel::childObjectPaths()
     Paths out = paths({"/KEPT:k"});
     m_model->getChildObjectPaths(zel::KSLPath(path.toStdString()), out);
     QCOMPARE(texts(out), QStringList{"/KEPT:k"} + children);
+    QCOMPARE(m_model->hasChildObjects(zel::KSLPath(path.toStdString())), !children.isEmpty());
     for (std::size_t i = 1; i < out.size(); ++i) // each a path of its own, not just a text
         QCOMPARE(out[i].getParentObject(), zel::KSLPath(path.toStdString()));
 }

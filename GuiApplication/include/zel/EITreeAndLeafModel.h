@@ -25,6 +25,7 @@ public:
 
     bool hasObject(const KSLPath& path) const override;
     void getChildObjectPaths(const KSLPath& path, PathVector& out) const override;
+    bool hasChildObjects(const KSLPath& path) const override;
     void getChildObjectNamesByType(const KSLPath& path, const std::string& type,
                                    std::vector<std::string>& out) const override;
     void getChildObjectPathsByType(const KSLPath& path, const std::string& type, PathVector& out) const override;

@@ -46,6 +46,7 @@ public:
     virtual bool isParameterKnown(const QString& path, const QString& parameter);
     virtual std::vector<QString> getObjectsByParent(const QString& parentPath);
     virtual std::vector<QString> getChildObjectPaths(const QString& parentPath); // direct children only
+    virtual bool hasChildObjects(const QString& parentPath);
     virtual std::vector<QString> getObjectsByType(const QString& type);
     virtual std::vector<QString> getObjectPathsByType(const QString& type);
     virtual int countObjectsByType(const QString& type);

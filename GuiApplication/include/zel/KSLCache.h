@@ -44,6 +44,7 @@ public:
     void getObjectPathsByType(const QString& type, std::vector<QString>& out) const override;
     void getObjectPathsByName(const QString& name, std::vector<QString>& out) const override;
     void getChildObjectPaths(const QString& path, std::vector<QString>& out) const override;
+    bool hasChildObjects(const QString& path) const override;
     void getChildObjectPathsByType(const QString& path, const QString& type,
                                    std::vector<QString>& out) const override;
     void getChildObjectPathsByName(const QString& path, const QString& name,

@@ -52,6 +52,8 @@ public:
     // Appends (out is not emptied) the paths of the objects with that name or that path.
     virtual void getObjectPathsByName(const QString& name, std::vector<QString>& out) const = 0;
     virtual void getChildObjectPaths(const QString& path, std::vector<QString>& out) const = 0;
+    // Whether the object has any child object, without listing them.
+    virtual bool hasChildObjects(const QString& path) const = 0;
     virtual void getChildObjectPathsByType(const QString& path, const QString& type,
                                            std::vector<QString>& out) const = 0;
     virtual void getChildObjectPathsByName(const QString& path, const QString& name,

@@ -79,6 +79,7 @@ public:
     virtual bool doesObjectExistByName(const QString& name); // a top-level object of that name
     std::vector<QString> getObjectsByParent(const QString& parentPath) override; // every descendant
     std::vector<QString> getChildObjectPaths(const QString& parentPath) override; // in getObjectsByParent's order
+    bool hasChildObjects(const QString& parentPath) override;
     std::vector<QString> getAllObjectNames() override;
     std::vector<QString> getObjectsByType(const QString& type) override; // top-level objects' names
     int countObjectsByType(const QString& type) override;

@@ -80,6 +80,11 @@ std::vector<QString> EngineInterface::getChildObjectPaths(const QString&)
     return {};
 }
 
+bool EngineInterface::hasChildObjects(const QString&)
+{
+    return false;
+}
+
 std::vector<QString> EngineInterface::getObjectsByType(const QString&)
 {
     return {};

@@ -427,6 +427,12 @@ void KSLCache::getChildObjectPaths(const QString& path, std::vector<QString>& ou
                     [](const ObjNode* child) { return child->path; }, out);
 }
 
+bool KSLCache::hasChildObjects(const QString& path) const
+{
+    const ObjNode* object = findObject(path);
+    return object && !object->children.empty();
+}
+
 void KSLCache::getChildObjectPathsByType(const QString& path, const QString& type,
                                          std::vector<QString>& out) const
 {

@@ -93,6 +93,12 @@ std::vector<QString> RemoteEngineInterface::getChildObjectPaths(const QString& p
     return paths;
 }
 
+bool RemoteEngineInterface::hasChildObjects(const QString& parentPath)
+{
+    const KSLCache* cache = getKSLQuery();
+    return cache && cache->hasChildObjects(parentPath);
+}
+
 std::vector<QString> RemoteEngineInterface::getAllObjectNames()
 {
     std::vector<QString> names;

@@ -51,6 +51,11 @@ void EITreeAndLeafModel::getChildObjectPaths(const KSLPath& path, PathVector& ou
     }
 }
 
+bool EITreeAndLeafModel::hasChildObjects(const KSLPath& path) const
+{
+    return m_engine->hasChildObjects(enginePath(path));
+}
+
 void EITreeAndLeafModel::getChildObjectNamesByType(const KSLPath& path, const std::string& type,
                                                    std::vector<std::string>& out) const
 {

@@ -8,6 +8,13 @@
 
 namespace zel {
 
+bool TreeAndLeafReadModel::hasChildObjects(const KSLPath& path) const
+{
+    PathVector children;
+    getChildObjectPaths(path, children);
+    return !children.empty();
+}
+
 bool TreeAndLeafReadModel::hasParameter(const KSLPath& parameterPath) const
 {
     return hasParameter(parameterPath.getParentObject(), parameterPath.getLastName());

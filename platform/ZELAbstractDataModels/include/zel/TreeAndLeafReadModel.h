@@ -27,6 +27,9 @@ public:
     virtual bool hasObject(const KSLPath& path) const = 0;
     // The direct child objects, in the order a tree shows them.
     virtual void getChildObjectPaths(const KSLPath& path, PathVector& out) const = 0;
+    // Whether getChildObjectPaths would give anything; models that can answer
+    // without building the list override it.
+    virtual bool hasChildObjects(const KSLPath& path) const;
     virtual void getChildObjectNamesByType(const KSLPath& path, const std::string& type,
                                            std::vector<std::string>& out) const = 0;
     virtual void getChildObjectPathsByType(const KSLPath& path, const std::string& type, PathVector& out) const = 0;
