@@ -5,6 +5,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/KSLObjectTree.h
   include/zel/TreeSelectionSentry.h
   include/zel/EITreeAndLeafModel.h
+  include/zel/KSLTreeAdaptor.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -14,4 +15,5 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/KSLObjectTreeEvents.cpp
   src/trees/TreeSelectionSentry.cpp
   src/trees/EITreeAndLeafModel.cpp
+  src/trees/KSLTreeAdaptor.cpp
 )
