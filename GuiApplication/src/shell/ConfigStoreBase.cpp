@@ -2,6 +2,7 @@
 
 #include "core/BuildInfo.h"
 #include "core/LabelWidth.h"
+#include "core/StoreExpressionPopups.h"
 #include "core/StoreImages.h"
 
 #include <zel/Directory.h>
@@ -65,6 +66,7 @@ ConfigStoreBase::~ConfigStoreBase()
         s_instance = nullptr;
         zel::LabelWidth::setConfiguredSource(nullptr);
         zel::StoreImages::setSources({}, {});
+        zel::StoreExpressionPopups::setSources({}, {});
     }
 }
 
@@ -83,6 +85,8 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     zel::LabelWidth::setConfiguredSource(&store->m_labelCharWidth);
     zel::StoreImages::setSources([store](const QString& name) { return store->getIcon(name); },
                                  [store](const QString& name) { return store->getPixmap(name); });
+    zel::StoreExpressionPopups::setSources([store] { return store->getExpressionPopupsProvider(); },
+                                           [store] { return store->getExpressionPopupsDataSource(); });
 }
 
 void ConfigStoreBase::initEnvVars()
