@@ -65,6 +65,7 @@ ConfigStoreBase::~ConfigStoreBase()
         s_instance = nullptr;
         zel::LabelWidth::setConfiguredSource(nullptr);
         zel::StoreImages::setSources({}, {});
+        zel::StoreImages::setTypeIconSource({});
     }
 }
 
@@ -83,6 +84,7 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     zel::LabelWidth::setConfiguredSource(&store->m_labelCharWidth);
     zel::StoreImages::setSources([store](const QString& name) { return store->getIcon(name); },
                                  [store](const QString& name) { return store->getPixmap(name); });
+    zel::StoreImages::setTypeIconSource([store](const QString& type) { return store->getIconForType(type); });
 }
 
 void ConfigStoreBase::initEnvVars()
