@@ -67,6 +67,7 @@ ConfigStoreBase::~ConfigStoreBase()
         zel::LabelWidth::setConfiguredSource(nullptr);
         zel::StoreImages::setSources({}, {});
         zel::StoreExpressionPopups::setSources({}, {});
+        zel::StoreImages::setTypeIconSource({});
     }
 }
 
@@ -87,6 +88,7 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
                                  [store](const QString& name) { return store->getPixmap(name); });
     zel::StoreExpressionPopups::setSources([store] { return store->getExpressionPopupsProvider(); },
                                            [store] { return store->getExpressionPopupsDataSource(); });
+    zel::StoreImages::setTypeIconSource([store](const QString& type) { return store->getIconForType(type); });
 }
 
 void ConfigStoreBase::initEnvVars()
