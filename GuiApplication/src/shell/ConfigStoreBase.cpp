@@ -3,6 +3,7 @@
 #include "core/BuildInfo.h"
 #include "core/LabelWidth.h"
 #include "core/StoreImages.h"
+#include "files/StoreFileDialog.h"
 
 #include <zel/Directory.h>
 #include <zel/Error.h>
@@ -65,6 +66,7 @@ ConfigStoreBase::~ConfigStoreBase()
         s_instance = nullptr;
         zel::LabelWidth::setConfiguredSource(nullptr);
         zel::StoreImages::setSources({}, {});
+        zel::StoreFileDialog::setSources({}, {});
     }
 }
 
@@ -83,6 +85,8 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     zel::LabelWidth::setConfiguredSource(&store->m_labelCharWidth);
     zel::StoreImages::setSources([store](const QString& name) { return store->getIcon(name); },
                                  [store](const QString& name) { return store->getPixmap(name); });
+    zel::StoreFileDialog::setSources([store] { return store->getBaseFileDialog(); },
+                                     [store] { store->destroyFileDialog(); });
 }
 
 void ConfigStoreBase::initEnvVars()
