@@ -87,6 +87,7 @@ protected slots:
 
 private slots:
     void applyRemoteFileMode();
+    void keepRemotePathAcceptable();
 
 private:
     enum class StartDirectory { Kept, Set };

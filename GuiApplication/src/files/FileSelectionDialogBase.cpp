@@ -12,7 +12,10 @@
 #include <zel/ZELFile.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QItemSelectionModel>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -109,6 +112,9 @@ FileSelectionDialogBase::FileSelectionDialogBase(FileDialogOptionsInterface* opt
     externaliseExtensionWidgets(extensionId);
     if (QAbstractButton* remote = m_extension ? m_extension->getRemoteOptionButton() : nullptr)
         connect(remote, &QAbstractButton::toggled, this, &FileSelectionDialogBase::applyRemoteFileMode);
+    // After Qt's own handling of the typed text, which it connected first.
+    if (QLineEdit* field = m_widgets.getLineEdit())
+        connect(field, &QLineEdit::textChanged, this, &FileSelectionDialogBase::keepRemotePathAcceptable);
 }
 
 FileSelectionDialogBase::~FileSelectionDialogBase()
@@ -562,11 +568,27 @@ void FileSelectionDialogBase::applyRemoteFileMode()
         m_localDirsOnly = testOption(QFileDialog::ShowDirsOnly);
         m_remoteFileMode = true;
         setFileMode(QFileDialog::AnyFile);
+        keepRemotePathAcceptable();
     } else if (!remote && m_remoteFileMode) {
         m_remoteFileMode = false;
         setFileMode(m_localFileMode);
         setOption(QFileDialog::ShowDirsOnly, m_localDirsOnly);
     }
+}
+
+void FileSelectionDialogBase::keepRemotePathAcceptable()
+{
+    if (locationMode() != zel::FileDialogExtension::RemoteServerPath)
+        return;
+    // Qt selects the local entries a typed path names, and judges the Open or
+    // Save button by them; a remote path names none.
+    if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView")))
+        if (QItemSelectionModel* selection = list->selectionModel())
+            selection->clear();
+    if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        if (QPushButton* button = buttons->button(acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
+                                                                                          : QDialogButtonBox::Save))
+            button->setEnabled(true);
 }
 
 void FileSelectionDialogBase::accept()
