@@ -19,6 +19,10 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FileDialogRemoteExtension.h
   include/zel/InternalQFileDialogWidgets.h
   include/zel/SearchBar.h
+  include/zel/FileSelectionDialogBase.h
+  include/zel/FileSelectionDialogCommon.h
+  include/zel/FileValidator.h
+  include/zel/FileParamWgt.h
   src/files/WindowsVersion.h
   src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
@@ -36,4 +40,10 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/FileDialogRemoteExtension.cpp
   src/files/InternalQFileDialogWidgets.cpp
   src/files/SearchBar.cpp
+  src/files/StoreFileDialog.h
+  src/files/StoreFileDialog.cpp
+  src/files/FileSelectionDialogBase.cpp
+  src/files/FileSelectionDialogCommon.cpp
+  src/files/FileValidator.cpp
+  src/files/FileParamWgt.cpp
 )

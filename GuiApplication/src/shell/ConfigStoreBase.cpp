@@ -4,6 +4,7 @@
 #include "core/LabelWidth.h"
 #include "core/StoreExpressionPopups.h"
 #include "core/StoreImages.h"
+#include "files/StoreFileDialog.h"
 
 #include <zel/Directory.h>
 #include <zel/Error.h>
@@ -68,6 +69,7 @@ ConfigStoreBase::~ConfigStoreBase()
         zel::StoreImages::setSources({}, {});
         zel::StoreExpressionPopups::setSources({}, {});
         zel::StoreImages::setTypeIconSource({});
+        zel::StoreFileDialog::setSources({}, {});
     }
 }
 
@@ -89,6 +91,8 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     zel::StoreExpressionPopups::setSources([store] { return store->getExpressionPopupsProvider(); },
                                            [store] { return store->getExpressionPopupsDataSource(); });
     zel::StoreImages::setTypeIconSource([store](const QString& type) { return store->getIconForType(type); });
+    zel::StoreFileDialog::setSources([store] { return store->getBaseFileDialog(); },
+                                     [store] { store->destroyFileDialog(); });
 }
 
 void ConfigStoreBase::initEnvVars()
