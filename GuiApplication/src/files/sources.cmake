@@ -19,6 +19,9 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FileDialogRemoteExtension.h
   include/zel/InternalQFileDialogWidgets.h
   include/zel/SearchBar.h
+  include/zel/TextProvider.h
+  include/zel/FileTextProvider.h
+  include/zel/StreamTextProvider.h
   src/files/WindowsVersion.h
   src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
@@ -36,4 +39,9 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/FileDialogRemoteExtension.cpp
   src/files/InternalQFileDialogWidgets.cpp
   src/files/SearchBar.cpp
+  src/files/TextSearch.h
+  src/files/TextSearch.cpp
+  src/files/TextProvider.cpp
+  src/files/FileTextProvider.cpp
+  src/files/StreamTextProvider.cpp
 )
