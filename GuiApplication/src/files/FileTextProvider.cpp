@@ -12,7 +12,7 @@
 namespace {
 
 const std::int64_t c_pieceBytes = std::int64_t(1) << 22;  // one read while indexing or searching
-const std::int64_t c_sliceBytes = std::int64_t(1) << 25;  // indexed per update(), a few tens of ms
+const std::int64_t c_sliceBytes = std::int64_t(1) << 24;  // indexed per update(), some 10 ms
 const std::int64_t c_scanBytes = std::int64_t(1) << 16;   // one read while walking a few lines
 
 const std::ios::openmode c_readMode = std::ios::in | std::ios::binary;
@@ -159,7 +159,9 @@ std::string FileTextProvider::getText(Line first, Line last) const
         const std::size_t newline = window.find('\n', to);
         to = newline == std::string::npos ? window.size() : newline + 1;
     }
-    return window.substr(from, to - from);
+    window.resize(to); // cut in place: a window may be one very long line
+    window.erase(0, from);
+    return window;
 }
 
 std::int64_t FileTextProvider::skipLines(zel::ZELStream& stream, std::int64_t start, std::int64_t count) const

@@ -5,16 +5,18 @@
 
 namespace zel::textsearch {
 
+// Branch-free, so that the compiler can fold many bytes at once.
 char foldByte(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : c;
+    return static_cast<char>(byte | (static_cast<unsigned char>(byte - 'A') < 26 ? 0x20 : 0));
 }
 
 void foldCase(char* data, std::size_t size)
 {
+    auto* bytes = reinterpret_cast<unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i)
-        data[i] = foldByte(data[i]);
+        bytes[i] = static_cast<unsigned char>(bytes[i] | ((static_cast<unsigned char>(bytes[i] - 'A') < 26) << 5));
 }
 
 std::string foldedCopy(const std::string& text)
