@@ -23,6 +23,9 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FileSelectionDialogCommon.h
   include/zel/FileValidator.h
   include/zel/FileParamWgt.h
+  include/zel/TextProvider.h
+  include/zel/FileTextProvider.h
+  include/zel/StreamTextProvider.h
   src/files/WindowsVersion.h
   src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
@@ -46,4 +49,9 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/FileSelectionDialogCommon.cpp
   src/files/FileValidator.cpp
   src/files/FileParamWgt.cpp
+  src/files/TextSearch.h
+  src/files/TextSearch.cpp
+  src/files/TextProvider.cpp
+  src/files/FileTextProvider.cpp
+  src/files/StreamTextProvider.cpp
 )
