@@ -132,6 +132,7 @@ private slots:
     void lazyAdderGetsPaths();
     void selectionReachesUpdateWidgetState();
     void sorting();
+    void keysSentToTheTree();
 };
 
 void tst_KSLTreeAdaptor::headerRowShowsTheTitle()
@@ -514,6 +515,37 @@ void tst_KSLTreeAdaptor::sorting()
     f.adaptor->disableSorting(true, true);
     f.adaptor->addObject(QStringLiteral("/CHART:0"), QString());
     QCOMPARE(f.children(QStringLiteral("/")), QStringList({"/CHART:a", "/CHART:b", "/CHART:c", "/CHART:0"}));
+}
+
+// The adaptor's key helpers act as the user's keys on the tree would.
+void tst_KSLTreeAdaptor::keysSentToTheTree()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    Adaptor* a = f.adaptor;
+    a->setCurrentItem(QStringLiteral("/CASE:c1"));
+    a->collapseOrExpandCurrent(false);
+    QVERIFY(a->isOpen(QStringLiteral("/CASE:c1")));
+    a->keyUpOrDown(false);
+    QCOMPARE(a->currentItem(), QStringLiteral("/CASE:c1/DOMAIN:d1"));
+    a->keyUpOrDown(true);
+    QCOMPARE(a->currentItem(), QStringLiteral("/CASE:c1"));
+    a->collapseOrExpandCurrent(true);
+    QVERIFY(!a->isOpen(QStringLiteral("/CASE:c1")));
+
+    // Space toggles the current item's box: a user toggle, so it is reported.
+    QSignalSpy toggled(a, QOverload<QString, bool>::of(&KSLTreeAdaptor::stateChanged));
+    a->setCheckable(QStringLiteral("/CHART:ch1"), true);
+    a->setCheckbox(QStringLiteral("/CHART:ch1"), false);
+    a->setCurrentItem(QStringLiteral("/CHART:ch1"));
+    a->toggleCurrent();
+    QCOMPARE(toggled.count(), 1);
+    QVERIFY(a->isChecked(QStringLiteral("/CHART:ch1")));
+
+    // An indicator before any child is there, for a branch filled when opened.
+    QVERIFY(a->setObjectOpenState(QStringLiteral("/CHART:ch2"), false, true));
+    QCOMPARE(f.item(QStringLiteral("/CHART:ch2"))->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QCOMPARE(a->headerHeight(), 0); // the tree's column header is hidden
 }
 
 ZEL_TEST_MAIN(tst_KSLTreeAdaptor)
