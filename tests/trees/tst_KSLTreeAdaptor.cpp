@@ -133,6 +133,7 @@ private slots:
     void selectionReachesUpdateWidgetState();
     void sorting();
     void keysSentToTheTree();
+    void destroyedAdaptorHearsNothingMore();
 };
 
 void tst_KSLTreeAdaptor::headerRowShowsTheTitle()
@@ -546,6 +547,49 @@ void tst_KSLTreeAdaptor::keysSentToTheTree()
     QVERIFY(a->setObjectOpenState(QStringLiteral("/CHART:ch2"), false, true));
     QCOMPARE(f.item(QStringLiteral("/CHART:ch2"))->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
     QCOMPARE(a->headerHeight(), 0); // the tree's column header is hidden
+}
+
+// Deleting an adaptor window whose tree has the focus: the focus loss and selection
+// changes on the way out stop at the adaptor once its destructor runs.
+void tst_KSLTreeAdaptor::destroyedAdaptorHearsNothingMore()
+{
+    struct Recorded
+    {
+        bool adaptorGone = false;
+        int reportsAfter = 0;
+    } recorded;
+    class Closing : public Adaptor
+    {
+    public:
+        Closing(QWidget* parent, Recorded& recorded) : Adaptor(parent, "closing"), m_recorded(recorded) {}
+        ~Closing() override { m_recorded.adaptorGone = true; }
+
+    private:
+        Recorded& m_recorded;
+    };
+
+    // A window of its own, as a dialog's tree is: closing it takes the focus away.
+    auto* adaptor = new Closing(nullptr, recorded);
+    for (const QString& path : c_case)
+        adaptor->addObject(path, QString());
+    const auto count = [&recorded] {
+        if (recorded.adaptorGone)
+            ++recorded.reportsAfter;
+    };
+    connect(adaptor, QOverload<bool>::of(&KSLTreeAdaptor::focusChanged), this, count);
+    connect(adaptor, QOverload<QString>::of(&KSLTreeAdaptor::focusChanged), this, count);
+    connect(adaptor, &KSLTreeAdaptor::selectionChanged, this, count);
+    adaptor->show();
+    adaptor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(adaptor));
+    adaptor->setSelected(QStringLiteral("/CHART:ch1"), true);
+    adaptor->setCurrentItem(QStringLiteral("/CHART:ch1"));
+    adaptor->tree()->setFocus();
+    QTRY_VERIFY(adaptor->tree()->hasFocus());
+
+    delete adaptor;
+    QVERIFY(recorded.adaptorGone);
+    QCOMPARE(recorded.reportsAfter, 0);
 }
 
 ZEL_TEST_MAIN(tst_KSLTreeAdaptor)
