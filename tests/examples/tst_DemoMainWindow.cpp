@@ -297,6 +297,23 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     QCOMPARE(boxText, QStringLiteral("Error|Object 'Heat' already exists\nor it is a reserved name.\nPlease use a different name."));
     QCOMPARE(sent.count(), 0);
     QVERIFY(f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+
+    // A child object is written again inside its parent's block.
+    f.window.activateWindow(); // the box took the activation with it
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    tree->view()->expandItem(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")));
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F2);
+    QTRY_VERIFY(openEditor() && openEditor()->hasFocus());
+    QTest::keyClicks(openEditor(), QStringLiteral("Speed u"));
+    QTest::keyClick(openEditor(), Qt::Key_Return);
+    QTRY_VERIFY(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Speed u")));
+    QTRY_VERIFY(!tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")));
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Speed u"),
+                                                 QStringLiteral("VarMax")),
+             QStringLiteral("10"));
+    QVERIFY(f.engine->doesObjectExist(QStringLiteral("/VECTOR VARIABLE:Velocity")));
 }
 
 // Delete deletes the selected object in the engine; on a parameter row it deletes nothing.
