@@ -184,6 +184,8 @@ void DemoApplication::allCommandsDone(DemoMainWindow& window)
     if (!window.objectTree()->pendingSelection().isEmpty())
         std::fprintf(stderr, "zel-demo: no object \"%s\" to select\n",
                      qPrintable(window.objectTree()->pendingSelection()));
+    if (!m_options.findText.isEmpty())
+        window.objectTree()->findText(m_options.findText);
     if (!m_options.focusParameter.isEmpty())
         focusParameterRow(window);
     if (!m_options.screenshotFile.isEmpty()) {

@@ -132,6 +132,8 @@ private slots:
     void lazyAdderGetsPaths();
     void selectionReachesUpdateWidgetState();
     void sorting();
+    void keysSentToTheTree();
+    void destroyedAdaptorHearsNothingMore();
 };
 
 void tst_KSLTreeAdaptor::headerRowShowsTheTitle()
@@ -514,6 +516,80 @@ void tst_KSLTreeAdaptor::sorting()
     f.adaptor->disableSorting(true, true);
     f.adaptor->addObject(QStringLiteral("/CHART:0"), QString());
     QCOMPARE(f.children(QStringLiteral("/")), QStringList({"/CHART:a", "/CHART:b", "/CHART:c", "/CHART:0"}));
+}
+
+// The adaptor's key helpers act as the user's keys on the tree would.
+void tst_KSLTreeAdaptor::keysSentToTheTree()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    Adaptor* a = f.adaptor;
+    a->setCurrentItem(QStringLiteral("/CASE:c1"));
+    a->collapseOrExpandCurrent(false);
+    QVERIFY(a->isOpen(QStringLiteral("/CASE:c1")));
+    a->keyUpOrDown(false);
+    QCOMPARE(a->currentItem(), QStringLiteral("/CASE:c1/DOMAIN:d1"));
+    a->keyUpOrDown(true);
+    QCOMPARE(a->currentItem(), QStringLiteral("/CASE:c1"));
+    a->collapseOrExpandCurrent(true);
+    QVERIFY(!a->isOpen(QStringLiteral("/CASE:c1")));
+
+    // Space toggles the current item's box: a user toggle, so it is reported.
+    QSignalSpy toggled(a, QOverload<QString, bool>::of(&KSLTreeAdaptor::stateChanged));
+    a->setCheckable(QStringLiteral("/CHART:ch1"), true);
+    a->setCheckbox(QStringLiteral("/CHART:ch1"), false);
+    a->setCurrentItem(QStringLiteral("/CHART:ch1"));
+    a->toggleCurrent();
+    QCOMPARE(toggled.count(), 1);
+    QVERIFY(a->isChecked(QStringLiteral("/CHART:ch1")));
+
+    // An indicator before any child is there, for a branch filled when opened.
+    QVERIFY(a->setObjectOpenState(QStringLiteral("/CHART:ch2"), false, true));
+    QCOMPARE(f.item(QStringLiteral("/CHART:ch2"))->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QCOMPARE(a->headerHeight(), 0); // the tree's column header is hidden
+}
+
+// Deleting an adaptor window whose tree has the focus: the focus loss and selection
+// changes on the way out stop at the adaptor once its destructor runs.
+void tst_KSLTreeAdaptor::destroyedAdaptorHearsNothingMore()
+{
+    struct Recorded
+    {
+        bool adaptorGone = false;
+        int reportsAfter = 0;
+    } recorded;
+    class Closing : public Adaptor
+    {
+    public:
+        Closing(QWidget* parent, Recorded& recorded) : Adaptor(parent, "closing"), m_recorded(recorded) {}
+        ~Closing() override { m_recorded.adaptorGone = true; }
+
+    private:
+        Recorded& m_recorded;
+    };
+
+    // A window of its own, as a dialog's tree is: closing it takes the focus away.
+    auto* adaptor = new Closing(nullptr, recorded);
+    for (const QString& path : c_case)
+        adaptor->addObject(path, QString());
+    const auto count = [&recorded] {
+        if (recorded.adaptorGone)
+            ++recorded.reportsAfter;
+    };
+    connect(adaptor, QOverload<bool>::of(&KSLTreeAdaptor::focusChanged), this, count);
+    connect(adaptor, QOverload<QString>::of(&KSLTreeAdaptor::focusChanged), this, count);
+    connect(adaptor, &KSLTreeAdaptor::selectionChanged, this, count);
+    adaptor->show();
+    adaptor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(adaptor));
+    adaptor->setSelected(QStringLiteral("/CHART:ch1"), true);
+    adaptor->setCurrentItem(QStringLiteral("/CHART:ch1"));
+    adaptor->tree()->setFocus();
+    QTRY_VERIFY(adaptor->tree()->hasFocus());
+
+    delete adaptor;
+    QVERIFY(recorded.adaptorGone);
+    QCOMPARE(recorded.reportsAfter, 0);
 }
 
 ZEL_TEST_MAIN(tst_KSLTreeAdaptor)

@@ -70,7 +70,15 @@ KSLTreeAdaptor::KSLTreeAdaptor(QWidget* parent, const char* name)
     setTreeLabelText(QString());
 }
 
-KSLTreeAdaptor::~KSLTreeAdaptor() = default;
+// The tree and the find bar outlive this destructor (QWidget's deletes them):
+// what they report on their way out, a focus loss for one, must not reach
+// an adaptor that is half gone.
+KSLTreeAdaptor::~KSLTreeAdaptor()
+{
+    if (m_tree)
+        disconnect(m_tree, nullptr, this, nullptr);
+    disconnect(m_searchBar, nullptr, this, nullptr);
+}
 
 void KSLTreeAdaptor::buildLayout()
 {
