@@ -1,8 +1,9 @@
 // Expression editing over a large model: a cursor move in the multi-line
 // editor (a full re-colouring of a 30-line expression), and the vocabulary
 // rebuilt after invalidateCache. The stand-in engine holds 20,000 objects,
-// 5,000 of them variables, and knows 500 built-in functions and 500
-// constants; the library holds 200 named expressions and 100 user functions.
+// 5,000 of them variables and 500 of them locations (boundaries), and knows
+// 500 built-in functions and 500 constants; the library holds 200 named
+// expressions and 100 user functions.
 #include "BenchEngine.h"
 #include "TestApplication.h"
 
@@ -29,11 +30,12 @@ constexpr int c_functions = 500;
 constexpr int c_constants = 500;
 constexpr int c_expressions = 200;
 constexpr int c_userFunctions = 100;
+constexpr int c_locations = 500;
 constexpr int c_lines = 30;
 
 QByteArray model()
 {
-    QByteArray text = "[CATEGORIES]\nvariable;SCALAR VARIABLE\nhas-variable;PART\n[EXPRESSION CONSTANTS]\n";
+    QByteArray text = "[CATEGORIES]\nvariable;SCALAR VARIABLE\nhas-variable;BOUNDARY\n[EXPRESSION CONSTANTS]\n";
     for (int i = 0; i < c_constants; ++i)
         text += QStringLiteral("c%1 = %1.5\n").arg(i).toUtf8();
     text += "[EXPRESSION FUNCTIONS]\n";
@@ -48,7 +50,9 @@ QByteArray model()
     text += "  END\nEND\n";
     for (int i = 0; i < c_variables; ++i)
         text += QStringLiteral("SCALAR VARIABLE:Variable %1\n  User Level = %2\nEND\n").arg(i).arg(i % 3).toUtf8();
-    for (int i = 0; i < c_objects - c_variables - 1; ++i)
+    for (int i = 0; i < c_locations; ++i)
+        text += QStringLiteral("BOUNDARY:Part %1\n  Kind = wall\nEND\n").arg(i).toUtf8();
+    for (int i = c_locations; i < c_objects - c_variables - 1; ++i)
         text += QStringLiteral("PART:Part %1\n  Size = %1\nEND\n").arg(i).toUtf8();
     return text;
 }
