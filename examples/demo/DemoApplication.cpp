@@ -1,6 +1,7 @@
 #include "DemoApplication.h"
 
 #include "DemoConfigStore.h"
+#include "DemoExpressionPopups.h"
 #include "DemoHostLink.h"
 #include "DemoMainWindow.h"
 #include "ObjectTreeView.h"
@@ -9,6 +10,7 @@
 #include <zel/ConfigStoreBase.h>
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
+#include <zel/ExpressionPopupsDataBase.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ParamWgt.h>
 #include <zel/ProgressWgt.h>
@@ -101,6 +103,12 @@ int DemoApplication::run(int, char**)
     auto* engine = new RemoteEngineInterface(store); // lives as long as the process
     engine->initialize(protocol);
     window.setSplashComment(zel::QUserMsg("Loading the model"));
+    // The expression vocabulary and its menus; the words go stale whenever the engine's objects change.
+    auto* vocabulary = new ExpressionPopupsDataBase(engine); // lives as long as the process, like the engine
+    store->setExpressionPopupsDataSource(vocabulary);
+    store->setExpressionPopupsProvider(new DemoExpressionPopups(&window));
+    QObject::connect(engine, &RemoteEngineInterface::updateObjectLists, &window,
+                     [vocabulary] { vocabulary->invalidateCache(); });
     window.attachEngine(engine);
     window.objectTree()->selectWhenShown(m_options.selectPath);
     if (m_options.host) {

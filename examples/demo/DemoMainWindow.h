@@ -3,6 +3,7 @@
 #include <zel/AppWindowBase.h>
 #include <zel/HelpLink.h>
 
+class DemoExpressionPane;
 class ObjectParamsView;
 class ObjectTreeView;
 class QSplitter;
@@ -27,6 +28,7 @@ public:
     void attachEngine(RemoteEngineInterface* engine);
     ObjectTreeView* objectTree() const { return m_tree; }
     ObjectParamsView* objectParams() const { return m_params; }
+    DemoExpressionPane* expressionPane() const { return m_expressionPane; }
     bool engineHasQuit() const { return m_engineHasQuit; }
 
     void quitApplication() override;
@@ -59,6 +61,7 @@ private:
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;
     ObjectParamsView* m_params = nullptr;
+    DemoExpressionPane* m_expressionPane = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
     bool m_engineHasQuit = false;
 };

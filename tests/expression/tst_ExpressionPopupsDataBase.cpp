@@ -2,6 +2,7 @@
 
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
+#include "../engine/ScriptedPeer.h"
 
 #include <zel/ExpressionPopupsDataBase.h>
 
@@ -108,6 +109,7 @@ private slots:
     void applicationLists();
     void oneQueryPerListUntilInvalidated();
     void refillReplacesEveryList();
+    void changedConstantsAreReplaced();
 };
 
 void tst_ExpressionPopupsDataBase::entriesOfEveryKind()
@@ -241,6 +243,20 @@ void tst_ExpressionPopupsDataBase::refillReplacesEveryList()
     QCOMPARE(source.getCommonlyUsedVariables(), ExpressionPopupsDataIF::NameSet{"Pressure"});
     QCOMPARE(source.getLocatorFuncNames(), (Entries{{"at", "at()@:-2"}}));
     QCOMPARE(source.getHxlFuncNames(), (Entries{{"max", "max() :-2"}}));
+}
+
+// An engine whose constants change between two reads: the refill lists each
+// constant once, with its new value, and drops the one no longer reported.
+void tst_ExpressionPopupsDataBase::changedConstantsAreReplaced()
+{
+    ZEL_RUN_IN_CHILD();
+    ScriptedPeer peer({">QURY", "<TROK pi,3.14,old,1", "<ENOK", ">QURY", "<TROK pi,3.1416", "<ENOK"});
+    EngineInterfaceFixture api(peer.port());
+    ExpressionPopupsDataBase source(api.engine);
+    QCOMPARE(source.getConstants(), (Entries{{"old = 1", "old"}, {"pi = 3.14", "pi"}}));
+    source.invalidateCache();
+    QCOMPARE(source.getConstants(), (Entries{{"pi = 3.1416", "pi"}}));
+    QCOMPARE(peer.received(), (QStringList{"QURY expression constants", "QURY expression constants"}));
 }
 
 ZEL_TEST_MAIN(tst_ExpressionPopupsDataBase)

@@ -26,8 +26,10 @@ ExpressionPopupsDataIF::Entry userFunctionEntry(const QString& name, int argumen
 // empty path for a name several objects hold. One walk for all variables.
 QHash<QString, QString> topLevelPathsByName(RemoteEngineInterface& engine)
 {
+    const std::vector<QString> children = engine.getChildObjectPaths(QString());
     QHash<QString, QString> paths;
-    for (const QString& path : engine.getChildObjectPaths(QString())) {
+    paths.reserve(static_cast<int>(children.size()));
+    for (const QString& path : children) {
         const QString name = QStringUtils::getNameFromPath(path);
         const auto it = paths.find(name);
         if (it == paths.end())
