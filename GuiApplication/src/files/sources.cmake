@@ -19,6 +19,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FileDialogRemoteExtension.h
   include/zel/InternalQFileDialogWidgets.h
   include/zel/SearchBar.h
+  include/zel/FileChecker.h
   src/files/WindowsVersion.h
   src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
@@ -36,4 +37,5 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/FileDialogRemoteExtension.cpp
   src/files/InternalQFileDialogWidgets.cpp
   src/files/SearchBar.cpp
+  src/files/FileChecker.cpp
 )
