@@ -20,6 +20,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/InternalQFileDialogWidgets.h
   include/zel/SearchBar.h
   include/zel/FileChecker.h
+  include/zel/SubProcess.h
   src/files/WindowsVersion.h
   src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
@@ -38,4 +39,5 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/InternalQFileDialogWidgets.cpp
   src/files/SearchBar.cpp
   src/files/FileChecker.cpp
+  src/files/SubProcess.cpp
 )
