@@ -26,6 +26,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TextProvider.h
   include/zel/FileTextProvider.h
   include/zel/StreamTextProvider.h
+  include/zel/FileChecker.h
+  include/zel/SubProcess.h
   src/files/WindowsVersion.h
   src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
@@ -54,4 +56,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/TextProvider.cpp
   src/files/FileTextProvider.cpp
   src/files/StreamTextProvider.cpp
+  src/files/FileChecker.cpp
+  src/files/SubProcess.cpp
 )
