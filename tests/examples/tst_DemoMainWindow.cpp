@@ -246,7 +246,7 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
     QTRY_VERIFY(f.engine->isIdle());
     auto* title = tree->findChild<QLabel*>(QStringLiteral("headerTitle"));
     QVERIFY(title && title->isVisible());
@@ -784,7 +784,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 14);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 14);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -799,7 +799,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 14);
+    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 14);
 }
 
 void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()
