@@ -22,6 +22,7 @@
 #include <zel/FloatValueEditorBase.h>
 #include <zel/FloatWgtStackBase.h>
 #include <zel/LineDisplayWgt.h>
+#include <zel/QXParameterSelector.h>
 #include <zel/ValexSelector.h>
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
@@ -73,7 +74,9 @@ QStringList childTexts(const QTreeWidgetItem* item)
 // engine that plays the demo's scenario, and the demo model loaded.
 struct DemoFixture
 {
-    DemoFixture()
+    // An external port above 0 runs the window in host mode.
+    explicit DemoFixture(int externalPort = 0)
+        : window(externalPort)
     {
         started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--model",
                                        QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
@@ -124,6 +127,8 @@ private slots:
     void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
     void numberRowsEditTheVector();
+    void hostModeRowBindsToHostParameter();
+    void floatRowsShowPreferredUnitsWhenTheModelAsks();
     void variableAndColourMapRows();
     void twoListRowOffersItsLongerListInTheDialog();
     void objectAskedForIsSelected();
@@ -444,6 +449,64 @@ void tst_DemoMainWindow::numberRowsEditTheVector()
     QTRY_VERIFY(!profile->findChild<FloatWgtStackBase*>());
     QTest::keyClick(length, Qt::Key_Up);
     QVERIFY(params->stateText().startsWith(QStringLiteral("Length = 4\n")));
+}
+
+// In host mode a float row offers the host-parameter selector; binding the
+// pressure's maximum makes the input parameter, which the tree then shows.
+void tst_DemoMainWindow::hostModeRowBindsToHostParameter()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f(4321);
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    QXParameterSelector* selector = varMax->parameterSelector();
+    QVERIFY(selector);
+    QTRY_VERIFY(selector->isVisible());
+
+    QString proposed;
+    ModalAnswerer answer(QStringLiteral("NameTypeDialog"), [&proposed](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+        proposed = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Peak"));
+        ModalAnswerer::clickButton(QStringLiteral("ok button"))(dialog);
+    });
+    QTest::mouseClick(selector, Qt::LeftButton, Qt::NoModifier, selector->rect().center());
+    QVERIFY(answer.answered());
+    QCOMPARE(proposed, QStringLiteral("Pressure VarMax"));
+    QCOMPARE(varMax->display()->text(), QStringLiteral("Peak = 101325 [Pa]"));
+    QTRY_VERIFY(f.window.objectTree()->itemForPath(QStringLiteral("/PARAMETERIZATION")));
+    QVERIFY(f.window.objectTree()->itemForPath(QStringLiteral("/PARAMETERIZATION/INPUT FIELD:Peak")));
+    QVERIFY(f.window.objectParams()->stateText().contains(QStringLiteral("VarMax = Peak\n")));
+}
+
+// Once the unit system asks for preferred units, a float row shows its value
+// converted while the value it reports stays the engine's.
+void tst_DemoMainWindow::floatRowsShowPreferredUnitsWhenTheModelAsks()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto varMax = [&] { return f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax")); };
+    QVERIFY(varMax());
+    QCOMPARE(varMax()->display()->text(), QStringLiteral("101325 [Pa]"));
+
+    f.engine->sendKSL(QStringLiteral("UNIT SYSTEM:\n  Update Units to Preferred = On\nEND\n"
+                                     "SCALAR VARIABLE:Pressure\n  VarMax = 1.5 [bar]\nEND\n"));
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/UNIT SYSTEM"),
+                                                     QStringLiteral("Update Units to Preferred")),
+                 QStringLiteral("On"));
+    // The editor shown again reads its values again.
+    ObjectTreeView* tree = f.window.objectTree();
+    tree->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QTRY_VERIFY(f.editing(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    tree->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    QTRY_VERIFY(f.editing(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    QCOMPARE(varMax()->display()->text(), QStringLiteral("150000 [Pa]"));
+    QCOMPARE(varMax()->getValue(), QStringLiteral("1.5 [bar]"));
 }
 
 // The contour's variable row offers the model's basic and user variables, the
