@@ -212,7 +212,7 @@ void DemoApplication::focusParameterRow(DemoMainWindow& window)
         return;
     }
     window.activateWindow();
-    row->setFocus(Qt::OtherFocusReason);
+    row->setFocus(Qt::TabFocusReason); // as a Tab into the row: a float row opens its editor
 }
 
 // With --solve, the screenshot shows the engine's progress in the status bar.

@@ -25,8 +25,8 @@ enum class Kind {
     Group,   // a switchable group around other parameters, itself "On" / "Off"
     Combo,   // one of the entry's choices, from a drop-down list
     ComboPairs, // a drop-down list that shows names and writes the matching values
-    Float,     // a number with a slider over the entry's range
-    FloatList, // numbers separated by commas, runs of equal values compacted
+    Float,     // a number with the units of the object's "Units", a slider over the entry's range, or an expression
+    FloatList, // numbers with the object's units, runs of equal values shown compacted
     Integer,   // a spin box with a pop-up slider over the entry's range
     Picking,   // object paths, several joined; focused, it takes objects clicked in the tree
     ObjectList, // the objects of the entry's category, those of the value selected; New, Edit, Delete

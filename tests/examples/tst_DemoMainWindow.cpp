@@ -16,8 +16,14 @@
 
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
-#include <zel/FloatListEditor.h>
-#include <zel/FloatValueEditor.h>
+#include <zel/ComboBoxWgt.h>
+#include <zel/FloatListParamWgt.h>
+#include <zel/FloatParamWgt.h>
+#include <zel/FloatValueEditorBase.h>
+#include <zel/FloatWgtStackBase.h>
+#include <zel/LineDisplayWgt.h>
+#include <zel/QXParameterSelector.h>
+#include <zel/ValexSelector.h>
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
 #include <zel/KSLTreeItem.h>
@@ -70,7 +76,9 @@ QStringList childTexts(const QTreeWidgetItem* item)
 // engine that plays the demo's scenario, and the demo model loaded.
 struct DemoFixture
 {
-    DemoFixture()
+    // An external port above 0 runs the window in host mode.
+    explicit DemoFixture(int externalPort = 0)
+        : window(externalPort)
     {
         started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--model",
                                        QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
@@ -122,6 +130,8 @@ private slots:
     void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
     void numberRowsEditTheVector();
+    void hostModeRowBindsToHostParameter();
+    void floatRowsShowPreferredUnitsWhenTheModelAsks();
     void variableAndColourMapRows();
     void twoListRowOffersItsLongerListInTheDialog();
     void objectAskedForIsSelected();
@@ -380,7 +390,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY(params->panel());
     QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
     const QString variableLines =
-        QStringLiteral("User Level = 1\nVarMax = %1\nVarMin = 0\nVariable Description = Static pressure\n"
+        QStringLiteral("User Level = 1\nVarMax = %1 [Pa]\nVarMin = 0 [Pa]\nVariable Description = Static pressure\n"
                        "Variable Group = Flow\n");
     QCOMPARE(params->stateText(), "Units = Pa\n" + variableLines.arg(101325));
 
@@ -471,8 +481,9 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 }
 
-// The vector's bounds in float rows with a slider, its list shown compacted
-// and its length in a spin box: edits reach the panel's lines.
+// The vector's bounds and profile in float rows with the vector's units: at
+// rest a line with the value and its units, a click opens the editor with its
+// units combo and value/expression selector, a click elsewhere takes the value.
 void tst_DemoMainWindow::numberRowsEditTheVector()
 {
     ZEL_RUN_IN_CHILD();
@@ -483,37 +494,101 @@ void tst_DemoMainWindow::numberRowsEditTheVector()
     ObjectParamsView* params = f.window.objectParams();
     QTRY_VERIFY(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     tree->view()->setCurrentItem(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
-    const QString lines = QStringLiteral("Length = 3\nProfile = 1, 1, 1, 0.5, 0.5, 0\nUnits = m s^-1\nUser Level = 1\n"
-                                         "VarMax = %1\nVarMin = 0\nVariable Description = Flow velocity\n"
-                                         "Variable Group = Flow\n");
+    const QString lines = QStringLiteral(
+        "Length = 3\nProfile = 1 [m s^-1], 1 [m s^-1], 1 [m s^-1], 0.5 [m s^-1], 0.5 [m s^-1], 0 [m s^-1]\n"
+        "Units = m s^-1\nUser Level = 1\nVarMax = %1 [m s^-1]\nVarMin = 0 [m s^-1]\n"
+        "Variable Description = Flow velocity\nVariable Group = Flow\n");
     QCOMPARE(params->stateText(), lines.arg(30));
 
     ParamPanel* panel = params->panel();
-    auto* profile = panel->findChild<FloatListEditor*>();
+    auto* profile = panel->findChild<FloatListParamWgt*>(QStringLiteral("Profile"));
     QVERIFY(profile);
-    QCOMPARE(profile->text(), QStringLiteral("3*1, 2*0.5, 0"));
+    QCOMPARE(profile->display()->text(), QStringLiteral("3*1, 2*0.5, 0 [m s^-1]"));
+    QVERIFY(panel->findChildren<FloatWgtStackBase*>().isEmpty()); // no editor at rest
 
-    auto* varMax = panel->findChild<ParamWgt*>(QStringLiteral("VarMax"))->findChild<FloatValueEditor*>();
+    auto* varMax = panel->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
     QVERIFY(varMax);
-    QTRY_VERIFY(varMax->isVisible());
-    QTest::mouseClick(varMax, Qt::LeftButton);
-    QTRY_VERIFY(varMax->hasFocus());
-    QList<PositionedSlider*> shown = f.window.findChildren<PositionedSlider*>();
-    shown.erase(std::remove_if(shown.begin(), shown.end(), [](QWidget* s) { return !s->isVisible(); }), shown.end());
-    QCOMPARE(shown.size(), 1); // the focused editor's slider only
-    QCOMPARE(shown[0]->value(), 300);
-    QCOMPARE(shown[0]->mapToGlobal(QPoint(0, 0)), varMax->mapToGlobal(QPoint(0, varMax->height() - 4)));
-    QTest::keyClick(varMax, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(varMax, QStringLiteral("40"));
-    QTest::keyClick(varMax, Qt::Key_Return);
-    QCOMPARE(params->stateText(), lines.arg(40));
+    QCOMPARE(varMax->display()->text(), QStringLiteral("30 [m s^-1]"));
+    QTRY_VERIFY(varMax->display()->isVisible());
+    QTest::mouseClick(varMax->display(), Qt::LeftButton);
+    FloatWgtStackBase* stack = nullptr;
+    QTRY_VERIFY((stack = varMax->findChild<FloatWgtStackBase*>()) && stack->getValueEditor()->hasFocus());
+    QCOMPARE(stack->unitsCombo()->currentText(), QStringLiteral("m s^-1"));
+    QVERIFY(varMax->valexSelector() && varMax->valexSelector()->isVisible());
+    FloatValueEditorBase* editor = stack->getValueEditor();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("40"));
+    QTest::mouseClick(profile->display(), Qt::LeftButton); // elsewhere: the edit ends, the profile's begins
+    QTRY_VERIFY(!varMax->findChild<FloatWgtStackBase*>());
+    QCOMPARE(varMax->display()->text(), QStringLiteral("40 [m s^-1]"));
+    QTRY_VERIFY(profile->findChild<FloatWgtStackBase*>());
+    QVERIFY(params->stateText().contains(QStringLiteral("VarMax = 40 [m s^-1]\n")));
 
     auto* length = panel->findChild<SpinBoxSlider*>();
     QVERIFY(length);
     length->setFocus();
     QTRY_VERIFY(length->hasFocus());
+    QTRY_VERIFY(!profile->findChild<FloatWgtStackBase*>());
     QTest::keyClick(length, Qt::Key_Up);
     QVERIFY(params->stateText().startsWith(QStringLiteral("Length = 4\n")));
+}
+
+// In host mode a float row offers the host-parameter selector; binding the
+// pressure's maximum makes the input parameter, which the tree then shows.
+void tst_DemoMainWindow::hostModeRowBindsToHostParameter()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f(4321);
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    QXParameterSelector* selector = varMax->parameterSelector();
+    QVERIFY(selector);
+    QTRY_VERIFY(selector->isVisible());
+
+    QString proposed;
+    ModalAnswerer answer(QStringLiteral("NameTypeDialog"), [&proposed](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+        proposed = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Peak"));
+        ModalAnswerer::clickButton(QStringLiteral("ok button"))(dialog);
+    });
+    QTest::mouseClick(selector, Qt::LeftButton, Qt::NoModifier, selector->rect().center());
+    QVERIFY(answer.answered());
+    QCOMPARE(proposed, QStringLiteral("Pressure VarMax"));
+    QCOMPARE(varMax->display()->text(), QStringLiteral("Peak = 101325 [Pa]"));
+    QTRY_VERIFY(f.window.objectTree()->itemForPath(QStringLiteral("/PARAMETERIZATION")));
+    QVERIFY(f.window.objectTree()->itemForPath(QStringLiteral("/PARAMETERIZATION/INPUT FIELD:Peak")));
+    QVERIFY(f.window.objectParams()->stateText().contains(QStringLiteral("VarMax = Peak\n")));
+}
+
+// Once the unit system asks for preferred units, a float row shows its value
+// converted while the value it reports stays the engine's.
+void tst_DemoMainWindow::floatRowsShowPreferredUnitsWhenTheModelAsks()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto varMax = [&] { return f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax")); };
+    QVERIFY(varMax());
+    QCOMPARE(varMax()->display()->text(), QStringLiteral("101325 [Pa]"));
+
+    f.engine->sendKSL(QStringLiteral("UNIT SYSTEM:\n  Update Units to Preferred = On\nEND\n"
+                                     "SCALAR VARIABLE:Pressure\n  VarMax = 1.5 [bar]\nEND\n"));
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/UNIT SYSTEM"),
+                                                     QStringLiteral("Update Units to Preferred")),
+                 QStringLiteral("On"));
+    // The editor shown again reads its values again.
+    ObjectTreeView* tree = f.window.objectTree();
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QTRY_VERIFY(f.editing(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    QTRY_VERIFY(f.editing(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    QCOMPARE(varMax()->display()->text(), QStringLiteral("150000 [Pa]"));
+    QCOMPARE(varMax()->getValue(), QStringLiteral("1.5 [bar]"));
 }
 
 // The contour's variable row offers the model's basic and user variables, the
@@ -629,7 +704,7 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/UNIT SYSTEM")));
     ObjectParamsView* params = f.window.objectParams();
-    QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\n"));
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\nUpdate Units to Preferred = Off\n"));
 
     auto* units = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Length Units"));
     auto* system = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Preferred Units System"));
@@ -644,12 +719,12 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     const QPoint centre = unitsCombo->view()->visualRect(unitsCombo->view()->model()->index(foot, 0)).center();
     QTest::mouseMove(unitsCombo->view()->viewport(), centre);
     QTest::mouseClick(unitsCombo->view()->viewport(), Qt::LeftButton, {}, centre);
-    QTRY_COMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = SI\n"));
+    QTRY_COMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = SI\nUpdate Units to Preferred = Off\n"));
 
     auto* systemCombo = system->findChild<QComboBox*>();
     systemCombo->setFocus();
     QTest::keyClick(systemCombo, Qt::Key_Down);
-    QCOMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = CGS\n"));
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = CGS\nUpdate Units to Preferred = Off\n"));
 }
 
 // A picking row, focused, waits for a pick (light yellow): a Ctrl+click on an

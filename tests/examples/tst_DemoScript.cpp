@@ -38,7 +38,7 @@ const QString s_temperature =
 const QString s_middle =
     QStringLiteral("SCALAR VARIABLE: Wall Heat Flux\n  Related Object = wall\n  Units = W m^-2\n  User Level = 1\n"
                    "  VarMax = 500\n  VarMin = 0\nEND\n"
-                   "UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\nEND\n"
+                   "UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\n  Update Units to Preferred = Off\nEND\n"
                    "USER SCALAR VARIABLE: Pressure Ratio\n  Expression = Pressure / 101325\nEND\n"
                    "USER VECTOR VARIABLE: Momentum\n  Expression = 1.2 * Velocity\nEND\n");
 const QString s_velocityParameters =
