@@ -3,6 +3,7 @@
 #include "DemoConfigStore.h"
 #include "DemoHostLink.h"
 #include "DemoMainWindow.h"
+#include "DemoToolRunner.h"
 #include "ObjectTreeView.h"
 #include "ScriptRunner.h"
 
@@ -102,6 +103,8 @@ int DemoApplication::run(int, char**)
     engine->initialize(protocol);
     window.setSplashComment(zel::QUserMsg("Loading the model"));
     window.attachEngine(engine);
+    if (!m_options.toolCommand.isEmpty())
+        window.toolRunner()->setCommand({m_options.toolCommand.cbegin(), m_options.toolCommand.cend()});
     window.objectTree()->selectWhenShown(m_options.selectPath);
     if (m_options.host) {
         m_hostLink = new DemoHostLink(&window);
