@@ -1,6 +1,7 @@
 #include "DemoApplication.h"
 
 #include "DemoConfigStore.h"
+#include "DemoExpressionPopups.h"
 #include "DemoHostLink.h"
 #include "DemoMainWindow.h"
 #include "DemoToolRunner.h"
@@ -10,6 +11,7 @@
 #include <zel/ConfigStoreBase.h>
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
+#include <zel/ExpressionPopupsDataBase.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ParamWgt.h>
 #include <zel/ProgressWgt.h>
@@ -102,6 +104,12 @@ int DemoApplication::run(int, char**)
     auto* engine = new RemoteEngineInterface(store); // lives as long as the process
     engine->initialize(protocol);
     window.setSplashComment(zel::QUserMsg("Loading the model"));
+    // The expression vocabulary and its menus; the words go stale whenever the engine's objects change.
+    auto* vocabulary = new ExpressionPopupsDataBase(engine); // lives as long as the process, like the engine
+    store->setExpressionPopupsDataSource(vocabulary);
+    store->setExpressionPopupsProvider(new DemoExpressionPopups(&window));
+    QObject::connect(engine, &RemoteEngineInterface::updateObjectLists, &window,
+                     [vocabulary] { vocabulary->invalidateCache(); });
     window.attachEngine(engine);
     if (!m_options.toolCommand.isEmpty())
         window.toolRunner()->setCommand({m_options.toolCommand.cbegin(), m_options.toolCommand.cend()});
@@ -187,6 +195,8 @@ void DemoApplication::allCommandsDone(DemoMainWindow& window)
     if (!window.objectTree()->pendingSelection().isEmpty())
         std::fprintf(stderr, "zel-demo: no object \"%s\" to select\n",
                      qPrintable(window.objectTree()->pendingSelection()));
+    if (!m_options.findText.isEmpty())
+        window.objectTree()->findText(m_options.findText);
     if (!m_options.focusParameter.isEmpty())
         focusParameterRow(window);
     if (!m_options.screenshotFile.isEmpty()) {

@@ -3,6 +3,7 @@
 #include <zel/AppWindowBase.h>
 #include <zel/HelpLink.h>
 
+class DemoExpressionPane;
 class DemoToolRunner;
 class ObjectParamsView;
 class ObjectTreeView;
@@ -32,6 +33,7 @@ public:
     void attachEngine(RemoteEngineInterface* engine);
     ObjectTreeView* objectTree() const { return m_tree; }
     ObjectParamsView* objectParams() const { return m_params; }
+    DemoExpressionPane* expressionPane() const { return m_expressionPane; }
     bool engineHasQuit() const { return m_engineHasQuit; }
     QPlainTextEdit* logPane() const { return m_log; }
     DemoToolRunner* toolRunner() const { return m_tools; }
@@ -71,6 +73,7 @@ private:
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;
     ObjectParamsView* m_params = nullptr;
+    DemoExpressionPane* m_expressionPane = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
     QPlainTextEdit* m_log = nullptr;
     DemoToolRunner* m_tools = nullptr;

@@ -11,7 +11,7 @@ struct Definitions
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
         parser.addOptions(
-            {connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, toolCommand});
+            {connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find, toolCommand});
     }
 
     QCommandLineParser parser;
@@ -33,6 +33,9 @@ struct Definitions
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Writes the window to a PNG once the commands are done, and quits."), QStringLiteral("FILE")};
+    const QCommandLineOption find{QStringLiteral("find"),
+                                  QStringLiteral("The object tree's find bar opens with the text once the commands are done."),
+                                  QStringLiteral("TEXT")};
     const QCommandLineOption host{
         QStringLiteral("host"),
         QStringLiteral("Host mode: talks to the project host that the engine's scenario plays after REDY.")};
@@ -101,6 +104,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.solve = parser.isSet(definitions.solve);
     options.focusParameter = parser.value(definitions.focus);
     options.selectPath = parser.value(definitions.select);
+    options.findText = parser.value(definitions.find);
     options.host = parser.isSet(definitions.host);
     *out = options;
     return true;
