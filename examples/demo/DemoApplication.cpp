@@ -4,6 +4,7 @@
 #include "DemoExpressionPopups.h"
 #include "DemoHostLink.h"
 #include "DemoMainWindow.h"
+#include "DemoToolRunner.h"
 #include "ObjectTreeView.h"
 #include "ScriptRunner.h"
 
@@ -110,6 +111,8 @@ int DemoApplication::run(int, char**)
     QObject::connect(engine, &RemoteEngineInterface::updateObjectLists, &window,
                      [vocabulary] { vocabulary->invalidateCache(); });
     window.attachEngine(engine);
+    if (!m_options.toolCommand.isEmpty())
+        window.toolRunner()->setCommand({m_options.toolCommand.cbegin(), m_options.toolCommand.cend()});
     window.objectTree()->selectWhenShown(m_options.selectPath);
     if (m_options.host) {
         m_hostLink = new DemoHostLink(&window);

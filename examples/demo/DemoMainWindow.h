@@ -4,14 +4,19 @@
 #include <zel/HelpLink.h>
 
 class DemoExpressionPane;
+class DemoToolRunner;
 class ObjectParamsView;
 class ObjectTreeView;
+class QPlainTextEdit;
 class QSplitter;
 class RemoteEngineInterface;
 
 // The demo's main window: the engine's object tree on the left of a splitter
 // and the edit area on the right, a File menu that runs the slow solve, a Help
-// menu, and F1 for context help. Progress and messages go to the status bar.
+// menu, and F1 for context help. File > Save State... asks the engine to save
+// its state to a file whose name passed the writability check; Tools > Run
+// Tool runs a child program whose output goes to the log pane at the bottom,
+// shown from the first run on. Progress and messages go to the status bar.
 // The selected object opens in its editor, with the state lines it would send
 // below it; Apply sends them. After every update of the object cache the
 // window tells the editors (the engine API's notify()), so tree and editor
@@ -30,6 +35,8 @@ public:
     ObjectParamsView* objectParams() const { return m_params; }
     DemoExpressionPane* expressionPane() const { return m_expressionPane; }
     bool engineHasQuit() const { return m_engineHasQuit; }
+    QPlainTextEdit* logPane() const { return m_log; }
+    DemoToolRunner* toolRunner() const { return m_tools; }
 
     void quitApplication() override;
 
@@ -50,10 +57,15 @@ public:
 public slots:
     void interruptOperation() override;
     void solve();
+    void runTool(); // shows the log pane, hidden until then
+    void saveState();
+    // False, having told the user why, when the name cannot be written.
+    bool saveStateTo(const QString& fileName);
     void contextHelp();
 
 private:
     void createMenus();
+    void createLogPane();
     void objectListsUpdated();
     void editObject(const QString& path);
     void reportHostTask(const QString& text);
@@ -63,5 +75,7 @@ private:
     ObjectParamsView* m_params = nullptr;
     DemoExpressionPane* m_expressionPane = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
+    QPlainTextEdit* m_log = nullptr;
+    DemoToolRunner* m_tools = nullptr;
     bool m_engineHasQuit = false;
 };

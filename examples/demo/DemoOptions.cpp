@@ -1,6 +1,7 @@
 #include "DemoOptions.h"
 
 #include <QCommandLineParser>
+#include <QProcess>
 
 namespace {
 
@@ -9,7 +10,8 @@ struct Definitions
     Definitions()
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
-        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find});
+        parser.addOptions(
+            {connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find, toolCommand});
     }
 
     QCommandLineParser parser;
@@ -41,6 +43,10 @@ struct Definitions
         QStringLiteral("reply-timeout"),
         QStringLiteral("How long the engine may leave a request unanswered before the demo gives up on it."),
         QStringLiteral("SECONDS")};
+    const QCommandLineOption toolCommand{
+        QStringLiteral("tool-command"),
+        QStringLiteral("The program and arguments that Tools > Run Tool runs, instead of the engine's --help."),
+        QStringLiteral("COMMAND")};
 };
 
 bool parseHostAndPort(const QString& text, DemoOptions* options)
@@ -82,6 +88,13 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
         if (!ok || options.replyTimeoutSeconds <= 0) {
             *error = QStringLiteral("option \"--reply-timeout\" needs a whole number of seconds above 0, not \"%1\"")
                          .arg(parser.value(definitions.replyTimeout));
+            return false;
+        }
+    }
+    if (parser.isSet(definitions.toolCommand)) {
+        options.toolCommand = QProcess::splitCommand(parser.value(definitions.toolCommand));
+        if (options.toolCommand.isEmpty()) {
+            *error = QStringLiteral("option \"--tool-command\" needs a program");
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "DemoConfigStore.h"
 #include "DemoMainWindow.h"
 #include "DemoPickHandler.h"
+#include "DemoToolRunner.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
@@ -46,7 +47,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -76,12 +79,13 @@ QStringList childTexts(const QTreeWidgetItem* item)
 // engine that plays the demo's scenario, and the demo model loaded.
 struct DemoFixture
 {
-    // An external port above 0 runs the window in host mode.
-    explicit DemoFixture(int externalPort = 0)
+    // An external port above 0 runs the window in host mode; the engine gets any extra arguments.
+    explicit DemoFixture(int externalPort = 0, const QStringList& engineArguments = {})
         : window(externalPort)
     {
-        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--model",
-                                       QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
+        started = engineProcess.start(QStringList{"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"),
+                                                  "--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")}
+                                      + engineArguments);
         if (!started)
             return;
         engine = new RemoteEngineInterface(store);
@@ -140,6 +144,8 @@ private slots:
     void contourRowTakesObjectsPickedInTheTree();
     void listRowShowsTheCategoryWithNewEditDelete();
     void solveShowsProgress();
+    void toolOutputGoesToTheLogAndItsEndToTheStatusBar();
+    void saveStateChecksTheNameBeforeSending();
     void f1AsksForTheTopicUnderThePointer();
 };
 
@@ -875,6 +881,97 @@ void tst_DemoMainWindow::solveShowsProgress()
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
     QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 14);
+}
+
+// Tools > Run Tool: the log pane shows the child's output (standard error
+// too), each run after the last, and the status bar its exit status. By
+// default the child is the engine's usage.
+void tst_DemoMainWindow::toolOutputGoesToTheLogAndItsEndToTheStatusBar()
+{
+    ZEL_RUN_IN_CHILD();
+    qputenv("ZEL_POSTENGINE_EXE", QFile::encodeName(EngineProcess::executable()));
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    auto* run = f.window.findChild<QAction*>(QStringLiteral("runToolAction"));
+    QVERIFY(run);
+    QVERIFY(!f.window.logPane()->isVisible());
+    const auto runTool = [&](int status) {
+        run->trigger();
+        QVERIFY(f.window.logPane()->isVisible());
+        QVERIFY(f.window.getStatusBar()->currentMessage().startsWith(QStringLiteral("Tool running (process ")));
+        const QString ended = QStringLiteral("Tool ended with exit status %1").arg(status);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window.getStatusBar()->currentMessage(), ended, 20000);
+    };
+
+    runTool(0);
+    QVERIFY(f.window.logPane()->toPlainText().contains(QStringLiteral("--scenario <FILE>")));
+
+    f.window.toolRunner()->setCommand(
+        {"/bin/sh", "-c", "echo first; echo second >&2; printf 'caf\\303\\251'; exit 3"});
+    runTool(3);
+    QVERIFY(f.window.logPane()->toPlainText().endsWith(
+        QStringLiteral("\n$ /bin/sh -c echo first; echo second >&2; printf 'caf\\303\\251'; exit 3\n"
+                       "first\nsecond\ncaf\u00e9")));
+}
+
+// File > Save State...: the name passes the writability check before the
+// engine is asked to save; a refused or cancelled name sends nothing.
+void tst_DemoMainWindow::saveStateChecksTheNameBeforeSending()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QFile old(dir.filePath("old.kst"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    const QString record = dir.filePath("actions");
+    DemoFixture f(0, {"--record", record});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_VERIFY(f.engine->isIdle());
+    const auto savedStates = [&record] {
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(file.readAll()).split('\n').filter(QStringLiteral("saveState"));
+    };
+    QStringList expectedStates;
+
+    struct Case
+    {
+        const char* name;
+        QString answer; // the button clicked in the box; empty: no box expected
+        QString title;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"new.kst", QString(), QString(), true},
+        {"old.kst", "Cancel", "Warning", false},
+        {"old.kst", "Overwrite", "Warning", true},
+        {"missing/new.kst", "OK", "Error", false},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy commands(f.engine, &RemoteEngineInterface::kslSent);
+        QString title;
+        ModalAnswerer answerer(
+            QString(),
+            [&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                QVERIFY(box);
+                title = box->windowTitle();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == c.answer)
+                        button->click();
+            },
+            c.answer.isEmpty() ? 200 : 5000);
+        const QString path = dir.filePath(c.name);
+        QCOMPARE(f.window.saveStateTo(path), c.sent);
+        QCOMPARE(answerer.answered(), !c.answer.isEmpty());
+        QCOMPARE(title, c.title);
+        QCOMPARE(commands.count(), c.sent ? 1 : 0);
+        QTRY_VERIFY(f.engine->isIdle());
+        if (c.sent)
+            expectedStates << "ACTION >saveState " + path;
+        QTRY_COMPARE(savedStates(), expectedStates);
+    }
 }
 
 void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()
