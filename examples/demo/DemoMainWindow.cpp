@@ -1,9 +1,11 @@
 #include "DemoMainWindow.h"
 
+#include "DemoFileDialog.h"
 #include "DemoPickHandler.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
+#include <zel/ConfigStoreBase.h>
 #include <zel/JavaHelpServer.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/ParamPanel.h>
@@ -49,6 +51,8 @@ void DemoMainWindow::createMenus()
     QAction* solveAction = file->addAction(zel::QUserMsg("&Solve"), this, &DemoMainWindow::solve);
     solveAction->setObjectName(QStringLiteral("solveAction"));
     solveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    QAction* saveStateAction = file->addAction(zel::QUserMsg("Save &State..."), this, &DemoMainWindow::saveState);
+    saveStateAction->setObjectName(QStringLiteral("saveStateAction"));
     file->addSeparator();
     QAction* quitAction = file->addAction(zel::QUserMsg("&Quit"), this, &QWidget::close);
     quitAction->setShortcut(QKeySequence::Quit);
@@ -109,6 +113,23 @@ void DemoMainWindow::solve()
         return;
     getStatusBar()->showMessage(zel::QUserMsg("Solving..."), c_messageMs);
     m_engine->sendKSL(QStringLiteral(">solve\n"));
+}
+
+void DemoMainWindow::saveState()
+{
+    ConfigStoreBase* store = ConfigStoreBase::baseInstance();
+    auto* dialog = static_cast<DemoFileDialog*>(store->getBaseFileDialog());
+    dialog->setSaveStateSelection(m_stateSelection);
+    const QString file = dialog->getFileName(DemoFileDialog::c_stateFileType, m_stateFile, true, true);
+    const QString objects = dialog->getSaveStateSelection();
+    store->destroyFileDialog();
+    if (file.isEmpty() || !m_engine)
+        return;
+    m_stateFile = file;
+    m_stateSelection = objects;
+    // No objects named: all of them.
+    m_engine->sendKSL(QStringLiteral(">savestate filename = %1, objects = %2\n").arg(file, objects));
+    getStatusBar()->showMessage(zel::QUserMsg("State saved to %1").arg(file.toStdString()), c_messageMs);
 }
 
 void DemoMainWindow::contextHelp()

@@ -9,7 +9,7 @@ class QSplitter;
 class RemoteEngineInterface;
 
 // The demo's main window: the engine's object tree on the left of a splitter
-// and the edit area on the right, a File menu that runs the slow solve, a Help
+// and the edit area on the right, a File menu that saves a state and runs the slow solve, a Help
 // menu, and F1 for context help. Progress and messages go to the status bar.
 // The selected object opens in its editor, with the state lines it would send
 // below it; Apply sends them. After every update of the object cache the
@@ -48,6 +48,8 @@ public:
 public slots:
     void interruptOperation() override;
     void solve();
+    // Asks for a state file and the objects it holds, and sends the choice to the engine.
+    void saveState();
     void contextHelp();
 
 private:
@@ -61,4 +63,6 @@ private:
     ObjectParamsView* m_params = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
     bool m_engineHasQuit = false;
+    QString m_stateFile; // the last state file saved, and the objects it held
+    QString m_stateSelection;
 };

@@ -9,7 +9,7 @@ struct Definitions
     Definitions()
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
-        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host});
+        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, fileDialog});
     }
 
     QCommandLineParser parser;
@@ -31,6 +31,9 @@ struct Definitions
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Writes the window to a PNG once the commands are done, and quits."), QStringLiteral("FILE")};
+    const QCommandLineOption fileDialog{
+        QStringLiteral("file-dialog"),
+        QStringLiteral("With --screenshot, also opens File > Save State... and writes the dialog to FILE-filedialog.png.")};
     const QCommandLineOption host{
         QStringLiteral("host"),
         QStringLiteral("Host mode: talks to the project host that the engine's scenario plays after REDY.")};
@@ -89,6 +92,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.focusParameter = parser.value(definitions.focus);
     options.selectPath = parser.value(definitions.select);
     options.host = parser.isSet(definitions.host);
+    options.fileDialog = parser.isSet(definitions.fileDialog);
     *out = options;
     return true;
 }

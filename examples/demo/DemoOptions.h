@@ -16,6 +16,7 @@ struct DemoOptions
     QString selectPath;        // --select PATH: the object shown at start, instead of the first
     bool host = false;         // --host: host mode; the engine's scenario plays the project host
     int replyTimeoutSeconds = 0; // --reply-timeout SECONDS: how long a request may go unanswered (0: the library's)
+    bool fileDialog = false;   // --file-dialog: with --screenshot, File > Save State... is opened and written too
 
     // False with *error set for an unknown option, a missing value, a stray argument or a bad HOST:PORT.
     static bool parse(const QStringList& arguments, DemoOptions* out, QString* error);

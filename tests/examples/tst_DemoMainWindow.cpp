@@ -16,6 +16,7 @@
 
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
+#include <zel/FileParamWgt.h>
 #include <zel/FloatListEditor.h>
 #include <zel/FloatValueEditor.h>
 #include <zel/GroupCheck.h>
@@ -36,6 +37,11 @@
 #include <zel/VariableSelectionDialog.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,10 +74,11 @@ QStringList childTexts(const QTreeWidgetItem* item)
 // engine that plays the demo's scenario, and the demo model loaded.
 struct DemoFixture
 {
-    DemoFixture()
+    explicit DemoFixture(const QStringList& engineArguments = {})
     {
-        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--model",
-                                       QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
+        started = engineProcess.start(QStringList{"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"),
+                                                  "--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")} +
+                                      engineArguments);
         if (!started)
             return;
         engine = new RemoteEngineInterface(store);
@@ -126,6 +133,7 @@ private slots:
     void rowTakesObjectsPickedInTheTree();
     void contourRowTakesObjectsPickedInTheTree();
     void listRowShowsTheCategoryWithNewEditDelete();
+    void fileNameRowsAndSaveState();
     void solveShowsProgress();
     void f1AsksForTheTopicUnderThePointer();
 };
@@ -136,12 +144,12 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->topLevelItemCount(), 14);
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         top << tree->topLevelItem(i)->text(0);
     QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
-                               "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
+                               "HARDCOPY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
                                "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
                                "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
                                "WIREFRAME : Mesh Lines"}));
@@ -154,7 +162,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QVERIFY(tree->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->topLevelItemCount(), 12);
+    QTRY_COMPARE(tree->topLevelItemCount(), 13);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
@@ -170,7 +178,7 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->topLevelItemCount(), 14);
     QTRY_VERIFY(f.engine->isIdle());
     auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
@@ -242,7 +250,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->topLevelItemCount(), 14);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     tree->setFocus();
@@ -255,7 +263,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QCOMPARE(sent.count(), 1);
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
-    QCOMPARE(tree->topLevelItemCount(), 12);
+    QCOMPARE(tree->topLevelItemCount(), 13);
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
@@ -267,7 +275,7 @@ void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->topLevelItemCount(), 14);
     QTRY_VERIFY(params->editor());
     tree->setFocus();
     tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
@@ -291,7 +299,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->topLevelItemCount(), 14);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->setCurrentItem(pressure->child(1)); // a parameter item selects its object
@@ -697,12 +705,60 @@ void tst_DemoMainWindow::listRowShowsTheCategoryWithNewEditDelete()
     QTRY_VERIFY(params->editor() && params->editor()->getPath() == QStringLiteral("/VECTOR VARIABLE:Velocity"));
 }
 
+// The hard-copy object's rows name files through the demo's file dialog; File >
+// Save State... asks for a state file and the objects it holds, tells the
+// engine, and keeps the dialog's history in the configuration directory.
+void tst_DemoMainWindow::fileNameRowsAndSaveState()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    DemoFixture f({"--trace"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/HARDCOPY")));
+    ParamPanel* panel = f.window.objectParams()->panel();
+    auto* picture = panel->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename"));
+    auto* directory = panel->findChild<FileParamWgt*>(QStringLiteral("Working Directory"));
+    QVERIFY(picture && directory);
+    QCOMPARE(picture->getFileType(), QStringLiteral("Print File"));
+    QCOMPARE(picture->getValue(), QStringLiteral("contour.png"));
+    QCOMPARE(directory->getFileType(), QStringLiteral("Local Directory"));
+    QCOMPARE(directory->getValue(), QStringLiteral("/tmp"));
+
+    QStringList offered;
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("stateObjects"));
+        for (int row = 0; row < table->rowCount(); ++row)
+            offered << table->item(row, 0)->text();
+        dialog->findChild<QCheckBox*>(QStringLiteral("saveAllObjects"))->setChecked(false);
+        table->selectRow(0);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker silent(field); // the dialog would select what the typing names
+        field->setText(config.path() + "/run");
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QAction* saveState = f.window.findChild<QAction*>(QStringLiteral("saveStateAction"));
+    QVERIFY(saveState);
+    saveState->trigger();
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.windowTitle(), QStringLiteral("Save State"));
+    QCOMPARE(offered, (QStringList{"/CONTOUR:Pressure Contour", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines"}));
+    const QString action = ">savestate filename = " + config.path() + "/run.vow, objects = /CONTOUR:Pressure Contour";
+    QString trace; // the engine's record of what it received
+    QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError())).contains(action), qPrintable(trace));
+
+    QSettings saved(ConfigStoreBase::baseInstance()->getConfigDirectory() + "/file-dialog.ini", QSettings::IniFormat);
+    QCOMPARE(saved.value("FileSelectionDialogBase/m_dirHistory").toStringList(), QStringList{config.path()});
+}
+
 void tst_DemoMainWindow::solveShowsProgress()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 13);
+    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 14);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -717,7 +773,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 13);
+    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 14);
 }
 
 void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()
