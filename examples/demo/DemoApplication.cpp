@@ -21,6 +21,7 @@
 #include <zel/SocketServer.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +66,32 @@ QString splashScreenshotFile(const QString& file)
 {
     const QFileInfo info(file);
     return info.dir().filePath(info.completeBaseName() + QStringLiteral("-splash.") + info.suffix());
+}
+
+QString fileDialogScreenshotFile(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-filedialog.") + info.suffix());
+}
+
+// File > Save State..., written to the file once it shows, then cancelled.
+bool takeFileDialogScreenshot(DemoMainWindow& window, const QString& file)
+{
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        saved = dialog->grab().save(file);
+        dialog->reject();
+    });
+    poll.start(20);
+    window.saveState();
+    std::printf("%s %s\n", saved ? "File dialog screenshot written to" : "Could not write file dialog screenshot",
+                qPrintable(file));
+    return saved;
 }
 
 } // namespace
@@ -246,6 +273,8 @@ bool DemoApplication::takeScreenshots(DemoMainWindow& window)
                     qPrintable(splashFile));
         saved = saved && splashSaved;
     }
+    if (m_options.fileDialog)
+        saved = takeFileDialogScreenshot(window, fileDialogScreenshotFile(m_options.screenshotFile)) && saved;
     std::fflush(stdout);
     window.hideSplashScreen();
     return saved;

@@ -1,11 +1,13 @@
 #include "DemoMainWindow.h"
 
 #include "DemoExpressionPane.h"
+#include "DemoFileDialog.h"
 #include "DemoPickHandler.h"
 #include "DemoToolRunner.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
+#include <zel/ConfigStoreBase.h>
 #include <zel/FileChecker.h>
 #include <zel/JavaHelpServer.h>
 #include <zel/KSLObjectEditor.h>
@@ -157,20 +159,25 @@ void DemoMainWindow::runTool()
 
 void DemoMainWindow::saveState()
 {
-    // The writability check asks before an existing file is replaced.
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, zel::QUserMsg("Save State"), QString(), zel::QUserMsg("State Files (*.kst);;All Files (*)"), nullptr,
-        QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
-    if (!fileName.isEmpty())
-        saveStateTo(fileName);
+    ConfigStoreBase* store = ConfigStoreBase::baseInstance();
+    auto* dialog = static_cast<DemoFileDialog*>(store->getBaseFileDialog());
+    dialog->setSaveStateSelection(m_stateSelection);
+    // The writability check asks before an existing file is replaced, so the dialog does not.
+    const QString file = dialog->getFileName(DemoFileDialog::c_stateFileType, m_stateFile, false, true);
+    const QString objects = dialog->getSaveStateSelection();
+    store->destroyFileDialog();
+    if (file.isEmpty() || !saveStateTo(file, objects))
+        return;
+    m_stateFile = file;
+    m_stateSelection = objects;
 }
 
-bool DemoMainWindow::saveStateTo(const QString& fileName)
+bool DemoMainWindow::saveStateTo(const QString& fileName, const QString& objects)
 {
     if (!m_engine || !FileChecker::isGoodForWriting(fileName, zel::QUserMsg("State file"), this))
         return false;
-    m_engine->sendKSL(QStringLiteral(">saveState ") + fileName + QLatin1Char('\n'));
-    getStatusBar()->showMessage(zel::QUserMsg("Saving the state to %1").arg(fileName.toStdString()), c_messageMs);
+    m_engine->sendKSL(QStringLiteral(">savestate filename = %1, objects = %2\n").arg(fileName, objects));
+    getStatusBar()->showMessage(zel::QUserMsg("State saved to %1").arg(fileName.toStdString()), c_messageMs);
     return true;
 }
 

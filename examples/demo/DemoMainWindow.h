@@ -13,10 +13,11 @@ class RemoteEngineInterface;
 
 // The demo's main window: the engine's object tree on the left of a splitter
 // and the edit area on the right, a File menu that runs the slow solve, a Help
-// menu, and F1 for context help. File > Save State... asks the engine to save
-// its state to a file whose name passed the writability check; Tools > Run
-// Tool runs a child program whose output goes to the log pane at the bottom,
-// shown from the first run on. Progress and messages go to the status bar.
+// menu, and F1 for context help. File > Save State... asks for a state file and
+// the objects it holds, and asks the engine to save them once the name passed the
+// writability check; Tools > Run Tool runs a child program whose output goes to
+// the log pane at the bottom, shown from the first run on. Progress and messages
+// go to the status bar.
 // The selected object opens in its editor, with the state lines it would send
 // below it; Apply sends them. After every update of the object cache the
 // window tells the editors (the engine API's notify()), so tree and editor
@@ -58,9 +59,10 @@ public slots:
     void interruptOperation() override;
     void solve();
     void runTool(); // shows the log pane, hidden until then
+    // Asks for a state file and the objects it holds, and sends the choice to the engine.
     void saveState();
-    // False, having told the user why, when the name cannot be written.
-    bool saveStateTo(const QString& fileName);
+    // False, having told the user why, when the name cannot be written. No objects named: all of them.
+    bool saveStateTo(const QString& fileName, const QString& objects = QString());
     void contextHelp();
 
 private:
@@ -78,4 +80,6 @@ private:
     QPlainTextEdit* m_log = nullptr;
     DemoToolRunner* m_tools = nullptr;
     bool m_engineHasQuit = false;
+    QString m_stateFile; // the last state file saved, and the objects it held
+    QString m_stateSelection;
 };

@@ -10,8 +10,8 @@ struct Definitions
     Definitions()
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
-        parser.addOptions(
-            {connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find, toolCommand});
+        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find,
+                           toolCommand, fileDialog});
     }
 
     QCommandLineParser parser;
@@ -36,6 +36,9 @@ struct Definitions
     const QCommandLineOption find{QStringLiteral("find"),
                                   QStringLiteral("The object tree's find bar opens with the text once the commands are done."),
                                   QStringLiteral("TEXT")};
+    const QCommandLineOption fileDialog{
+        QStringLiteral("file-dialog"),
+        QStringLiteral("With --screenshot, also opens File > Save State... and writes the dialog to FILE-filedialog.png.")};
     const QCommandLineOption host{
         QStringLiteral("host"),
         QStringLiteral("Host mode: talks to the project host that the engine's scenario plays after REDY.")};
@@ -106,6 +109,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.selectPath = parser.value(definitions.select);
     options.findText = parser.value(definitions.find);
     options.host = parser.isSet(definitions.host);
+    options.fileDialog = parser.isSet(definitions.fileDialog);
     *out = options;
     return true;
 }

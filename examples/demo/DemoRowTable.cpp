@@ -5,6 +5,7 @@
 
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
+#include <zel/FileParamWgt.h>
 #include <zel/FloatListParamWgt.h>
 #include <zel/FloatParamWgt.h>
 #include <zel/GuiUnitSystemHandler.h>
@@ -78,6 +79,10 @@ const QList<Entry>& table()
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("VarMax"), Kind::Float, {}, {}, 0, 100},
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Profile"), Kind::FloatList, {}, {}, 0, 0},
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Length"), Kind::Integer, {}, {}, 1, 10},
+        {QStringLiteral("HARDCOPY"), QStringLiteral("Hardcopy Filename"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
+         QStringLiteral("Print File")},
+        {QStringLiteral("HARDCOPY"), QStringLiteral("Working Directory"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
+         QStringLiteral("Local Directory")},
     };
     return entries;
 }
@@ -138,6 +143,9 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         combo->setSecondValueList(entry.secondChoices);
         return combo;
     }
+    case Kind::FileName: // a missing file refused, an existing one to be overwritten asked about
+        return named(new FileParamWgt(entry.fileType, QString(), parent, nullptr, objectPath, true, true),
+                     entry.parameter);
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }

@@ -33,6 +33,7 @@ enum class Kind {
     Variable,  // one of the engine's variables, the others behind a "More Variables" button
     ColourMap, // one of the engine's colour maps, or its default one
     TwoLists,  // the entry's choices in a drop-down; its longer list behind a button, in a locator dialog
+    FileName,  // a file or directory name, typed or chosen in the file dialog for the entry's file type
 };
 
 struct Entry
@@ -47,6 +48,7 @@ struct Entry
     QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
     QString category{};                         // ObjectList: the engine's category
     QStringList secondChoices{};                // TwoLists: the longer list offered by the dialog
+    QString fileType{};                         // FileName: the file dialog's type
 };
 
 const QList<Entry>& table();

@@ -18,8 +18,11 @@
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
 #include <zel/ComboBoxWgt.h>
+#include <zel/FileParamWgt.h>
+#include <zel/FloatListEditor.h>
 #include <zel/FloatListParamWgt.h>
 #include <zel/FloatParamWgt.h>
+#include <zel/FloatValueEditor.h>
 #include <zel/FloatValueEditorBase.h>
 #include <zel/FloatWgtStackBase.h>
 #include <zel/LineDisplayWgt.h>
@@ -44,6 +47,11 @@
 #include <zel/VariableSelectionDialog.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +151,7 @@ private slots:
     void rowTakesObjectsPickedInTheTree();
     void contourRowTakesObjectsPickedInTheTree();
     void listRowShowsTheCategoryWithNewEditDelete();
+    void fileNameRowsAndSaveState();
     void solveShowsProgress();
     void toolOutputGoesToTheLogAndItsEndToTheStatusBar();
     void saveStateChecksTheNameBeforeSending();
@@ -155,12 +164,12 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
     QStringList top;
     for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
         top << tree->view()->topLevelItem(i)->text(0);
     QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
-                               "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
+                               "HARDCOPY :", "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
                                "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
                                "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
                                "WIREFRAME : Mesh Lines"}));
@@ -173,7 +182,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
@@ -189,7 +198,7 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
     QTRY_VERIFY(f.engine->isIdle());
     auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
@@ -273,7 +282,10 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     auto* bar = tree->findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
     QVERIFY(bar && bar->isVisible());
     QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+    // "Mean Temperature" in the library's expressions comes first; F3 goes on to the variable.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Temper"));
+    QTRY_COMPARE(tree->currentObjectPath(), QStringLiteral("/LIBRARY/HXL/EXPRESSIONS"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QTRY_COMPARE(tree->currentObjectPath(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
 
     const auto openEditor = [tree]() -> QLineEdit* {
@@ -340,7 +352,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     tree->view()->setFocus();
@@ -353,7 +365,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QCOMPARE(sent.count(), 1);
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
-    QCOMPARE(tree->view()->topLevelItemCount(), 13);
+    QCOMPARE(tree->view()->topLevelItemCount(), 14);
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
@@ -365,7 +377,7 @@ void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
     QTRY_VERIFY(params->editor());
     tree->view()->setFocus();
     tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
@@ -389,7 +401,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->view()->setCurrentItem(pressure->child(1)); // a parameter item selects its object
@@ -860,12 +872,60 @@ void tst_DemoMainWindow::listRowShowsTheCategoryWithNewEditDelete()
     QTRY_VERIFY(params->editor() && params->editor()->getPath() == QStringLiteral("/VECTOR VARIABLE:Velocity"));
 }
 
+// The hard-copy object's rows name files through the demo's file dialog; File >
+// Save State... asks for a state file and the objects it holds, tells the
+// engine, and keeps the dialog's history in the configuration directory.
+void tst_DemoMainWindow::fileNameRowsAndSaveState()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    DemoFixture f({"--trace"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/HARDCOPY")));
+    ParamPanel* panel = f.window.objectParams()->panel();
+    auto* picture = panel->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename"));
+    auto* directory = panel->findChild<FileParamWgt*>(QStringLiteral("Working Directory"));
+    QVERIFY(picture && directory);
+    QCOMPARE(picture->getFileType(), QStringLiteral("Print File"));
+    QCOMPARE(picture->getValue(), QStringLiteral("contour.png"));
+    QCOMPARE(directory->getFileType(), QStringLiteral("Local Directory"));
+    QCOMPARE(directory->getValue(), QStringLiteral("/tmp"));
+
+    QStringList offered;
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("stateObjects"));
+        for (int row = 0; row < table->rowCount(); ++row)
+            offered << table->item(row, 0)->text();
+        dialog->findChild<QCheckBox*>(QStringLiteral("saveAllObjects"))->setChecked(false);
+        table->selectRow(0);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker silent(field); // the dialog would select what the typing names
+        field->setText(config.path() + "/run");
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QAction* saveState = f.window.findChild<QAction*>(QStringLiteral("saveStateAction"));
+    QVERIFY(saveState);
+    saveState->trigger();
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.windowTitle(), QStringLiteral("Save State"));
+    QCOMPARE(offered, (QStringList{"/CONTOUR:Pressure Contour", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines"}));
+    const QString action = ">savestate filename = " + config.path() + "/run.vow, objects = /CONTOUR:Pressure Contour";
+    QString trace; // the engine's record of what it received
+    QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError())).contains(action), qPrintable(trace));
+
+    QSettings saved(ConfigStoreBase::baseInstance()->getConfigDirectory() + "/file-dialog.ini", QSettings::IniFormat);
+    QCOMPARE(saved.value("FileSelectionDialogBase/m_dirHistory").toStringList(), QStringList{config.path()});
+}
+
 void tst_DemoMainWindow::solveShowsProgress()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -880,7 +940,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 14);
+    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
 }
 
 // Tools > Run Tool: the log pane shows the child's output (standard error
@@ -931,7 +991,7 @@ void tst_DemoMainWindow::saveStateChecksTheNameBeforeSending()
         QFile file(record);
         if (!file.open(QIODevice::ReadOnly))
             return QStringList();
-        return QString::fromUtf8(file.readAll()).split('\n').filter(QStringLiteral("saveState"));
+        return QString::fromUtf8(file.readAll()).split('\n').filter(QStringLiteral("savestate"));
     };
     QStringList expectedStates;
 
@@ -969,7 +1029,7 @@ void tst_DemoMainWindow::saveStateChecksTheNameBeforeSending()
         QCOMPARE(commands.count(), c.sent ? 1 : 0);
         QTRY_VERIFY(f.engine->isIdle());
         if (c.sent)
-            expectedStates << "ACTION >saveState " + path;
+            expectedStates << "ACTION >savestate filename = " + path + ", objects = ";
         QTRY_COMPARE(savedStates(), expectedStates);
     }
 }
