@@ -4,6 +4,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/KSLBranchEditor.h
   include/zel/ObjectEditControllerBase.h
   include/zel/PrintEditor.h
+  include/zel/FullNameValidator.h
   src/editors/KSLObjectWidget.cpp
   src/editors/KSLObjectEditor.cpp
   src/editors/KSLBranchEditor.cpp
@@ -11,5 +12,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/editors/ObjectKeys.cpp
   src/editors/ObjectKeys.h
   src/editors/PrintEditor.cpp
+  src/editors/FullNameValidator.cpp
   src/editors/StopPicking.h
 )

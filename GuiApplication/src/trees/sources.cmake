@@ -14,6 +14,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeViewObserver.h
   include/zel/TreeModelAvailability.h
   include/zel/TreeMenu.h
+  include/zel/KSLTreeAdaptor.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -25,4 +26,5 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/EITreeAndLeafModel.cpp
   src/trees/TreePresentation.cpp
   src/trees/TreeMenu.cpp
+  src/trees/KSLTreeAdaptor.cpp
 )
