@@ -15,6 +15,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeModelAvailability.h
   include/zel/TreeMenu.h
   include/zel/KSLTreeAdaptor.h
+  include/zel/TreeView.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -27,4 +28,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/TreePresentation.cpp
   src/trees/TreeMenu.cpp
   src/trees/KSLTreeAdaptor.cpp
+  src/trees/TreeView.cpp
+  src/trees/TreeViewSelection.cpp
 )
