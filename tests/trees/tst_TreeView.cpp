@@ -7,6 +7,7 @@
 #include <zel/PathContextAction.h>
 #include <zel/TreeActionContainer.h>
 #include <zel/TreeModelAvailability.h>
+#include <zel/TreeMenu.h>
 #include <zel/TreeModelChange.h>
 #include <zel/TreePresentation.h>
 #include <zel/TreeView.h>
@@ -246,6 +247,7 @@ private slots:
     void foreignNotificationChangesNothing();
     void strictChecksReportAndGoOn();
     void modelAndViewLifetimes();
+    void menuConvertsPathsThroughTheViewsModel();
 };
 
 void tst_TreeView::initTestCase()
@@ -799,6 +801,30 @@ void tst_TreeView::modelAndViewLifetimes()
     view.onTreeModelDestroyed(raw);
     QVERIFY(!view.model());
     QVERIFY(!view.exists(KSLPath("/CASE:c1")));
+}
+
+void tst_TreeView::menuConvertsPathsThroughTheViewsModel()
+{
+    // External paths carry an "EXT" component on top.
+    struct PrefixingModel : MemoryTreeModel
+    {
+        void intToExtObjectPaths(PathVector::const_iterator first, PathVector::const_iterator last,
+                                 PathInserter out) const override
+        {
+            for (; first != last && !silent; ++first)
+                *out++ = KSLPath("/EXT" + first->getFullPath());
+        }
+        bool silent = false;
+    };
+    auto* model = new PrefixingModel;
+    model->addAll(c_case);
+    TreeView view{refcnt_ptr<zel::TreeAndLeafReadModel>(model)};
+    zel::TreeMenu menu("", &view, {}, nullptr, &view);
+    QCOMPARE(menu.intToExtObjectPath(KSLPath("/CHART:ch1")).getFullPath(), std::string("/EXT/CHART:ch1"));
+    model->silent = true;
+    CerrCapture reports;
+    QVERIFY(menu.intToExtObjectPath(KSLPath("/CHART:ch1")).isRoot());
+    QVERIFY(QString::fromStdString(reports.text()).contains("vext.size() == 1"));
 }
 
 ZEL_TEST_MAIN(tst_TreeView)

@@ -131,7 +131,6 @@ private:
     int placeItem(const zel::KSLPath& path, bool existed, const zel::KSLPath& after, int afterIndex,
                   bool hasChildren, bool moveExisting);
     bool isShown(const zel::KSLPath& path) const;
-    bool hasShownChildren(const zel::KSLPath& path) const;
     bool childrenNeedToBeAdded(const zel::KSLPath& path) const { return m_deferred.count(path) > 0; }
     void addPathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.insert(path); }
     void removePathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.erase(path); }

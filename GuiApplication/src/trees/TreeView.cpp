@@ -157,11 +157,12 @@ void TreeView::doUpdateKSL()
     shown.reserve(m_shown.size() + m_shown.size() / 10);
     zel::TreeAndLeafReadModel::PathVector topLevel;
     m_data->getChildObjectPaths(KSLPath(), topLevel);
-    KSLPath previous;
+    const KSLPath root;
+    const KSLPath* previous = &root;
     int previousIndex = -1;
     for (const KSLPath& child : topLevel) {
-        previousIndex = addSubTree(child, shown, previous, previousIndex, false, true);
-        previous = child;
+        previousIndex = addSubTree(child, shown, *previous, previousIndex, false, true);
+        previous = &child;
     }
     std::sort(shown.begin(), shown.end());
     std::vector<KSLPath> removed;
@@ -197,13 +198,6 @@ bool TreeView::isShown(const KSLPath& path) const
     return std::binary_search(m_shown.begin(), m_shown.end(), path);
 }
 
-// Descendants sort directly after their object.
-bool TreeView::hasShownChildren(const KSLPath& path) const
-{
-    const auto next = std::upper_bound(m_shown.begin(), m_shown.end(), path);
-    return next != m_shown.end() && next->isParent(path);
-}
-
 bool TreeView::shouldChildrenBeAdded(const KSLPath& path, bool existed, bool hasChildren, bool addAll) const
 {
     if (addAll)
@@ -217,9 +211,13 @@ int TreeView::addSubTree(const KSLPath& path, std::vector<KSLPath>& visited, con
                          bool addAll, bool moveExisting, bool keepOpenState)
 {
     visited.push_back(path);
-    const bool existed = isShown(path);
+    // One search answers both: descendants sort directly after their object.
+    const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), path);
+    const bool existed = at != m_shown.end() && *at == path;
+    const auto next = existed ? at + 1 : at;
     // A deferred object had its expand indicator, though no children were shown.
-    const bool hadChildren = existed && (childrenNeedToBeAdded(path) || hasShownChildren(path));
+    const bool hadChildren =
+        existed && (childrenNeedToBeAdded(path) || (next != m_shown.end() && next->isParent(path)));
     const bool hasChildren = m_data->hasChildObjects(path);
     const int index = placeItem(path, existed, after, afterIndex, hasChildren, moveExisting);
 
@@ -237,15 +235,15 @@ int TreeView::addSubTree(const KSLPath& path, std::vector<KSLPath>& visited, con
     if (hasChildren) {
         zel::TreeAndLeafReadModel::PathVector children;
         m_data->getChildObjectPaths(path, children);
-        KSLPath previous = path;
+        const KSLPath* previous = &path;
         int previousIndex = -1;
         for (const KSLPath& child : children) {
             if (child.getParentObject() != path) {
                 reportExpectation("it->getParentObject() == p_path");
                 continue;
             }
-            previousIndex = addSubTree(child, visited, previous, previousIndex, addAll, true);
-            previous = child;
+            previousIndex = addSubTree(child, visited, *previous, previousIndex, addAll, true);
+            previous = &child;
         }
     }
     removePathWhoseChildrenNeedToBeAdded(path);
