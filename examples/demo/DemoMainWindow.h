@@ -3,16 +3,19 @@
 #include <zel/AppWindowBase.h>
 #include <zel/HelpLink.h>
 
+class CommandEditorPage;
 class ObjectParamsView;
 class ObjectTreeView;
 class QSplitter;
+class QTabWidget;
 class RemoteEngineInterface;
 
 // The demo's main window: the engine's object tree on the left of a splitter
 // and the edit area on the right, a File menu that runs the slow solve, a Help
 // menu, and F1 for context help. Progress and messages go to the status bar.
 // The selected object opens in its editor, with the state lines it would send
-// below it; Apply sends them. After every update of the object cache the
+// below it; Apply sends them. Beside the editor, the Command Editor page shows
+// an object's KSL to edit and process as text. After every update of the object cache the
 // window tells the editors (the engine API's notify()), so tree and editor
 // follow the engine.
 class DemoMainWindow : public AppWindowBase, public HelpLink
@@ -27,6 +30,9 @@ public:
     void attachEngine(RemoteEngineInterface* engine);
     ObjectTreeView* objectTree() const { return m_tree; }
     ObjectParamsView* objectParams() const { return m_params; }
+    CommandEditorPage* commandEditor() const { return m_commandEditor; }
+    // Brings the edit area's page of that title ("Object Editor", "Command Editor") to the front.
+    bool showPage(const QString& title);
     bool engineHasQuit() const { return m_engineHasQuit; }
 
     void quitApplication() override;
@@ -54,11 +60,14 @@ private:
     void createMenus();
     void objectListsUpdated();
     void editObject(const QString& path);
+    void editInCommandEditor(const QString& path);
     void reportHostTask(const QString& text);
 
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;
     ObjectParamsView* m_params = nullptr;
+    QTabWidget* m_editPages = nullptr;
+    CommandEditorPage* m_commandEditor = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
     bool m_engineHasQuit = false;
 };

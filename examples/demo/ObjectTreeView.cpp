@@ -3,6 +3,9 @@
 #include <zel/EngineInterface.h>
 #include <zel/KSLTreeItem.h>
 
+#include <zel/QUserMsg.h>
+
+#include <QMenu>
 #include <QScopedValueRollback>
 
 namespace {
@@ -28,6 +31,8 @@ ObjectTreeView::ObjectTreeView(EngineInterface* engine, QWidget* parent)
     });
     connect(this, &KSLObjectTree::stateChanged, this, &ObjectTreeView::toggleVisibility);
     connect(this, &KSLObjectTree::deletePressed, this, &ObjectTreeView::deleteSelectedObject);
+    connect(this, &KSLObjectTree::rightButtonClicked, this,
+            [this](QTreeWidgetItem* item, const QPoint& globalPos, int) { showContextMenu(item, globalPos); });
     connect(this, &KSLObjectTree::returnPressed, this, [this] {
         const QString path = currentObjectPath();
         if (!path.isEmpty())
@@ -119,6 +124,19 @@ void ObjectTreeView::deleteSelectedObject()
     auto* item = dynamic_cast<zel::KSLTreeItem*>(currentItem());
     if (item && item->getName().first != paramType())
         m_engine->sendKSL(QStringLiteral("> delete ") + item->getPath() + QLatin1Char('\n'));
+}
+
+// The menu of the object under the pointer (or of its parameter's object).
+void ObjectTreeView::showContextMenu(QTreeWidgetItem* item, const QPoint& globalPos)
+{
+    const QString path = objectPathOf(item);
+    if (path.isEmpty())
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("objectTreeMenu"));
+    QAction* edit = menu.addAction(zel::QUserMsg("Edit in Command Editor"));
+    connect(edit, &QAction::triggered, this, [this, path] { emit commandEditRequested(path); });
+    menu.exec(globalPos);
 }
 
 QString ObjectTreeView::currentObjectPath() const

@@ -35,6 +35,7 @@ public:
 signals:
     void objectSelected(const QString& path); // empty when nothing is selected
     void editRequested(const QString& path); // Return on an object or one of its parameters
+    void commandEditRequested(const QString& path); // "Edit in Command Editor" from the context menu
 
 public slots:
     void refresh();
@@ -46,6 +47,7 @@ private:
     void selectAfterRefresh(const QString& selected);
     void toggleVisibility(zel::KSLTreeItem* item);
     void deleteSelectedObject();
+    void showContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
     QString objectPathOf(const QTreeWidgetItem* item) const; // a parameter item gives its object
 
     EngineInterface* m_engine;
