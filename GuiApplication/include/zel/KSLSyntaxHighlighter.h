@@ -2,9 +2,10 @@
 
 #include <zel/ZELGuiApplicationExport.h>
 
+#include <QFont>
 #include <QSyntaxHighlighter>
+#include <QTextCharFormat>
 
-class QFont;
 class QTextEdit;
 
 // Formats KSL object text line by line in a text edit: "!" lines bold, "$"
@@ -20,5 +21,15 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    void scanLine(const QString& text, int start, const QFont& base, const QFont& bold);
+    void scanLine(const QString& text, int start);
+    void updateFormats(); // follows the application's font
+
+    // The formats every line is built from, made once per application font:
+    // a font format carries no colour and a colour format no font.
+    QFont m_appFont;
+    QTextCharFormat m_base;
+    QTextCharFormat m_bold;
+    QTextCharFormat m_italic;
+    QTextCharFormat m_cyan;
+    QTextCharFormat m_red;
 };
