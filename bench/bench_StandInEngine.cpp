@@ -24,7 +24,7 @@ public:
     {
         m_process.start(QStringLiteral(ZEL_ENGINE_EXE), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
         QByteArray line;
-        while (!line.contains('\n') && m_process.waitForReadyRead(10000))
+        while (!line.contains('\n') && m_process.waitForReadyRead(120000)) // a large model loads first
             line += m_process.readAllStandardOutput();
         const unsigned short port = static_cast<unsigned short>(line.mid(5).trimmed().toUInt());
         protocol = std::make_unique<RemoteEngineProtocol>(std::make_unique<zel::ZELProtocol>("127.0.0.1", port, 10));
@@ -94,7 +94,7 @@ void BM_EngineFirstChangesOfLargeModel(benchmark::State& state)
         state.counters["bytes"] = double(changes.size());
     }
 }
-BENCHMARK(BM_EngineFirstChangesOfLargeModel)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineFirstChangesOfLargeModel)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

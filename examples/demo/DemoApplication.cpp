@@ -2,6 +2,7 @@
 
 #include "CommandEditorPage.h"
 #include "DemoConfigStore.h"
+#include "DemoExpressionPopups.h"
 #include "DemoHostLink.h"
 #include "DemoMainWindow.h"
 #include "ObjectTreeView.h"
@@ -10,6 +11,7 @@
 #include <zel/ConfigStoreBase.h>
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
+#include <zel/ExpressionPopupsDataBase.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ParamWgt.h>
 #include <zel/ProgressWgt.h>
@@ -102,6 +104,12 @@ int DemoApplication::run(int, char**)
     auto* engine = new RemoteEngineInterface(store); // lives as long as the process
     engine->initialize(protocol);
     window.setSplashComment(zel::QUserMsg("Loading the model"));
+    // The expression vocabulary and its menus; the words go stale whenever the engine's objects change.
+    auto* vocabulary = new ExpressionPopupsDataBase(engine); // lives as long as the process, like the engine
+    store->setExpressionPopupsDataSource(vocabulary);
+    store->setExpressionPopupsProvider(new DemoExpressionPopups(&window));
+    QObject::connect(engine, &RemoteEngineInterface::updateObjectLists, &window,
+                     [vocabulary] { vocabulary->invalidateCache(); });
     window.attachEngine(engine);
     window.objectTree()->selectWhenShown(m_options.selectPath);
     if (m_options.host) {
@@ -187,6 +195,8 @@ void DemoApplication::allCommandsDone(DemoMainWindow& window)
                      qPrintable(window.objectTree()->pendingSelection()));
     if (!m_options.tab.isEmpty())
         showStartPage(window);
+    if (!m_options.findText.isEmpty())
+        window.objectTree()->findText(m_options.findText);
     if (!m_options.focusParameter.isEmpty())
         focusParameterRow(window);
     if (!m_options.screenshotFile.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "DemoMainWindow.h"
 
 #include "CommandEditorPage.h"
+#include "DemoExpressionPane.h"
 #include "DemoPickHandler.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
@@ -19,6 +20,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -66,8 +68,15 @@ void DemoMainWindow::createMenus()
 void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
 {
     m_engine = engine;
-    m_tree = new ObjectTreeView(engine, m_splitter);
-    m_splitter->insertWidget(0, m_tree);
+    // The tree, with the expression pane below it.
+    auto* treeColumn = new QWidget(m_splitter);
+    auto* columnLayout = new QVBoxLayout(treeColumn);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    m_tree = new ObjectTreeView(engine, treeColumn);
+    columnLayout->addWidget(m_tree, 1);
+    m_expressionPane = new DemoExpressionPane(treeColumn);
+    columnLayout->addWidget(m_expressionPane);
+    m_splitter->insertWidget(0, treeColumn);
     setPickHandler(new DemoPickHandler(m_tree)); // rows waiting for a pick take objects clicked in the tree
     m_editPages = new QTabWidget(m_splitter);
     m_editPages->setObjectName(QStringLiteral("editPages"));
@@ -85,6 +94,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this,
             [this](const QString& text) { getStatusBar()->showMessage(text, c_messageMs); });
     m_tree->refresh();
+    connect(engine, &RemoteEngineInterface::updateObjectLists, m_expressionPane, &DemoExpressionPane::vocabularyChanged);
 }
 
 // Return in the tree: the object's editor opens and takes the keyboard at the first row of its page.

@@ -4,6 +4,7 @@
 #include <zel/HelpLink.h>
 
 class CommandEditorPage;
+class DemoExpressionPane;
 class ObjectParamsView;
 class ObjectTreeView;
 class QSplitter;
@@ -33,6 +34,7 @@ public:
     CommandEditorPage* commandEditor() const { return m_commandEditor; }
     // Brings the edit area's page of that title ("Object Editor", "Command Editor") to the front.
     bool showPage(const QString& title);
+    DemoExpressionPane* expressionPane() const { return m_expressionPane; }
     bool engineHasQuit() const { return m_engineHasQuit; }
 
     void quitApplication() override;
@@ -68,6 +70,7 @@ private:
     ObjectParamsView* m_params = nullptr;
     QTabWidget* m_editPages = nullptr;
     CommandEditorPage* m_commandEditor = nullptr;
+    DemoExpressionPane* m_expressionPane = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
     bool m_engineHasQuit = false;
 };

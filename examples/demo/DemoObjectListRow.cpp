@@ -53,7 +53,7 @@ void DemoObjectListRow::editObject()
     if (selection.isEmpty() || !tree)
         return;
     if (QTreeWidgetItem* item = tree->itemForPath(pathOf(selection.first())))
-        tree->setCurrentItem(item);
+        tree->view()->setCurrentItem(item);
 }
 
 void DemoObjectListRow::deleteObjects()

@@ -9,7 +9,7 @@ struct Definitions
     Definitions()
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
-        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, tab});
+        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find, tab});
     }
 
     QCommandLineParser parser;
@@ -35,6 +35,9 @@ struct Definitions
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Writes the window to a PNG once the commands are done, and quits."), QStringLiteral("FILE")};
+    const QCommandLineOption find{QStringLiteral("find"),
+                                  QStringLiteral("The object tree's find bar opens with the text once the commands are done."),
+                                  QStringLiteral("TEXT")};
     const QCommandLineOption host{
         QStringLiteral("host"),
         QStringLiteral("Host mode: talks to the project host that the engine's scenario plays after REDY.")};
@@ -93,6 +96,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.focusParameter = parser.value(definitions.focus);
     options.selectPath = parser.value(definitions.select);
     options.tab = parser.value(definitions.tab);
+    options.findText = parser.value(definitions.find);
     options.host = parser.isSet(definitions.host);
     *out = options;
     return true;

@@ -9,7 +9,7 @@
 DemoPickHandler::DemoPickHandler(ObjectTreeView* tree)
     : m_tree(tree)
 {
-    tree->viewport()->installEventFilter(this);
+    tree->view()->viewport()->installEventFilter(this);
 }
 
 ParamWgt* DemoPickHandler::requester() const
@@ -34,7 +34,7 @@ void DemoPickHandler::stopPickNotification()
 
 bool DemoPickHandler::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_requester || !m_tree || watched != m_tree->viewport())
+    if (!m_requester || !m_tree || watched != m_tree->view()->viewport())
         return false;
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease
         && event->type() != QEvent::MouseButtonDblClick)

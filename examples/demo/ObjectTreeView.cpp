@@ -1,10 +1,13 @@
 #include "ObjectTreeView.h"
 
-#include <zel/EngineInterface.h>
+#include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
-
 #include <zel/QUserMsg.h>
+#include <zel/RemoteEngineInterface.h>
+#include <zel/SearchBar.h>
 
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
 
@@ -15,29 +18,52 @@ QString parameterPath(const QString& objectPath, const QString& name)
 {
     return objectPath + QLatin1Char('/') + name;
 }
+
+QString textOf(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// A block header as the KSL text writes it: "TYPE:name", a singleton "TYPE:".
+QString blockHeader(const std::string& type, const std::string& name)
+{
+    return textOf(type) + QLatin1Char(':') + (name == type ? QString() : textOf(name));
+}
 } // namespace
 
-ObjectTreeView::ObjectTreeView(EngineInterface* engine, QWidget* parent)
-    : zel::KSLObjectTree(parent, "objectTree")
-    , HelpLink(QStringLiteral("Object Tree"))
-    , m_engine(engine)
+bool ObjectTreeView::FreePaths::isPathAvailable(const zel::KSLPath& path) const
 {
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    return !m_engine->doesObjectExist(textOf(path.getFullPath()));
+}
+
+ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QWidget* parent)
+    : KSLTreeAdaptor(parent, "objectTree")
+    , m_engine(engine)
+    , m_model(zel::EITreeAndLeafModel::create(engine))
+    , m_freePaths(engine)
+{
+    setHelpId(QStringLiteral("Object Tree"));
+    setTreeLabelText(QStringLiteral("Objects"));
+    zel::KSLObjectTree* objects = tree();
+    objects->setObjectName(QStringLiteral("objectTree"));
+    objects->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    objects->setSelectionMode(QAbstractItemView::SingleSelection);
     setStateFormat(changedState(), palette().color(QPalette::Text), true, false);
-    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem*, QTreeWidgetItem*) {
+    connect(objects, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem*, QTreeWidgetItem*) {
         if (!m_refreshing)
             emit objectSelected(currentObjectPath());
     });
-    connect(this, &KSLObjectTree::stateChanged, this, &ObjectTreeView::toggleVisibility);
-    connect(this, &KSLObjectTree::deletePressed, this, &ObjectTreeView::deleteSelectedObject);
-    connect(this, &KSLObjectTree::rightButtonClicked, this,
+    connect(this, QOverload<QString, bool>::of(&KSLTreeAdaptor::stateChanged), this,
+            &ObjectTreeView::toggleVisibility);
+    connect(this, &KSLTreeAdaptor::deleteObjectPressed, this, &ObjectTreeView::deleteSelectedObject);
+    connect(this, &KSLTreeAdaptor::rightButtonClicked, this,
             [this](QTreeWidgetItem* item, const QPoint& globalPos, int) { showContextMenu(item, globalPos); });
-    connect(this, &KSLObjectTree::returnPressed, this, [this] {
+    connect(objects, &zel::KSLObjectTree::returnPressed, this, [this] {
         const QString path = currentObjectPath();
         if (!path.isEmpty())
             emit editRequested(path);
     });
+    connect(this, &KSLTreeAdaptor::itemRenamed, this, &ObjectTreeView::sendRename);
 }
 
 // One selection signal at most, and none when the same object stays
@@ -48,18 +74,27 @@ void ObjectTreeView::refresh()
     {
         const QScopedValueRollback<bool> refreshing(m_refreshing, true);
         QHash<QString, ParamMap> shown;
-        // Depth first: every parent comes before its children.
-        for (const QString& path : m_engine->getObjectsByParent(QString())) {
-            const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
-            showObject(path, parameters);
-            shown.insert(path, parameters);
-        }
+        showTree(zel::KSLPath(), shown);
         forgetVanished(shown);
         m_shown = shown;
         selectAfterRefresh(selected);
     }
     if (currentObjectPath() != selected)
         emit objectSelected(currentObjectPath());
+}
+
+// Depth first: every parent comes before its children.
+void ObjectTreeView::showTree(const zel::KSLPath& parent, QHash<QString, ParamMap>& shown)
+{
+    zel::TreeAndLeafReadModel::PathVector children;
+    m_model->getChildObjectPaths(parent, children);
+    for (const zel::KSLPath& child : children) {
+        const QString path = textOf(child.getFullPath());
+        const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
+        showObject(path, parameters);
+        shown.insert(path, parameters);
+        showTree(child, shown);
+    }
 }
 
 void ObjectTreeView::showObject(const QString& path, const ParamMap& parameters)
@@ -72,16 +107,14 @@ void ObjectTreeView::showObject(const QString& path, const ParamMap& parameters)
     if (visibility != parameters.end())
         showVisibility(path, visibility->second);
     const bool changed = isNew || m_shown.value(path) != parameters;
-    setObjectState(path, changed ? changedState() : completeState());
+    tree()->setObjectState(path, changed ? changedState() : zel::KSLObjectTree::completeState());
 }
 
 // The check box shows the value; only the user's own clicks reach toggleVisibility.
 void ObjectTreeView::showVisibility(const QString& path, const QString& value)
 {
-    makeCheckable(path, true);
-    const bool wasIgnored = ignoreItemChangedSignal(true);
-    find(path, true)->setCheckState(0, value == QLatin1String("On") ? Qt::Checked : Qt::Unchecked);
-    ignoreItemChangedSignal(wasIgnored);
+    setCheckable(path, true);
+    setCheckbox(path, value == QLatin1String("On"));
 }
 
 void ObjectTreeView::forgetVanished(const QHash<QString, ParamMap>& shown)
@@ -90,10 +123,10 @@ void ObjectTreeView::forgetVanished(const QHash<QString, ParamMap>& shown)
         const auto now = shown.constFind(object.key());
         for (const auto& parameter : object.value()) {
             const QString path = parameterPath(object.key(), parameter.first);
-            if ((now == shown.constEnd() || !now->count(parameter.first)) && find(path, false))
+            if ((now == shown.constEnd() || !now->count(parameter.first)) && exists(path))
                 deleteItem(path);
         }
-        if (now == shown.constEnd() && find(object.key(), false)) // a deleted parent took it already otherwise
+        if (now == shown.constEnd() && exists(object.key())) // a deleted parent took it already otherwise
             deleteItem(object.key());
     }
 }
@@ -102,27 +135,28 @@ void ObjectTreeView::forgetVanished(const QHash<QString, ParamMap>& shown)
 // stays over a refresh; with none yet, the first object is shown, opened.
 void ObjectTreeView::selectAfterRefresh(const QString& selected)
 {
+    zel::KSLObjectTree* objects = tree();
     QTreeWidgetItem* item = itemForPath(m_wanted);
     if (item)
         m_wanted.clear();
-    else if (!currentItem())
-        item = itemForPath(selected) ? itemForPath(selected) : firstItem();
+    else if (!objects->currentItem())
+        item = itemForPath(selected) ? itemForPath(selected) : objects->firstItem();
     if (!item)
         return;
-    recursivelyOpenOrClose(static_cast<zel::KSLTreeItem*>(item), true);
-    setCurrentItem(item);
+    objects->recursivelyOpenOrClose(static_cast<zel::KSLTreeItem*>(item), true);
+    objects->setCurrentItem(item);
 }
 
-void ObjectTreeView::toggleVisibility(zel::KSLTreeItem* item)
+void ObjectTreeView::toggleVisibility(const QString& path, bool checked)
 {
-    const QString value = item->checkState(0) == Qt::Checked ? QStringLiteral("On") : QStringLiteral("Off");
-    m_engine->setParameters({{item->getPath(), {{c_visibility, value}}}}, {}, QString());
+    m_engine->setParameters({{path, {{c_visibility, checked ? QStringLiteral("On") : QStringLiteral("Off")}}}}, {},
+                            QString());
 }
 
 void ObjectTreeView::deleteSelectedObject()
 {
-    auto* item = dynamic_cast<zel::KSLTreeItem*>(currentItem());
-    if (item && item->getName().first != paramType())
+    auto* item = dynamic_cast<zel::KSLTreeItem*>(tree()->currentItem());
+    if (item && item->getName().first != zel::KSLObjectTree::paramType())
         m_engine->sendKSL(QStringLiteral("> delete ") + item->getPath() + QLatin1Char('\n'));
 }
 
@@ -139,25 +173,89 @@ void ObjectTreeView::showContextMenu(QTreeWidgetItem* item, const QPoint& global
     menu.exec(globalPos);
 }
 
+void ObjectTreeView::findText(const QString& text)
+{
+    auto* bar = findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
+    if (!bar)
+        return;
+    if (bar->isHidden())
+        find();
+    if (auto* box = bar->findChild<QComboBox*>())
+        box->setEditText(text);
+}
+
+void ObjectTreeView::renameCurrentObject()
+{
+    const QString path = currentObjectPath();
+    if (path.isEmpty())
+        return;
+    setCurrentItem(path); // a parameter row gives way to its object
+    tree()->clearSelection();
+    setSelected(path, true);
+    renameObject(path, QString(), &m_freePaths);
+}
+
+void ObjectTreeView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        renameCurrentObject();
+        event->accept();
+        return;
+    }
+    KSLTreeAdaptor::keyPressEvent(event);
+}
+
+// The engine has no rename: the object is written again under the new name,
+// with its parameters and child objects, and the old one is deleted.
+void ObjectTreeView::sendRename(const QString& path, const QString& newName)
+{
+    const zel::KSLPath old(path.toStdString());
+    if (old.isRoot() || !m_engine->doesObjectExist(path))
+        return;
+    QString text;
+    const std::size_t depth = old.size() - 1;
+    for (std::size_t k = 0; k < depth; ++k)
+        text += QString(int(2 * k), QLatin1Char(' ')) + blockHeader(old.getType(k), old.getName(k)) + QLatin1Char('\n');
+    appendObjectKSL(text, old, textOf(old.getLastType()) + QLatin1Char(':') + newName, int(depth));
+    for (std::size_t k = depth; k-- > 0;)
+        text += QString(int(2 * k), QLatin1Char(' ')) + QStringLiteral("END\n");
+    text += QStringLiteral("> delete ") + path + QLatin1Char('\n');
+    m_engine->sendKSL(text);
+}
+
+void ObjectTreeView::appendObjectKSL(QString& out, const zel::KSLPath& path, const QString& header, int depth) const
+{
+    const QString indent(2 * depth, QLatin1Char(' '));
+    out += indent + header + QLatin1Char('\n');
+    const ParamMap parameters = m_engine->getObjectParamsByPath(textOf(path.getFullPath()), EngineInterface::Cache);
+    for (const auto& [name, value] : parameters)
+        out += indent + QStringLiteral("  ") + name + QStringLiteral(" = ") + value + QLatin1Char('\n');
+    zel::TreeAndLeafReadModel::PathVector children;
+    m_model->getChildObjectPaths(path, children);
+    for (const zel::KSLPath& child : children)
+        appendObjectKSL(out, child, blockHeader(child.getLastType(), child.getLastName()), depth + 1);
+    out += indent + QStringLiteral("END\n");
+}
+
 QString ObjectTreeView::currentObjectPath() const
 {
-    return objectPathOf(currentItem());
+    return objectPathOf(tree()->currentItem());
 }
 
 QString ObjectTreeView::objectPathAt(const QPoint& viewportPos) const
 {
-    return objectPathOf(itemAt(viewportPos));
+    return objectPathOf(tree()->itemAt(viewportPos));
 }
 
 QString ObjectTreeView::objectPathOf(const QTreeWidgetItem* item) const
 {
     auto* treeItem = dynamic_cast<const zel::KSLTreeItem*>(item);
-    if (treeItem && treeItem->getName().first == paramType()) // a parameter item
+    if (treeItem && treeItem->getName().first == zel::KSLObjectTree::paramType()) // a parameter item
         treeItem = dynamic_cast<const zel::KSLTreeItem*>(treeItem->parent());
     return treeItem ? treeItem->getPath() : QString();
 }
 
 QTreeWidgetItem* ObjectTreeView::itemForPath(const QString& path) const
 {
-    return find(path, false);
+    return tree()->find(path, false);
 }

@@ -216,7 +216,7 @@ void tst_QXParameterization::validator()
 
     ParameterNameValidator validator;
     validator.setExpressionsOnly(floatRow);
-    const std::string path = "/PARAMETERIZATION/INPUT FIELD:" + name.toStdString();
+    const zel::KSLPath path("/PARAMETERIZATION/INPUT FIELD:" + name.toStdString());
     QVERIFY(validator.isValidPath(path));
     QTEST(validator.isPathAvailable(path), "available");
 }

@@ -31,6 +31,7 @@
 #include <zel/PositionedSlider.h>
 #include <zel/ProgressWgt.h>
 #include <zel/RadioButtonParamWgt.h>
+#include <zel/SearchBar.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/SpinBoxSlider.h>
 #include <zel/TwoListComboParamWgt.h>
@@ -41,6 +42,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QMenu>
 #include <QStatusBar>
@@ -121,6 +123,7 @@ private slots:
     void updateKeepsExpansionAndSelectionAndShowsTheChangeBold();
     void visibilityCheckBoxSwitchesTheObject();
     void deleteKeyDeletesTheSelectedObject();
+    void treeFindsAndRenamesInPlace();
     void returnOpensTheEditorAtItsFirstRow();
     void selectedObjectShowsItsPanel();
     void clickEditApplyShowsInTheTree();
@@ -144,12 +147,12 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
     QStringList top;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        top << tree->topLevelItem(i)->text(0);
+    for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
+        top << tree->view()->topLevelItem(i)->text(0);
     QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
-                               "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
+                               "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
                                "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
                                "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
                                "WIREFRAME : Mesh Lines"}));
@@ -159,10 +162,10 @@ void tst_DemoMainWindow::treeFollowsTheCache()
                           "SCALAR VARIABLE : Velocity u|"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")),
              (QStringList{"VarMax|10", "VarMin|-10"}));
-    QVERIFY(tree->editTriggers() == QAbstractItemView::NoEditTriggers);
+    QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->topLevelItemCount(), 12);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 13);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
@@ -178,19 +181,19 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
     QTRY_VERIFY(f.engine->isIdle());
     auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
     velocity->setExpanded(true);
-    tree->setCurrentItem(velocity);
+    tree->view()->setCurrentItem(velocity);
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
     f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
     QTRY_COMPARE(updates.count(), 1);
     QCOMPARE(tree->itemForPath("/VECTOR VARIABLE:Velocity"), velocity); // the same item, not a new one
     QVERIFY(velocity->isExpanded());
-    QCOMPARE(tree->currentItem(), velocity);
+    QCOMPARE(tree->view()->currentItem(), velocity);
     QVERIFY(childTexts(pressure).contains(QStringLiteral("VarMax|2e5")));
     QCOMPARE(pressure->getState(), ObjectTreeView::changedState());
     QCOMPARE(pressure->font(0).weight(), int(QFont::Bold));
@@ -227,9 +230,9 @@ void tst_DemoMainWindow::visibilityCheckBoxSwitchesTheObject()
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Pressure")->data(0, Qt::CheckStateRole).isValid());
 
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
-    tree->setCurrentItem(mesh);
-    tree->setFocus();
-    QTest::keyClick(tree, Qt::Key_Space);
+    tree->view()->setCurrentItem(mesh);
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_Space);
     QTRY_COMPARE(f.engine->getObjectParamValueByPath("/WIREFRAME:Mesh Lines", "Visibility"), QStringLiteral("On"));
     QCOMPARE(sent.count(), 1);
     QCOMPARE(mesh->checkState(0), Qt::Checked);
@@ -242,6 +245,85 @@ void tst_DemoMainWindow::visibilityCheckBoxSwitchesTheObject()
     QCOMPARE(sent.count(), 2); // the test's own command only
 }
 
+// The tree's header row; Ctrl+F finds objects by name; F2 renames the current
+// object in place, the engine following; a taken name is refused with a box.
+void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* title = tree->findChild<QLabel*>(QStringLiteral("headerTitle"));
+    QVERIFY(title && title->isVisible());
+    QCOMPARE(title->text(), QStringLiteral("<b>&nbsp;Objects</b>"));
+
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F, Qt::ControlModifier);
+    auto* bar = tree->findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
+    QVERIFY(bar && bar->isVisible());
+    QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Temper"));
+    QTRY_COMPARE(tree->currentObjectPath(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
+
+    const auto openEditor = [tree]() -> QLineEdit* {
+        for (QLineEdit* editor : tree->view()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    };
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F2);
+    QTRY_VERIFY(openEditor() && openEditor()->hasFocus());
+    QTest::keyClicks(openEditor(), QStringLiteral("Heat"));
+    QTest::keyClick(openEditor(), Qt::Key_Return);
+    QTRY_VERIFY(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Heat")));
+    QTRY_VERIFY(!tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/SCALAR VARIABLE:Heat"), QStringLiteral("Units")),
+             QStringLiteral("K"));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F2);
+    QTRY_VERIFY(openEditor() && openEditor()->hasFocus());
+    QTest::keyClicks(openEditor(), QStringLiteral("Heat"));
+    QString boxText;
+    ModalAnswerer answerer(QString(), [&boxText](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            boxText = box->windowTitle() + '|' + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QTest::keyClick(openEditor(), Qt::Key_Return);
+    QTRY_VERIFY(answerer.answered());
+    QCOMPARE(boxText, QStringLiteral("Error|Object 'Heat' already exists\nor it is a reserved name.\nPlease use a different name."));
+    QCOMPARE(sent.count(), 0);
+    QVERIFY(f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+
+    // A child object is written again inside its parent's block.
+    f.window.activateWindow(); // the box took the activation with it
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    tree->view()->expandItem(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")));
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F2);
+    QTRY_VERIFY(openEditor() && openEditor()->hasFocus());
+    QTest::keyClicks(openEditor(), QStringLiteral("Speed u"));
+    QTest::keyClick(openEditor(), Qt::Key_Return);
+    QTRY_VERIFY(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Speed u")));
+    QTRY_VERIFY(!tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")));
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Speed u"),
+                                                 QStringLiteral("VarMax")),
+             QStringLiteral("10"));
+    QVERIFY(f.engine->doesObjectExist(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+}
+
 // Delete deletes the selected object in the engine; on a parameter row it deletes nothing.
 void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
 {
@@ -250,20 +332,20 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
-    tree->setFocus();
-    tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure")->child(0));
-    QTest::keyClick(tree, Qt::Key_Delete);
+    tree->view()->setFocus();
+    tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure")->child(0));
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
     QCOMPARE(sent.count(), 0);
 
-    tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
-    QTest::keyClick(tree, Qt::Key_Delete);
+    tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
     QCOMPARE(sent.count(), 1);
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
-    QCOMPARE(tree->topLevelItemCount(), 12);
+    QCOMPARE(tree->view()->topLevelItemCount(), 13);
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
@@ -275,12 +357,12 @@ void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
     QTRY_VERIFY(params->editor());
-    tree->setFocus();
-    tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
-    QVERIFY(tree->hasFocus());
-    QTest::keyClick(tree, Qt::Key_Return);
+    tree->view()->setFocus();
+    tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
+    QVERIFY(tree->view()->hasFocus());
+    QTest::keyClick(tree->view(), Qt::Key_Return);
     QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
@@ -299,10 +381,10 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
-    tree->setCurrentItem(pressure->child(1)); // a parameter item selects its object
+    tree->view()->setCurrentItem(pressure->child(1)); // a parameter item selects its object
     QVERIFY(params->panel());
     QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
     const QString variableLines =
@@ -335,9 +417,9 @@ void tst_DemoMainWindow::clickEditApplyShowsInTheTree()
     QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
 
     QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
-    tree->scrollToItem(temperature);
-    const QRect label = tree->visualItemRect(temperature); // may reach beyond the viewport
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(label.left() + 10, label.center().y()));
+    tree->view()->scrollToItem(temperature);
+    const QRect label = tree->view()->visualItemRect(temperature); // may reach beyond the viewport
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, QPoint(label.left() + 10, label.center().y()));
     QTRY_VERIFY(params->editor() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
     auto* units = params->panel()->findChild<ParamWgt*>(QStringLiteral("Units"))->findChild<QLineEdit*>();
     QVERIFY(units);
@@ -408,7 +490,7 @@ void tst_DemoMainWindow::numberRowsEditTheVector()
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
     QTRY_VERIFY(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
-    tree->setCurrentItem(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
+    tree->view()->setCurrentItem(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     const QString lines = QStringLiteral("Length = 3\nProfile = 1, 1, 1, 0.5, 0.5, 0\nUnits = m s^-1\nUser Level = 1\n"
                                          "VarMax = %1\nVarMin = 0\nVariable Description = Flow velocity\n"
                                          "Variable Group = Flow\n");
@@ -540,7 +622,7 @@ void tst_DemoMainWindow::objectAskedForIsSelected()
 
     // Once selected, the user's choice counts over a refresh.
     ObjectTreeView* tree = f.window.objectTree();
-    tree->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
+    tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
     f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
     QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(2)->text(1), QStringLiteral("400"));
     QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
@@ -609,8 +691,8 @@ void tst_DemoMainWindow::rowTakesObjectsPickedInTheTree()
     QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
 
     auto clickObject = [tree](QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers) {
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualItemRect(item).center());
+        tree->view()->scrollToItem(item);
+        QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, modifiers, tree->view()->visualItemRect(item).center());
     };
     clickObject(tree->itemForPath("/SCALAR VARIABLE:Temperature"), Qt::ControlModifier);
     QCOMPARE(row->getValue(), QStringLiteral("/SCALAR VARIABLE:Temperature,/SCALAR VARIABLE:Pressure"));
@@ -618,7 +700,7 @@ void tst_DemoMainWindow::rowTakesObjectsPickedInTheTree()
     QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
 
     QTreeWidgetItem* velocity = tree->itemForPath("/VECTOR VARIABLE:Velocity");
-    tree->expandItem(velocity);
+    tree->view()->expandItem(velocity);
     clickObject(velocity->child(0), Qt::NoModifier); // a parameter item picks its object
     QCOMPARE(row->getValue(), QStringLiteral("/VECTOR VARIABLE:Velocity"));
     QCOMPARE(handler->requester(), nullptr);
@@ -648,8 +730,8 @@ void tst_DemoMainWindow::contourRowTakesObjectsPickedInTheTree()
     QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
     QTRY_COMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
     QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
-    tree->scrollToItem(temperature);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(temperature).center());
+    tree->view()->scrollToItem(temperature);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, Qt::NoModifier, tree->view()->visualItemRect(temperature).center());
     QCOMPARE(locations->getValue(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
     QVERIFY(params->stateText().contains("Locations = /SCALAR VARIABLE:Temperature\n"));
     QVERIFY(text->palette().color(QPalette::Base) != QColor(255, 255, 170));
@@ -710,7 +792,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->topLevelItemCount(), 13);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 14);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -725,7 +807,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->topLevelItemCount(), 13);
+    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 14);
 }
 
 void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()
@@ -746,7 +828,7 @@ void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()
     };
 
     ObjectTreeView* tree = f.window.objectTree();
-    QCursor::setPos(tree->viewport()->mapToGlobal(tree->viewport()->rect().center()));
+    QCursor::setPos(tree->view()->viewport()->mapToGlobal(tree->view()->viewport()->rect().center()));
     QTest::keyClick(&f.window, Qt::Key_F1);
     QTRY_COMPARE(helpLines(), QStringList{"TARVOPRE:Object Tree"});
 
@@ -800,8 +882,8 @@ void tst_DemoMainWindow::commandEditorReplacesTheObject()
     QTRY_VERIFY(f.engine->isIdle());
 
     QTreeWidgetItem* mesh = tree->itemForPath(path);
-    tree->scrollToItem(mesh);
-    const QPoint at = tree->viewport()->mapTo(&f.window, tree->visualItemRect(mesh).center());
+    tree->view()->scrollToItem(mesh);
+    const QPoint at = tree->view()->viewport()->mapTo(&f.window, tree->view()->visualItemRect(mesh).center());
     QTimer::singleShot(0, [] { chooseFromMenu(QStringLiteral("Edit in Command Editor")); });
     QTest::mouseClick(f.window.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
 

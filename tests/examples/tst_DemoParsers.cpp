@@ -19,7 +19,18 @@ private slots:
     void scriptBlocks();
     void rowKinds_data();
     void rowKinds();
+    void findOption();
 };
+
+void tst_DemoParsers::findOption()
+{
+    DemoOptions options;
+    QString error;
+    QVERIFY(DemoOptions::parse({"--find", "Temp*"}, &options, &error));
+    QCOMPARE(options.findText, QStringLiteral("Temp*"));
+    QVERIFY(!DemoOptions::parse({"--find"}, &options, &error));
+    QCOMPARE(error, QStringLiteral("Missing value after '--find'."));
+}
 
 void tst_DemoParsers::options_data()
 {

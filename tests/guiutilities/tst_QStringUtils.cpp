@@ -15,6 +15,8 @@ class tst_QStringUtils : public QObject
 private slots:
     void joinThenSplit_data();
     void joinThenSplit();
+    void splitValue_data();
+    void splitValue();
 };
 
 void tst_QStringUtils::joinThenSplit_data()
@@ -39,6 +41,24 @@ void tst_QStringUtils::joinThenSplit()
     QCOMPARE(QStringUtils::qStringVectorToQString(vector, QLatin1Char(',')), joined);
     QCOMPARE(QStringUtils::qStringToQStringVector(joined, QLatin1Char(',')), vector);
     QCOMPARE(QStringUtils::qStringVectorToQString({}, QLatin1Char(',')), QString());
+}
+
+void tst_QStringUtils::splitValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("the empty text has no item") << "" << QStringList{};
+    QTest::newRow("blanks and empty items kept") << "m, s,,K" << QStringList{"m", " s", "", "K"};
+    QTest::newRow("a lone separator gives two empty items") << "," << QStringList{"", ""};
+    QTest::newRow("a blank is an item") << " " << QStringList{" "};
+}
+
+void tst_QStringUtils::splitValue()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, items);
+    QCOMPARE(QStringUtils::splitValue(text, QLatin1Char(',')), items);
 }
 
 ZEL_TEST_MAIN(tst_QStringUtils)

@@ -15,6 +15,8 @@ private slots:
     void stringToVector();
     void splitValue_data();
     void splitValue();
+    void stringToVectorUntrimmed_data();
+    void stringToVectorUntrimmed();
 };
 
 void tst_StringUtilities::splitString_data()
@@ -82,6 +84,30 @@ void tst_StringUtilities::splitValue()
     QFETCH(QStringList, pieces);
     QStringList got;
     for (const std::string& piece : zel::StringUtilities::splitValue(text.toStdString(), ','))
+        got << QString::fromStdString(piece);
+    QCOMPARE(got, pieces);
+}
+
+void tst_StringUtilities::stringToVectorUntrimmed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("pieces");
+
+    QTest::newRow("no piece after a final newline") << "a\nb\n" << QStringList{"a", "b"};
+    QTest::newRow("empty lines kept") << "a\n\n\nb" << QStringList{"a", "", "", "b"};
+    QTest::newRow("open last piece") << "a\nb" << QStringList{"a", "b"};
+    QTest::newRow("blanks and carriage returns kept") << " a\r\n b " << QStringList{" a\r", " b "};
+    QTest::newRow("only a newline") << "\n" << QStringList{""};
+    QTest::newRow("two newlines") << "\n\n" << QStringList{"", ""};
+    QTest::newRow("empty text") << "" << QStringList{};
+}
+
+void tst_StringUtilities::stringToVectorUntrimmed()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, pieces);
+    QStringList got;
+    for (const std::string& piece : zel::StringUtilities::stringToVectorUntrimmed(text.toStdString(), '\n'))
         got << QString::fromStdString(piece);
     QCOMPARE(got, pieces);
 }

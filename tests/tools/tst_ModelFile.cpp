@@ -56,6 +56,8 @@ void tst_ModelFile::parseFile()
 {
     const QString text = "# demo model\n[CATEGORIES]\nvariable;VARIABLE, USER VARIABLE\n\n"
                          "selectable;PART\n[TYPE VECTOR]\nLength=NX;1\nId=SI;0\n"
+                         "[EXPRESSION CONSTANTS]\npi = 3.14159\n# comment\ng=9.81 [m s^-2]\n"
+                         "[EXPRESSION FUNCTIONS]\nsin = 1\nmax = 2\n"
                          "[KSL]\nVECTOR:v\n  Length = 2\nEND\n";
     const ModelFileParser::Result r = ModelFileParser::parse(text);
     QCOMPARE(r.errors, QStringList());
@@ -68,6 +70,9 @@ void tst_ModelFile::parseFile()
     QVERIFY(r.model.findTemplate("VECTOR", "Id"));
     QVERIFY(!r.model.findTemplate("VECTOR", "Other"));
     QVERIFY(!r.model.findTemplate("PART", "Id"));
+    using Pairs = std::vector<std::pair<QString, QString>>;
+    QVERIFY(r.model.expressionConstants == (Pairs{{"pi", "3.14159"}, {"g", "9.81 [m s^-2]"}}));
+    QVERIFY(r.model.expressionFunctions == (Pairs{{"sin", "1"}, {"max", "2"}}));
 }
 
 void tst_ModelFile::errors_data()
@@ -79,6 +84,10 @@ void tst_ModelFile::errors_data()
     QTest::newRow("category without types part") << "[CATEGORIES]\nvariable" << "line 2: expected \"category;TYPE1,TYPE2\"";
     QTest::newRow("bad template") << "[TYPE T]\nx = 1"
                                   << "line 2: expected \"name=FLAGS;value\" with FLAGS SX, SI, NX or NI";
+    QTest::newRow("constant without value part") << "[EXPRESSION CONSTANTS]\npi"
+                                                 << "line 2: expected \"name = value\"";
+    QTest::newRow("function whose count is no number") << "[EXPRESSION FUNCTIONS]\nsin = one"
+                                                       << "line 2: expected \"name = argument count\"";
 }
 
 void tst_ModelFile::errors()

@@ -90,6 +90,9 @@ void tst_QueryAnswerer::query_data()
         << "evaluate expression,Loop" << "" << "Cannot evaluate expression: expressions refer to each other" << true;
     QTest::newRow("text after the units") << "evaluate expression,5 [m] x" << ""
                                           << "Cannot evaluate expression: unexpected \"[m] x\"" << true;
+    QTest::newRow("expression constants in pairs") << "expression constants" << "pi,3.14,g,9.81 [m s^-2]" << ""
+                                                   << true;
+    QTest::newRow("built-in functions in pairs") << "expression built in functions" << "sin,1,max,2" << "" << true;
     QTest::newRow("canned answer wins over the tree") << "colour map names, canned" << "A,B" << "" << true;
     QTest::newRow("canned by prefix") << "results file type, x.res" << "res" << "" << true;
     QTest::newRow("unknown phrase") << "fluid list" << "" << "" << false;
@@ -106,6 +109,8 @@ void tst_QueryAnswerer::query()
     d.typesByCategory["variable"] = QStringList{"VARIABLE", "USER VARIABLE"};
     d.typesByCategory["selectable"] = QStringList{"PART"};
     d.catalogue["VECTOR"] = {{"Length", "1", false, true}, {"Scale", "", false, true}, {"Id", "0", true, false}};
+    d.expressionConstants = {{"pi", "3.14"}, {"g", "9.81 [m s^-2]"}};
+    d.expressionFunctions = {{"sin", "1"}, {"max", "2"}};
     EngineModel model(d);
     QCOMPARE(model.applyKsl("VECTOR:v\n Length = 2\nEND\nPART:p\n VECTOR:w\n END\nEND\n"
                             "COLOUR MAP:Grey\nEND\nCOLOUR MAP:Rainbow\n Default = true\nEND\n"

@@ -16,6 +16,7 @@ namespace zel {
 
 class KSLPath;
 class KSLTreeItem;
+class NameValidatorIF;
 class Pattern;
 class TreeSelectionSentry;
 
@@ -104,6 +105,18 @@ public:
     void registerSelectionSentry(TreeSelectionSentry* sentry);
     void deregisterSelectionSentry(TreeSelectionSentry* sentry);
 
+    // Opens an editor on the name of the one selected item (nothing happens
+    // unless exactly one is selected). The editor takes only text that fits
+    // nameFormat (a regular expression; empty: the default name pattern);
+    // a new name that validator accepts as free under the parent of path is
+    // reported by itemRenamed, a taken one by an error box. The item keeps
+    // its text: the tree shows the new name once it is filled again.
+    void renameItem(const QString& path, const QString& nameFormat, const NameValidatorIF* validator);
+
+    // The item's row under its parent (or among the top-level items), -1 for
+    // a foreign item; constant time for an item whose place is known already.
+    int rowOf(const QTreeWidgetItem* item) const;
+
     void addChild(KSLTreeItem* item);
     void insertChild(int index, KSLTreeItem* item);
     QTreeWidgetItem* takeChild(int index);
@@ -120,9 +133,12 @@ signals:
     void mouseOverObject(const QString& path);
     void mouseOverNothing();
     void focusChanged(bool in);
+    // An accepted in-place rename: the object's full path and its new name.
+    void itemRenamed(const QString& before, const QString& after);
 
 public slots:
     void deleteItem(QTreeWidgetItem* item); // with its children and their paths
+    void setAlteredName(const QString& name); // the rename editor's text
 
 protected slots:
     void handleOnItem(QTreeWidgetItem* item);
@@ -146,9 +162,11 @@ protected:
 
 private slots:
     void branchToggled(QTreeWidgetItem* item);
+    void editorClosed();
 
 private:
     friend class KSLTreeItem;
+    friend class ::KSLTreeItemDelegate;
 
     // Used by the items.
     void itemSelected(KSLTreeItem* item, bool on);
@@ -166,6 +184,7 @@ private:
     void handleRelease(QMouseEvent* event);
     void restoreSelection(const std::set<QString>& paths);
     void deselectHidden(const std::set<QString>& before);
+    bool checkAlteredName(const QString& name) const;
 
     std::set<QString> m_selected;
     std::set<QString> m_unselected;
@@ -184,6 +203,13 @@ private:
     TreeSelectionSentry* m_sentry = nullptr;
     QList<QTreeWidgetItem*> m_sentrySelection;
     bool m_selectionChanged = false;
+
+    // The in-place rename; kept after the edit until the next one.
+    const NameValidatorIF* m_renameValidator = nullptr;
+    QString m_renameType;
+    QString m_renamePath;
+    QString m_alteredName;
+    bool m_renameOpen = false; // an edit whose end was not judged yet
 };
 
 } // namespace zel

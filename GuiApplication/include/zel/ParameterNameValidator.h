@@ -10,8 +10,8 @@
 class ZELGUIAPPLICATION_EXPORT ParameterNameValidator : public zel::NameValidatorIF
 {
 public:
-    bool isValidPath(const std::string& path) const override;
-    bool isPathAvailable(const std::string& path) const override;
+    bool isValidPath(const zel::KSLPath& path) const override;
+    bool isPathAvailable(const zel::KSLPath& path) const override;
 
     void setExpressionsOnly(bool only) { m_expressionsOnly = only; }
 

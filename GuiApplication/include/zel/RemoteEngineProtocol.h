@@ -79,7 +79,7 @@ private:
     enum class TickEnd { Nothing, Ready, Quit };
 
     void sendInternal(const std::string& code, const std::string& payload);
-    Message receive();
+    const Message& receive(); // the last message, valid until the next receive
     enum class WaitLimit { ReplyTimeout, None };
     void waitForData(WaitLimit limit = WaitLimit::ReplyTimeout);
     bool hasWaitedTooLong(const QElapsedTimer& since) const;

@@ -16,6 +16,12 @@ PixmapSource& pixmapSource()
     static PixmapSource source;
     return source;
 }
+
+TypeIconSource& typeIconSource()
+{
+    static TypeIconSource source;
+    return source;
+}
 } // namespace
 
 void setSources(IconSource icons, PixmapSource pixmaps)
@@ -33,6 +39,16 @@ const QPixmap* pixmap(const QString& name)
 {
     static const QPixmap none;
     return pixmapSource() ? pixmapSource()(name) : &none;
+}
+
+void setTypeIconSource(TypeIconSource types)
+{
+    typeIconSource() = std::move(types);
+}
+
+QString iconNameForType(const QString& type)
+{
+    return typeIconSource() ? typeIconSource()(type) : QString();
 }
 
 } // namespace zel::StoreImages

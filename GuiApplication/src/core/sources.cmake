@@ -36,6 +36,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/MessageBoxes.cpp
   src/core/StoreImages.h
   src/core/StoreImages.cpp
+  src/core/StoreExpressionPopups.h
+  src/core/StoreExpressionPopups.cpp
   include/zel/AppWinCommIntf.h
   include/zel/ExternalZELProtocol.h
   include/zel/ExternalZELInterface.h

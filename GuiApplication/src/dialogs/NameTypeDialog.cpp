@@ -136,6 +136,7 @@ bool NameTypeDialog::isAcceptable() const
         return false;
     if (!m_validator)
         return true;
-    const std::string path = zel::MakeStdString(m_parentPath + QLatin1Char('/') + type() + QLatin1Char(':') + name);
+    zel::KSLPath path(zel::MakeStdString(m_parentPath));
+    path.push_back(zel::MakeStdString(type()), zel::MakeStdString(name));
     return m_validator->isValidPath(path) && m_validator->isPathAvailable(path);
 }

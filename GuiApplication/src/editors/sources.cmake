@@ -9,6 +9,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/KSLSyntaxHighlighter.h
   include/zel/QStringPair.h
   include/zel/ZELTextEdit.h
+  include/zel/FullNameValidator.h
   src/editors/KSLObjectWidget.cpp
   src/editors/KSLObjectEditor.cpp
   src/editors/KSLBranchEditor.cpp
@@ -16,6 +17,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/editors/ObjectKeys.cpp
   src/editors/ObjectKeys.h
   src/editors/PrintEditor.cpp
+  src/editors/FullNameValidator.cpp
   src/editors/StopPicking.h
   src/editors/KSLEditor.cpp
   src/editors/KSLImportInterface.cpp

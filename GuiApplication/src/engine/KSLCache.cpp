@@ -14,7 +14,9 @@ namespace {
 // singleton written "X:" or "X:X" always meets the same object "/X".
 QString childPath(const QString& parentPath, QStringView type, QStringView name)
 {
-    QString path = parentPath;
+    QString path;
+    path.reserve(parentPath.size() + int(type.size()) + int(name.size()) + 2); // built without regrowing
+    path += parentPath;
     path += QLatin1Char('/');
     path += type;
     if (!name.isEmpty() && name != type) {
@@ -35,9 +37,15 @@ struct KSLCache::ObjNode
     };
 
     ObjNode(ObjNode* parentNode, QStringView typeText, QStringView nameText)
+        : ObjNode(parentNode, typeText, nameText,
+                  parentNode ? childPath(parentNode->path, typeText, nameText) : QString())
+    {
+    }
+    // fullPath: childPath of the parent's path, the type and the name.
+    ObjNode(ObjNode* parentNode, QStringView typeText, QStringView nameText, QString fullPath)
         : type(typeText.toString()),
           name(nameText.isEmpty() ? type : nameText.toString()),
-          path(parentNode ? childPath(parentNode->path, type, name) : QString()),
+          path(std::move(fullPath)),
           singleton(type == name),
           parent(parentNode)
     {
@@ -208,9 +216,10 @@ void KSLCache::parseState(const KSLUpdateText& text, const Section& section)
         ObjNode* current = open.back();
         switch (decoded.kind) {
         case KSLUpdateText::StateLine::Kind::Object: {
-            ObjNode* object = findObject(childPath(current->path, decoded.first, decoded.second));
+            QString path = childPath(current->path, decoded.first, decoded.second);
+            ObjNode* object = findObject(path);
             if (!object)
-                object = addObject(current, new ObjNode(current, decoded.first, decoded.second));
+                object = addObject(current, new ObjNode(current, decoded.first, decoded.second, std::move(path)));
             open.push_back(object);
             break;
         }

@@ -107,7 +107,7 @@ void RemoteEngineProtocol::replyTimedOut(const char* function)
                                + " s; the connection to it is closed.");
 }
 
-EngineProtocolInterface::Message RemoteEngineProtocol::receive()
+const EngineProtocolInterface::Message& RemoteEngineProtocol::receive()
 {
     waitForData();
     if (replayingCrossedReply()) {
@@ -135,10 +135,10 @@ std::string RemoteEngineProtocol::receiveTransStat(bool& exiting)
 {
     exiting = false;
     for (;;) {
-        const Message message = receive();
+        const Message& message = receive(); // valid until the next receive
         switch (classifyTransmission(message.first)) {
         case Transmission::Crash:
-            engineCrash(message);
+            engineCrash(Message(message)); // it reads on, past this message
         case Transmission::Received:
             return message.second;
         case Transmission::Exiting:
@@ -392,7 +392,8 @@ std::string RemoteEngineProtocol::sendAndBlock(const std::string& code, const st
         sendInternal(code, payload);
         for (;;) {
             answer = receiveTransStat();
-            const Message transmission = m_lastMessage;
+            // Kept only when it may have to be replayed: a large answer is not copied.
+            const Message transmission = progressReplyMayCross ? Message(m_lastMessage.first, answer) : Message();
             const bool busy = receiveEngineStat(false).second;
             // The engine may have answered the outstanding "GPRG" just before it
             // read this request: a busy reply or the lock's release is that

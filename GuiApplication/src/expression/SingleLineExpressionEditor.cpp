@@ -1,5 +1,7 @@
 #include <zel/SingleLineExpressionEditor.h>
 
+#include "expression/ExpressionContextMenu.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 
@@ -12,10 +14,28 @@ SingleLineExpressionEditor::SingleLineExpressionEditor(QWidget* parent, const ch
 
 SingleLineExpressionEditor::~SingleLineExpressionEditor() = default;
 
+void SingleLineExpressionEditor::insertText(const QString& text, int offset)
+{
+    insert(text);
+    if (offset < 0)
+        cursorBackward(false, -offset);
+}
+
+void SingleLineExpressionEditor::setFocus()
+{
+    QWidget::setFocus(Qt::OtherFocusReason);
+}
+
 void SingleLineExpressionEditor::contextMenuEvent(QContextMenuEvent* event)
 {
-    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    const std::unique_ptr<QMenu> standard(createStandardContextMenu());
+    ExpressionContextMenu::run(this, this, standard.get(), event->globalPos(),
+                               [this](QMenu* menu, const QPoint& at) { execPopup(menu, at); });
+}
+
+void SingleLineExpressionEditor::execPopup(QMenu* menu, const QPoint& globalPos)
+{
     emit popupActive(true);
-    menu->exec(event->globalPos());
+    menu->exec(globalPos);
     emit popupActive(false);
 }

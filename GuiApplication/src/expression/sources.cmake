@@ -1,4 +1,20 @@
 target_sources(ZELGuiApplication PRIVATE
+  include/zel/ExpressionPopupsBase.h
+  include/zel/ExpressionPopupsDataBase.h
+  include/zel/ExpressionPopupsDataBaseHelper.h
+  include/zel/ExpressionPopupsDataIF.h
+  include/zel/ExpressionPopupsIF.h
+  include/zel/IExpressionPopupEditor.h
+  include/zel/InsertData.h
+  include/zel/MultiLineExpressionEditor.h
   include/zel/SingleLineExpressionEditor.h
+  src/expression/ExpressionContextMenu.cpp
+  src/expression/ExpressionContextMenu.h
+  src/expression/ExpressionPopupsBase.cpp
+  src/expression/ExpressionPopupsDataBase.cpp
+  src/expression/ExpressionPopupsDataBaseHelper.cpp
+  src/expression/ExpressionSyntaxHighlighter.cpp
+  src/expression/ExpressionSyntaxHighlighter.h
+  src/expression/MultiLineExpressionEditor.cpp
   src/expression/SingleLineExpressionEditor.cpp
 )

@@ -19,6 +19,15 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FileDialogRemoteExtension.h
   include/zel/InternalQFileDialogWidgets.h
   include/zel/SearchBar.h
+  include/zel/FileSelectionDialogBase.h
+  include/zel/FileSelectionDialogCommon.h
+  include/zel/FileValidator.h
+  include/zel/FileParamWgt.h
+  include/zel/TextProvider.h
+  include/zel/FileTextProvider.h
+  include/zel/StreamTextProvider.h
+  include/zel/FileChecker.h
+  include/zel/SubProcess.h
   src/files/WindowsVersion.h
   src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
@@ -36,4 +45,17 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/FileDialogRemoteExtension.cpp
   src/files/InternalQFileDialogWidgets.cpp
   src/files/SearchBar.cpp
+  src/files/StoreFileDialog.h
+  src/files/StoreFileDialog.cpp
+  src/files/FileSelectionDialogBase.cpp
+  src/files/FileSelectionDialogCommon.cpp
+  src/files/FileValidator.cpp
+  src/files/FileParamWgt.cpp
+  src/files/TextSearch.h
+  src/files/TextSearch.cpp
+  src/files/TextProvider.cpp
+  src/files/FileTextProvider.cpp
+  src/files/StreamTextProvider.cpp
+  src/files/FileChecker.cpp
+  src/files/SubProcess.cpp
 )

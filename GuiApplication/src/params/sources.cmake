@@ -20,6 +20,10 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/InternalParamWgt.h
   include/zel/SimpleLogicalParamWgt.h
   include/zel/RadioButtonParamWgt.h
+  include/zel/FloatParamWgtBase.h
+  include/zel/FloatParamWgt.h
+  include/zel/FloatParamPowWgt.h
+  include/zel/FloatListParamWgt.h
   src/params/ParamWgt.cpp
   src/params/FixedWidthBox.cpp
   src/params/FullParamWgt.cpp
@@ -46,4 +50,10 @@ target_sources(ZELGuiApplication PRIVATE
   src/params/InternalParamWgt.cpp
   src/params/SimpleLogicalParamWgt.cpp
   src/params/RadioButtonParamWgt.cpp
+  src/params/FirstNumber.h
+  src/params/FirstNumber.cpp
+  src/params/FloatParamWgtBase.cpp
+  src/params/FloatParamWgt.cpp
+  src/params/FloatParamPowWgt.cpp
+  src/params/FloatListParamWgt.cpp
 )

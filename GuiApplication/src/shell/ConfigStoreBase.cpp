@@ -2,7 +2,9 @@
 
 #include "core/BuildInfo.h"
 #include "core/LabelWidth.h"
+#include "core/StoreExpressionPopups.h"
 #include "core/StoreImages.h"
+#include "files/StoreFileDialog.h"
 
 #include <zel/Directory.h>
 #include <zel/Error.h>
@@ -65,6 +67,9 @@ ConfigStoreBase::~ConfigStoreBase()
         s_instance = nullptr;
         zel::LabelWidth::setConfiguredSource(nullptr);
         zel::StoreImages::setSources({}, {});
+        zel::StoreExpressionPopups::setSources({}, {});
+        zel::StoreImages::setTypeIconSource({});
+        zel::StoreFileDialog::setSources({}, {});
     }
 }
 
@@ -83,6 +88,11 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     zel::LabelWidth::setConfiguredSource(&store->m_labelCharWidth);
     zel::StoreImages::setSources([store](const QString& name) { return store->getIcon(name); },
                                  [store](const QString& name) { return store->getPixmap(name); });
+    zel::StoreExpressionPopups::setSources([store] { return store->getExpressionPopupsProvider(); },
+                                           [store] { return store->getExpressionPopupsDataSource(); });
+    zel::StoreImages::setTypeIconSource([store](const QString& type) { return store->getIconForType(type); });
+    zel::StoreFileDialog::setSources([store] { return store->getBaseFileDialog(); },
+                                     [store] { store->destroyFileDialog(); });
 }
 
 void ConfigStoreBase::initEnvVars()

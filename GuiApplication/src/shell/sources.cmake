@@ -2,6 +2,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/QTApplication.h
   include/zel/AppWindowBase.h
   include/zel/ConfigStoreBase.h
+  include/zel/TextView.h
   include/zel/ProgressBarCustomisation.h
   include/zel/ProgressWgt.h
   src/shell/QTApplication.cpp
@@ -17,4 +18,5 @@ target_sources(ZELGuiApplication PRIVATE
   src/shell/MainWindowEmbedder.cpp
   include/zel/DirectQXParameterizationManager.h
   src/shell/DirectQXParameterizationManager.cpp
+  src/shell/TextView.cpp
 )

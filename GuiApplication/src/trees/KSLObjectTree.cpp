@@ -3,8 +3,10 @@
 #include "trees/KSLTreeItemDelegate.h"
 
 #include <zel/ExpectImpl.h>
+#include <zel/FullNameValidator.h>
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
+#include <zel/QUserMsg.h>
 #include <zel/StateManager.h>
 #include <zel/TreeSelectionSentry.h>
 #include <zel/ZELAssert.h>
@@ -492,6 +494,74 @@ void KSLObjectTree::insertChild(int index, KSLTreeItem* item)
 QTreeWidgetItem* KSLObjectTree::takeChild(int index)
 {
     return takeTopLevelItem(index);
+}
+
+int KSLObjectTree::rowOf(const QTreeWidgetItem* item) const
+{
+    // The model remembers each item's last row, so this is no list search.
+    return item && item->treeWidget() == this ? indexFromItem(item).row() : -1;
+}
+
+void KSLObjectTree::renameItem(const QString& path, const QString& nameFormat, const NameValidatorIF* validator)
+{
+    if (m_selected.size() != 1)
+        return;
+    KSLTreeItem* item = find(*m_selected.begin(), true);
+    if (!item)
+        return;
+    const KSLPath selectedPath = pathOf(item->getPath());
+    m_renameType = textOf(selectedPath.getLastType());
+    m_renameValidator = validator;
+    m_renamePath = path;
+    m_delegate->setNameFormat(nameFormat);
+
+    // Only the edit needs the flag; quietly, as a flag change is no user's toggle.
+    const bool ignored = ignoreItemChangedSignal(true);
+    const Qt::ItemFlags flags = item->flags();
+    item->setFlags(flags | Qt::ItemIsEditable);
+    m_renameOpen = true;
+    editItem(item, m_nameColumn);
+    item->setFlags(flags);
+    ignoreItemChangedSignal(ignored);
+}
+
+void KSLObjectTree::setAlteredName(const QString& name)
+{
+    m_alteredName = name;
+}
+
+// Return and the focus loss that closing brings both end the edit; it is judged once.
+void KSLObjectTree::editorClosed()
+{
+    if (!std::exchange(m_renameOpen, false))
+        return;
+    const QString name = m_alteredName.trimmed();
+    const KSLPath renamed = pathOf(m_renamePath);
+    if (name.isEmpty() || name == textOf(renamed.getLastName()))
+        return;
+    // The editor's first text (a caption with the type, say) or what deleting
+    // left behind may not be a name at all.
+    if (!m_delegate->fitsNameFormat(name))
+        return;
+    if (checkAlteredName(name)) {
+        emit itemRenamed(textOf(renamed.getFullPath()), name);
+        return;
+    }
+    QMessageBox::critical(this, QUserMsg("Error"),
+                          QUserMsg("Object '%1' already exists\nor it is a reserved name.\nPlease use a different name.")
+                              .arg(name.toStdString()),
+                          QMessageBox::Ok);
+}
+
+bool KSLObjectTree::checkAlteredName(const QString& name) const
+{
+    const KSLPath renamed = pathOf(m_renamePath);
+    if (name.isEmpty() || name == textOf(renamed.getLastName()))
+        return false;
+    if (!m_renameValidator)
+        return true;
+    const FullNameValidator validator(m_renameValidator, textOf(renamed.getParentPath()), QString());
+    return validator.isObjectNameAvailable(name, m_renameType);
 }
 
 QTreeWidgetItem* KSLObjectTree::firstItem() const

@@ -5,6 +5,16 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/KSLObjectTree.h
   include/zel/TreeSelectionSentry.h
   include/zel/EITreeAndLeafModel.h
+  include/zel/KSLTreeAdaptor.h
+  include/zel/TreePresentation.h
+  include/zel/PathContextAction.h
+  include/zel/ToggleablePathContextAction.h
+  include/zel/TreeActionContainer.h
+  include/zel/MenuSource.h
+  include/zel/ObjectRenamerIF.h
+  include/zel/TreeViewObserver.h
+  include/zel/TreeModelAvailability.h
+  include/zel/TreeMenu.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -14,4 +24,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/KSLObjectTreeEvents.cpp
   src/trees/TreeSelectionSentry.cpp
   src/trees/EITreeAndLeafModel.cpp
+  src/trees/KSLTreeAdaptor.cpp
+  src/trees/TreePresentation.cpp
+  src/trees/TreeMenu.cpp
 )

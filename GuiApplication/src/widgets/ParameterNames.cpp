@@ -38,15 +38,15 @@ bool isManagedField(EngineInterface& engine, const QString& name)
 
 } // namespace
 
-bool ParameterNameValidator::isValidPath(const std::string&) const
+bool ParameterNameValidator::isValidPath(const zel::KSLPath&) const
 {
     return true;
 }
 
-bool ParameterNameValidator::isPathAvailable(const std::string& path) const
+bool ParameterNameValidator::isPathAvailable(const zel::KSLPath& path) const
 {
     EngineInterface& engine = *EngineInterface::instance();
-    const QString name = zel::MakeQString(zel::KSLPath(path).getLastName());
+    const QString name = zel::MakeQString(path.getLastName());
     const std::vector<QString> outputs = engine.getObjectsByTypeAndPath(QStringLiteral("RESPONSE FIELD"), c_parameterization);
     if (std::find(outputs.begin(), outputs.end(), name) != outputs.end())
         return false;

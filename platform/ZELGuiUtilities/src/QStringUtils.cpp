@@ -61,6 +61,11 @@ QStringList qStringToQStringList(const QString& text, QChar separator)
     return parts;
 }
 
+QStringList splitValue(const QString& text, QChar separator)
+{
+    return text.isEmpty() ? QStringList() : text.split(separator);
+}
+
 QString toTitleCase(const QString& text)
 {
     QString result = text.toLower();

@@ -1,10 +1,15 @@
 #include <zel/ProcessControl.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace zel {
 
@@ -45,6 +50,70 @@ bool execSucceeded(int readEnd)
     ::close(readEnd);
     return got == 0;
 }
+const int c_pipeSize = 1 << 20; // a chatty child polled four times a second keeps writing
+
+// Closes both descriptors when it goes out of scope, unless released.
+struct Pipe
+{
+    int ends[2] = {-1, -1};
+    ~Pipe()
+    {
+        for (const int end : ends)
+            if (end >= 0)
+                ::close(end);
+    }
+    int release(int index)
+    {
+        const int end = ends[index];
+        ends[index] = -1;
+        return end;
+    }
+};
+
+// Spawn settings: default signal dispositions and an empty signal mask, so
+// that the child does not inherit what the application ignores or blocks.
+struct SpawnAttributes
+{
+    posix_spawnattr_t attributes;
+    bool ok = false;
+    SpawnAttributes()
+    {
+        if (::posix_spawnattr_init(&attributes) != 0)
+            return;
+        sigset_t all;
+        sigset_t none;
+        sigfillset(&all);
+        sigemptyset(&none);
+        ok = ::posix_spawnattr_setsigdefault(&attributes, &all) == 0
+            && ::posix_spawnattr_setsigmask(&attributes, &none) == 0
+            && ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+    }
+    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes); }
+};
+
+// The child's standard input from /dev/null, its standard output and error on the pipe.
+struct SpawnActions
+{
+    posix_spawn_file_actions_t actions;
+    bool ok = false;
+    SpawnActions(int writeEnd, const std::string& workingDirectory)
+    {
+        if (::posix_spawn_file_actions_init(&actions) != 0)
+            return;
+        ok = ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0
+            && ::posix_spawn_file_actions_adddup2(&actions, writeEnd, 1) == 0
+            && ::posix_spawn_file_actions_adddup2(&actions, writeEnd, 2) == 0
+            && (workingDirectory.empty()
+                || ::posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str()) == 0);
+    }
+    ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions); }
+};
+
+pid_t toPid(void* process)
+{
+    return static_cast<pid_t>(reinterpret_cast<std::intptr_t>(process));
+}
+
 } // namespace
 
 ProcessControl* ProcessControl::instance()
@@ -90,6 +159,74 @@ int ProcessControl::startProcess(const std::vector<std::string>& arguments, bool
     if (!started)
         return -1;
     return wait ? exitStatus : 0;
+}
+
+void* ProcessControl::startProcessWithReadHandle(const std::vector<std::string>& arguments, int& readHandle,
+                                                 bool /*flag*/, const std::string& workingDirectory)
+{
+    if (arguments.empty() || arguments.front().empty())
+        return nullptr;
+    Pipe pipe;
+    if (::pipe2(pipe.ends, O_CLOEXEC) != 0)
+        return nullptr;
+    if (::fcntl(pipe.ends[0], F_SETFL, O_NONBLOCK) != 0)
+        return nullptr;
+    ::fcntl(pipe.ends[0], F_SETPIPE_SZ, c_pipeSize); // a smaller pipe still works, only slower
+
+    SpawnAttributes attributes;
+    SpawnActions actions(pipe.ends[1], workingDirectory);
+    if (!attributes.ok || !actions.ok)
+        return nullptr;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    if (::posix_spawnp(&child, argv[0], &actions.actions, &attributes.attributes, argv.data(), environ) != 0)
+        return nullptr;
+    readHandle = pipe.release(0);
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(child));
+}
+
+int ProcessControl::readFromPipe(int readHandle, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return -1;
+    ssize_t got;
+    do {
+        got = ::read(readHandle, buffer, static_cast<std::size_t>(size - 1));
+    } while (got < 0 && errno == EINTR);
+    buffer[got > 0 ? got : 0] = '\0';
+    return static_cast<int>(got);
+}
+
+bool ProcessControl::hasChildDied(void* process, int* status)
+{
+    int waitStatus = 0;
+    pid_t ended;
+    do {
+        ended = ::waitpid(toPid(process), &waitStatus, WNOHANG);
+    } while (ended < 0 && errno == EINTR);
+    if (ended == 0)
+        return false;
+    int exitStatus = -1; // not our child, or reaped already
+    if (ended > 0)
+        exitStatus = WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : WEXITSTATUS(waitStatus);
+    if (status)
+        *status = exitStatus;
+    return true;
+}
+
+void ProcessControl::closePipeToChild(int readHandle)
+{
+    if (readHandle >= 0)
+        ::close(readHandle);
+}
+
+int ProcessControl::processId(void* process)
+{
+    return static_cast<int>(toPid(process));
 }
 
 } // namespace zel

@@ -5,7 +5,16 @@
 #include <zel/ZELFrame.h>
 #include <zel/ZELProtocol_Tracer.h>
 
+#include <cstdint>
+
 namespace zel {
+
+namespace {
+
+// Frames up to this size are sent in one piece.
+const std::size_t c_copiedPayloadSize = 1 << 16;
+
+} // namespace
 
 ZELProtocol::ZELProtocol(const std::string& host, unsigned short port, int retrySeconds)
     : m_socket(Socket::connectWithRetry(host, port, retrySeconds))
@@ -27,8 +36,18 @@ void ZELProtocol::send(const std::string& code, const std::string& payload)
         throw socketError("ZELProtocol", "send", "Message payload too long.");
     if (m_tracer)
         m_tracer->onSend(code, payload);
-    const std::string frame = ZELFrame::encode(code, payload);
-    m_socket->sendAll(frame.data(), frame.size());
+    if (payload.size() <= c_copiedPayloadSize) {
+        const std::string frame = ZELFrame::encode(code, payload);
+        m_socket->sendAll(frame.data(), frame.size());
+        return;
+    }
+    // A large payload goes out as it is, after its header: no copy of it.
+    const auto size = static_cast<std::uint32_t>(payload.size());
+    std::string header = code;
+    for (const int shift : {24, 16, 8, 0})
+        header += static_cast<char>((size >> shift) & 0xff);
+    m_socket->sendAll(header.data(), header.size());
+    m_socket->sendAll(payload.data(), payload.size());
 }
 
 ZELProtocol::Message ZELProtocol::receive()

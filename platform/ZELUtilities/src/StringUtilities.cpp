@@ -120,6 +120,14 @@ std::vector<std::string> splitValue(const std::string& text, char separator)
     }
 }
 
+std::vector<std::string> stringToVectorUntrimmed(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces = splitValue(text, separator);
+    if (!text.empty() && text.back() == separator)
+        pieces.pop_back();
+    return pieces;
+}
+
 std::string vectorToString(const std::vector<std::string>& parts, const std::string& separator)
 {
     std::string out;

@@ -1,5 +1,7 @@
 #include "KslCommandParser.h"
 
+#include <utility>
+
 namespace zel::engine {
 
 namespace {
@@ -73,7 +75,7 @@ KslCommandParser::Result KslCommandParser::parse(const QString& text)
         QString error;
         KslStatement statement = parseLine(lines[i], i + 1, &error);
         if (error.isEmpty())
-            result.statements.push_back(statement);
+            result.statements.push_back(std::move(statement));
         else
             result.errors << error;
     }

@@ -34,7 +34,7 @@ bool ModelFileParser::parseTemplate(const QString& line, ParamTemplate* out)
 ModelFileParser::Result ModelFileParser::parse(const QString& text)
 {
     Result result;
-    enum class Section { None, Categories, Type, Ksl } section = Section::None;
+    enum class Section { None, Categories, Type, Ksl, Constants, Functions } section = Section::None;
     QString type;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
@@ -48,6 +48,10 @@ ModelFileParser::Result ModelFileParser::parse(const QString& text)
                 section = Section::Categories;
             } else if (name == QLatin1String("KSL")) {
                 section = Section::Ksl;
+            } else if (name == QLatin1String("EXPRESSION CONSTANTS")) {
+                section = Section::Constants;
+            } else if (name == QLatin1String("EXPRESSION FUNCTIONS")) {
+                section = Section::Functions;
             } else if (name.startsWith(QLatin1String("TYPE "))) {
                 section = Section::Type;
                 type = name.mid(5).trimmed();
@@ -73,6 +77,20 @@ ModelFileParser::Result ModelFileParser::parse(const QString& text)
             QStringList& types = result.model.typesByCategory[parts[0].trimmed()];
             for (const QString& t : parts[1].split(QLatin1Char(','), Qt::SkipEmptyParts))
                 types << t.trimmed();
+        } else if (section == Section::Constants || section == Section::Functions) {
+            const int eq = line.indexOf(QLatin1Char('='));
+            const QString name = line.left(eq).trimmed();
+            const QString value = line.mid(eq + 1).trimmed();
+            bool count = true;
+            if (section == Section::Functions)
+                value.toInt(&count);
+            if (eq <= 0 || name.isEmpty() || !count) {
+                fail(section == Section::Constants ? QStringLiteral("expected \"name = value\"")
+                                                   : QStringLiteral("expected \"name = argument count\""));
+                continue;
+            }
+            (section == Section::Constants ? result.model.expressionConstants : result.model.expressionFunctions)
+                .emplace_back(name, value);
         } else if (section == Section::Type) {
             ParamTemplate t;
             if (parseTemplate(line, &t))

@@ -29,6 +29,10 @@ struct ModelDefinition
     std::map<QString, QStringList> typesByCategory; // in file order per category
     std::map<QString, std::vector<ParamTemplate>> catalogue;
     QString ksl;
+    // The expression language's constants (name, value) and built-in
+    // functions (name, argument count), in file order.
+    std::vector<std::pair<QString, QString>> expressionConstants;
+    std::vector<std::pair<QString, QString>> expressionFunctions;
 
     const ParamTemplate* findTemplate(const QString& type, const QString& param) const;
 };
@@ -36,6 +40,8 @@ struct ModelDefinition
 // Reads a model file:
 //   [CATEGORIES]  lines "category;TYPE1,TYPE2"
 //   [TYPE NAME]   lines "param=FLAGS;default" with FLAGS S|N then X|I
+//   [EXPRESSION CONSTANTS]  lines "name = value"
+//   [EXPRESSION FUNCTIONS]  lines "name = argument count"
 //   [KSL]         KSL command text, to the end of the file or the next section
 // Blank lines and lines starting with "#" are skipped outside [KSL].
 class ModelFileParser

@@ -21,6 +21,15 @@ bool isTrue(const QString& text)
     return words.contains(text.trimmed().toLower());
 }
 
+// "a,1,b,2": the items of the pairs joined with ",", as the engine lists them.
+QString joinedPairs(const std::vector<std::pair<QString, QString>>& pairs)
+{
+    QStringList items;
+    for (const auto& [first, second] : pairs)
+        items << first << second;
+    return items.join(QLatin1Char(','));
+}
+
 } // namespace
 
 QueryAnswerer::QueryAnswerer(const EngineModel& model, const Scenario& scenario)
@@ -68,6 +77,10 @@ bool QueryAnswerer::fromTree(const QString& phrase, Answer* answer) const
         answer->text = colourMapNames();
     } else if (phrase == QLatin1String("default colour map name")) {
         answer->text = defaultColourMapName();
+    } else if (phrase == QLatin1String("expression constants")) {
+        answer->text = joinedPairs(m_model.definition().expressionConstants);
+    } else if (phrase == QLatin1String("expression built in functions")) {
+        answer->text = joinedPairs(m_model.definition().expressionFunctions);
     } else if (phrase == QLatin1String("engine working directory")) {
         answer->text = QDir::currentPath();
     } else if (phrase.startsWith(QLatin1String("evaluate expression,"))) {

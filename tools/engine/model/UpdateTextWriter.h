@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace zel::engine {
 
 class EngineTree;
@@ -15,13 +17,16 @@ class UpdateTextWriter
 public:
     static QString changesSince(const EngineTree& tree, int since);
     static QString fullState(const EngineTree& tree);
+    // The same as UTF-8, written without an intermediate copy, as it is sent.
+    static std::string changesSinceUtf8(const EngineTree& tree, int since);
+    static std::string fullStateUtf8(const EngineTree& tree);
 
     static QString objectLine(const EngineObject& object);
 
 private:
-    static void writeObjects(const EngineObject& object, int since, QString& out);
-    static void writeParams(const EngineObject& object, int since, QString& out);
-    static void writeDeletions(const EngineTree& tree, int since, bool objects, QString& out);
+    static void writeObjects(const EngineObject& object, int since, std::string& out);
+    static void writeParams(const EngineObject& object, int since, std::string& out);
+    static void writeDeletions(const EngineTree& tree, int since, bool objects, std::string& out);
 };
 
 } // namespace zel::engine

@@ -111,7 +111,7 @@ void EngineSession::handleBlockingRequest(const std::string& code, const QString
         bool ok = false;
         const int since = text.toInt(&ok);
         m_model.tree().commit();
-        reply(utf8(UpdateTextWriter::changesSince(m_model.tree(), ok ? since : 0)), "ENOK", "");
+        reply(UpdateTextWriter::changesSinceUtf8(m_model.tree(), ok ? since : 0), "ENOK", "");
     } else {
         reply(m_answerer.refreshStatus().text.toLatin1().toStdString(), "ENOK", "");
     }

@@ -29,6 +29,10 @@ void splitObjectTypeAndName(const QString& element, QString& type, QString& name
 // empty parts are kept, but an empty text gives an empty list.
 QStringList qStringToQStringList(const QString& text, QChar separator = QLatin1Char(','));
 
+// The items of a value: the pieces between the separators exactly as they
+// are, blanks and empty pieces included. The empty text gives no item.
+QStringList splitValue(const QString& text, QChar separator);
+
 // "VECTOR VARIABLE" -> "Vector Variable": each blank-separated word with its
 // first letter in upper case and the rest in lower case.
 QString toTitleCase(const QString& text);

@@ -22,6 +22,10 @@ std::vector<std::string> stringToVector(const std::string& text, char separator 
 // pieces included: "a, b,,c" gives "a", " b", "" and "c". The empty text gives no piece.
 std::vector<std::string> splitValue(const std::string& text, char separator);
 
+// The pieces between the separators as they are, empty ones included, but no
+// piece after a final separator: "a\n\nb\n" gives "a", "" and "b".
+std::vector<std::string> stringToVectorUntrimmed(const std::string& text, char separator);
+
 // The text without any white space: "1 [ m s^-1 ]" -> "1[ms^-1]".
 std::string removeWhitespace(const std::string& text);
 // The text trimmed, each inner run of white space made one blank.

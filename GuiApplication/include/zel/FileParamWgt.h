@@ -1,0 +1,69 @@
+#pragma once
+
+#include <zel/FullParamWgt.h>
+#include <zel/ZELGuiApplicationExport.h>
+#include <zel/refcnt_ptr.h>
+
+#include <QString>
+
+class FileValidator;
+class QLineEdit;
+class QPushButton;
+
+// A row that edits a file or directory name: typed into its field, or chosen
+// with "Browse" in the application's file dialog for the row's file type. A
+// validator, when given, checks every name that is confirmed or set; a refused
+// typed name stays shown for mending while the row keeps its last accepted value.
+class ZELGUIAPPLICATION_EXPORT FileParamWgt : public FullParamWgt
+{
+    Q_OBJECT
+
+public:
+    // name: the parameter name; checkExists and addExtension go to the dialog.
+    // The file name is the value, not yet shown in the field.
+    FileParamWgt(const QString& fileType, const QString& fileName, QWidget* parent = nullptr,
+                 const char* name = nullptr, QString objectPath = QString(), bool checkExists = true,
+                 bool addExtension = true);
+    ~FileParamWgt() override;
+
+    QString getFileType() const { return m_fileType; }
+    void setValidator(const zel::refcnt_ptr<const FileValidator>& validator); // empty: none
+    void disallowFileDlgExtensions(bool disallow); // only local choices in the dialog
+
+    QString getValue() const override; // " " for an empty value
+    QString getActualValue() const { return m_value; }
+    bool isValueEmpty(bool trimmed) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void setReadOnly(bool p_val); // the field only; "Browse" still works
+    void setFileType(QString p_fileType);
+
+signals:
+    void overwriteFile(); // for derived rows; never emitted here
+    void filenameChanged(QString);
+    void returnPressed(); // after a name chosen with "Browse" was applied
+
+protected:
+    bool doSetValue(const QString& value) override;
+    // The name the user chose, empty when cancelled.
+    virtual QString getFileName();
+
+private slots:
+    void selectFile();
+    void setFilename(QString p_filename);
+    void returnPress();
+
+private:
+    QString m_fileType;
+    QString m_value;
+    bool m_checkExists;
+    bool m_addExtension;
+    QLineEdit* m_lineEdit;
+    QPushButton* m_browseButton;
+    zel::refcnt_ptr<const FileValidator> m_validator;
+    bool m_noExtensions = false;
+    QString m_acceptedValue; // what the row falls back on when a typed name is refused
+    bool m_validating = false; // the error box takes the focus: no second confirmation meanwhile
+};

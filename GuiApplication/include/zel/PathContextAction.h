@@ -1,0 +1,26 @@
+#pragma once
+
+#include <zel/KSLPath.h>
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <vector>
+
+class QWidget;
+
+namespace zel {
+
+// An action on a selection of object paths, offered by tree menus, toolbars
+// and tree views. Actions are shared through refcnt_ptr handles; the last
+// handle deletes the action.
+class ZELGUIAPPLICATION_EXPORT PathContextAction
+{
+public:
+    virtual ~PathContextAction() = default;
+
+    // Whether the action can run on the selection (enables its menu entry or button).
+    virtual bool isApplicable(const std::vector<KSLPath>& selection) = 0;
+    // Carries the action out; dialogs open over parent.
+    virtual void run(const std::vector<KSLPath>& selection, QWidget* parent) = 0;
+};
+
+} // namespace zel

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QPair>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QTextEdit;
+class QTimer;
+class TextProvider;
+
+namespace zel {
+class SearchBar;
+}
+
+// A read-only viewer of texts of any length that may keep growing: it shows
+// only the lines that fit its window, fetched from its text provider, with a
+// scroll bar standing for the whole text. It follows the end while the end is
+// in view, selects across any number of lines (scrolling while a selection
+// is dragged past an edge), copies, searches with the find bar, saves the
+// whole text, and clears a clearable text.
+class ZELGUIAPPLICATION_EXPORT TextView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum SearchDirection { Backward = 0, InPlace = 1, Forward = 2 };
+
+    explicit TextView(QWidget* parent = nullptr, bool autoUpdate = true, int updateIntervalMs = 100);
+    ~TextView() override;
+
+    // Takes ownership; the former provider is deleted. Null shows nothing.
+    void setTextProvider(TextProvider* provider);
+    void setFont(const QFont& font);
+
+    // Entries after the standard ones of the context menu; choosing one emits handlePopupSelection.
+    QAction* insertAction(const QString& text);
+    QMenu* insertMenu(const QString& text);
+    QAction* insertPopupSeparator();
+
+    int getLineCount() const;
+    int getViewTop() const { return m_viewTop; }
+    int getViewBottom() const { return m_viewBottom; }
+    int getViewSize() const { return m_viewSize; }
+
+    // Writes the whole text to the file as bytes, in blocks of lines; a
+    // failure is reported to the user. Returns whether all was written.
+    bool saveTextTo(const QString& fileName);
+
+signals:
+    void handlePopupSelection(QAction* action); // null when the menu was dismissed
+
+public slots:
+    void scrollBarMoved(int p_value);
+    void update(); // refreshes from the provider; not a repaint
+    void scrollLine(int p_offSet);
+    void scrollPage(int p_offSet);
+    void scrollToBottom();
+    void setView(int p_topLine, int p_bottomLine);
+    virtual void findText();
+    virtual void copyText();
+    virtual void saveAs();
+    virtual void clear();
+    virtual void selectAll();
+    void updateSelection();
+    bool hasSelection() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* p_mEv) override;
+    void mouseReleaseEvent(QMouseEvent* p_mEv) override;
+    void mouseDoubleClickEvent(QMouseEvent* p_mEv) override;
+    void mouseMoveEvent(QMouseEvent* p_mEv) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
+    void autoScrollTimerDone();
+    void setTextAreaFont();
+    void setSearchPattern(QString p_searchText);
+    void setCaseSensitivity(bool p_sensitive);
+    void forwardSearch();
+    void backwardSearch();
+
+private:
+    using Point = QPair<int, int>; // (line, column in characters)
+
+    void buildMenu();
+    void resetView();
+    void computeViewSize();
+    void updateScrollBar();
+    bool keyPressed(QKeyEvent* event);
+    int rowAt(int y) const;
+    int columnAt(int row, int x) const;
+    int lineSpacing() const;
+    int lastRowLength() const;
+    Point orderedStart() const;
+    Point orderedEnd() const;
+    bool search(SearchDirection direction);
+    void showSearchResult(bool found);
+    QString lineText(int line) const; // decoded as shown
+    void runPopup(const QPoint& globalPosition);
+
+    QTextEdit* m_textArea;
+    QScrollBar* m_scrollBar;
+    int m_viewTop = -1;
+    int m_viewBottom = -1;
+    int m_viewSize = 0;
+    std::unique_ptr<TextProvider> m_provider;
+    QMenu* m_popupMenu;
+    std::vector<QAction*> m_popupActions; // find, select all, copy, save as, clear
+    Point m_selectionStart{0, 0};
+    Point m_selectionEnd{0, 0};
+    bool m_selecting = false;
+    QTimer* m_autoScrollTimer;
+    int m_pointerY = 0; // in the text area, at the last move of a selection
+    int m_shownLines = 0;
+    QStringList m_shownLineTexts;
+    QVector<int> m_shownLineStarts;
+    zel::SearchBar* m_findBar;
+    QLabel* m_warningLabel;
+    QString m_searchPattern;
+    bool m_caseSensitive = false;
+    QTimer* m_searchTimer; // coalesces the in-place searches of fast typing
+};

@@ -1,0 +1,146 @@
+#include <zel/FileParamWgt.h>
+
+#include "core/StoreImages.h"
+#include "files/StoreFileDialog.h"
+
+#include <zel/FileSelectionDialogBase.h>
+#include <zel/FileValidator.h>
+#include <zel/QUserMsg.h>
+#include <zel/StringConversions.h>
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+FileParamWgt::FileParamWgt(const QString& fileType, const QString& fileName, QWidget* parent, const char* name,
+                           QString objectPath, bool checkExists, bool addExtension)
+    : FullParamWgt(parent, name, std::move(objectPath))
+    , m_fileType(fileType)
+    , m_value(fileName)
+    , m_checkExists(checkExists)
+    , m_addExtension(addExtension)
+    , m_lineEdit(new QLineEdit(this))
+    , m_browseButton(new QPushButton(this))
+    , m_acceptedValue(fileName)
+{
+    m_lineEdit->setObjectName(QStringLiteral("fileName"));
+    setEditor(m_lineEdit);
+    // Receivers of filenameChanged see the value before the new text.
+    connect(m_lineEdit, &QLineEdit::textChanged, this, &FileParamWgt::filenameChanged);
+    connect(m_lineEdit, &QLineEdit::textChanged, this, &FileParamWgt::setFilename);
+    connect(m_lineEdit, &QLineEdit::returnPressed, this, &FileParamWgt::returnPress);
+    m_lineEdit->installEventFilter(this);
+
+    m_browseButton->setObjectName(QStringLiteral("browse"));
+    m_browseButton->setIcon(zel::StoreImages::icon(QStringLiteral("fileopen.xpm")));
+    m_browseButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_browseButton->setToolTip(zel::QUserMsg("Browse"));
+    connect(m_browseButton, &QPushButton::clicked, this, &FileParamWgt::selectFile);
+    setExtension(m_browseButton);
+    setExtensionWidth(30);
+    setExtensionHeight(30);
+}
+
+FileParamWgt::~FileParamWgt() = default;
+
+void FileParamWgt::setValidator(const zel::refcnt_ptr<const FileValidator>& validator)
+{
+    m_validator = validator;
+}
+
+void FileParamWgt::disallowFileDlgExtensions(bool disallow)
+{
+    m_noExtensions = disallow;
+}
+
+void FileParamWgt::setReadOnly(bool p_val)
+{
+    m_lineEdit->setReadOnly(p_val);
+}
+
+void FileParamWgt::setFileType(QString p_fileType)
+{
+    m_fileType = std::move(p_fileType);
+}
+
+QString FileParamWgt::getValue() const
+{
+    return m_value.isEmpty() ? QStringLiteral(" ") : m_value;
+}
+
+bool FileParamWgt::isValueEmpty(bool trimmed) const
+{
+    return (trimmed ? m_value.trimmed() : m_value).isEmpty();
+}
+
+bool FileParamWgt::doSetValue(const QString& value)
+{
+    if (m_validator) {
+        std::string message;
+        bool valid = false;
+        {
+            m_validating = true;
+            valid = m_validator->validate(zel::MakeStdString(value), message);
+            if (!valid) {
+                // A refused name is never the row's value, typed or not.
+                m_value = m_acceptedValue;
+                QMessageBox box(QMessageBox::Critical, zel::QUserMsg("Error"), zel::MakeQString(message),
+                                QMessageBox::Ok);
+                box.setObjectName(QStringLiteral("fileNameError"));
+                box.exec();
+            }
+            m_validating = false;
+        }
+        if (!valid)
+            return false;
+    }
+    m_value = value;
+    m_acceptedValue = value;
+    m_lineEdit->setText(value);
+    return true;
+}
+
+void FileParamWgt::setFilename(QString p_filename)
+{
+    m_value = std::move(p_filename);
+}
+
+void FileParamWgt::returnPress()
+{
+    const QString text = m_lineEdit->text();
+    setValue(text);
+    valueChange(text);
+}
+
+bool FileParamWgt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lineEdit && event->type() == QEvent::FocusOut && !m_validating) {
+        valueChange(m_lineEdit->text());
+        // Confirmed once the field has handled losing the focus.
+        QMetaObject::invokeMethod(this, &FileParamWgt::returnPress, Qt::QueuedConnection);
+    }
+    return FullParamWgt::eventFilter(watched, event);
+}
+
+void FileParamWgt::selectFile()
+{
+    const QString name = getFileName();
+    if (name.isEmpty())
+        return;
+    setValue(name);
+    emit returnPressed();
+    const QString text = m_lineEdit->text();
+    setValue(text);
+    valueChange(text);
+}
+
+QString FileParamWgt::getFileName()
+{
+    FileSelectionDialogBase* dialog = zel::StoreFileDialog::dialog();
+    if (!dialog)
+        return QString();
+    const QString name = dialog->getFileName(m_fileType, m_value, m_checkExists, m_addExtension, m_noExtensions);
+    zel::StoreFileDialog::release();
+    return name;
+}

@@ -1,0 +1,293 @@
+#include <zel/FileTextProvider.h>
+
+#include "files/TextSearch.h"
+
+#include <zel/ZELFile.h>
+#include <zel/ZELStream.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const std::int64_t c_pieceBytes = std::int64_t(1) << 22;  // one read while indexing or searching
+const std::int64_t c_sliceBytes = std::int64_t(1) << 24;  // indexed per update(), some 10 ms
+const std::int64_t c_scanBytes = std::int64_t(1) << 16;   // one read while walking a few lines
+
+const std::ios::openmode c_readMode = std::ios::in | std::ios::binary;
+
+} // namespace
+
+FileTextProvider::FileTextProvider(const std::string& fileName)
+    : m_fileName(fileName)
+{
+}
+
+void FileTextProvider::reset()
+{
+    m_chunkStarts.clear();
+    m_bytesIndexed = 0;
+    m_lineCount = 0;
+    m_lastLineOpen = false;
+}
+
+bool FileTextProvider::update()
+{
+    if (m_fileName.empty() || !zel::ZELFile::exists(m_fileName)) {
+        m_knownSize = 0;
+        if (m_bytesIndexed == 0)
+            return false;
+        reset();
+        return true;
+    }
+    zel::ZELStream stream(m_fileName, c_readMode);
+    if (!stream.isOpen())
+        return false;
+    const std::int64_t size = stream.size();
+    m_knownSize = std::max<std::int64_t>(size, 0);
+    if (size == m_bytesIndexed)
+        return false;
+    if (size < m_bytesIndexed) { // truncated or replaced: index it anew
+        reset();
+        if (size <= 0)
+            return true;
+    }
+    const std::int64_t end = std::min(size, m_bytesIndexed + c_sliceBytes);
+    std::vector<char> piece(std::size_t(std::min(c_pieceBytes, end - m_bytesIndexed)));
+    stream.seekg(m_bytesIndexed);
+    while (m_bytesIndexed < end) {
+        const std::int64_t position = stream.tellg();
+        if (position < 0)
+            break;
+        const std::int64_t got = stream.read(piece.data(), std::min<std::int64_t>(end - m_bytesIndexed, std::int64_t(piece.size())));
+        if (got <= 0)
+            break; // the file shrank meanwhile: the next update sees it
+        indexPiece(piece.data(), got, position);
+        m_bytesIndexed += got;
+    }
+    return true;
+}
+
+void FileTextProvider::indexPiece(const char* data, std::int64_t size, std::int64_t offset)
+{
+    if (m_chunkStarts.empty()) {
+        m_chunkStarts.push_back(0);
+        m_lineCount = 1;
+        m_lastLineOpen = true;
+    }
+    const char* const end = data + size;
+    const char* next = data;
+    while (next < end) {
+        const auto* newline = static_cast<const char*>(std::memchr(next, '\n', std::size_t(end - next)));
+        if (!newline)
+            break;
+        if (m_lastLineOpen)
+            m_lastLineOpen = false;
+        else
+            ++m_lineCount;
+        if (m_lineCount % m_linesPerChunk == 0) // the line just ended closes a chunk
+            m_chunkStarts.push_back(offset + (newline - data) + 1);
+        next = newline + 1;
+    }
+    if (next < end && !m_lastLineOpen) {
+        ++m_lineCount;
+        m_lastLineOpen = true;
+    }
+}
+
+std::int64_t FileTextProvider::getChunkNumber(Line line) const
+{
+    if (m_chunkStarts.empty() || line < 0 || line > m_lineCount - 1)
+        return -1;
+    return line / m_linesPerChunk;
+}
+
+std::int64_t FileTextProvider::getChunkStartPos(std::int64_t chunk) const
+{
+    if (chunk < 0 || chunk >= chunkCount())
+        return -1;
+    return m_chunkStarts[std::size_t(chunk)];
+}
+
+std::int64_t FileTextProvider::getChunkEndPos(std::int64_t chunk) const
+{
+    if (chunk < 0 || chunk >= chunkCount())
+        return -1;
+    if (chunk == chunkCount() - 1)
+        return m_bytesIndexed - 1;
+    return m_chunkStarts[std::size_t(chunk + 1)] - 1;
+}
+
+TextProvider::Line FileTextProvider::getFirstLineForChunk(std::int64_t chunk) const
+{
+    if (chunk < 0 || chunk >= chunkCount())
+        return -1;
+    return chunk * m_linesPerChunk;
+}
+
+TextProvider::Line FileTextProvider::getLastLineForChunk(std::int64_t chunk) const
+{
+    if (chunk < 0 || chunk >= chunkCount())
+        return -1;
+    if (chunk == chunkCount() - 1)
+        return m_lineCount - 1;
+    return m_linesPerChunk * (chunk + 1) - 1;
+}
+
+std::string FileTextProvider::getText(Line first, Line last) const
+{
+    if (last == -1)
+        last = m_lineCount - 1;
+    if (first < 0 || first > m_lineCount - 1 || last > m_lineCount - 1 || last < first)
+        return std::string();
+    const std::int64_t start = getChunkStartPos(getChunkNumber(first));
+    const std::int64_t end = getChunkEndPos(getChunkNumber(last)); // inclusive
+    if (end < start)
+        return std::string();
+    zel::ZELStream stream(m_fileName, c_readMode);
+    std::string window(std::size_t(end - start + 1), '\0');
+    stream.seekg(start);
+    if (!stream.isOpen() || stream.read(window.data(), std::int64_t(window.size())) != std::int64_t(window.size()))
+        return std::string(); // the file shrank or vanished
+    // From the first requested line up to and including the newline of the last.
+    std::size_t from = 0;
+    for (Line skip = first % m_linesPerChunk; skip > 0; --skip)
+        from = window.find('\n', from) + 1;
+    std::size_t to = from;
+    for (Line line = first; line <= last && to < window.size(); ++line) {
+        const std::size_t newline = window.find('\n', to);
+        to = newline == std::string::npos ? window.size() : newline + 1;
+    }
+    window.resize(to); // cut in place: a window may be one very long line
+    window.erase(0, from);
+    return window;
+}
+
+std::int64_t FileTextProvider::skipLines(zel::ZELStream& stream, std::int64_t start, std::int64_t count) const
+{
+    std::vector<char> piece(static_cast<std::size_t>(c_scanBytes));
+    for (std::int64_t position = start; count > 0 && position < m_bytesIndexed;) {
+        stream.seekg(position);
+        const std::int64_t got = stream.read(piece.data(), std::min(c_scanBytes, m_bytesIndexed - position));
+        if (got <= 0)
+            return -1;
+        const char* next = piece.data();
+        const char* const end = piece.data() + got;
+        while (count > 0) {
+            const auto* newline = static_cast<const char*>(std::memchr(next, '\n', std::size_t(end - next)));
+            if (!newline)
+                break;
+            next = newline + 1;
+            --count;
+        }
+        if (count == 0)
+            return position + (next - piece.data());
+        position += got;
+    }
+    return count == 0 ? start : -1;
+}
+
+std::int64_t FileTextProvider::lineStart(zel::ZELStream& stream, Line line) const
+{
+    const std::int64_t chunkStart = getChunkStartPos(getChunkNumber(line));
+    if (chunkStart < 0)
+        return -1;
+    const Line skip = line % m_linesPerChunk;
+    return skip == 0 ? chunkStart : skipLines(stream, chunkStart, skip);
+}
+
+std::int64_t FileTextProvider::lineEnd(zel::ZELStream& stream, std::int64_t start) const
+{
+    const std::int64_t after = skipLines(stream, start, 1);
+    return after < 0 ? m_bytesIndexed : after - 1;
+}
+
+TextProvider::Position FileTextProvider::positionOf(zel::ZELStream& stream, std::int64_t offset) const
+{
+    const auto next = std::upper_bound(m_chunkStarts.begin(), m_chunkStarts.end(), offset);
+    const std::int64_t chunk = std::int64_t(next - m_chunkStarts.begin()) - 1;
+    Line line = chunk * m_linesPerChunk;
+    std::int64_t start = m_chunkStarts[std::size_t(chunk)];
+    for (;;) {
+        const std::int64_t after = skipLines(stream, start, 1);
+        if (after < 0 || after > offset)
+            return {line, offset - start};
+        start = after;
+        ++line;
+    }
+}
+
+std::int64_t FileTextProvider::findForward(zel::ZELStream& stream, const std::string& pattern, bool caseSensitive,
+                                           std::int64_t from) const
+{
+    const std::int64_t overlap = std::int64_t(pattern.size()) - 1;
+    std::vector<char> piece(std::size_t(std::max(c_pieceBytes, 2 * std::int64_t(pattern.size()))));
+    for (std::int64_t position = from; position < m_bytesIndexed;) {
+        const std::int64_t size = std::min<std::int64_t>(std::int64_t(piece.size()), m_bytesIndexed - position);
+        stream.seekg(position);
+        if (stream.read(piece.data(), size) != size)
+            return -1;
+        if (!caseSensitive)
+            zel::textsearch::foldCase(piece.data(), std::size_t(size));
+        const std::int64_t found = zel::textsearch::findFirst(piece.data(), std::size_t(size), pattern);
+        if (found >= 0)
+            return position + found;
+        if (position + size >= m_bytesIndexed)
+            break;
+        position += size - overlap;
+    }
+    return -1;
+}
+
+std::int64_t FileTextProvider::findBackward(zel::ZELStream& stream, const std::string& pattern, bool caseSensitive,
+                                            std::int64_t lastStart) const
+{
+    const std::int64_t length = std::int64_t(pattern.size());
+    std::vector<char> piece(std::size_t(std::max(c_pieceBytes, 2 * length)));
+    std::int64_t end = std::min(lastStart + length, m_bytesIndexed); // exclusive
+    while (end >= length) {
+        const std::int64_t begin = std::max<std::int64_t>(0, end - std::int64_t(piece.size()));
+        const std::int64_t size = end - begin;
+        stream.seekg(begin);
+        if (stream.read(piece.data(), size) != size)
+            return -1;
+        if (!caseSensitive)
+            zel::textsearch::foldCase(piece.data(), std::size_t(size));
+        const std::int64_t found =
+            zel::textsearch::findLast(piece.data(), std::size_t(size), pattern, lastStart - begin);
+        if (found >= 0)
+            return begin + found;
+        if (begin == 0)
+            break;
+        end = begin + length - 1;
+    }
+    return -1;
+}
+
+// Whole reads through one open stream; a match never spans a newline, since
+// the lines are searched one by one.
+TextProvider::Position FileTextProvider::search(const std::string& text, bool caseSensitive, Line startLine,
+                                                std::int64_t startColumn, bool forward)
+{
+    if (text.empty() || text.find('\n') != std::string::npos || startLine < 0 || startLine > m_lineCount - 1)
+        return noMatch();
+    zel::ZELStream stream(m_fileName, c_readMode);
+    if (!stream.isOpen())
+        return noMatch();
+    const std::int64_t start = lineStart(stream, startLine);
+    if (start < 0)
+        return noMatch();
+    const std::int64_t end = lineEnd(stream, start);
+    const std::string pattern = caseSensitive ? text : zel::textsearch::foldedCopy(text);
+    std::int64_t found = -1;
+    if (forward) {
+        found = findForward(stream, pattern, caseSensitive, std::min(start + std::max<std::int64_t>(startColumn, 0), end));
+    } else {
+        // The last position a match may begin at: before the column, anywhere
+        // in the line for -1, only in earlier lines for 0.
+        const std::int64_t lastStart = startColumn < 0 ? end : std::min(start + startColumn, end) - 1;
+        found = lastStart < 0 ? -1 : findBackward(stream, pattern, caseSensitive, lastStart);
+    }
+    return found < 0 ? noMatch() : positionOf(stream, found);
+}

@@ -1,0 +1,3 @@
+#include <zel/FileValidator.h>
+
+FileValidator::~FileValidator() = default;

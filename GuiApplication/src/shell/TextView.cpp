@@ -1,0 +1,763 @@
+#include <zel/TextView.h>
+
+#include <zel/ConfigStoreBase.h>
+#include <zel/MessageHandler.h>
+#include <zel/QUserMsg.h>
+#include <zel/SearchBar.h>
+#include <zel/TextProvider.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const int c_maxShownLineBytes = 1 << 16;      // a longer line is shown in part
+const std::int64_t c_maxCopyBytes = std::int64_t(64) << 20;
+const int c_linesPerBlock = 4096;             // lines fetched at once when saving or copying
+const int c_searchDelayMs = 150;              // typing pauses this long before a search
+const int c_textMargin = 4;                   // the text area's left margin in pixels
+const QChar c_nulPlaceholder(0x2400);
+
+// The bytes of one line decoded for display; NUL bytes get a visible placeholder.
+QString decodeLine(const char* data, std::size_t size)
+{
+    QString text = QString::fromUtf8(data, int(std::min<std::size_t>(size, INT_MAX)));
+    text.replace(QChar(0), c_nulPlaceholder);
+    return text;
+}
+
+// At most the bounded part of a line, never cutting a UTF-8 character.
+std::size_t shownPart(const std::string& line)
+{
+    std::size_t size = std::min<std::size_t>(line.size(), c_maxShownLineBytes);
+    while (size < line.size() && size > 0 && (static_cast<unsigned char>(line[size]) & 0xC0) == 0x80)
+        --size;
+    return size;
+}
+
+std::string withoutLineEnd(std::string line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+TextView::TextView(QWidget* parent, bool autoUpdate, int updateIntervalMs)
+    : QWidget(parent),
+      m_textArea(new QTextEdit(this)),
+      m_scrollBar(new QScrollBar(Qt::Vertical, this)),
+      m_popupMenu(new QMenu(this)),
+      m_autoScrollTimer(new QTimer(this)),
+      m_findBar(new zel::SearchBar(this, "Text View Search Widget", false, 0, false, true)),
+      m_warningLabel(new QLabel(this)),
+      m_searchTimer(new QTimer(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* textRow = new QHBoxLayout;
+    textRow->setContentsMargins(0, 0, 0, 0);
+    textRow->setSpacing(0);
+    textRow->addWidget(m_textArea);
+    textRow->addWidget(m_scrollBar);
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(m_warningLabel);
+    findRow->addWidget(m_findBar, 1);
+    layout->addLayout(textRow);
+    layout->addLayout(findRow);
+
+    m_textArea->setObjectName(QStringLiteral("text area"));
+    m_textArea->setReadOnly(true);
+    m_textArea->setLineWrapMode(QTextEdit::NoWrap);
+    m_textArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textArea->setContextMenuPolicy(Qt::NoContextMenu);
+    m_textArea->installEventFilter(this);
+    m_textArea->viewport()->installEventFilter(this);
+    ConfigStoreBase* store = ConfigStoreBase::baseInstance();
+    m_textArea->setFont(store->getTextFont());
+    connect(store, &ConfigStoreBase::updateTextFont, this, &TextView::setTextAreaFont);
+
+    m_scrollBar->setObjectName(QStringLiteral("scroll bar"));
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, &TextView::scrollBarMoved);
+    m_warningLabel->setObjectName(QStringLiteral("warning label"));
+    m_warningLabel->setPixmap(*store->getPixmap(QStringLiteral("warn.png")));
+    m_warningLabel->hide();
+
+    m_findBar->hide();
+    connect(m_findBar, QOverload<const QString&>::of(&zel::SearchBar::search), this, &TextView::setSearchPattern);
+    connect(m_findBar, QOverload<bool>::of(&zel::SearchBar::search), this, &TextView::setCaseSensitivity);
+    connect(m_findBar, &zel::SearchBar::next, this, &TextView::forwardSearch);
+    connect(m_findBar, &zel::SearchBar::prev, this, &TextView::backwardSearch);
+    connect(m_findBar, &zel::SearchBar::searchBarHidden, m_warningLabel, &QWidget::hide);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(c_searchDelayMs);
+    connect(m_searchTimer, &QTimer::timeout, this, [this] { showSearchResult(search(InPlace)); });
+
+    connect(m_autoScrollTimer, &QTimer::timeout, this, &TextView::autoScrollTimerDone);
+    resetView();
+    computeViewSize();
+    buildMenu();
+
+    if (autoUpdate) {
+        auto* updateTimer = new QTimer(this);
+        connect(updateTimer, &QTimer::timeout, this, &TextView::update);
+        updateTimer->start(updateIntervalMs);
+    }
+}
+
+TextView::~TextView() = default;
+
+void TextView::buildMenu()
+{
+    m_popupMenu->setObjectName(QStringLiteral("text view menu"));
+    for (const char* text : {"Find...", "Select All", "Copy", "Save As...", "Clear"})
+        m_popupActions.push_back(m_popupMenu->addAction(QString::fromLatin1(text)));
+}
+
+QAction* TextView::insertAction(const QString& text)
+{
+    return m_popupMenu->addAction(text);
+}
+
+QMenu* TextView::insertMenu(const QString& text)
+{
+    return m_popupMenu->addMenu(text);
+}
+
+QAction* TextView::insertPopupSeparator()
+{
+    return m_popupMenu->addSeparator();
+}
+
+void TextView::setTextProvider(TextProvider* provider)
+{
+    m_provider.reset();
+    resetView();
+    m_provider.reset(provider);
+    updateScrollBar();
+    update();
+}
+
+void TextView::setFont(const QFont& font)
+{
+    m_textArea->setFont(font);
+    computeViewSize();
+}
+
+void TextView::setTextAreaFont()
+{
+    m_textArea->setFont(ConfigStoreBase::baseInstance()->getTextFont());
+    computeViewSize();
+}
+
+int TextView::getLineCount() const
+{
+    return m_provider ? int(std::min<std::int64_t>(m_provider->getLineCount(), INT_MAX)) : 0;
+}
+
+int TextView::lineSpacing() const
+{
+    return std::max(1, m_textArea->fontMetrics().lineSpacing());
+}
+
+void TextView::resetView()
+{
+    m_viewTop = m_viewBottom = -1;
+    m_textArea->clear();
+    m_shownLines = 0;
+    m_shownLineTexts.clear();
+    m_shownLineStarts.clear();
+    m_selectionStart = m_selectionEnd = Point(0, 0);
+}
+
+void TextView::computeViewSize()
+{
+    const int count = getLineCount();
+    const bool atEnd = m_viewBottom >= 0 && m_viewBottom == count - 1;
+    m_viewSize = std::max(1, m_textArea->height() / lineSpacing() - 1);
+    if (atEnd && count > 0)
+        setView(-1, count - 1);
+    else if (m_viewBottom >= 0)
+        setView(-1, m_viewBottom);
+}
+
+void TextView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    computeViewSize();
+}
+
+void TextView::updateScrollBar()
+{
+    const int count = getLineCount();
+    const QSignalBlocker blocker(m_scrollBar);
+    m_scrollBar->setEnabled(count > 0);
+    m_scrollBar->setRange(0, std::max(0, count - m_viewSize));
+    m_scrollBar->setPageStep(m_viewSize);
+    m_scrollBar->setValue(std::max(0, m_viewTop));
+}
+
+void TextView::setView(int p_topLine, int p_bottomLine)
+{
+    int top = p_topLine;
+    int bottom = p_bottomLine;
+    if (top < 0 && bottom < 0)
+        return;
+    const int count = getLineCount();
+    const int size = m_viewSize;
+    if (top < 0) {
+        bottom = std::max(0, std::min(bottom, count - 1));
+        top = std::max(0, bottom - size + 1);
+    } else if (bottom < 0) {
+        top = std::max(0, std::min(top, count - size));
+        bottom = std::min(count - 1, top + size - 1);
+    } else {
+        top = std::max(0, std::min(top, count - size));
+        if (bottom < top)
+            bottom = top + size - 1;
+        bottom = std::min({bottom, count - 1, top + size - 1});
+    }
+
+    std::string text = m_provider && count > 0 ? m_provider->getText(top, bottom) : std::string();
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+    }
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    m_shownLineTexts.clear();
+    m_shownLineStarts.clear();
+    QString shown;
+    for (std::size_t begin = 0;;) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        m_shownLineStarts.push_back(shown.size());
+        m_shownLineTexts << decodeLine(line.data(), shownPart(line));
+        shown += m_shownLineTexts.back();
+        if (end >= text.size())
+            break;
+        shown += QLatin1Char('\n');
+        begin = end + 1;
+    }
+    m_textArea->setPlainText(shown);
+    m_shownLines = m_shownLineTexts.size();
+    m_viewTop = top;
+    m_viewBottom = count > 0 ? bottom : -1;
+    updateScrollBar();
+    updateSelection();
+}
+
+void TextView::scrollBarMoved(int p_value)
+{
+    setView(p_value, -1);
+}
+
+void TextView::scrollLine(int p_offSet)
+{
+    setView(std::max(0, m_viewTop + p_offSet), -1);
+}
+
+void TextView::scrollPage(int p_offSet)
+{
+    setView(std::max(0, m_viewTop + p_offSet * m_viewSize), -1);
+}
+
+void TextView::scrollToBottom()
+{
+    if (getLineCount() > 0)
+        setView(-1, getLineCount() - 1);
+}
+
+void TextView::update()
+{
+    if (!m_provider)
+        return;
+    const int oldCount = getLineCount();
+    const bool changed = m_provider->update();
+    if (m_provider->hasPendingText()) // the rest in further short steps, events in between
+        QTimer::singleShot(0, this, &TextView::update);
+    if (!changed)
+        return;
+    const int count = getLineCount();
+    if (count == 0) {
+        resetView();
+        updateScrollBar();
+    } else if (m_viewTop < 0) {
+        setView(-1, count - 1);
+    } else if (m_viewBottom == oldCount - 1 || m_viewBottom - m_viewTop < m_viewSize - 1) {
+        scrollToBottom();
+    } else {
+        updateScrollBar();
+    }
+}
+
+bool TextView::hasSelection() const
+{
+    return m_selectionStart != m_selectionEnd;
+}
+
+TextView::Point TextView::orderedStart() const
+{
+    return std::min(m_selectionStart, m_selectionEnd);
+}
+
+TextView::Point TextView::orderedEnd() const
+{
+    return std::max(m_selectionStart, m_selectionEnd);
+}
+
+int TextView::lastRowLength() const
+{
+    return m_shownLines > 0 ? m_shownLineTexts.back().size() : 0;
+}
+
+void TextView::updateSelection()
+{
+    if (!m_provider || getLineCount() == 0 || m_shownLines == 0)
+        return;
+    const Point first = orderedStart();
+    Point second = orderedEnd();
+    const int firstRow = first.first - m_viewTop;
+    int secondRow = second.first - m_viewTop;
+    const int lastRow = m_shownLines - 1;
+    if (firstRow > lastRow || secondRow < 0)
+        return;
+    if (secondRow > lastRow) {
+        secondRow = lastRow;
+        second.second = lastRowLength();
+    }
+    const int secondColumn = std::min(second.second, m_shownLineTexts[secondRow].size());
+    const int start = firstRow < 0 ? m_shownLineStarts[0]
+                                   : m_shownLineStarts[firstRow]
+                                         + std::min(first.second, m_shownLineTexts[firstRow].size());
+    const int end = m_shownLineStarts[secondRow] + secondColumn;
+    QTextCursor cursor = m_textArea->textCursor();
+    if (cursor.anchor() == start && cursor.position() == end)
+        return;
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    m_textArea->setTextCursor(cursor);
+}
+
+int TextView::rowAt(int y) const
+{
+    return y < 0 ? -1 - (-y - 1) / lineSpacing() : y / lineSpacing();
+}
+
+// The column under x on a row: beyond its end, the row's length; otherwise the
+// last character whose left part still fits, tabs expanded to their stops.
+int TextView::columnAt(int row, int x) const
+{
+    if (row < 0 || row >= m_shownLines)
+        return 0;
+    const QString& text = m_shownLineTexts[row];
+    const QFontMetrics metrics(m_textArea->font());
+    const qreal tabStop = m_textArea->tabStopDistance();
+    const int target = x - c_textMargin;
+    qreal width = 0;
+    QVector<qreal> prefix{0};
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t') && tabStop > 0)
+            width = (std::floor(width / tabStop) + 1) * tabStop;
+        else
+            width += metrics.horizontalAdvance(c);
+        prefix << width;
+    }
+    if (width < target)
+        return text.size();
+    int column = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (prefix[i] <= target)
+            column = i;
+    }
+    return column;
+}
+
+void TextView::mousePressEvent(QMouseEvent* p_mEv)
+{
+    m_popupActions[2]->setEnabled(hasSelection());
+    if (p_mEv->button() == Qt::RightButton) {
+        p_mEv->accept();
+        runPopup(p_mEv->globalPos());
+        return;
+    }
+    if (p_mEv->button() != Qt::LeftButton) {
+        p_mEv->ignore();
+        return;
+    }
+    p_mEv->accept();
+    if (m_shownLines == 0 || m_viewTop < 0)
+        return;
+    m_selecting = true;
+    int row = rowAt(p_mEv->pos().y());
+    int column = 0;
+    if (row > m_shownLines - 1) {
+        row = m_shownLines - 1;
+        column = lastRowLength();
+    } else {
+        row = std::max(row, 0);
+        column = columnAt(row, p_mEv->pos().x());
+    }
+    m_selectionStart = m_selectionEnd = Point(m_viewTop + row, column);
+    updateSelection();
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* p_mEv)
+{
+    if (!m_selecting) {
+        p_mEv->ignore();
+        return;
+    }
+    p_mEv->accept();
+    const int y = p_mEv->pos().y();
+    const int row = rowAt(y);
+    if (row < 0) {
+        setView(std::max(0, m_viewTop - 1), -1);
+        m_selectionEnd = Point(m_viewTop, 0);
+    } else if (row > m_shownLines - 1) {
+        setView(m_viewTop + 1, -1);
+        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, lastRowLength());
+    } else {
+        m_selectionEnd = Point(m_viewTop + row, columnAt(row, p_mEv->pos().x()));
+    }
+    updateSelection();
+    const int height = m_textArea->viewport()->height();
+    if (y < 0 || y > height) {
+        if (y > height || !m_autoScrollTimer->isActive())
+            m_autoScrollTimer->start(100);
+    } else {
+        m_autoScrollTimer->stop();
+    }
+    m_pointerY = y;
+}
+
+void TextView::autoScrollTimerDone()
+{
+    if (!m_selecting) {
+        m_autoScrollTimer->stop();
+        return;
+    }
+    const int pointer = m_pointerY; // where the last move left the pointer
+    if (pointer < 0) {
+        setView(std::max(0, m_viewTop - 1), -1);
+        m_selectionEnd = Point(m_viewTop, 0);
+    } else if (pointer > m_textArea->viewport()->height()) {
+        setView(m_viewTop + 1, -1);
+        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, lastRowLength());
+    }
+    updateSelection();
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* p_mEv)
+{
+    if (p_mEv->button() == Qt::RightButton) {
+        p_mEv->accept();
+        return;
+    }
+    if (p_mEv->button() != Qt::LeftButton) {
+        p_mEv->ignore();
+        return;
+    }
+    p_mEv->accept();
+    m_autoScrollTimer->stop();
+    if (m_shownLines == 0 || m_viewTop < 0)
+        return;
+    m_selecting = false;
+    const int row = rowAt(p_mEv->pos().y());
+    if (row > m_shownLines - 1)
+        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, lastRowLength());
+    else if (row < 0)
+        m_selectionEnd = Point(m_viewTop, 0);
+    else
+        m_selectionEnd = Point(m_viewTop + row, columnAt(row, p_mEv->pos().x()));
+    updateSelection();
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* p_mEv)
+{
+    p_mEv->accept(); // a double click selects nothing of its own
+}
+
+void TextView::runPopup(const QPoint& globalPosition)
+{
+    m_popupActions[4]->setVisible(m_provider && m_provider->isClearable());
+    QAction* chosen = m_popupMenu->exec(globalPosition);
+    if (chosen == m_popupActions[0])
+        findText();
+    else if (chosen == m_popupActions[1])
+        selectAll();
+    else if (chosen == m_popupActions[2])
+        copyText();
+    else if (chosen == m_popupActions[3])
+        saveAs();
+    else if (chosen == m_popupActions[4])
+        clear();
+    else
+        emit handlePopupSelection(chosen);
+}
+
+bool TextView::keyPressed(QKeyEvent* event)
+{
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_A:
+        if (!control)
+            return false;
+        selectAll();
+        return true;
+    case Qt::Key_C:
+        if (!control)
+            return false;
+        copyText();
+        return true;
+    case Qt::Key_Home:
+        setView(0, -1);
+        return true;
+    case Qt::Key_End:
+        setView(INT_MAX, -1);
+        return true;
+    case Qt::Key_Up:
+        setView(std::max(0, m_viewTop - 1), -1);
+        return true;
+    case Qt::Key_Down:
+        setView(std::max(0, m_viewTop + 1), -1);
+        return true;
+    case Qt::Key_PageUp:
+        setView(std::max(0, m_viewTop - m_viewSize), -1);
+        return true;
+    case Qt::Key_PageDown:
+        setView(std::max(0, m_viewTop + m_viewSize), -1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TextView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_textArea && watched != m_textArea->viewport())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress)
+            mousePressEvent(mouse);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            mouseReleaseEvent(mouse);
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            mouseDoubleClickEvent(mouse);
+        else
+            mouseMoveEvent(mouse);
+        return mouse->isAccepted();
+    }
+    case QEvent::KeyPress:
+        return keyPressed(static_cast<QKeyEvent*>(event));
+    case QEvent::Wheel: {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        setView(std::max(0, m_viewTop - delta / 30), -1);
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+QString TextView::lineText(int line) const
+{
+    const std::string bytes = withoutLineEnd(m_provider->getText(line, line));
+    return decodeLine(bytes.data(), bytes.size());
+}
+
+void TextView::copyText()
+{
+    if (!m_provider || getLineCount() == 0 || !hasSelection())
+        return;
+    const Point first = orderedStart();
+    const Point last = orderedEnd();
+    // Fetched in blocks, so that a huge selection is refused before it is held.
+    std::string bytes;
+    for (int from = first.first; from <= last.first; from += c_linesPerBlock) {
+        const int to = std::min(last.first, from + c_linesPerBlock - 1);
+        bytes += m_provider->getText(from, to);
+        if (to < last.first && (bytes.empty() || bytes.back() != '\n'))
+            bytes += '\n';
+        if (std::int64_t(bytes.size()) > c_maxCopyBytes) {
+            MessageHandler::instance()->displayMessage(
+                zel::QUserMsg("The selection is larger than 64 MiB and cannot be copied.\n"
+                              "Use Save As... to keep the text in a file."),
+                QStringLiteral("WARNING"), tr("Copy"));
+            return;
+        }
+    }
+    // Columns count characters: the lines are decoded before they are cut.
+    QStringList lines;
+    for (std::size_t begin = 0; begin < bytes.size();) {
+        std::size_t end = bytes.find('\n', begin);
+        if (end == std::string::npos)
+            end = bytes.size();
+        lines << decodeLine(bytes.data() + begin, end - begin);
+        begin = end + 1;
+    }
+    if (lines.isEmpty())
+        return;
+    const bool lastEnded = !bytes.empty() && bytes.back() == '\n';
+    QString& lastLine = lines.last();
+    const int lastLength = lastLine.size();
+    if (last.second < lastLength)
+        lastLine.truncate(last.second);
+    else if (last.second > lastLength && lastEnded)
+        lastLine += QLatin1Char('\n');
+    lines.first().remove(0, first.second);
+    QString text = lines.join(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    text.replace(c_nulPlaceholder, QChar(0));
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+    clipboard->setText(text, QClipboard::Clipboard);
+}
+
+void TextView::selectAll()
+{
+    const int count = getLineCount();
+    if (count == 0)
+        return;
+    const std::string last = m_provider->getText(count - 1, count - 1);
+    const std::string shown = withoutLineEnd(last);
+    const int length = decodeLine(shown.data(), shown.size()).size() + (shown.size() < last.size() ? 1 : 0);
+    m_selectionStart = Point(0, 0);
+    m_selectionEnd = Point(count - 1, length);
+    updateSelection();
+}
+
+void TextView::findText()
+{
+    m_findBar->show();
+}
+
+void TextView::clear()
+{
+    resetView();
+    computeViewSize();
+    if (m_provider)
+        m_provider->reset();
+    updateScrollBar();
+}
+
+void TextView::saveAs()
+{
+    const QString name = QFileDialog::getSaveFileName(this, tr("Save As"), QStringLiteral("output.txt"),
+                                                      QStringLiteral("Text Files (*.txt);;All Files (*)"));
+    if (!name.isEmpty())
+        saveTextTo(name);
+}
+
+bool TextView::saveTextTo(const QString& fileName)
+{
+    QFile file(fileName);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const int count = getLineCount();
+    for (int from = 0; written && from < count; from += c_linesPerBlock) {
+        const int to = std::min(count - 1, from + c_linesPerBlock - 1);
+        std::string block = m_provider->getText(from, to);
+        if (to < count - 1 && (block.empty() || block.back() != '\n'))
+            block += '\n'; // a provider that joins lines ends a block without a newline
+        written = file.write(block.data(), qint64(block.size())) == qint64(block.size());
+    }
+    written = written && file.flush();
+    file.close();
+    written = written && file.error() == QFileDevice::NoError;
+    if (!written)
+        MessageHandler::instance()->displayMessage(zel::QUserMsg("Unable to write to file\n%1").arg(fileName.toStdString()),
+                                                   QStringLiteral("WARNING"), tr("Save File Error"));
+    return written;
+}
+
+void TextView::setSearchPattern(QString p_searchText)
+{
+    m_searchPattern = p_searchText;
+    m_searchTimer->start(); // typing on restarts it: one search once the typing pauses
+}
+
+void TextView::setCaseSensitivity(bool p_sensitive)
+{
+    m_caseSensitive = p_sensitive;
+    m_searchTimer->stop();
+    showSearchResult(search(InPlace));
+}
+
+void TextView::forwardSearch()
+{
+    if (m_searchTimer->isActive()) { // the typed text is searched in place first
+        m_searchTimer->stop();
+        search(InPlace);
+    }
+    showSearchResult(search(Forward));
+}
+
+void TextView::backwardSearch()
+{
+    if (m_searchTimer->isActive()) {
+        m_searchTimer->stop();
+        search(InPlace);
+    }
+    showSearchResult(search(Backward));
+}
+
+void TextView::showSearchResult(bool found)
+{
+    m_warningLabel->setVisible(!found);
+}
+
+bool TextView::search(SearchDirection direction)
+{
+    if (m_searchPattern.isEmpty() || !m_provider || getLineCount() == 0)
+        return false;
+    int line = direction == Backward ? m_viewBottom : m_viewTop;
+    std::int64_t byteColumn = -1;
+    if (hasSelection()) {
+        line = m_selectionStart.first;
+        const int column = m_selectionStart.second + (direction == Forward ? 1 : 0);
+        byteColumn = lineText(line).left(column).replace(c_nulPlaceholder, QChar(0)).toUtf8().size();
+        if (column > lineText(line).size())
+            byteColumn = INT_MAX; // past the end: nothing more in this line
+    }
+    const QByteArray pattern = m_searchPattern.toUtf8();
+    const TextProvider::Position found =
+        m_provider->search(std::string(pattern.constData(), std::size_t(pattern.size())), m_caseSensitive, line,
+                           byteColumn, direction != Backward);
+    if (found == TextProvider::noMatch())
+        return false;
+    const int matchLine = int(found.first);
+    const std::string bytes = withoutLineEnd(m_provider->getText(matchLine, matchLine));
+    const int column = decodeLine(bytes.data(), std::size_t(std::min<std::int64_t>(found.second, bytes.size()))).size();
+    m_selectionStart = Point(matchLine, column);
+    m_selectionEnd = Point(matchLine, column + m_searchPattern.size());
+    setView(matchLine, -1);
+    return true;
+}

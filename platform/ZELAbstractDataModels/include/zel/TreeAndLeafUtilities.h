@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zel {
+
+class TreeAndLeafReadModel;
+
+namespace TreeAndLeafUtilities {
+
+// The whole model as KSL text, one line each: per object a "TYPE:name"
+// header ("TYPE:" for a singleton), its parameters as "name = value", its
+// children, then "END", two blanks of indentation per level.
+std::vector<std::string> treeToKSL(const TreeAndLeafReadModel& model);
+
+} // namespace TreeAndLeafUtilities
+
+} // namespace zel

@@ -1,0 +1,60 @@
+#include <zel/ZELStream.h>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zel {
+
+ZELStream::ZELStream(const std::string& path, std::ios::openmode mode)
+{
+    if ((mode & std::ios::out) || !(mode & std::ios::in))
+        return; // a reading stream only
+    do {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (m_fd < 0 && errno == EINTR);
+}
+
+ZELStream::~ZELStream()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::int64_t ZELStream::size() const
+{
+    struct stat status = {};
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
+        return -1;
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+void ZELStream::seekg(std::int64_t position)
+{
+    m_position = position < 0 ? 0 : position;
+}
+
+std::int64_t ZELStream::tellg() const
+{
+    return m_fd < 0 ? -1 : m_position;
+}
+
+std::int64_t ZELStream::read(char* data, std::int64_t size)
+{
+    std::int64_t total = 0;
+    while (m_fd >= 0 && total < size) {
+        const ssize_t got = ::pread(m_fd, data + total, static_cast<size_t>(size - total),
+                                    static_cast<off_t>(m_position));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        total += got;
+        m_position += got;
+    }
+    return total;
+}
+
+} // namespace zel

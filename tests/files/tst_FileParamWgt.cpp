@@ -1,0 +1,328 @@
+#include "FileDialogTestSupport.h"
+#include "TestMain.h"
+#include "UserInput.h"
+
+#include <zel/ConfigStoreBase.h>
+#include <zel/FileParamWgt.h>
+#include <zel/FileValidator.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The application's dialog as the row asks it: records each request and gives the scripted answer.
+class RecordingDialog : public TestFileDialog
+{
+public:
+    using TestFileDialog::TestFileDialog;
+
+    QString getFileName(const QString& typeName, const QString& startPath, bool checkExists, bool addExtension,
+                        bool noExtensions) override
+    {
+        requests << QStringLiteral("%1 start=%2 check=%3 extension=%4 local=%5")
+                        .arg(typeName, startPath)
+                        .arg(checkExists)
+                        .arg(addExtension)
+                        .arg(noExtensions);
+        return answer;
+    }
+
+    QStringList requests;
+    QString answer;
+};
+
+class Store : public ConfigStoreBase
+{
+public:
+    void destroyFileDialog() override { ++released; }
+    RecordingDialog* dialog() { return static_cast<RecordingDialog*>(getBaseFileDialog()); }
+
+    TestDialogOptions options;
+    std::unique_ptr<RecordingDialog> owned;
+    int released = 0;
+
+protected:
+    void createBaseFileDialog() override
+    {
+        owned = std::make_unique<RecordingDialog>(&options);
+        m_baseFileDialog = owned.get();
+    }
+};
+
+// Refuses names containing "bad"; records the UTF-8 bytes it was given.
+class Validator : public FileValidator
+{
+public:
+    bool validate(const std::string& value, std::string& message) const override
+    {
+        seen.push_back(value);
+        if (value.find("bad") == std::string::npos)
+            return true;
+        message = "Refused: " + value;
+        return false;
+    }
+    mutable std::vector<std::string> seen;
+};
+
+} // namespace
+
+class tst_FileParamWgt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void values_data();
+    void values();
+    void typingAnnouncesWithoutValidating();
+    void confirming_data();
+    void confirming();
+    void refusedSetValueChangesNothing();
+    void browse_data();
+    void browse();
+    void browseCancelledOrRefused();
+
+private:
+    bool showActive();
+
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<QWidget> m_window;
+    FileParamWgt* m_row = nullptr;
+    QLineEdit* m_other = nullptr; // takes the focus away from the row
+    Validator* m_validator = nullptr;
+};
+
+void tst_FileParamWgt::init()
+{
+    m_store = std::make_unique<Store>();
+    m_window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(m_window.get());
+    m_row = new FileParamWgt("Export", "start.csv", m_window.get(), "Output File", QString(), true, false);
+    m_other = new QLineEdit(m_window.get());
+    layout->addWidget(m_row);
+    layout->addWidget(m_other);
+    m_validator = new Validator;
+    m_row->setValidator(zel::refcnt_ptr<const FileValidator>(m_validator));
+}
+
+void tst_FileParamWgt::cleanup()
+{
+    m_window.reset();
+    m_store.reset();
+}
+
+bool tst_FileParamWgt::showActive()
+{
+    m_window->show();
+    m_window->activateWindow();
+    return QTest::qWaitForWindowActive(m_window.get());
+}
+
+void tst_FileParamWgt::values_data()
+{
+    QTest::addColumn<QString>("set"); // "-": the value it was built with
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("emptyTrimmed");
+    QTest::addColumn<bool>("empty");
+
+    QTest::newRow("built with a name, not yet shown") << "-" << "start.csv" << "start.csv" << "" << false << false;
+    QTest::newRow("a set name") << "/data/run été.res" << "/data/run été.res" << "/data/run été.res"
+                                << "/data/run été.res" << false << false;
+    QTest::newRow("empty") << "" << " " << "" << "" << true << true;
+}
+
+void tst_FileParamWgt::values()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, value);
+    QFETCH(QString, actual);
+    QFETCH(QString, field);
+    QFETCH(bool, emptyTrimmed);
+    QFETCH(bool, empty);
+
+    if (set != "-")
+        m_row->setValue(set);
+    QCOMPARE(m_row->getValue(), value);
+    QCOMPARE(m_row->getActualValue(), actual);
+    QCOMPARE(m_row->findChild<QLineEdit*>("fileName")->text(), field);
+    QCOMPARE(m_row->isValueEmpty(true), emptyTrimmed);
+    QCOMPARE(m_row->isValueEmpty(false), empty);
+    QCOMPARE(m_row->getFileType(), QStringLiteral("Export"));
+
+    // Blanks only: empty once trimmed, not otherwise.
+    m_row->findChild<QLineEdit*>("fileName")->setText("   ");
+    QVERIFY(m_row->isValueEmpty(true));
+    QVERIFY(!m_row->isValueEmpty(false));
+}
+
+void tst_FileParamWgt::typingAnnouncesWithoutValidating()
+{
+    QVERIFY(showActive());
+    auto* field = m_row->findChild<QLineEdit*>("fileName");
+    field->setFocus();
+    QSignalSpy names(m_row, SIGNAL(filenameChanged(QString)));
+    QSignalSpy states(m_row, &ParamWgt::stateChanged);
+    // Receivers of the announcement still see the value before the change.
+    QStringList valuesSeen;
+    connect(m_row, &FileParamWgt::filenameChanged, this, [&] { valuesSeen << m_row->getActualValue(); });
+    typeText(field, "bad.ré");
+    QCOMPARE(names.count(), 6);
+    QCOMPARE(names.last().at(0).toString(), QStringLiteral("bad.ré"));
+    QCOMPARE(valuesSeen.first(), QStringLiteral("start.csv"));
+    QCOMPARE(valuesSeen.last(), QStringLiteral("bad.r"));
+    QCOMPARE(m_row->getValue(), QStringLiteral("bad.ré"));
+    QCOMPARE(states.count(), 0);
+    QVERIFY(m_validator->seen.empty());
+}
+
+void tst_FileParamWgt::confirming_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byFocus"); // else Return
+    QTest::addColumn<QString>("box"); // the error text, empty for none
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("states");
+
+    QTest::newRow("Return, accepted") << "out.csv" << false << "" << "out.csv" << QStringList{"Output File = out.csv\n"};
+    QTest::newRow("Return, refused") << "bad.csv" << false << "Refused: bad.csv" << "start.csv"
+                                     << QStringList{"Output File = start.csv\n"};
+    QTest::newRow("focus lost, accepted")
+        << "out.csv" << true << "" << "out.csv" << QStringList{"Output File = out.csv\n", "Output File = out.csv\n"};
+    // Reported once as typed, before the check, and then as the value kept.
+    QTest::newRow("focus lost, refused") << "bad.csv" << true << "Refused: bad.csv" << "start.csv"
+                                         << QStringList{"Output File = bad.csv\n", "Output File = start.csv\n"};
+    QTest::newRow("non-ASCII name reaches the validator as UTF-8")
+        << "données.csv" << false << "" << "données.csv" << QStringList{"Output File = données.csv\n"};
+}
+
+void tst_FileParamWgt::confirming()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byFocus);
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    QFETCH(QStringList, states);
+
+    QVERIFY(showActive());
+    auto* field = m_row->findChild<QLineEdit*>("fileName");
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    typeText(field, typed);
+    QSignalSpy stateSpy(m_row, &ParamWgt::stateChanged);
+
+    ModalScript script(box.isEmpty() ? std::vector<std::pair<QString, ModalScript::Action>>()
+                                     : std::vector<std::pair<QString, ModalScript::Action>>{
+                                           {"fileNameError", ModalScript::answer("OK")}});
+    if (byFocus)
+        m_other->setFocus(Qt::TabFocusReason);
+    else
+        QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(stateSpy.count(), states.size());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QStringList reported;
+    for (const QList<QVariant>& args : stateSpy)
+        reported << args.at(0).toString();
+    QCOMPARE(reported, states);
+    QCOMPARE(script.seen, box.isEmpty() ? QStringList() : QStringList{"fileNameError: " + box});
+    QCOMPARE(m_validator->seen.back(), typed.toStdString());
+    // A refused name stays shown for mending, but is never the row's value.
+    QCOMPARE(field->text(), typed);
+    QCOMPARE(m_row->getValue(), value);
+    QCOMPARE(m_row->getState(), "Output File = " + value + "\n");
+}
+
+void tst_FileParamWgt::refusedSetValueChangesNothing()
+{
+    m_row->setValue("kept.csv");
+    QSignalSpy values(m_row, SIGNAL(valueChanged(QString)));
+    ModalScript script({{"fileNameError", ModalScript::answer("OK")}});
+    m_row->setValue("bad.csv");
+    QCOMPARE(script.seen, QStringList{"fileNameError: Refused: bad.csv"});
+    QCOMPARE(values.count(), 0);
+    QCOMPARE(m_row->getValue(), QStringLiteral("kept.csv"));
+    QCOMPARE(m_row->findChild<QLineEdit*>("fileName")->text(), QStringLiteral("kept.csv"));
+
+    // Without a validator any name goes.
+    m_row->setValidator({});
+    m_row->setValue("bad.csv");
+    QCOMPARE(m_row->getValue(), QStringLiteral("bad.csv"));
+}
+
+void tst_FileParamWgt::browse_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("localOnly");
+    QTest::addColumn<QString>("request");
+
+    QTest::newRow("editable") << false << false << "Export start=start.csv check=1 extension=0 local=0";
+    QTest::newRow("read-only still browses") << true << false << "Export start=start.csv check=1 extension=0 local=0";
+    QTest::newRow("local choices only") << false << true << "Export start=start.csv check=1 extension=0 local=1";
+}
+
+void tst_FileParamWgt::browse()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(bool, localOnly);
+    QFETCH(QString, request);
+
+    QVERIFY(showActive());
+    m_row->setReadOnly(readOnly);
+    m_row->disallowFileDlgExtensions(localOnly);
+    m_store->dialog()->answer = QStringLiteral("/data/chosen.csv");
+    QSignalSpy returns(m_row, SIGNAL(returnPressed()));
+    QSignalSpy states(m_row, &ParamWgt::stateChanged);
+    auto* browse = m_row->findChild<QPushButton*>("browse");
+    QVERIFY(browse);
+    QCOMPARE(browse->toolTip(), QStringLiteral("Browse"));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QCOMPARE(m_store->dialog()->requests, QStringList{request});
+    QCOMPARE(m_store->released, 1);
+    QCOMPARE(returns.count(), 1);
+    QCOMPARE(states.count(), 1);
+    QCOMPARE(states.first().at(0).toString(), QStringLiteral("Output File = /data/chosen.csv\n"));
+    QCOMPARE(m_row->getValue(), QStringLiteral("/data/chosen.csv"));
+    QCOMPARE(m_row->findChild<QLineEdit*>("fileName")->text(), QStringLiteral("/data/chosen.csv"));
+    QCOMPARE(m_row->findChild<QLineEdit*>("fileName")->isReadOnly(), readOnly);
+
+    // The type can change; the next request names it.
+    m_row->setFileType("Import");
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QVERIFY(m_store->dialog()->requests.last().startsWith("Import start=/data/chosen.csv "));
+}
+
+void tst_FileParamWgt::browseCancelledOrRefused()
+{
+    QVERIFY(showActive());
+    m_row->setValue("kept.csv");
+    auto* browse = m_row->findChild<QPushButton*>("browse");
+    QSignalSpy returns(m_row, SIGNAL(returnPressed()));
+    QSignalSpy states(m_row, &ParamWgt::stateChanged);
+
+    m_store->dialog()->answer = QString(); // cancelled
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QCOMPARE(returns.count(), 0);
+    QCOMPARE(states.count(), 0);
+    QCOMPARE(m_row->getValue(), QStringLiteral("kept.csv"));
+
+    // A refused choice leaves the shown name; the rest of the run goes on.
+    m_store->dialog()->answer = QStringLiteral("/data/bad.csv");
+    ModalScript script({{"fileNameError", ModalScript::answer("OK")}});
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QCOMPARE(script.seen, QStringList{"fileNameError: Refused: /data/bad.csv"});
+    QCOMPARE(returns.count(), 1);
+    QCOMPARE(states.count(), 1);
+    QCOMPARE(states.first().at(0).toString(), QStringLiteral("Output File = kept.csv\n"));
+    QCOMPARE(m_row->findChild<QLineEdit*>("fileName")->text(), QStringLiteral("kept.csv"));
+}
+
+ZEL_TEST_MAIN(tst_FileParamWgt)
+#include "tst_FileParamWgt.moc"

@@ -1,0 +1,413 @@
+#include "TestMain.h"
+
+#include <zel/FileTextProvider.h>
+#include <zel/StreamTextProvider.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::string bytes(const QByteArray& text)
+{
+    return std::string(text.constData(), std::size_t(text.size()));
+}
+
+QByteArray fromBytes(const std::string& text)
+{
+    return QByteArray(text.data(), int(text.size()));
+}
+
+// The text of every line, one getText call each.
+QList<QByteArray> allLines(const TextProvider& provider)
+{
+    QList<QByteArray> lines;
+    for (TextProvider::Line line = 0; line < provider.getLineCount(); ++line)
+        lines << fromBytes(provider.getText(line, line));
+    return lines;
+}
+
+QList<qint64> chunkStarts(const FileTextProvider& provider)
+{
+    QList<qint64> starts;
+    for (std::int64_t chunk = 0; chunk < provider.chunkCount(); ++chunk)
+        starts << provider.getChunkStartPos(chunk);
+    return starts;
+}
+
+// A text file in a temporary directory that tests write, grow, shrink and remove.
+class TextFile
+{
+public:
+    TextFile() : m_path(m_dir.filePath(QStringLiteral("text.log"))) {}
+
+    std::string path() const { return m_path.toStdString(); }
+    void write(const QByteArray& text, QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate)
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(mode));
+        QCOMPARE(file.write(text), qint64(text.size()));
+    }
+    void append(const QByteArray& text) { write(text, QIODevice::WriteOnly | QIODevice::Append); }
+    void remove() { QVERIFY(QFile::remove(m_path)); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+QByteArray numberedLines(int count, int from = 0)
+{
+    QByteArray text;
+    for (int i = from; i < from + count; ++i)
+        text += "line " + QByteArray::number(i) + QByteArray(i % 5, '.') + '\n';
+    return text;
+}
+
+} // namespace
+
+class tst_TextProviders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileCounting_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QList<qint64>>("chunks");
+
+        using Lines = QList<QByteArray>;
+        QTest::newRow("empty file") << QByteArray() << Lines{} << QList<qint64>{};
+        QTest::newRow("two ended lines") << QByteArray("a\nb\n") << Lines{"a\n", "b\n"} << QList<qint64>{0};
+        QTest::newRow("last line open") << QByteArray("a\nb") << Lines{"a\n", "b"} << QList<qint64>{0};
+        QTest::newRow("empty lines") << QByteArray("\n\n") << Lines{"\n", "\n"} << QList<qint64>{0};
+        QTest::newRow("carriage returns stay") << QByteArray("a\r\nb\r\n") << Lines{"a\r\n", "b\r\n"}
+                                               << QList<qint64>{0};
+        QTest::newRow("NUL bytes are ordinary bytes")
+            << QByteArray("a\0b\n\0\nc", 7) << Lines{QByteArray("a\0b\n", 4), QByteArray("\0\n", 2), "c"}
+            << QList<qint64>{0};
+        Lines eight;
+        for (int i = 0; i < 8; ++i)
+            eight << QByteArray::number(i) + '\n';
+        QTest::newRow("eight lines: the second entry points at the end") << eight.join() << eight
+                                                                        << QList<qint64>{0, 16};
+        QTest::newRow("a ninth line opens chunk 1") << eight.join() + "8" << eight + Lines{"8"}
+                                                    << QList<qint64>{0, 16};
+    }
+
+    void fileCounting()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QList<QByteArray>, lines);
+        TextFile file;
+        file.write(content);
+        FileTextProvider provider(file.path());
+        QCOMPARE(provider.getLineCount(), 0); // nothing is read before the first update
+        QCOMPARE(provider.update(), !content.isEmpty());
+        QCOMPARE(provider.update(), false);
+        QCOMPARE(provider.getLineCount(), TextProvider::Line(lines.size()));
+        QCOMPARE(allLines(provider), lines);
+        QTEST(chunkStarts(provider), "chunks");
+        QCOMPARE(fromBytes(provider.getText(0, -1)), content);
+        for (int line = 0; line < lines.size(); ++line)
+            QCOMPARE(provider.getLineLength(line), std::int64_t(lines[line].size()));
+    }
+
+    // Growth in every possible two pieces, and byte by byte, gives what one read gives.
+    void fileGrowthSplitsNothing()
+    {
+        const QByteArray content = numberedLines(19) + "open";
+        TextFile whole;
+        whole.write(content);
+        FileTextProvider reference(whole.path());
+        reference.update();
+        for (int split = 0; split <= content.size(); ++split) {
+            TextFile file;
+            file.write(content.left(split));
+            FileTextProvider provider(file.path());
+            provider.update();
+            file.append(content.mid(split));
+            QCOMPARE(provider.update(), split < content.size());
+            QCOMPARE(provider.getLineCount(), reference.getLineCount());
+            QCOMPARE(chunkStarts(provider), chunkStarts(reference));
+            QCOMPARE(allLines(provider), allLines(reference));
+        }
+        TextFile file;
+        FileTextProvider provider(file.path());
+        for (const char byte : content) {
+            file.append(QByteArray(1, byte));
+            QVERIFY(provider.update());
+        }
+        QCOMPARE(chunkStarts(provider), chunkStarts(reference));
+        QCOMPARE(allLines(provider), allLines(reference));
+    }
+
+    void fileAppendContinuesTheOpenLine()
+    {
+        TextFile file;
+        file.write("x");
+        FileTextProvider provider(file.path());
+        QVERIFY(provider.update());
+        QCOMPARE(allLines(provider), QList<QByteArray>{"x"});
+        file.append("y\nz\n");
+        QVERIFY(provider.update());
+        QCOMPARE(allLines(provider), (QList<QByteArray>{"xy\n", "z\n"}));
+    }
+
+    void fileGetText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("last");
+        QTest::addColumn<QByteArray>("text");
+
+        const QByteArray five("a\nb\nc\nd\ne\n");
+        const QByteArray twenty = numberedLines(20);
+        QTest::newRow("one line") << five << 3LL << 3LL << QByteArray("d\n");
+        QTest::newRow("the open last line") << QByteArray("a\nb\nc\nd\ne") << 4LL << 4LL << QByteArray("e");
+        QTest::newRow("all lines") << five << 0LL << -1LL << five;
+        QTest::newRow("across chunks") << twenty << 6LL << 9LL << numberedLines(4, 6);
+        QTest::newRow("a whole middle chunk") << twenty << 8LL << 15LL << numberedLines(8, 8);
+        QTest::newRow("to the end from chunk 2") << twenty << 17LL << -1LL << numberedLines(3, 17);
+        QTest::newRow("last below first") << five << 3LL << 2LL << QByteArray();
+        QTest::newRow("first below 0") << five << -1LL << 2LL << QByteArray();
+        QTest::newRow("last past the end") << five << 0LL << 5LL << QByteArray();
+        QTest::newRow("first past the end") << five << 5LL << -1LL << QByteArray();
+        QTest::newRow("empty file, all lines") << QByteArray() << 0LL << -1LL << QByteArray();
+    }
+
+    void fileGetText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, first);
+        QFETCH(qint64, last);
+        TextFile file;
+        file.write(content);
+        FileTextProvider provider(file.path());
+        provider.update();
+        QTEST(fromBytes(provider.getText(first, last)), "text");
+    }
+
+    void fileChunkQueries()
+    {
+        TextFile file;
+        file.write(numberedLines(8));
+        FileTextProvider provider(file.path());
+        provider.update();
+        const std::int64_t size = numberedLines(8).size();
+        QCOMPARE(provider.chunkCount(), 2);
+        QCOMPARE(provider.getChunkStartPos(1), size);
+        QCOMPARE(provider.getChunkEndPos(0), size - 1);
+        QCOMPARE(provider.getChunkEndPos(1), size - 1); // the last chunk ends at the last indexed byte
+        QCOMPARE(provider.getChunkNumber(7), 0);
+        QCOMPARE(provider.getLastLineForChunk(0), 7);
+        for (const std::int64_t outside : {std::int64_t(-1), std::int64_t(2)}) {
+            QCOMPARE(provider.getChunkStartPos(outside), -1);
+            QCOMPARE(provider.getChunkEndPos(outside), -1);
+            QCOMPARE(provider.getFirstLineForChunk(outside), -1);
+            QCOMPARE(provider.getLastLineForChunk(outside), -1);
+        }
+        QCOMPARE(provider.getChunkNumber(8), -1);
+        QCOMPARE(provider.getChunkNumber(-1), -1);
+
+        file.append("ninth\n");
+        provider.update();
+        QCOMPARE(provider.chunkCount(), 2);
+        QCOMPARE(provider.getChunkNumber(8), 1);
+        QCOMPARE(provider.getFirstLineForChunk(1), 8);
+        QCOMPARE(provider.getLastLineForChunk(1), 8);
+        QCOMPARE(fromBytes(provider.getText(8, 8)), QByteArray("ninth\n"));
+    }
+
+    void fileShrinksOrVanishes()
+    {
+        TextFile file;
+        file.write(numberedLines(12));
+        FileTextProvider provider(file.path());
+        provider.update();
+        QCOMPARE(provider.getLineCount(), 12);
+
+        file.write("new\nfile\n");
+        QVERIFY(provider.update());
+        QCOMPARE(allLines(provider), (QList<QByteArray>{"new\n", "file\n"}));
+        QCOMPARE(chunkStarts(provider), QList<qint64>{0});
+
+        file.remove();
+        QVERIFY(provider.update());
+        QCOMPARE(provider.getLineCount(), 0);
+        QCOMPARE(fromBytes(provider.getText(0, -1)), QByteArray());
+        QVERIFY(!provider.update());
+
+        file.write("back\n");
+        QVERIFY(provider.update());
+        QCOMPARE(allLines(provider), QList<QByteArray>{"back\n"});
+    }
+
+    void fileWithoutName()
+    {
+        FileTextProvider unnamed;
+        QVERIFY(!unnamed.update());
+        QCOMPARE(unnamed.getLineCount(), 0);
+        QVERIFY(!unnamed.isClearable());
+        QCOMPARE(unnamed.search("a", true, 0, 0, true), TextProvider::noMatch());
+    }
+
+    // One table for both providers: the file holds the lines joined by
+    // newlines (its last line open), the stream is given the same text.
+    void search_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("pattern");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<qint64>("line");
+        QTest::addColumn<qint64>("column");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<qint64>("foundLine");
+        QTest::addColumn<qint64>("foundColumn");
+
+        const QByteArray abab("abab");
+        QTest::newRow("forward from inside a match") << abab << QByteArray("ab") << true << 0LL << 1LL << true << 0LL << 2LL;
+        QTest::newRow("forward from the start") << abab << QByteArray("ab") << true << 0LL << 0LL << true << 0LL << 0LL;
+        QTest::newRow("forward from column -1") << abab << QByteArray("ba") << true << 0LL << -1LL << true << 0LL << 1LL;
+        QTest::newRow("backward before column 2") << abab << QByteArray("ab") << true << 0LL << 2LL << false << 0LL << 0LL;
+        QTest::newRow("backward before column 3") << abab << QByteArray("ab") << true << 0LL << 3LL << false << 0LL << 2LL;
+        QTest::newRow("backward from column 0: nothing before")
+            << abab << QByteArray("ab") << true << 0LL << 0LL << false << -1LL << -1LL;
+        QTest::newRow("backward from (1, 0) takes line 0 whole")
+            << QByteArray("abab\nxx") << QByteArray("ab") << true << 1LL << 0LL << false << 0LL << 2LL;
+        QTest::newRow("backward from column -1") << QByteArray("x\nabab") << QByteArray("ab") << true << 1LL << -1LL
+                                                 << false << 1LL << 2LL;
+        QTest::newRow("case folded") << QByteArray("xx\nab") << QByteArray("AB") << false << 0LL << 0LL << true << 1LL
+                                     << 0LL;
+        QTest::newRow("case kept") << QByteArray("xx\nab") << QByteArray("AB") << true << 0LL << 0LL << true << -1LL
+                                   << -1LL;
+        QTest::newRow("text folded too") << QByteArray("ABC") << QByteArray("bc") << false << 0LL << 0LL << true << 0LL
+                                         << 1LL;
+        QTest::newRow("non-ASCII bytes compared as they are")
+            << QByteArray("gr\xc3\xbc\xc3\x9f") << QByteArray("\xc3\x9f") << false << 0LL << 0LL << true << 0LL << 4LL;
+        QTest::newRow("forward from the last line") << QByteArray("ab\nx ab") << QByteArray("ab") << true << 1LL << 0LL
+                                                    << true << 1LL << 2LL;
+        QTest::newRow("backward reaches line 0") << QByteArray("ab\nx\ny") << QByteArray("ab") << true << 2LL << -1LL
+                                                 << false << 0LL << 0LL;
+        QTest::newRow("no wrap-around forward") << QByteArray("ab\nx") << QByteArray("ab") << true << 1LL << 0LL << true
+                                                << -1LL << -1LL;
+        QTest::newRow("no wrap-around backward") << QByteArray("x\nab") << QByteArray("ab") << true << 0LL << -1LL
+                                                 << false << -1LL << -1LL;
+        QTest::newRow("column past the line end: next line from its start")
+            << QByteArray("abc\nzz") << QByteArray("zz") << true << 0LL << 9LL << true << 1LL << 0LL;
+        QTest::newRow("never across a newline") << QByteArray("a\nb") << QByteArray("ab") << true << 0LL << -1LL << true
+                                                << -1LL << -1LL;
+        QTest::newRow("after NUL bytes") << QByteArray("a\0b ab", 6) << QByteArray("ab") << true << 0LL << 0LL << true
+                                         << 0LL << 4LL;
+        QByteArray many = numberedLines(30);
+        many.chop(1);
+        QTest::newRow("forward in a later chunk") << many << QByteArray("line 27") << true << 0LL << -1LL << true
+                                                  << 27LL << 0LL;
+        QTest::newRow("backward in an earlier chunk") << many << QByteArray("e 3.") << true << 29LL << -1LL << false
+                                                      << 3LL << 3LL;
+        QTest::newRow("empty pattern") << abab << QByteArray() << true << 0LL << 0LL << true << -1LL << -1LL;
+        QTest::newRow("start line past the end") << abab << QByteArray("ab") << true << 1LL << 0LL << true << -1LL
+                                                 << -1LL;
+        QTest::newRow("start line below 0") << abab << QByteArray("ab") << true << -1LL << 0LL << true << -1LL << -1LL;
+    }
+
+    void search()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, pattern);
+        QFETCH(bool, caseSensitive);
+        QFETCH(qint64, line);
+        QFETCH(qint64, column);
+        QFETCH(bool, forward);
+        QFETCH(qint64, foundLine);
+        QFETCH(qint64, foundColumn);
+        const TextProvider::Position expected{foundLine, foundColumn};
+
+        TextFile file;
+        file.write(text);
+        FileTextProvider fileProvider(file.path());
+        fileProvider.update();
+        QCOMPARE(fileProvider.search(bytes(pattern), caseSensitive, line, column, forward), expected);
+
+        StreamTextProvider streamProvider;
+        streamProvider.addText(bytes(text));
+        QCOMPARE(streamProvider.search(bytes(pattern), caseSensitive, line, column, forward), expected);
+    }
+
+    // Matches that straddle the file's read pieces (a few MiB) are found both ways.
+    void fileSearchAcrossReadPieces()
+    {
+        const int pieceSize = 1 << 22;
+        for (const int offset : {pieceSize - 3, pieceSize - 1, pieceSize, 2 * pieceSize - 2}) {
+            QByteArray content(2 * pieceSize + 100, 'x');
+            for (int i = 99; i < content.size(); i += 100)
+                content[i] = '\n';
+            content.replace(offset, 6, "NEEDLE");
+            TextFile file;
+            file.write(content);
+            FileTextProvider provider(file.path());
+            while (provider.update()) {
+            }
+            const qint64 line = content.left(offset).count('\n');
+            const qint64 column = offset - (content.lastIndexOf('\n', offset) + 1);
+            if (content.mid(offset, 6) != "NEEDLE")
+                continue; // a newline fell inside: no match by construction
+            QCOMPARE(provider.search("NEEDLE", true, 0, 0, true), TextProvider::Position(line, column));
+            QCOMPARE(provider.search("needle", false, provider.getLineCount() - 1, -1, false),
+                     TextProvider::Position(line, column));
+        }
+    }
+
+    void streamAddText_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QList<QByteArray>>("lines");
+
+        using Lines = QList<QByteArray>;
+        QTest::newRow("the first piece continues the last line")
+            << Lines{"ab", "c\nd", "\n", "e"} << Lines{"abc", "d", "e"};
+        QTest::newRow("a final newline opens an empty line") << Lines{"one\n"} << Lines{"one", ""};
+        QTest::newRow("empty lines kept") << Lines{"a\n\n\nb"} << Lines{"a", "", "", "b"};
+        QTest::newRow("only newlines") << Lines{"\n", "\n"} << Lines{"", "", ""};
+        QTest::newRow("NUL bytes kept") << Lines{QByteArray("a\0", 2), QByteArray("\0b\n", 3)}
+                                        << Lines{QByteArray("a\0\0b", 4), ""};
+        QTest::newRow("empty text adds nothing") << Lines{""} << Lines{};
+    }
+
+    void streamAddText()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<QByteArray>, lines);
+        StreamTextProvider provider;
+        for (const QByteArray& piece : pieces)
+            provider.addText(bytes(piece));
+        QCOMPARE(allLines(provider), lines);
+        QCOMPARE(fromBytes(provider.getText(0, -1)), lines.join('\n'));
+    }
+
+    void streamChangeFlag()
+    {
+        StreamTextProvider provider;
+        QVERIFY(provider.isClearable());
+        QVERIFY(provider.update()); // a new provider counts as changed
+        QVERIFY(!provider.update());
+        provider.addText(std::string());
+        QVERIFY(!provider.update());
+        provider.addText("one\n");
+        QVERIFY(provider.update());
+        QCOMPARE(fromBytes(provider.getText(0, -1)), QByteArray("one\n"));
+        QCOMPARE(provider.getLineLength(0), 3);
+        QCOMPARE(provider.getLineLength(2), 0);
+        provider.reset();
+        QCOMPARE(provider.getLineCount(), 0);
+        QVERIFY(provider.update());
+        QCOMPARE(fromBytes(provider.getText(0, -1)), QByteArray());
+    }
+};
+
+ZEL_TEST_GUILESS_MAIN(tst_TextProviders)
+#include "tst_TextProviders.moc"

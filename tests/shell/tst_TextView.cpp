@@ -1,0 +1,357 @@
+#include "TestMain.h"
+
+#include "ModalAnswerer.h"
+#include "TestApplication.h"
+
+#include <zel/FileTextProvider.h>
+#include <zel/StreamTextProvider.h>
+#include <zel/TextView.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+QByteArray numberedLines(int count, int from = 0)
+{
+    QByteArray text;
+    for (int i = from; i < from + count; ++i)
+        text += "line " + QByteArray::number(i) + '\n';
+    return text;
+}
+
+std::string bytes(const QByteArray& text)
+{
+    return std::string(text.constData(), std::size_t(text.size()));
+}
+
+} // namespace
+
+class tst_TextView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        new TestStore; // lives until the process ends
+        qRegisterMetaType<QAction*>();
+    }
+
+    void init()
+    {
+        m_view.reset(new TextView(nullptr, false));
+        m_view->resize(400, 300);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(m_view->getViewSize() > 5);
+    }
+
+    void cleanup() { m_view.reset(); }
+
+    void showsTheEndAndMovesWithKeys()
+    {
+        const QString path = writeFile(numberedLines(1000));
+        m_view->setTextProvider(new FileTextProvider(path.toStdString()));
+        const int size = m_view->getViewSize();
+        QCOMPARE(m_view->getViewTop(), 1000 - size);
+        QCOMPARE(m_view->getViewBottom(), 999);
+        QCOMPARE(shownText().split('\n').first(), QStringLiteral("line %1").arg(1000 - size));
+
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        QCOMPARE(m_view->getViewTop(), 0);
+        QCOMPARE(m_view->getViewBottom(), size - 1);
+        QCOMPARE(shownText().split('\n').first(), QStringLiteral("line 0"));
+        QTest::keyClick(textArea(), Qt::Key_Down);
+        QCOMPARE(m_view->getViewTop(), 1);
+        QTest::keyClick(textArea(), Qt::Key_PageDown);
+        QCOMPARE(m_view->getViewTop(), 1 + size);
+        QTest::keyClick(textArea(), Qt::Key_PageUp);
+        QTest::keyClick(textArea(), Qt::Key_Up);
+        QTest::keyClick(textArea(), Qt::Key_Up);
+        QCOMPARE(m_view->getViewTop(), 0);
+        QTest::keyClick(textArea(), Qt::Key_End);
+        QCOMPARE(m_view->getViewBottom(), 999);
+        QTest::keyClick(textArea(), Qt::Key_PageDown);
+        QCOMPARE(m_view->getViewTop(), 1000 - size);
+        QCOMPARE(scrollBar()->maximum(), 1000 - size);
+        QCOMPARE(scrollBar()->value(), 1000 - size);
+    }
+
+    void followsTheEndOnlyWhileItIsInView()
+    {
+        const QString path = writeFile(numberedLines(1000));
+        m_view->setTextProvider(new FileTextProvider(path.toStdString()));
+        const int size = m_view->getViewSize();
+        appendFile(path, numberedLines(10, 1000));
+        m_view->update();
+        QCOMPARE(m_view->getViewBottom(), 1009);
+        QCOMPARE(m_view->getViewTop(), 1010 - size);
+
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        appendFile(path, numberedLines(10, 1010));
+        m_view->update();
+        QCOMPARE(m_view->getViewTop(), 0);
+        QCOMPARE(scrollBar()->maximum(), 1020 - size);
+    }
+
+    void aShortTextFillsFromTheTop()
+    {
+        auto* stream = new StreamTextProvider;
+        stream->addText("first\nsecond");
+        m_view->setTextProvider(stream);
+        QCOMPARE(m_view->getViewTop(), 0);
+        QCOMPARE(m_view->getViewBottom(), 1);
+        QVERIFY(scrollBar()->isEnabled());
+        const int size = m_view->getViewSize();
+        stream->addText(QByteArray("\n" + numberedLines(size + 2)).chopped(1).toStdString());
+        m_view->update();
+        QCOMPARE(m_view->getViewBottom(), size + 3);
+        QCOMPARE(m_view->getViewTop(), 4);
+        stream->reset();
+        m_view->update();
+        QCOMPARE(shownText(), QString()); // a text that falls to no lines clears the area
+        QVERIFY(!scrollBar()->isEnabled());
+    }
+
+    void wheelScrollsFourLinesANotch()
+    {
+        m_view->setTextProvider(new FileTextProvider(writeFile(numberedLines(100)).toStdString()));
+        const int top = m_view->getViewTop();
+        wheel(120);
+        QCOMPARE(m_view->getViewTop(), top - 4);
+        wheel(-240);
+        QCOMPARE(m_view->getViewTop(), top);
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        wheel(120);
+        QCOMPARE(m_view->getViewTop(), 0);
+    }
+
+    void mouseSelectionIsCopied()
+    {
+        auto* stream = new StreamTextProvider;
+        stream->addText("abcd\nefgh");
+        m_view->setTextProvider(stream);
+        QWidget* viewport = textArea()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, pointAt(0, 2));
+        mouseMove(viewport, pointAt(1, 1));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointAt(1, 1));
+        QVERIFY(m_view->hasSelection());
+        QCOMPARE(textArea()->textCursor().selectedText(), QStringLiteral("cd\u2029e"));
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("cd\ne"));
+
+        // A click past the end of a row gives an empty selection there: Copy does nothing.
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(380, pointAt(0, 0).y()));
+        QVERIFY(!m_view->hasSelection());
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    void selectAllCopiesTheWholeText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("ended lines") << QByteArray("a\nb\n");
+        QTest::newRow("open last line") << QByteArray("a\nb");
+        QTest::newRow("non-ASCII") << QByteArray("gr\xc3\xbc\xc3\x9f\n\xe2\x82\xac\n");
+    }
+
+    void selectAllCopiesTheWholeText()
+    {
+        QFETCH(QByteArray, content);
+        m_view->setTextProvider(new FileTextProvider(writeFile(content).toStdString()));
+        QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(content));
+    }
+
+    void searchWithTheFindBar()
+    {
+        auto* stream = new StreamTextProvider;
+        stream->addText(bytes(numberedLines(50) + "needle one needle\n" + numberedLines(50, 51)));
+        m_view->setTextProvider(stream);
+        m_view->findText();
+        auto* findBar = m_view->findChild<QWidget*>(QStringLiteral("Text View Search Widget"));
+        QVERIFY(findBar && findBar->isVisible());
+        auto* warning = m_view->findChild<QLabel*>(QStringLiteral("warning label"));
+
+        QLineEdit* findText = findBar->findChild<QComboBox*>()->lineEdit();
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        QTest::keyClicks(findText, QStringLiteral("needle"));
+        QTRY_COMPARE(textArea()->textCursor().selectedText(), QStringLiteral("needle"));
+        QCOMPARE(m_view->getViewTop(), 50);
+        QVERIFY(!warning->isVisible());
+        // Next searches on from the match: the second one on the line.
+        QTest::keyClick(findText, Qt::Key_Return);
+        QTRY_COMPARE(textArea()->textCursor().selectionStart(), QStringLiteral("needle one ").size());
+        QTest::keyClicks(findText, QStringLiteral("x"));
+        QTRY_VERIFY(warning->isVisible());
+    }
+
+    void menuEntriesDependOnTheProvider()
+    {
+        auto* menu = m_view->findChild<QMenu*>(QStringLiteral("text view menu"));
+        QAction* custom = m_view->insertAction(QStringLiteral("Mine"));
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << action->text();
+        QCOMPARE(texts, (QStringList{"Find...", "Select All", "Copy", "Save As...", "Clear", "Mine"}));
+
+        QSignalSpy chosen(m_view.get(), &TextView::handlePopupSelection);
+        m_view->setTextProvider(new FileTextProvider(writeFile("a\n").toStdString()));
+        QCOMPARE(popupAndChoose(menu, nullptr), QStringList({"Find...", "Select All", "Copy", "Save As...", "Mine"}));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.takeFirst().at(0).value<QAction*>(), nullptr);
+
+        auto* stream = new StreamTextProvider;
+        stream->addText("log line\n");
+        m_view->setTextProvider(stream);
+        popupAndChoose(menu, custom);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.takeFirst().at(0).value<QAction*>(), custom);
+        QCOMPARE(popupAndChoose(menu, menu->actions().at(4)).last(), QStringLiteral("Mine"));
+        QCOMPARE(stream->getLineCount(), 0); // Clear empties the view and the provider
+        QCOMPARE(shownText(), QString());
+    }
+
+    void saveWritesTheBytesAsTheyAre()
+    {
+        QByteArray whole("valid \xc3\xbc, invalid \xff\xfe, NUL ");
+        whole += QByteArray(1, '\0') + " inside\r\n" + numberedLines(9000) + "open end";
+        m_view->setTextProvider(new FileTextProvider(writeFile(whole).toStdString()));
+        const QString copy = m_dir.filePath(QStringLiteral("copy.txt"));
+        QVERIFY(m_view->saveTextTo(copy));
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), whole);
+
+        auto* stream = new StreamTextProvider;
+        stream->addText(bytes(whole));
+        m_view->setTextProvider(stream);
+        QVERIFY(m_view->saveTextTo(copy));
+        file.seek(0);
+        QCOMPARE(file.readAll(), whole);
+    }
+
+    void saveReportsAWriteError()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no full device to write to");
+        m_view->setTextProvider(new FileTextProvider(writeFile(numberedLines(100)).toStdString()));
+        QString title;
+        QString text;
+        ModalAnswerer answerer(QStringLiteral("ErrorMessage"), [&](QWidget* box) {
+            title = box->windowTitle();
+            ModalAnswerer::clickButton(QStringLiteral("OK button"))(box);
+        });
+        QVERIFY(!m_view->saveTextTo(QStringLiteral("/dev/full")));
+        QVERIFY(answerer.answered());
+        QCOMPARE(title, QStringLiteral("Save File Error"));
+        QVERIFY(answerer.text().contains(QStringLiteral("Unable to write to file\n/dev/full")));
+    }
+
+    void copyRefusesAHugeSelection()
+    {
+        QByteArray line(1023, 'x');
+        line += '\n';
+        const QString path = m_dir.filePath(QStringLiteral("huge.log"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 65 * 1024; ++i)
+            file.write(line);
+        file.close();
+        m_view->setTextProvider(new FileTextProvider(path.toStdString()));
+        QTRY_COMPARE(m_view->getLineCount(), 65 * 1024);
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        ModalAnswerer answerer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(answerer.answered());
+        QVERIFY(answerer.text().contains(QStringLiteral("Save As")));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+private:
+    QTextEdit* textArea() const { return m_view->findChild<QTextEdit*>(QStringLiteral("text area")); }
+    QScrollBar* scrollBar() const { return m_view->findChild<QScrollBar*>(QStringLiteral("scroll bar")); }
+    QString shownText() const { return textArea()->toPlainText(); }
+
+    QString writeFile(const QByteArray& content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("view%1.log").arg(++m_files));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+    void appendFile(const QString& path, const QByteArray& content)
+    {
+        QFile file(path);
+        file.open(QIODevice::Append);
+        file.write(content);
+    }
+
+    // A point inside the row at the column's character.
+    QPoint pointAt(int row, int column) const
+    {
+        const QFontMetrics metrics(textArea()->font());
+        const QString line = shownText().split('\n').at(row);
+        return QPoint(4 + metrics.horizontalAdvance(line.left(column)) + 1,
+                      row * metrics.lineSpacing() + metrics.lineSpacing() / 2);
+    }
+
+    void mouseMove(QWidget* widget, const QPoint& position)
+    {
+        QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+
+    void wheel(int delta)
+    {
+        QWidget* viewport = textArea()->viewport();
+        const QPoint centre = viewport->rect().center();
+        QWheelEvent event(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    // Opens the context menu with a right click, chooses the action (none:
+    // dismisses it) and returns the texts of the entries it showed.
+    QStringList popupAndChoose(QMenu* menu, QAction* action)
+    {
+        QStringList shown;
+        QTimer::singleShot(0, menu, [&] {
+            QTRY_VERIFY(menu->isVisible());
+            for (QAction* entry : menu->actions()) {
+                if (entry->isVisible())
+                    shown << entry->text();
+            }
+            if (action) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        QTest::mouseClick(textArea()->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        return shown;
+    }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    std::unique_ptr<TextView> m_view;
+};
+
+ZEL_TEST_MAIN(tst_TextView)
+#include "tst_TextView.moc"

@@ -1,0 +1,168 @@
+#include "MemoryTreeModel.h"
+
+#include <zel/TreeModelChange.h>
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+MemoryTreeModel::MemoryTreeModel()
+{
+    m_nodes.emplace(zel::KSLPath(), Node());
+}
+
+void MemoryTreeModel::add(const std::string& path, const Parameters& parameters)
+{
+    const zel::KSLPath object(path);
+    Q_ASSERT_X(!object.isRoot(), "MemoryTreeModel::add", "the root is always there");
+    auto existing = m_nodes.find(object);
+    if (existing == m_nodes.end() || !existing->second.isObject) {
+        node(object.getParentObject().getFullPath()).children.push_back(object);
+        existing = m_nodes.insert_or_assign(object, Node()).first;
+    }
+    for (const auto& [name, value] : parameters)
+        existing->second.parameters[name] = value;
+}
+
+void MemoryTreeModel::addAll(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+        add(path);
+}
+
+void MemoryTreeModel::remove(const std::string& path)
+{
+    const zel::KSLPath object(path);
+    PathVector& siblings = node(object.getParentObject().getFullPath()).children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+    forget(object);
+}
+
+void MemoryTreeModel::forget(const zel::KSLPath& path)
+{
+    const auto found = m_nodes.find(path);
+    if (found == m_nodes.end())
+        return;
+    const PathVector children = found->second.children;
+    m_nodes.erase(found);
+    for (const zel::KSLPath& child : children)
+        forget(child);
+}
+
+void MemoryTreeModel::reorder(const std::string& parent, const std::vector<std::string>& names)
+{
+    PathVector& children = node(parent).children;
+    PathVector ordered;
+    for (const std::string& name : names) {
+        zel::KSLPath child(parent);
+        child.push_back(name);
+        const auto found = std::find(children.begin(), children.end(), child);
+        Q_ASSERT_X(found != children.end(), "MemoryTreeModel::reorder", "no such child");
+        ordered.push_back(*found);
+        children.erase(found);
+    }
+    ordered.insert(ordered.end(), children.begin(), children.end());
+    children = std::move(ordered);
+}
+
+void MemoryTreeModel::setParameter(const std::string& path, const std::string& name, const std::string& value)
+{
+    node(path).parameters[name] = value;
+}
+
+void MemoryTreeModel::removeParameter(const std::string& path, const std::string& name)
+{
+    node(path).parameters.erase(name);
+}
+
+void MemoryTreeModel::listStrayChild(const std::string& parent, const std::string& child)
+{
+    node(parent).children.push_back(zel::KSLPath(child));
+    Node stray;
+    stray.isObject = false;
+    m_nodes.emplace(zel::KSLPath(child), stray);
+}
+
+void MemoryTreeModel::notifyChange()
+{
+    notify(zel::TreeModelChange());
+}
+
+MemoryTreeModel::Node& MemoryTreeModel::node(const std::string& path)
+{
+    const auto found = m_nodes.find(zel::KSLPath(path));
+    Q_ASSERT_X(found != m_nodes.end(), "MemoryTreeModel", "no such object");
+    if (found == m_nodes.end())
+        qFatal("MemoryTreeModel: no object %s", path.c_str());
+    return found->second;
+}
+
+const MemoryTreeModel::Node* MemoryTreeModel::find(const zel::KSLPath& path) const
+{
+    const auto found = m_nodes.find(path);
+    return found == m_nodes.end() ? nullptr : &found->second;
+}
+
+bool MemoryTreeModel::hasObject(const zel::KSLPath& path) const
+{
+    const Node* found = find(path);
+    return found && found->isObject;
+}
+
+void MemoryTreeModel::getChildObjectPaths(const zel::KSLPath& path, PathVector& out) const
+{
+    ++m_childQueries;
+    if (const Node* found = find(path))
+        out.insert(out.end(), found->children.begin(), found->children.end());
+}
+
+bool MemoryTreeModel::hasChildObjects(const zel::KSLPath& path) const
+{
+    const Node* found = find(path);
+    return found && !found->children.empty();
+}
+
+void MemoryTreeModel::getChildObjectNamesByType(const zel::KSLPath& path, const std::string& type,
+                                                std::vector<std::string>& out) const
+{
+    if (const Node* found = find(path)) {
+        for (const zel::KSLPath& child : found->children) {
+            if (child.getLastType() == type)
+                out.push_back(child.getLastName());
+        }
+    }
+}
+
+void MemoryTreeModel::getChildObjectPathsByType(const zel::KSLPath& path, const std::string& type,
+                                                PathVector& out) const
+{
+    if (const Node* found = find(path)) {
+        for (const zel::KSLPath& child : found->children) {
+            if (child.getLastType() == type)
+                out.push_back(child);
+        }
+    }
+}
+
+bool MemoryTreeModel::hasParameter(const zel::KSLPath& objectPath, const std::string& name) const
+{
+    const Node* found = find(objectPath);
+    return found && found->parameters.count(name) > 0;
+}
+
+std::string MemoryTreeModel::getParameterValue(const zel::KSLPath& objectPath, const std::string& name) const
+{
+    const Node* found = find(objectPath);
+    if (!found)
+        return std::string();
+    const auto parameter = found->parameters.find(name);
+    return parameter == found->parameters.end() ? std::string() : parameter->second;
+}
+
+void MemoryTreeModel::getParameterNames(const zel::KSLPath& objectPath, std::vector<std::string>& out) const
+{
+    if (const Node* found = find(objectPath)) {
+        for (const auto& [name, value] : found->parameters)
+            out.push_back(name);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <zel/TreeAndLeafReadModel.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// An in-memory tree model for tests: objects with text parameters, children in
+// the order they were added (or rearranged), and a notify trigger. Changes do
+// not notify by themselves; notifyChange() tells the observers, as the engine
+// model does after a batch of commands.
+class MemoryTreeModel : public zel::TreeAndLeafReadModel
+{
+public:
+    using Parameters = std::map<std::string, std::string>;
+
+    MemoryTreeModel();
+
+    // Appends the object as the last child of its parent, which must exist.
+    // An object already there keeps its place and gets the parameters added.
+    void add(const std::string& path, const Parameters& parameters = {});
+    // Adds each path, parents before children.
+    void addAll(const std::vector<std::string>& paths);
+    // The object and everything below it.
+    void remove(const std::string& path);
+    // Puts the children of parent in the order of names ("TYPE:name" components);
+    // children not named keep their order after them.
+    void reorder(const std::string& parent, const std::vector<std::string>& names);
+    void setParameter(const std::string& path, const std::string& name, const std::string& value);
+    void removeParameter(const std::string& path, const std::string& name);
+    // Lists child under parent without making it an object: an inconsistent model.
+    void listStrayChild(const std::string& parent, const std::string& child);
+
+    void notifyChange(); // notify(TreeModelChange())
+    int childQueries() const { return m_childQueries; } // getChildObjectPaths calls so far
+
+    bool hasObject(const zel::KSLPath& path) const override;
+    void getChildObjectPaths(const zel::KSLPath& path, PathVector& out) const override;
+    bool hasChildObjects(const zel::KSLPath& path) const override;
+    void getChildObjectNamesByType(const zel::KSLPath& path, const std::string& type,
+                                   std::vector<std::string>& out) const override;
+    void getChildObjectPathsByType(const zel::KSLPath& path, const std::string& type, PathVector& out) const override;
+    using zel::TreeAndLeafReadModel::getParameterValue;
+    using zel::TreeAndLeafReadModel::hasParameter;
+    bool hasParameter(const zel::KSLPath& objectPath, const std::string& name) const override;
+    std::string getParameterValue(const zel::KSLPath& objectPath, const std::string& name) const override;
+    void getParameterNames(const zel::KSLPath& objectPath, std::vector<std::string>& out) const override;
+
+private:
+    struct Node
+    {
+        PathVector children;
+        Parameters parameters;
+        bool isObject = true;
+    };
+
+    Node& node(const std::string& path); // fails the test program when missing
+    const Node* find(const zel::KSLPath& path) const;
+    void forget(const zel::KSLPath& path);
+
+    std::map<zel::KSLPath, Node> m_nodes; // the root included
+    mutable int m_childQueries = 0;
+};

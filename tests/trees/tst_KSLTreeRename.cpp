@@ -1,0 +1,325 @@
+#include "TestMain.h"
+
+#include <zel/KSLTreeAdaptor.h>
+#include <zel/KSLPath.h>
+#include <zel/KSLTreeItem.h>
+#include <zel/NameValidatorIF.h>
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "ModalAnswerer.h"
+
+using zel::KSLObjectTree;
+using zel::KSLTreeItem;
+
+namespace {
+const QString c_inlet = QStringLiteral("/CASE:c1/BOUNDARY:in");
+const QString c_outlet = QStringLiteral("/CASE:c1/BOUNDARY:out");
+
+// Every path is free but those it was told are taken.
+class TakenPaths : public zel::NameValidatorIF
+{
+public:
+    bool isValidPath(const zel::KSLPath&) const override { return true; }
+    bool isPathAvailable(const zel::KSLPath& path) const override { return !taken.count(path.getFullPath()); }
+    std::set<std::string> taken{"/CASE:c1/BOUNDARY:out"};
+};
+
+class Adaptor : public KSLTreeAdaptor
+{
+public:
+    using KSLTreeAdaptor::KSLTreeAdaptor;
+    using KSLTreeAdaptor::tree;
+
+protected:
+    void doUpdateKSL() override {}
+};
+
+// A shown, active window with a tree whose items show their names, as
+// trees fed from the engine do, and a line edit to take the focus away.
+struct Fixture
+{
+    Fixture()
+    {
+        adaptor = new Adaptor(&window, "adaptor");
+        elsewhere = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(adaptor);
+        layout->addWidget(elsewhere);
+        window.resize(400, 400);
+        for (const QString& path : {QStringLiteral("/CASE:c1"), c_inlet, c_outlet}) {
+            adaptor->addObject(path, QString());
+            adaptor->setCaption(path, adaptor->getName(path).second);
+        }
+        adaptor->setOpen(QStringLiteral("/CASE:c1"), true);
+    }
+
+    bool show()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    // Starts the rename of the inlet and gives its open editor, or null.
+    QLineEdit* startRename(const QString& format, const zel::NameValidatorIF* validator)
+    {
+        adaptor->setSelected(c_inlet, true);
+        adaptor->renameObject(c_inlet, format, validator);
+        QLineEdit* editor = openEditor();
+        if (editor && !QTest::qWaitFor([editor] { return editor->hasFocus(); }))
+            return nullptr;
+        return editor;
+    }
+
+    QLineEdit* openEditor() const
+    {
+        for (QLineEdit* editor : adaptor->tree()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    }
+
+    QWidget window;
+    Adaptor* adaptor;
+    QLineEdit* elsewhere;
+    TakenPaths validator;
+};
+} // namespace
+
+class tst_KSLTreeRename : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endOfEdit_data();
+    void endOfEdit();
+    void takenNameShowsTheErrorBox();
+    void escapeCancelsAndTabStays();
+    void deletingIsNeverRefused();
+    void captionThatIsNoNameIsNoRename();
+    void formatLimitsTyping_data();
+    void formatLimitsTyping();
+    void onlyWithOneSelectedObject();
+    void startingTouchesNoCheckBox();
+};
+
+void tst_KSLTreeRename::endOfEdit_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byFocusLoss");
+    QTest::addColumn<QString>("reported"); // null: nothing
+
+    QTest::newRow("new name, Return") << QString() << "Outlet 2" << false << "Outlet 2";
+    QTest::newRow("new name, focus loss") << QString() << "Outlet 2" << true << "Outlet 2";
+    QTest::newRow("old name") << QString() << "in" << false << QString();
+    QTest::newRow("empty") << QString() << "" << false << QString();
+    QTest::newRow("blanks only") << ".*" << "   " << false << QString();
+    QTest::newRow("blanks around") << ".*" << "  Inflow  " << true << "Inflow";
+}
+
+// Return closes the editor, which also takes its focus: one report all the same.
+void tst_KSLTreeRename::endOfEdit()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(bool, byFocusLoss);
+    QFETCH(QString, reported);
+    Fixture f;
+    QVERIFY(f.show());
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    QLineEdit* editor = f.startRename(format, &f.validator);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("in"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("in"));
+
+    if (typed.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->text(), typed);
+    if (byFocusLoss)
+        f.elsewhere->setFocus();
+    else
+        QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!f.openEditor());
+    if (!byFocusLoss)
+        f.elsewhere->setFocus(); // a later focus loss changes nothing
+
+    if (reported.isNull()) {
+        QCOMPARE(renamed.count(), 0);
+    } else {
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(renamed.at(0).at(0).toString(), c_inlet);
+        QCOMPARE(renamed.at(0).at(1).toString(), reported);
+    }
+    // The tree shows the new name only when it is filled again.
+    QCOMPARE(f.adaptor->tree()->find(c_inlet, false)->text(), QStringLiteral("in"));
+}
+
+void tst_KSLTreeRename::takenNameShowsTheErrorBox()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    QLineEdit* editor = f.startRename(QString(), &f.validator);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("out"));
+
+    QString title;
+    QString text;
+    QWidget* parent = nullptr;
+    ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        parent = box->parentWidget();
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(answerer.answered());
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("Object 'out' already exists\nor it is a reserved name.\nPlease use a different name."));
+    QCOMPARE(parent, f.adaptor->tree());
+    QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(renamed.count(), 0);
+
+    // Without a validator any new name goes.
+    QVERIFY(f.show()); // the box took the activation with it
+    editor = f.startRename(QString(), nullptr);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("out"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(renamed.count(), 1);
+    QCOMPARE(renamed.at(0).at(1).toString(), QStringLiteral("out"));
+}
+
+void tst_KSLTreeRename::escapeCancelsAndTabStays()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    QLineEdit* editor = f.startRename(QString(), &f.validator);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("Inflow"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::keyClick(editor, Qt::Key_Backtab);
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(f.openEditor(), editor);
+    QCOMPARE(editor->text(), QStringLiteral("Inflow"));
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!f.openEditor());
+    f.elsewhere->setFocus();
+    QCOMPARE(renamed.count(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_KSLTreeRename::deletingIsNeverRefused()
+{
+    Fixture f;
+    f.adaptor->setCaption(c_inlet, QStringLiteral("x12"));
+    QVERIFY(f.show());
+    QLineEdit* editor = f.startRename(QStringLiteral("x[0-9]+"), &f.validator);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete); // "12" does not fit
+    QCOMPARE(editor->text(), QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->text(), QStringLiteral("1"));
+    QTest::keyClicks(editor, QStringLiteral("a")); // typing is still judged
+    QCOMPARE(editor->text(), QStringLiteral("1"));
+
+    // What does not fit the format is no name: the edit ends without a report.
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(renamed.count(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Items that show their type with the name start the editor with that text;
+// Return on it renames nothing.
+void tst_KSLTreeRename::captionThatIsNoNameIsNoRename()
+{
+    Fixture f;
+    f.adaptor->setCaption(c_inlet, QStringLiteral("BOUNDARY : in"));
+    QVERIFY(f.show());
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    QLineEdit* editor = f.startRename(QString(), nullptr);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("BOUNDARY : in"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(renamed.count(), 0);
+}
+
+void tst_KSLTreeRename::formatLimitsTyping_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    // An empty format is the default name pattern, not a pattern that refuses every key.
+    QTest::newRow("default: a name") << QString() << "Inlet 2|b" << "Inlet 2|b";
+    QTest::newRow("default: no leading digit") << QString() << "2x" << "x";
+    QTest::newRow("default: no comma") << QString() << "a,b" << "ab";
+    QTest::newRow("own format") << "[A-Z]+" << "AbC" << "AC";
+}
+
+void tst_KSLTreeRename::formatLimitsTyping()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Fixture f;
+    QVERIFY(f.show());
+    QLineEdit* editor = f.startRename(format, &f.validator);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->text(), shown);
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+void tst_KSLTreeRename::onlyWithOneSelectedObject()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    f.adaptor->setExtendedSelect(true);
+    f.adaptor->setSelected(c_inlet, true);
+    f.adaptor->setSelected(c_outlet, true);
+    f.adaptor->renameObject(c_inlet, QString(), &f.validator);
+    QVERIFY(!f.openEditor());
+    f.adaptor->clearSelection();
+    f.adaptor->renameObject(c_inlet, QString(), &f.validator);
+    QVERIFY(!f.openEditor());
+}
+
+void tst_KSLTreeRename::startingTouchesNoCheckBox()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    f.adaptor->setCheckable(c_inlet, true);
+    f.adaptor->setCheckbox(c_inlet, true);
+    QSignalSpy toggled(f.adaptor, QOverload<QString, bool>::of(&KSLTreeAdaptor::stateChanged));
+    QLineEdit* editor = f.startRename(QString(), &f.validator);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(toggled.count(), 0);
+    QVERIFY(f.adaptor->isChecked(c_inlet));
+    QVERIFY(!(f.adaptor->tree()->find(c_inlet, false)->flags() & Qt::ItemIsEditable));
+}
+
+ZEL_TEST_MAIN(tst_KSLTreeRename)
+
+#include "tst_KSLTreeRename.moc"
