@@ -1,5 +1,6 @@
 #include "DemoApplication.h"
 
+#include "CommandEditorPage.h"
 #include "DemoConfigStore.h"
 #include "DemoExpressionPopups.h"
 #include "DemoHostLink.h"
@@ -222,6 +223,8 @@ void DemoApplication::allCommandsDone(DemoMainWindow& window)
     if (!window.objectTree()->pendingSelection().isEmpty())
         std::fprintf(stderr, "zel-demo: no object \"%s\" to select\n",
                      qPrintable(window.objectTree()->pendingSelection()));
+    if (!m_options.tab.isEmpty())
+        showStartPage(window);
     if (!m_options.findText.isEmpty())
         window.objectTree()->findText(m_options.findText);
     if (!m_options.focusParameter.isEmpty())
@@ -232,6 +235,18 @@ void DemoApplication::allCommandsDone(DemoMainWindow& window)
     }
     if (m_options.quitWhenIdle)
         QCoreApplication::exit(0);
+}
+
+// --tab: the page in front; the Command Editor shows the selected object's KSL.
+void DemoApplication::showStartPage(DemoMainWindow& window)
+{
+    if (!window.showPage(m_options.tab)) {
+        std::fprintf(stderr, "zel-demo: no page \"%s\" to show\n", qPrintable(m_options.tab));
+        return;
+    }
+    const QString selected = window.objectTree()->currentObjectPath();
+    if (m_options.tab == QStringLiteral("Command Editor") && !selected.isEmpty())
+        window.commandEditor()->showObject(selected);
 }
 
 void DemoApplication::focusParameterRow(DemoMainWindow& window)

@@ -22,6 +22,7 @@ private:
     void queueCommands(ScriptRunner& runner);
     void allCommandsDone(DemoMainWindow& window);
     void focusParameterRow(DemoMainWindow& window);
+    void showStartPage(DemoMainWindow& window);
     void screenshotWhileSolving(DemoMainWindow& window);
     bool takeScreenshots(DemoMainWindow& window);
 

@@ -1,5 +1,6 @@
 #include "DemoMainWindow.h"
 
+#include "CommandEditorPage.h"
 #include "DemoExpressionPane.h"
 #include "DemoFileDialog.h"
 #include "DemoPickHandler.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -106,12 +108,18 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     columnLayout->addWidget(m_expressionPane);
     m_splitter->insertWidget(0, treeColumn);
     setPickHandler(new DemoPickHandler(m_tree)); // rows waiting for a pick take objects clicked in the tree
-    m_params = new ObjectParamsView(engine, m_splitter);
-    m_splitter->addWidget(m_params);
+    m_editPages = new QTabWidget(m_splitter);
+    m_editPages->setObjectName(QStringLiteral("editPages"));
+    m_params = new ObjectParamsView(engine, m_editPages);
+    m_editPages->addTab(m_params, zel::QUserMsg("Object Editor"));
+    m_commandEditor = new CommandEditorPage(m_editPages);
+    m_editPages->addTab(m_commandEditor, zel::QUserMsg("Command Editor"));
+    m_splitter->addWidget(m_editPages);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});
     connect(m_tree, &ObjectTreeView::objectSelected, m_params, &ObjectParamsView::showObject);
     connect(m_tree, &ObjectTreeView::editRequested, this, &DemoMainWindow::editObject);
+    connect(m_tree, &ObjectTreeView::commandEditRequested, this, &DemoMainWindow::editInCommandEditor);
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
     connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this,
             [this](const QString& text) { getStatusBar()->showMessage(text, c_messageMs); });
@@ -134,6 +142,23 @@ void DemoMainWindow::editObject(const QString& path)
             return;
         }
     }
+}
+
+void DemoMainWindow::editInCommandEditor(const QString& path)
+{
+    showPage(zel::QUserMsg("Command Editor"));
+    m_commandEditor->showObject(path);
+}
+
+bool DemoMainWindow::showPage(const QString& title)
+{
+    for (int i = 0; m_editPages && i < m_editPages->count(); ++i) {
+        if (m_editPages->tabText(i) == title) {
+            m_editPages->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 void DemoMainWindow::objectListsUpdated()

@@ -3,12 +3,14 @@
 #include <zel/AppWindowBase.h>
 #include <zel/HelpLink.h>
 
+class CommandEditorPage;
 class DemoExpressionPane;
 class DemoToolRunner;
 class ObjectParamsView;
 class ObjectTreeView;
 class QPlainTextEdit;
 class QSplitter;
+class QTabWidget;
 class RemoteEngineInterface;
 
 // The demo's main window: the engine's object tree on the left of a splitter
@@ -19,7 +21,8 @@ class RemoteEngineInterface;
 // the log pane at the bottom, shown from the first run on. Progress and messages
 // go to the status bar.
 // The selected object opens in its editor, with the state lines it would send
-// below it; Apply sends them. After every update of the object cache the
+// below it; Apply sends them. Beside the editor, the Command Editor page shows
+// an object's KSL to edit and process as text. After every update of the object cache the
 // window tells the editors (the engine API's notify()), so tree and editor
 // follow the engine.
 class DemoMainWindow : public AppWindowBase, public HelpLink
@@ -34,6 +37,9 @@ public:
     void attachEngine(RemoteEngineInterface* engine);
     ObjectTreeView* objectTree() const { return m_tree; }
     ObjectParamsView* objectParams() const { return m_params; }
+    CommandEditorPage* commandEditor() const { return m_commandEditor; }
+    // Brings the edit area's page of that title ("Object Editor", "Command Editor") to the front.
+    bool showPage(const QString& title);
     DemoExpressionPane* expressionPane() const { return m_expressionPane; }
     bool engineHasQuit() const { return m_engineHasQuit; }
     QPlainTextEdit* logPane() const { return m_log; }
@@ -70,11 +76,14 @@ private:
     void createLogPane();
     void objectListsUpdated();
     void editObject(const QString& path);
+    void editInCommandEditor(const QString& path);
     void reportHostTask(const QString& text);
 
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;
     ObjectParamsView* m_params = nullptr;
+    QTabWidget* m_editPages = nullptr;
+    CommandEditorPage* m_commandEditor = nullptr;
     DemoExpressionPane* m_expressionPane = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
     QPlainTextEdit* m_log = nullptr;

@@ -11,7 +11,7 @@ struct Definitions
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
         parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find,
-                           toolCommand, fileDialog});
+                           toolCommand, fileDialog, tab});
     }
 
     QCommandLineParser parser;
@@ -30,6 +30,10 @@ struct Definitions
     const QCommandLineOption focus{QStringLiteral("focus"),
                                    QStringLiteral("That parameter's row takes the focus once the commands are done."),
                                    QStringLiteral("NAME")};
+    const QCommandLineOption tab{QStringLiteral("tab"),
+                                 QStringLiteral("The edit area's page shown at start; the Command Editor shows the "
+                                                "selected object."),
+                                 QStringLiteral("NAME")};
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Writes the window to a PNG once the commands are done, and quits."), QStringLiteral("FILE")};
@@ -107,6 +111,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.solve = parser.isSet(definitions.solve);
     options.focusParameter = parser.value(definitions.focus);
     options.selectPath = parser.value(definitions.select);
+    options.tab = parser.value(definitions.tab);
     options.findText = parser.value(definitions.find);
     options.host = parser.isSet(definitions.host);
     options.fileDialog = parser.isSet(definitions.fileDialog);

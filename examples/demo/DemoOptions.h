@@ -14,6 +14,7 @@ struct DemoOptions
     bool solve = false;        // --solve: send ">solve" after loading the model
     QString focusParameter;    // --focus NAME: that parameter's row takes the focus once the commands are done
     QString selectPath;        // --select PATH: the object shown at start, instead of the first
+    QString tab;               // --tab NAME: the edit area's page shown at start ("Command Editor": the selected object's KSL)
     QString findText;          // --find TEXT: the tree's find bar opens with the text once the commands are done
     bool host = false;         // --host: host mode; the engine's scenario plays the project host
     int replyTimeoutSeconds = 0; // --reply-timeout SECONDS: how long a request may go unanswered (0: the library's)

@@ -2,11 +2,13 @@
 
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
+#include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/SearchBar.h>
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScopedValueRollback>
 
 namespace {
@@ -54,6 +56,8 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QWidget* parent)
     connect(this, QOverload<QString, bool>::of(&KSLTreeAdaptor::stateChanged), this,
             &ObjectTreeView::toggleVisibility);
     connect(this, &KSLTreeAdaptor::deleteObjectPressed, this, &ObjectTreeView::deleteSelectedObject);
+    connect(this, &KSLTreeAdaptor::rightButtonClicked, this,
+            [this](QTreeWidgetItem* item, const QPoint& globalPos, int) { showContextMenu(item, globalPos); });
     connect(objects, &zel::KSLObjectTree::returnPressed, this, [this] {
         const QString path = currentObjectPath();
         if (!path.isEmpty())
@@ -154,6 +158,19 @@ void ObjectTreeView::deleteSelectedObject()
     auto* item = dynamic_cast<zel::KSLTreeItem*>(tree()->currentItem());
     if (item && item->getName().first != zel::KSLObjectTree::paramType())
         m_engine->sendKSL(QStringLiteral("> delete ") + item->getPath() + QLatin1Char('\n'));
+}
+
+// The menu of the object under the pointer (or of its parameter's object).
+void ObjectTreeView::showContextMenu(QTreeWidgetItem* item, const QPoint& globalPos)
+{
+    const QString path = objectPathOf(item);
+    if (path.isEmpty())
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("objectTreeMenu"));
+    QAction* edit = menu.addAction(zel::QUserMsg("Edit in Command Editor"));
+    connect(edit, &QAction::triggered, this, [this, path] { emit commandEditRequested(path); });
+    menu.exec(globalPos);
 }
 
 void ObjectTreeView::findText(const QString& text)

@@ -45,6 +45,7 @@ public:
 signals:
     void objectSelected(const QString& path); // empty when nothing is selected
     void editRequested(const QString& path); // Return on an object or one of its parameters
+    void commandEditRequested(const QString& path); // "Edit in Command Editor" from the context menu
 
 public slots:
     void refresh();
@@ -72,6 +73,7 @@ private:
     void selectAfterRefresh(const QString& selected);
     void toggleVisibility(const QString& path, bool checked);
     void deleteSelectedObject();
+    void showContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
     void sendRename(const QString& path, const QString& newName);
     void appendObjectKSL(QString& out, const zel::KSLPath& path, const QString& header, int depth) const;
     QString objectPathOf(const QTreeWidgetItem* item) const; // a parameter item gives its object

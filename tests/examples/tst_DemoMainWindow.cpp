@@ -4,6 +4,7 @@
 // object tree follows the cache, the slow solve shows its progress, F1 asks
 // the help server for the topic under the mouse pointer.
 #include "DemoConfigStore.h"
+#include "CommandEditorPage.h"
 #include "DemoMainWindow.h"
 #include "DemoPickHandler.h"
 #include "DemoToolRunner.h"
@@ -30,6 +31,7 @@
 #include <zel/ValexSelector.h>
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
+#include <zel/KSLEditor.h>
 #include <zel/KSLTreeItem.h>
 #include <zel/ListParamWgt.h>
 #include <zel/ListWidget.h>
@@ -59,7 +61,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -156,6 +163,7 @@ private slots:
     void toolOutputGoesToTheLogAndItsEndToTheStatusBar();
     void saveStateChecksTheNameBeforeSending();
     void f1AsksForTheTopicUnderThePointer();
+    void commandEditorReplacesTheObject();
 };
 
 void tst_DemoMainWindow::treeFollowsTheCache()
@@ -1067,6 +1075,78 @@ void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()
                                             .match(QString::fromUtf8(file.readAll()));
     QVERIFY(pid.hasMatch());
     ::kill(static_cast<pid_t>(pid.captured(1).toInt()), SIGTERM);
+}
+
+
+namespace {
+
+// Picks the entry with this text from the pop-up menu once it is open.
+void chooseFromMenu(const QString& text, int polls = 500)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) {
+        if (polls > 0)
+            QTimer::singleShot(10, [text, polls] { chooseFromMenu(text, polls - 1); });
+        return;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+            return;
+        }
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+}
+
+} // namespace
+
+// "Edit in Command Editor" shows the object's KSL, highlighted, in replace
+// mode; edited and processed, it replaces the engine's object and the tree follows.
+void tst_DemoMainWindow::commandEditorReplacesTheObject()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    const QString path = QStringLiteral("/WIREFRAME:Mesh Lines");
+    QTRY_VERIFY(tree->itemForPath(path));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QTreeWidgetItem* mesh = tree->itemForPath(path);
+    tree->view()->scrollToItem(mesh);
+    const QPoint at = tree->view()->viewport()->mapTo(&f.window, tree->view()->visualItemRect(mesh).center());
+    QTimer::singleShot(0, [] { chooseFromMenu(QStringLiteral("Edit in Command Editor")); });
+    QTest::mouseClick(f.window.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+
+    auto* pages = f.window.findChild<QTabWidget*>(QStringLiteral("editPages"));
+    QTRY_COMPARE(pages->currentWidget(), f.window.commandEditor());
+    auto* edit = f.window.commandEditor()->findChild<QTextEdit*>(QStringLiteral("ksl editor line edit"));
+    QTRY_COMPARE(edit->toPlainText(),
+                 QStringLiteral("&replace WIREFRAME: Mesh Lines\n  Line Width = 1\n  Visibility = Off\nEND\n"));
+    bool headerCyan = false; // the header line is highlighted
+    for (const QTextLayout::FormatRange& range : edit->document()->firstBlock().layout()->formats())
+        headerCyan |= range.start == 0 && range.format.foreground().color() == QColor(Qt::darkCyan);
+    QVERIFY(headerCyan);
+
+    // Drop the line width, switch the lines on, process.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("On"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("&replace WIREFRAME: Mesh Lines\n  Visibility = On\nEND\n"));
+    QTest::mouseClick(f.window.commandEditor()->findChild<QPushButton*>(QStringLiteral("Process")), Qt::LeftButton);
+
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(path, QStringLiteral("Visibility")), QStringLiteral("On"));
+    QCOMPARE(f.engine->getObjectParamValueByPath(path, QStringLiteral("Line Width")), QString());
+    QTRY_COMPARE(tree->itemForPath(path)->checkState(0), Qt::Checked);
+    QCOMPARE(childTexts(tree->itemForPath(path)), QStringList{"Visibility|On"});
+    QCOMPARE(edit->toPlainText(), QStringLiteral("&replace WIREFRAME: Mesh Lines\n  Visibility = On\nEND\n"));
 }
 
 ZEL_TEST_MAIN(tst_DemoMainWindow)

@@ -86,6 +86,18 @@ void tst_EngineModel::applyKsl_data()
         << QStringList{"PARAMETERIZATION:\n INPUT FIELD:Size\n  Method = Parameter\n END\nEND\n",
                        ">deleteQXParam Size\n"}
         << ":" << QStringList();
+    QTest::newRow("a replacing block drops the parameters and children it does not name")
+        << QStringList{"A:a\n p = 0\n q = 1\n B:b\n  x = 1\n END\n C:c\n  y = 2\n END\nEND\n",
+                       "&replace A: a\n q = 5\n C: c\n  z = 3\n END\nEND\n"}
+        << ":\n/A:a: q=SX;5\n/A:a/C:c: y=SX;2 z=SX;3" << QStringList();
+    QTest::newRow("a nested replacing block leaves its parent alone")
+        << QStringList{"A:a\n p = 0\n B:b\n  x = 1\n  y = 2\n END\nEND\n", "A: a\n  &replace B: b\n    y = 3\n  END\nEND\n"}
+        << ":\n/A:a: p=SX;0\n/A:a/B:b: y=SX;3" << QStringList();
+    QTest::newRow("replacing keeps unset catalogue parameters")
+        << QStringList{"VECTOR:v\n  Id = 9\nEND\n", "&replace VECTOR: v\n  Id = 8\nEND\n"}
+        << ":\n/VECTOR:v: Id=SI;8 Length=NX;1" << QStringList();
+    QTest::newRow("a replacing block of a new object creates it")
+        << QStringList{"&replace A: a\n x = 1\nEND\n"} << ":\n/A:a: x=SX;1" << QStringList();
     QTest::newRow("a deleted object opened again is new")
         << QStringList{"A:a\n x = 1\n> delete /A:a\nEND\nA:a\n y = 2\nEND\n"} << ":\n/A:a: y=SX;2"
         << QStringList();

@@ -30,6 +30,8 @@ void tst_KslCommandParser::parseLine_data()
     QTest::newRow("singleton with colon") << "UNIT SYSTEM:" << KslStatement{Kind::Object, "UNIT SYSTEM", "", 3} << true;
     QTest::newRow("X:X is a singleton") << "B:B" << KslStatement{Kind::Object, "B", "", 3} << true;
     QTest::newRow("name with blanks") << "VECTOR:Vector 1" << KslStatement{Kind::Object, "VECTOR", "Vector 1", 3} << true;
+    QTest::newRow("replacing object") << "  &replace A: a" << KslStatement{Kind::Object, "A", "a", 3, true} << true;
+    QTest::newRow("replacing singleton") << "&replace LEGEND:" << KslStatement{Kind::Object, "LEGEND", "", 3, true} << true;
     QTest::newRow("parameter") << "    x = 1" << KslStatement{Kind::Parameter, "x", "1", 3} << true;
     QTest::newRow("empty value") << "x = " << KslStatement{Kind::Parameter, "x", "", 3} << true;
     QTest::newRow("value with = and :") << "Expr = a=b:c" << KslStatement{Kind::Parameter, "Expr", "a=b:c", 3} << true;

@@ -4,6 +4,11 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/KSLBranchEditor.h
   include/zel/ObjectEditControllerBase.h
   include/zel/PrintEditor.h
+  include/zel/KSLEditor.h
+  include/zel/KSLImportInterface.h
+  include/zel/KSLSyntaxHighlighter.h
+  include/zel/QStringPair.h
+  include/zel/ZELTextEdit.h
   include/zel/FullNameValidator.h
   src/editors/KSLObjectWidget.cpp
   src/editors/KSLObjectEditor.cpp
@@ -14,4 +19,10 @@ target_sources(ZELGuiApplication PRIVATE
   src/editors/PrintEditor.cpp
   src/editors/FullNameValidator.cpp
   src/editors/StopPicking.h
+  src/editors/KSLEditor.cpp
+  src/editors/KSLImportInterface.cpp
+  src/editors/KSLObjectText.cpp
+  src/editors/KSLObjectText.h
+  src/editors/KSLSyntaxHighlighter.cpp
+  src/editors/ZELTextEdit.cpp
 )

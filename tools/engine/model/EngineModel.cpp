@@ -14,6 +14,7 @@ QStringList EngineModel::applyKsl(const QString& text)
     KslCommandParser::Result parsed = KslCommandParser::parse(text);
     QStringList errors = parsed.errors;
     std::vector<QString> openPaths{m_tree.root()->path};
+    m_replaceBlocks.clear();
     for (const KslStatement& s : parsed.statements)
         applyStatement(s, openPaths, errors);
     if (openPaths.size() > 1)
@@ -28,18 +29,29 @@ void EngineModel::applyStatement(const KslStatement& s, std::vector<QString>& op
         // Inside a deleted block the block's path stays open, so that its END still matches.
         EngineObject* parent = openBlock(openPaths.back(), s.line, errors);
         openPaths.push_back(parent ? openObject(parent, s.first, s.second)->path : openPaths.back());
+        if (parent) {
+            const auto enclosing = m_replaceBlocks.find(parent->path);
+            if (enclosing != m_replaceBlocks.end())
+                enclosing->second.children.insert(openPaths.back());
+            if (s.replace)
+                m_replaceBlocks[openPaths.back()] = ReplaceBlock();
+        }
         break;
     }
     case KslStatement::Kind::Parameter:
         if (EngineObject* object = openBlock(openPaths.back(), s.line, errors)) {
             const ParamTemplate* t = m_definition.findTemplate(object->type, s.first);
             m_tree.setParam(object, s.first, s.second, true, t ? t->external : true);
+            const auto replacing = m_replaceBlocks.find(object->path);
+            if (replacing != m_replaceBlocks.end())
+                replacing->second.parameters.insert(s.first);
         }
         break;
     case KslStatement::Kind::End:
-        if (openPaths.size() > 1)
+        if (openPaths.size() > 1) {
+            closeReplaceBlock(openPaths.back());
             openPaths.pop_back();
-        else
+        } else
             errors << QStringLiteral("line %1: END without an open block").arg(s.line);
         break;
     case KslStatement::Kind::Action:
@@ -72,6 +84,33 @@ EngineObject* EngineModel::openObject(EngineObject* parent, const QString& type,
             m_tree.setParam(object, t.name, t.value, t.set, t.external);
     }
     return object;
+}
+
+// The end of a "&replace" block: the children it did not name and the set
+// external parameters it did not write are deleted (and with them an object
+// left empty, as for any deletion).
+void EngineModel::closeReplaceBlock(const QString& path)
+{
+    const auto block = m_replaceBlocks.find(path);
+    if (block == m_replaceBlocks.end())
+        return;
+    const ReplaceBlock written = block->second;
+    m_replaceBlocks.erase(block);
+    const EngineObject* object = m_tree.find(path);
+    if (!object)
+        return;
+    QStringList children;
+    for (const auto& [childPath, child] : object->children)
+        if (!written.children.count(childPath))
+            children << childPath;
+    QStringList parameters;
+    for (const auto& [name, parameter] : object->params)
+        if (parameter.set && parameter.external && !written.parameters.count(name))
+            parameters << name;
+    for (const QString& child : children)
+        m_tree.deleteObject(child);
+    for (const QString& name : parameters)
+        m_tree.deleteParam(path, name);
 }
 
 void EngineModel::applyAction(const KslStatement& s, QStringList& errors)

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <set>
+
 namespace zel::engine {
 
 struct KslStatement;
@@ -34,10 +37,19 @@ private:
     void applyAction(const KslStatement& s, QStringList& errors);
     void deletePath(const QString& path, int line, QStringList& errors);
     EngineObject* openObject(EngineObject* parent, const QString& type, const QString& name);
+    void closeReplaceBlock(const QString& path);
+
+    // What a "&replace" block wrote so far; on its END the rest of the object goes.
+    struct ReplaceBlock
+    {
+        std::set<QString> parameters;
+        std::set<QString> children; // paths
+    };
 
     ModelDefinition m_definition;
     EngineTree m_tree;
     QStringList m_actions;
+    std::map<QString, ReplaceBlock> m_replaceBlocks; // by object path, while open
 };
 
 } // namespace zel::engine

@@ -49,13 +49,16 @@ KslStatement KslCommandParser::parseLine(const QString& raw, int number, QString
         return {Kind::Parameter, name, line.mid(eq + 1).trimmed(), number};
     }
     if (colon > 0) {
-        const QString type = line.left(colon).trimmed();
+        const QString replacePrefix = QStringLiteral("&replace ");
+        const bool replace = line.startsWith(replacePrefix);
+        const int typeStart = replace ? replacePrefix.size() : 0;
+        const QString type = line.mid(typeStart, colon - typeStart).trimmed();
         QString name = line.mid(colon + 1).trimmed();
         if (name == type)
             name.clear();
         if (type.isEmpty() || !isValidObjectPart(type) || !isValidObjectPart(name))
             *error = QStringLiteral("line %1: invalid object header \"%2\"").arg(number).arg(line);
-        return {Kind::Object, type, name, number};
+        return {Kind::Object, type, name, number, replace};
     }
     *error = QStringLiteral("line %1: cannot read \"%2\"").arg(number).arg(line);
     return {Kind::End, QString(), QString(), number};

@@ -1,0 +1,7 @@
+#include <zel/KSLImportInterface.h>
+
+namespace zel {
+
+KSLImportInterface::~KSLImportInterface() = default;
+
+} // namespace zel

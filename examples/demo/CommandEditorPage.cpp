@@ -1,0 +1,44 @@
+#include "CommandEditorPage.h"
+
+#include <zel/KSLEditor.h>
+#include <zel/QUserMsg.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QVBoxLayout>
+
+DemoSnippetImporter::DemoSnippetImporter(QWidget* dialogParent)
+    : m_dialogParent(dialogParent)
+{
+}
+
+QString DemoSnippetImporter::getImportText()
+{
+    const QString snippet = QDir(QString::fromUtf8(ZEL_DEMO_DATA_DIR)).filePath(QStringLiteral("snippet.ksl"));
+    const QString file = QFileDialog::getOpenFileName(m_dialogParent, zel::QUserMsg("Import KSL"), snippet,
+                                                      zel::QUserMsg("KSL files (*.ksl);;All files (*)"), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    QFile input(file);
+    if (file.isEmpty() || !input.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(input.readAll());
+}
+
+CommandEditorPage::CommandEditorPage(QWidget* parent)
+    : QWidget(parent)
+    , m_importer(this)
+    , m_editor(new KSLEditor(this, "commandEditor", true, &m_importer))
+{
+    setObjectName(QStringLiteral("commandEditorPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editor);
+}
+
+CommandEditorPage::~CommandEditorPage() = default;
+
+void CommandEditorPage::showObject(const QString& path)
+{
+    m_editor->printState(path);
+}

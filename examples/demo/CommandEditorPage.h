@@ -1,0 +1,36 @@
+#pragma once
+
+#include <zel/KSLImportInterface.h>
+
+#include <QWidget>
+
+class KSLEditor;
+
+// Imports a KSL file the user picks, starting at the snippet shipped with the demo.
+class DemoSnippetImporter : public zel::KSLImportInterface
+{
+public:
+    explicit DemoSnippetImporter(QWidget* dialogParent);
+    QString getImportText() override; // empty when the user cancels or the file cannot be read
+
+private:
+    QWidget* m_dialogParent;
+};
+
+// The "Command Editor" page: the KSL command editor in replace mode, so an
+// object shown in it and processed replaces the engine's object.
+class CommandEditorPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CommandEditorPage(QWidget* parent = nullptr);
+    ~CommandEditorPage() override;
+
+    KSLEditor* editor() const { return m_editor; }
+    void showObject(const QString& path);
+
+private:
+    DemoSnippetImporter m_importer;
+    KSLEditor* m_editor;
+};
