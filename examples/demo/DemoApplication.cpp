@@ -5,6 +5,7 @@
 #include "DemoExpressionPopups.h"
 #include "DemoHostLink.h"
 #include "DemoMainWindow.h"
+#include "DemoToolRunner.h"
 #include "ObjectTreeView.h"
 #include "ScriptRunner.h"
 
@@ -21,6 +22,7 @@
 #include <zel/SocketServer.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +69,32 @@ QString splashScreenshotFile(const QString& file)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral("-splash.") + info.suffix());
 }
 
+QString fileDialogScreenshotFile(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-filedialog.") + info.suffix());
+}
+
+// File > Save State..., written to the file once it shows, then cancelled.
+bool takeFileDialogScreenshot(DemoMainWindow& window, const QString& file)
+{
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        saved = dialog->grab().save(file);
+        dialog->reject();
+    });
+    poll.start(20);
+    window.saveState();
+    std::printf("%s %s\n", saved ? "File dialog screenshot written to" : "Could not write file dialog screenshot",
+                qPrintable(file));
+    return saved;
+}
+
 } // namespace
 
 // Run unattended, nobody could answer the fatal-error dialog: the report goes
@@ -111,6 +139,8 @@ int DemoApplication::run(int, char**)
     QObject::connect(engine, &RemoteEngineInterface::updateObjectLists, &window,
                      [vocabulary] { vocabulary->invalidateCache(); });
     window.attachEngine(engine);
+    if (!m_options.toolCommand.isEmpty())
+        window.toolRunner()->setCommand({m_options.toolCommand.cbegin(), m_options.toolCommand.cend()});
     window.objectTree()->selectWhenShown(m_options.selectPath);
     if (m_options.host) {
         m_hostLink = new DemoHostLink(&window);
@@ -227,7 +257,7 @@ void DemoApplication::focusParameterRow(DemoMainWindow& window)
         return;
     }
     window.activateWindow();
-    row->setFocus(Qt::OtherFocusReason);
+    row->setFocus(Qt::TabFocusReason); // as a Tab into the row: a float row opens its editor
 }
 
 // With --solve, the screenshot shows the engine's progress in the status bar.
@@ -258,6 +288,8 @@ bool DemoApplication::takeScreenshots(DemoMainWindow& window)
                     qPrintable(splashFile));
         saved = saved && splashSaved;
     }
+    if (m_options.fileDialog)
+        saved = takeFileDialogScreenshot(window, fileDialogScreenshotFile(m_options.screenshotFile)) && saved;
     std::fflush(stdout);
     window.hideSplashScreen();
     return saved;

@@ -2,14 +2,27 @@
 
 #include <zel/ConfigStoreBase.h>
 
-// The demo's run-time configuration: its icons, splash picture and name. It has no file dialog.
+#include <memory>
+
+class DemoFileDialog;
+
+// The demo's run-time configuration: its icons, splash picture and name, and
+// its file dialog, whose history and options are kept in the configuration
+// directory from one run to the next.
 class DemoConfigStore : public ConfigStoreBase
 {
 public:
     DemoConfigStore();
+    ~DemoConfigStore() override;
 
     QString getAppName() override;
+    void destroyFileDialog() override; // after each request: the dialog's state is written
 
 protected:
-    void createBaseFileDialog() override {}
+    void createBaseFileDialog() override;
+
+private:
+    QString dialogStateFile() const;
+
+    std::unique_ptr<DemoFileDialog> m_fileDialog;
 };

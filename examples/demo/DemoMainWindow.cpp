@@ -2,10 +2,14 @@
 
 #include "CommandEditorPage.h"
 #include "DemoExpressionPane.h"
+#include "DemoFileDialog.h"
 #include "DemoPickHandler.h"
+#include "DemoToolRunner.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
+#include <zel/ConfigStoreBase.h>
+#include <zel/FileChecker.h>
 #include <zel/JavaHelpServer.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/ParamPanel.h>
@@ -15,8 +19,11 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
+#include <QFileDialog>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -37,6 +44,7 @@ DemoMainWindow::DemoMainWindow(int externalPort)
     m_splitter->setObjectName(QStringLiteral("mainSplitter"));
     m_splitter->setChildrenCollapsible(false);
     centralWidget()->layout()->addWidget(m_splitter);
+    createLogPane();
     createMenus();
     createProgressBar();
     enableInterruptButton();
@@ -53,9 +61,15 @@ void DemoMainWindow::createMenus()
     QAction* solveAction = file->addAction(zel::QUserMsg("&Solve"), this, &DemoMainWindow::solve);
     solveAction->setObjectName(QStringLiteral("solveAction"));
     solveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    QAction* saveStateAction = file->addAction(zel::QUserMsg("Save &State..."), this, &DemoMainWindow::saveState);
+    saveStateAction->setObjectName(QStringLiteral("saveStateAction"));
     file->addSeparator();
     QAction* quitAction = file->addAction(zel::QUserMsg("&Quit"), this, &QWidget::close);
     quitAction->setShortcut(QKeySequence::Quit);
+
+    QMenu* tools = menuBar()->addMenu(zel::QUserMsg("&Tools"));
+    QAction* runToolAction = tools->addAction(zel::QUserMsg("&Run Tool"), this, &DemoMainWindow::runTool);
+    runToolAction->setObjectName(QStringLiteral("runToolAction"));
 
     QMenu* help = menuBar()->addMenu(zel::QUserMsg("&Help"));
     QAction* contextAction = help->addAction(zel::QUserMsg("&Context Help"), this, &DemoMainWindow::contextHelp);
@@ -63,6 +77,22 @@ void DemoMainWindow::createMenus()
     contextAction->setShortcut(QKeySequence(Qt::Key_F1));
     contextAction->setShortcutContext(Qt::ApplicationShortcut);
     help->addAction(zel::QUserMsg("&Installation"), this, &AppWindowBase::helpInstallation);
+}
+
+void DemoMainWindow::createLogPane()
+{
+    auto* dock = new QDockWidget(zel::QUserMsg("Log"), this);
+    dock->setObjectName(QStringLiteral("logDock"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_log = new QPlainTextEdit(dock);
+    m_log->setObjectName(QStringLiteral("logPane"));
+    m_log->setReadOnly(true);
+    m_log->setMaximumBlockCount(10000); // a chatty tool cannot fill the memory
+    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    dock->setWidget(m_log);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->hide(); // until a tool runs: the edit area keeps its height
+    m_tools = new DemoToolRunner(m_log, getStatusBar(), this);
 }
 
 void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
@@ -144,6 +174,36 @@ void DemoMainWindow::solve()
         return;
     getStatusBar()->showMessage(zel::QUserMsg("Solving..."), c_messageMs);
     m_engine->sendKSL(QStringLiteral(">solve\n"));
+}
+
+void DemoMainWindow::runTool()
+{
+    m_log->parentWidget()->show();
+    m_tools->run();
+}
+
+void DemoMainWindow::saveState()
+{
+    ConfigStoreBase* store = ConfigStoreBase::baseInstance();
+    auto* dialog = static_cast<DemoFileDialog*>(store->getBaseFileDialog());
+    dialog->setSaveStateSelection(m_stateSelection);
+    // The writability check asks before an existing file is replaced, so the dialog does not.
+    const QString file = dialog->getFileName(DemoFileDialog::c_stateFileType, m_stateFile, false, true);
+    const QString objects = dialog->getSaveStateSelection();
+    store->destroyFileDialog();
+    if (file.isEmpty() || !saveStateTo(file, objects))
+        return;
+    m_stateFile = file;
+    m_stateSelection = objects;
+}
+
+bool DemoMainWindow::saveStateTo(const QString& fileName, const QString& objects)
+{
+    if (!m_engine || !FileChecker::isGoodForWriting(fileName, zel::QUserMsg("State file"), this))
+        return false;
+    m_engine->sendKSL(QStringLiteral(">savestate filename = %1, objects = %2\n").arg(fileName, objects));
+    getStatusBar()->showMessage(zel::QUserMsg("State saved to %1").arg(fileName.toStdString()), c_messageMs);
+    return true;
 }
 
 void DemoMainWindow::contextHelp()

@@ -5,15 +5,21 @@
 
 class CommandEditorPage;
 class DemoExpressionPane;
+class DemoToolRunner;
 class ObjectParamsView;
 class ObjectTreeView;
+class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
 class RemoteEngineInterface;
 
 // The demo's main window: the engine's object tree on the left of a splitter
 // and the edit area on the right, a File menu that runs the slow solve, a Help
-// menu, and F1 for context help. Progress and messages go to the status bar.
+// menu, and F1 for context help. File > Save State... asks for a state file and
+// the objects it holds, and asks the engine to save them once the name passed the
+// writability check; Tools > Run Tool runs a child program whose output goes to
+// the log pane at the bottom, shown from the first run on. Progress and messages
+// go to the status bar.
 // The selected object opens in its editor, with the state lines it would send
 // below it; Apply sends them. Beside the editor, the Command Editor page shows
 // an object's KSL to edit and process as text. After every update of the object cache the
@@ -36,6 +42,8 @@ public:
     bool showPage(const QString& title);
     DemoExpressionPane* expressionPane() const { return m_expressionPane; }
     bool engineHasQuit() const { return m_engineHasQuit; }
+    QPlainTextEdit* logPane() const { return m_log; }
+    DemoToolRunner* toolRunner() const { return m_tools; }
 
     void quitApplication() override;
 
@@ -56,10 +64,16 @@ public:
 public slots:
     void interruptOperation() override;
     void solve();
+    void runTool(); // shows the log pane, hidden until then
+    // Asks for a state file and the objects it holds, and sends the choice to the engine.
+    void saveState();
+    // False, having told the user why, when the name cannot be written. No objects named: all of them.
+    bool saveStateTo(const QString& fileName, const QString& objects = QString());
     void contextHelp();
 
 private:
     void createMenus();
+    void createLogPane();
     void objectListsUpdated();
     void editObject(const QString& path);
     void editInCommandEditor(const QString& path);
@@ -72,5 +86,9 @@ private:
     CommandEditorPage* m_commandEditor = nullptr;
     DemoExpressionPane* m_expressionPane = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
+    QPlainTextEdit* m_log = nullptr;
+    DemoToolRunner* m_tools = nullptr;
     bool m_engineHasQuit = false;
+    QString m_stateFile; // the last state file saved, and the objects it held
+    QString m_stateSelection;
 };

@@ -1,6 +1,7 @@
 #include "DemoOptions.h"
 
 #include <QCommandLineParser>
+#include <QProcess>
 
 namespace {
 
@@ -9,7 +10,8 @@ struct Definitions
     Definitions()
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
-        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find, tab});
+        parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find,
+                           toolCommand, fileDialog, tab});
     }
 
     QCommandLineParser parser;
@@ -38,6 +40,9 @@ struct Definitions
     const QCommandLineOption find{QStringLiteral("find"),
                                   QStringLiteral("The object tree's find bar opens with the text once the commands are done."),
                                   QStringLiteral("TEXT")};
+    const QCommandLineOption fileDialog{
+        QStringLiteral("file-dialog"),
+        QStringLiteral("With --screenshot, also opens File > Save State... and writes the dialog to FILE-filedialog.png.")};
     const QCommandLineOption host{
         QStringLiteral("host"),
         QStringLiteral("Host mode: talks to the project host that the engine's scenario plays after REDY.")};
@@ -45,6 +50,10 @@ struct Definitions
         QStringLiteral("reply-timeout"),
         QStringLiteral("How long the engine may leave a request unanswered before the demo gives up on it."),
         QStringLiteral("SECONDS")};
+    const QCommandLineOption toolCommand{
+        QStringLiteral("tool-command"),
+        QStringLiteral("The program and arguments that Tools > Run Tool runs, instead of the engine's --help."),
+        QStringLiteral("COMMAND")};
 };
 
 bool parseHostAndPort(const QString& text, DemoOptions* options)
@@ -89,6 +98,13 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
             return false;
         }
     }
+    if (parser.isSet(definitions.toolCommand)) {
+        options.toolCommand = QProcess::splitCommand(parser.value(definitions.toolCommand));
+        if (options.toolCommand.isEmpty()) {
+            *error = QStringLiteral("option \"--tool-command\" needs a program");
+            return false;
+        }
+    }
     options.screenshotFile = parser.value(definitions.screenshot);
     options.scriptFile = parser.value(definitions.script);
     options.quitWhenIdle = parser.isSet(definitions.quitWhenIdle);
@@ -98,6 +114,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.tab = parser.value(definitions.tab);
     options.findText = parser.value(definitions.find);
     options.host = parser.isSet(definitions.host);
+    options.fileDialog = parser.isSet(definitions.fileDialog);
     *out = options;
     return true;
 }

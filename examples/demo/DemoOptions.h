@@ -18,6 +18,8 @@ struct DemoOptions
     QString findText;          // --find TEXT: the tree's find bar opens with the text once the commands are done
     bool host = false;         // --host: host mode; the engine's scenario plays the project host
     int replyTimeoutSeconds = 0; // --reply-timeout SECONDS: how long a request may go unanswered (0: the library's)
+    QStringList toolCommand;   // --tool-command "PROGRAM ARGS": what Tools > Run Tool runs (the engine's --help if empty)
+    bool fileDialog = false;   // --file-dialog: with --screenshot, File > Save State... is opened and written too
 
     // False with *error set for an unknown option, a missing value, a stray argument or a bad HOST:PORT.
     static bool parse(const QStringList& arguments, DemoOptions* out, QString* error);

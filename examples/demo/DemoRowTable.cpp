@@ -5,6 +5,10 @@
 
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
+#include <zel/FileParamWgt.h>
+#include <zel/FloatListParamWgt.h>
+#include <zel/FloatParamWgt.h>
+#include <zel/GuiUnitSystemHandler.h>
 #include <zel/HorizontalParamWgtGroup.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/PickingComboParamWgt.h>
@@ -64,6 +68,7 @@ const QList<Entry>& table()
          QStringLiteral("variable")},
         {c_unitSystem, QStringLiteral("Preferred Units System"), Kind::Combo,
          {QStringLiteral("SI"), QStringLiteral("CGS"), QStringLiteral("US Customary"), QStringLiteral("Custom")}, {}},
+        {c_unitSystem, QStringLiteral("Update Units to Preferred"), Kind::Logical, {}, {}},
         {c_unitSystem, QStringLiteral("Length Units"), Kind::ComboPairs, {}, {}, 0, 0,
          {{QStringLiteral("Metre"), QStringLiteral("m")}, {QStringLiteral("Centimetre"), QStringLiteral("cm")},
           {QStringLiteral("Millimetre"), QStringLiteral("mm")}, {QStringLiteral("Inch"), QStringLiteral("in")},
@@ -74,6 +79,10 @@ const QList<Entry>& table()
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("VarMax"), Kind::Float, {}, {}, 0, 100},
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Profile"), Kind::FloatList, {}, {}, 0, 0},
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Length"), Kind::Integer, {}, {}, 1, 10},
+        {QStringLiteral("HARDCOPY"), QStringLiteral("Hardcopy Filename"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
+         QStringLiteral("Print File")},
+        {QStringLiteral("HARDCOPY"), QStringLiteral("Working Directory"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
+         QStringLiteral("Local Directory")},
     };
     return entries;
 }
@@ -109,10 +118,15 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         combo->setValuePairList(entry.pairs);
         return combo;
     }
-    case Kind::Float:
-        return named(new DemoFloatRow(parent, objectPath, float(entry.minimum), float(entry.maximum)), entry.parameter);
+    case Kind::Float: {
+        // A value/expression selector beside the edit, a slider over the range.
+        auto* row = named(new FloatParamWgt(true, parent, nullptr, objectPath), entry.parameter);
+        row->setRange(float(entry.minimum), float(entry.maximum), QString());
+        row->enableParameterization(); // in the project host only
+        return row;
+    }
     case Kind::FloatList:
-        return named(new DemoListRow(parent, objectPath), entry.parameter);
+        return named(new FloatListParamWgt(parent, nullptr, objectPath, QString(), true, true), entry.parameter);
     case Kind::Integer:
         return named(new DemoSpinRow(parent, objectPath, int(entry.minimum), int(entry.maximum)), entry.parameter);
     case Kind::Picking: // editable: any object picked is a choice
@@ -129,6 +143,9 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         combo->setSecondValueList(entry.secondChoices);
         return combo;
     }
+    case Kind::FileName: // a missing file refused, an existing one to be overwritten asked about
+        return named(new FileParamWgt(entry.fileType, QString(), parent, nullptr, objectPath, true, true),
+                     entry.parameter);
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }
@@ -158,6 +175,22 @@ void fillGroup(ParamWgtGroup* group, const Entry& entry, const QString& objectTy
     }
 }
 
+// The quantity type of an object's "Units": the first whose base units match.
+QString quantityTypeOf(const ParamMap& parameters)
+{
+    const auto units = parameters.find(QStringLiteral("Units"));
+    if (units == parameters.end() || units->second.trimmed().isEmpty())
+        return QString();
+    zel::GuiUnitSystemHandler& service = zel::GuiUnitSystemHandler::instance();
+    const QString base = service.getBaseUnitsFromUnits(units->second);
+    for (const QString& quantityType : service.getAllQuantityTypeNames()) {
+        if (!zel::GuiUnitSystemHandler::isSpecialQuantityType(quantityType)
+            && service.getBaseUnitsFromQuantity(quantityType) == base)
+            return quantityType;
+    }
+    return QString();
+}
+
 } // namespace
 
 void addRows(ParamWgtContainer* panel, const QString& type, const ParamMap& parameters)
@@ -172,11 +205,15 @@ void addRows(ParamWgtContainer* panel, const QString& type, const ParamMap& para
                 inGroups.insert(name);
         }
     }
+    const QString quantityType = quantityTypeOf(parameters);
     for (const auto& parameter : parameters) {
         if (inGroups.contains(parameter.first))
             continue;
         const Entry entry = entryFor(type, parameter.first);
         ParamWgt* row = createRow(entry, panel, QString());
+        // A number row takes the units of the object it belongs to.
+        if (auto* number = qobject_cast<FloatParamWgtBase*>(row); number && !quantityType.isEmpty())
+            number->setQuantityType(quantityType);
         if (entry.kind == Kind::Group)
             fillGroup(static_cast<ParamWgtGroup*>(row), entry, type, parameters);
         panel->addParamWgt(row, true);

@@ -25,14 +25,15 @@ enum class Kind {
     Group,   // a switchable group around other parameters, itself "On" / "Off"
     Combo,   // one of the entry's choices, from a drop-down list
     ComboPairs, // a drop-down list that shows names and writes the matching values
-    Float,     // a number with a slider over the entry's range
-    FloatList, // numbers separated by commas, runs of equal values compacted
+    Float,     // a number with the units of the object's "Units", a slider over the entry's range, or an expression
+    FloatList, // numbers with the object's units, runs of equal values shown compacted
     Integer,   // a spin box with a pop-up slider over the entry's range
     Picking,   // object paths, several joined; focused, it takes objects clicked in the tree
     ObjectList, // the objects of the entry's category, those of the value selected; New, Edit, Delete
     Variable,  // one of the engine's variables, the others behind a "More Variables" button
     ColourMap, // one of the engine's colour maps, or its default one
     TwoLists,  // the entry's choices in a drop-down; its longer list behind a button, in a locator dialog
+    FileName,  // a file or directory name, typed or chosen in the file dialog for the entry's file type
 };
 
 struct Entry
@@ -47,6 +48,7 @@ struct Entry
     QList<std::pair<QString, QString>> pairs{}; // ComboPairs: (shown name, value written), in order
     QString category{};                         // ObjectList: the engine's category
     QStringList secondChoices{};                // TwoLists: the longer list offered by the dialog
+    QString fileType{};                         // FileName: the file dialog's type
 };
 
 const QList<Entry>& table();

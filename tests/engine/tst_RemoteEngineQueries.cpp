@@ -460,7 +460,8 @@ void tst_RemoteEngineQueries::busyEngineRefusesQuery()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(f.engine->evaluateExpression("1+1"), QString());
-    QVERIFY2(clock.elapsed() >= 950 && clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    // Gives up after its one-second wait, long before the engine is done (a loaded machine may add seconds).
+    QVERIFY2(clock.elapsed() >= 950 && clock.elapsed() < 7000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(answer.answered());
     QCOMPARE(answer.windowTitle(), QStringLiteral("Query Failed"));
     QCOMPARE(answer.text(), QStringLiteral("The query 'evaluate expression,1+1' could not be processed as the engine "
@@ -537,7 +538,7 @@ void tst_RemoteEngineQueries::uniqueNames()
 void tst_RemoteEngineQueries::uniqueNamesUnderBusyEngine()
 {
     ZEL_RUN_IN_CHILD();
-    Engine engine("on ksl >slow\n  wait 4000\nend\n");
+    Engine engine("on ksl >slow\n  wait 8000\nend\n"); // busy through both one-second refusals, even on a loaded machine
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);

@@ -7,6 +7,7 @@
 #include "CommandEditorPage.h"
 #include "DemoMainWindow.h"
 #include "DemoPickHandler.h"
+#include "DemoToolRunner.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
@@ -17,8 +18,17 @@
 
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
+#include <zel/ComboBoxWgt.h>
+#include <zel/FileParamWgt.h>
 #include <zel/FloatListEditor.h>
+#include <zel/FloatListParamWgt.h>
+#include <zel/FloatParamWgt.h>
 #include <zel/FloatValueEditor.h>
+#include <zel/FloatValueEditorBase.h>
+#include <zel/FloatWgtStackBase.h>
+#include <zel/LineDisplayWgt.h>
+#include <zel/QXParameterSelector.h>
+#include <zel/ValexSelector.h>
 #include <zel/GroupCheck.h>
 #include <zel/GroupRoller.h>
 #include <zel/KSLEditor.h>
@@ -39,10 +49,17 @@
 #include <zel/VariableSelectionDialog.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QMenu>
 #include <QStatusBar>
@@ -77,10 +94,13 @@ QStringList childTexts(const QTreeWidgetItem* item)
 // engine that plays the demo's scenario, and the demo model loaded.
 struct DemoFixture
 {
-    DemoFixture()
+    // An external port above 0 runs the window in host mode; the engine gets any extra arguments.
+    explicit DemoFixture(int externalPort = 0, const QStringList& engineArguments = {})
+        : window(externalPort)
     {
-        started = engineProcess.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--model",
-                                       QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
+        started = engineProcess.start(QStringList{"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"),
+                                                  "--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")}
+                                      + engineArguments);
         if (!started)
             return;
         engine = new RemoteEngineInterface(store);
@@ -129,6 +149,8 @@ private slots:
     void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
     void numberRowsEditTheVector();
+    void hostModeRowBindsToHostParameter();
+    void floatRowsShowPreferredUnitsWhenTheModelAsks();
     void variableAndColourMapRows();
     void twoListRowOffersItsLongerListInTheDialog();
     void objectAskedForIsSelected();
@@ -136,7 +158,10 @@ private slots:
     void rowTakesObjectsPickedInTheTree();
     void contourRowTakesObjectsPickedInTheTree();
     void listRowShowsTheCategoryWithNewEditDelete();
+    void fileNameRowsAndSaveState();
     void solveShowsProgress();
+    void toolOutputGoesToTheLogAndItsEndToTheStatusBar();
+    void saveStateChecksTheNameBeforeSending();
     void f1AsksForTheTopicUnderThePointer();
     void commandEditorReplacesTheObject();
 };
@@ -147,12 +172,12 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
     QStringList top;
     for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
         top << tree->view()->topLevelItem(i)->text(0);
     QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
-                               "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
+                               "HARDCOPY :", "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
                                "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
                                "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
                                "WIREFRAME : Mesh Lines"}));
@@ -165,7 +190,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 13);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
@@ -181,7 +206,7 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
     QTRY_VERIFY(f.engine->isIdle());
     auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
@@ -265,7 +290,10 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     auto* bar = tree->findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
     QVERIFY(bar && bar->isVisible());
     QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+    // "Mean Temperature" in the library's expressions comes first; F3 goes on to the variable.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Temper"));
+    QTRY_COMPARE(tree->currentObjectPath(), QStringLiteral("/LIBRARY/HXL/EXPRESSIONS"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QTRY_COMPARE(tree->currentObjectPath(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
 
     const auto openEditor = [tree]() -> QLineEdit* {
@@ -332,7 +360,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     tree->view()->setFocus();
@@ -345,7 +373,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QCOMPARE(sent.count(), 1);
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
-    QCOMPARE(tree->view()->topLevelItemCount(), 13);
+    QCOMPARE(tree->view()->topLevelItemCount(), 14);
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
@@ -357,7 +385,7 @@ void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
     QTRY_VERIFY(params->editor());
     tree->view()->setFocus();
     tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
@@ -381,14 +409,14 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->view()->setCurrentItem(pressure->child(1)); // a parameter item selects its object
     QVERIFY(params->panel());
     QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
     const QString variableLines =
-        QStringLiteral("User Level = 1\nVarMax = %1\nVarMin = 0\nVariable Description = Static pressure\n"
+        QStringLiteral("User Level = 1\nVarMax = %1 [Pa]\nVarMin = 0 [Pa]\nVariable Description = Static pressure\n"
                        "Variable Group = Flow\n");
     QCOMPARE(params->stateText(), "Units = Pa\n" + variableLines.arg(101325));
 
@@ -479,8 +507,9 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
                                       + "User Range = On\nVariable = Pressure\nVisible = On\n");
 }
 
-// The vector's bounds in float rows with a slider, its list shown compacted
-// and its length in a spin box: edits reach the panel's lines.
+// The vector's bounds and profile in float rows with the vector's units: at
+// rest a line with the value and its units, a click opens the editor with its
+// units combo and value/expression selector, a click elsewhere takes the value.
 void tst_DemoMainWindow::numberRowsEditTheVector()
 {
     ZEL_RUN_IN_CHILD();
@@ -491,37 +520,101 @@ void tst_DemoMainWindow::numberRowsEditTheVector()
     ObjectParamsView* params = f.window.objectParams();
     QTRY_VERIFY(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     tree->view()->setCurrentItem(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
-    const QString lines = QStringLiteral("Length = 3\nProfile = 1, 1, 1, 0.5, 0.5, 0\nUnits = m s^-1\nUser Level = 1\n"
-                                         "VarMax = %1\nVarMin = 0\nVariable Description = Flow velocity\n"
-                                         "Variable Group = Flow\n");
+    const QString lines = QStringLiteral(
+        "Length = 3\nProfile = 1 [m s^-1], 1 [m s^-1], 1 [m s^-1], 0.5 [m s^-1], 0.5 [m s^-1], 0 [m s^-1]\n"
+        "Units = m s^-1\nUser Level = 1\nVarMax = %1 [m s^-1]\nVarMin = 0 [m s^-1]\n"
+        "Variable Description = Flow velocity\nVariable Group = Flow\n");
     QCOMPARE(params->stateText(), lines.arg(30));
 
     ParamPanel* panel = params->panel();
-    auto* profile = panel->findChild<FloatListEditor*>();
+    auto* profile = panel->findChild<FloatListParamWgt*>(QStringLiteral("Profile"));
     QVERIFY(profile);
-    QCOMPARE(profile->text(), QStringLiteral("3*1, 2*0.5, 0"));
+    QCOMPARE(profile->display()->text(), QStringLiteral("3*1, 2*0.5, 0 [m s^-1]"));
+    QVERIFY(panel->findChildren<FloatWgtStackBase*>().isEmpty()); // no editor at rest
 
-    auto* varMax = panel->findChild<ParamWgt*>(QStringLiteral("VarMax"))->findChild<FloatValueEditor*>();
+    auto* varMax = panel->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
     QVERIFY(varMax);
-    QTRY_VERIFY(varMax->isVisible());
-    QTest::mouseClick(varMax, Qt::LeftButton);
-    QTRY_VERIFY(varMax->hasFocus());
-    QList<PositionedSlider*> shown = f.window.findChildren<PositionedSlider*>();
-    shown.erase(std::remove_if(shown.begin(), shown.end(), [](QWidget* s) { return !s->isVisible(); }), shown.end());
-    QCOMPARE(shown.size(), 1); // the focused editor's slider only
-    QCOMPARE(shown[0]->value(), 300);
-    QCOMPARE(shown[0]->mapToGlobal(QPoint(0, 0)), varMax->mapToGlobal(QPoint(0, varMax->height() - 4)));
-    QTest::keyClick(varMax, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(varMax, QStringLiteral("40"));
-    QTest::keyClick(varMax, Qt::Key_Return);
-    QCOMPARE(params->stateText(), lines.arg(40));
+    QCOMPARE(varMax->display()->text(), QStringLiteral("30 [m s^-1]"));
+    QTRY_VERIFY(varMax->display()->isVisible());
+    QTest::mouseClick(varMax->display(), Qt::LeftButton);
+    FloatWgtStackBase* stack = nullptr;
+    QTRY_VERIFY((stack = varMax->findChild<FloatWgtStackBase*>()) && stack->getValueEditor()->hasFocus());
+    QCOMPARE(stack->unitsCombo()->currentText(), QStringLiteral("m s^-1"));
+    QVERIFY(varMax->valexSelector() && varMax->valexSelector()->isVisible());
+    FloatValueEditorBase* editor = stack->getValueEditor();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("40"));
+    QTest::mouseClick(profile->display(), Qt::LeftButton); // elsewhere: the edit ends, the profile's begins
+    QTRY_VERIFY(!varMax->findChild<FloatWgtStackBase*>());
+    QCOMPARE(varMax->display()->text(), QStringLiteral("40 [m s^-1]"));
+    QTRY_VERIFY(profile->findChild<FloatWgtStackBase*>());
+    QVERIFY(params->stateText().contains(QStringLiteral("VarMax = 40 [m s^-1]\n")));
 
     auto* length = panel->findChild<SpinBoxSlider*>();
     QVERIFY(length);
     length->setFocus();
     QTRY_VERIFY(length->hasFocus());
+    QTRY_VERIFY(!profile->findChild<FloatWgtStackBase*>());
     QTest::keyClick(length, Qt::Key_Up);
     QVERIFY(params->stateText().startsWith(QStringLiteral("Length = 4\n")));
+}
+
+// In host mode a float row offers the host-parameter selector; binding the
+// pressure's maximum makes the input parameter, which the tree then shows.
+void tst_DemoMainWindow::hostModeRowBindsToHostParameter()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f(4321);
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    QXParameterSelector* selector = varMax->parameterSelector();
+    QVERIFY(selector);
+    QTRY_VERIFY(selector->isVisible());
+
+    QString proposed;
+    ModalAnswerer answer(QStringLiteral("NameTypeDialog"), [&proposed](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+        proposed = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Peak"));
+        ModalAnswerer::clickButton(QStringLiteral("ok button"))(dialog);
+    });
+    QTest::mouseClick(selector, Qt::LeftButton, Qt::NoModifier, selector->rect().center());
+    QVERIFY(answer.answered());
+    QCOMPARE(proposed, QStringLiteral("Pressure VarMax"));
+    QCOMPARE(varMax->display()->text(), QStringLiteral("Peak = 101325 [Pa]"));
+    QTRY_VERIFY(f.window.objectTree()->itemForPath(QStringLiteral("/PARAMETERIZATION")));
+    QVERIFY(f.window.objectTree()->itemForPath(QStringLiteral("/PARAMETERIZATION/INPUT FIELD:Peak")));
+    QVERIFY(f.window.objectParams()->stateText().contains(QStringLiteral("VarMax = Peak\n")));
+}
+
+// Once the unit system asks for preferred units, a float row shows its value
+// converted while the value it reports stays the engine's.
+void tst_DemoMainWindow::floatRowsShowPreferredUnitsWhenTheModelAsks()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto varMax = [&] { return f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax")); };
+    QVERIFY(varMax());
+    QCOMPARE(varMax()->display()->text(), QStringLiteral("101325 [Pa]"));
+
+    f.engine->sendKSL(QStringLiteral("UNIT SYSTEM:\n  Update Units to Preferred = On\nEND\n"
+                                     "SCALAR VARIABLE:Pressure\n  VarMax = 1.5 [bar]\nEND\n"));
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/UNIT SYSTEM"),
+                                                     QStringLiteral("Update Units to Preferred")),
+                 QStringLiteral("On"));
+    // The editor shown again reads its values again.
+    ObjectTreeView* tree = f.window.objectTree();
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QTRY_VERIFY(f.editing(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    QTRY_VERIFY(f.editing(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    QCOMPARE(varMax()->display()->text(), QStringLiteral("150000 [Pa]"));
+    QCOMPARE(varMax()->getValue(), QStringLiteral("1.5 [bar]"));
 }
 
 // The contour's variable row offers the model's basic and user variables, the
@@ -637,7 +730,7 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/UNIT SYSTEM")));
     ObjectParamsView* params = f.window.objectParams();
-    QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\n"));
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\nUpdate Units to Preferred = Off\n"));
 
     auto* units = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Length Units"));
     auto* system = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Preferred Units System"));
@@ -652,12 +745,12 @@ void tst_DemoMainWindow::comboRowsWriteTheChosenValue()
     const QPoint centre = unitsCombo->view()->visualRect(unitsCombo->view()->model()->index(foot, 0)).center();
     QTest::mouseMove(unitsCombo->view()->viewport(), centre);
     QTest::mouseClick(unitsCombo->view()->viewport(), Qt::LeftButton, {}, centre);
-    QTRY_COMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = SI\n"));
+    QTRY_COMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = SI\nUpdate Units to Preferred = Off\n"));
 
     auto* systemCombo = system->findChild<QComboBox*>();
     systemCombo->setFocus();
     QTest::keyClick(systemCombo, Qt::Key_Down);
-    QCOMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = CGS\n"));
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = CGS\nUpdate Units to Preferred = Off\n"));
 }
 
 // A picking row, focused, waits for a pick (light yellow): a Ctrl+click on an
@@ -787,12 +880,60 @@ void tst_DemoMainWindow::listRowShowsTheCategoryWithNewEditDelete()
     QTRY_VERIFY(params->editor() && params->editor()->getPath() == QStringLiteral("/VECTOR VARIABLE:Velocity"));
 }
 
+// The hard-copy object's rows name files through the demo's file dialog; File >
+// Save State... asks for a state file and the objects it holds, tells the
+// engine, and keeps the dialog's history in the configuration directory.
+void tst_DemoMainWindow::fileNameRowsAndSaveState()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    DemoFixture f({"--trace"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/HARDCOPY")));
+    ParamPanel* panel = f.window.objectParams()->panel();
+    auto* picture = panel->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename"));
+    auto* directory = panel->findChild<FileParamWgt*>(QStringLiteral("Working Directory"));
+    QVERIFY(picture && directory);
+    QCOMPARE(picture->getFileType(), QStringLiteral("Print File"));
+    QCOMPARE(picture->getValue(), QStringLiteral("contour.png"));
+    QCOMPARE(directory->getFileType(), QStringLiteral("Local Directory"));
+    QCOMPARE(directory->getValue(), QStringLiteral("/tmp"));
+
+    QStringList offered;
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("stateObjects"));
+        for (int row = 0; row < table->rowCount(); ++row)
+            offered << table->item(row, 0)->text();
+        dialog->findChild<QCheckBox*>(QStringLiteral("saveAllObjects"))->setChecked(false);
+        table->selectRow(0);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker silent(field); // the dialog would select what the typing names
+        field->setText(config.path() + "/run");
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QAction* saveState = f.window.findChild<QAction*>(QStringLiteral("saveStateAction"));
+    QVERIFY(saveState);
+    saveState->trigger();
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.windowTitle(), QStringLiteral("Save State"));
+    QCOMPARE(offered, (QStringList{"/CONTOUR:Pressure Contour", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines"}));
+    const QString action = ">savestate filename = " + config.path() + "/run.vow, objects = /CONTOUR:Pressure Contour";
+    QString trace; // the engine's record of what it received
+    QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError())).contains(action), qPrintable(trace));
+
+    QSettings saved(ConfigStoreBase::baseInstance()->getConfigDirectory() + "/file-dialog.ini", QSettings::IniFormat);
+    QCOMPARE(saved.value("FileSelectionDialogBase/m_dirHistory").toStringList(), QStringList{config.path()});
+}
+
 void tst_DemoMainWindow::solveShowsProgress()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -807,7 +948,98 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 14);
+    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
+}
+
+// Tools > Run Tool: the log pane shows the child's output (standard error
+// too), each run after the last, and the status bar its exit status. By
+// default the child is the engine's usage.
+void tst_DemoMainWindow::toolOutputGoesToTheLogAndItsEndToTheStatusBar()
+{
+    ZEL_RUN_IN_CHILD();
+    qputenv("ZEL_POSTENGINE_EXE", QFile::encodeName(EngineProcess::executable()));
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    auto* run = f.window.findChild<QAction*>(QStringLiteral("runToolAction"));
+    QVERIFY(run);
+    QVERIFY(!f.window.logPane()->isVisible());
+    const auto runTool = [&](int status) {
+        run->trigger();
+        QVERIFY(f.window.logPane()->isVisible());
+        QVERIFY(f.window.getStatusBar()->currentMessage().startsWith(QStringLiteral("Tool running (process ")));
+        const QString ended = QStringLiteral("Tool ended with exit status %1").arg(status);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window.getStatusBar()->currentMessage(), ended, 20000);
+    };
+
+    runTool(0);
+    QVERIFY(f.window.logPane()->toPlainText().contains(QStringLiteral("--scenario <FILE>")));
+
+    f.window.toolRunner()->setCommand(
+        {"/bin/sh", "-c", "echo first; echo second >&2; printf 'caf\\303\\251'; exit 3"});
+    runTool(3);
+    QVERIFY(f.window.logPane()->toPlainText().endsWith(
+        QStringLiteral("\n$ /bin/sh -c echo first; echo second >&2; printf 'caf\\303\\251'; exit 3\n"
+                       "first\nsecond\ncaf\u00e9")));
+}
+
+// File > Save State...: the name passes the writability check before the
+// engine is asked to save; a refused or cancelled name sends nothing.
+void tst_DemoMainWindow::saveStateChecksTheNameBeforeSending()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QFile old(dir.filePath("old.kst"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    const QString record = dir.filePath("actions");
+    DemoFixture f(0, {"--record", record});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_VERIFY(f.engine->isIdle());
+    const auto savedStates = [&record] {
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(file.readAll()).split('\n').filter(QStringLiteral("savestate"));
+    };
+    QStringList expectedStates;
+
+    struct Case
+    {
+        const char* name;
+        QString answer; // the button clicked in the box; empty: no box expected
+        QString title;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"new.kst", QString(), QString(), true},
+        {"old.kst", "Cancel", "Warning", false},
+        {"old.kst", "Overwrite", "Warning", true},
+        {"missing/new.kst", "OK", "Error", false},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy commands(f.engine, &RemoteEngineInterface::kslSent);
+        QString title;
+        ModalAnswerer answerer(
+            QString(),
+            [&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                QVERIFY(box);
+                title = box->windowTitle();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == c.answer)
+                        button->click();
+            },
+            c.answer.isEmpty() ? 200 : 5000);
+        const QString path = dir.filePath(c.name);
+        QCOMPARE(f.window.saveStateTo(path), c.sent);
+        QCOMPARE(answerer.answered(), !c.answer.isEmpty());
+        QCOMPARE(title, c.title);
+        QCOMPARE(commands.count(), c.sent ? 1 : 0);
+        QTRY_VERIFY(f.engine->isIdle());
+        if (c.sent)
+            expectedStates << "ACTION >savestate filename = " + path + ", objects = ";
+        QTRY_COMPARE(savedStates(), expectedStates);
+    }
 }
 
 void tst_DemoMainWindow::f1AsksForTheTopicUnderThePointer()

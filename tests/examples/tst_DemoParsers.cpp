@@ -15,6 +15,8 @@ private slots:
     void options();
     void replyTimeoutOption_data();
     void replyTimeoutOption();
+    void toolCommandOption_data();
+    void toolCommandOption();
     void scriptBlocks_data();
     void scriptBlocks();
     void rowKinds_data();
@@ -104,6 +106,35 @@ void tst_DemoParsers::replyTimeoutOption()
     QCOMPARE(DemoOptions::parse(arguments, &options, &seen), error.isEmpty());
     QCOMPARE(seen, error);
     QCOMPARE(options.replyTimeoutSeconds, seconds);
+}
+
+void tst_DemoParsers::toolCommandOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("command");
+
+    QTest::newRow("not given") << QStringList{} << "" << QStringList{};
+    QTest::newRow("program alone") << QStringList{"--tool-command", "ls"} << "" << QStringList{"ls"};
+    QTest::newRow("quoted argument stays one word")
+        << QStringList{"--tool-command", "/bin/sh -c \"echo a  b; exit 2\""} << ""
+        << QStringList{"/bin/sh", "-c", "echo a  b; exit 2"};
+    QTest::newRow("blanks only") << QStringList{"--tool-command", "  "} << "option \"--tool-command\" needs a program"
+                                 << QStringList{};
+    QTest::newRow("missing") << QStringList{"--tool-command"} << "Missing value after '--tool-command'."
+                             << QStringList{};
+}
+
+void tst_DemoParsers::toolCommandOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QStringList, command);
+    DemoOptions options;
+    QString seen;
+    QCOMPARE(DemoOptions::parse(arguments, &options, &seen), error.isEmpty());
+    QCOMPARE(seen, error);
+    QCOMPARE(options.toolCommand, command);
 }
 
 void tst_DemoParsers::scriptBlocks_data()

@@ -19,12 +19,14 @@ const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Abov
                                          "  Colour Map = Rainbow\n  Colour Scale = Linear\n  Domain = All Domains\n  Locations = /VECTOR VARIABLE:Velocity\n"
                                          "  Max = 101325\n  Min = 0\n  Overlay Variables = Temperature\n"
                                          "  User Range = On\n  Variable = Pressure\n  Visible = On\nEND\n");
+const QString s_hardcopy =
+    QStringLiteral("HARDCOPY: \n  Hardcopy Filename = contour.png\n  Working Directory = /tmp\nEND\n");
 const QString s_library = QStringLiteral("LIBRARY: \n  HXL: \n    EXPRESSIONS: \n"
                                          "      Mean Temperature = (Temperature + 273.15 [K]) / 2\n"
                                          "      p0 = 101325 [Pa]\n    END\n"
                                          "    FUNCTION: ramp\n      Argument Units = K, s, s\n"
                                          "      Option = Interpolation\n    END\n  END\nEND\n");
-const QString s_head = s_colourMaps + s_contour + s_library;
+const QString s_head = s_colourMaps + s_contour + s_hardcopy + s_library;
 const QString s_enthalpy =
     QStringLiteral("SCALAR VARIABLE: Enthalpy\n  Units = J kg^-1\n  User Level = 2\n  VarMax = 400000\n  VarMin = 0\n"
                    "  Variable Description = Specific enthalpy\nEND\n");
@@ -38,7 +40,7 @@ const QString s_temperature =
 const QString s_middle =
     QStringLiteral("SCALAR VARIABLE: Wall Heat Flux\n  Related Object = wall\n  Units = W m^-2\n  User Level = 1\n"
                    "  VarMax = 500\n  VarMin = 0\nEND\n"
-                   "UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\nEND\n"
+                   "UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\n  Update Units to Preferred = Off\nEND\n"
                    "USER SCALAR VARIABLE: Pressure Ratio\n  Expression = Pressure / 101325\nEND\n"
                    "USER VECTOR VARIABLE: Momentum\n  Expression = 1.2 * Velocity\nEND\n");
 const QString s_velocityParameters =

@@ -58,6 +58,10 @@ public:
     bool isToggleableActionOn(PathContextAction* action) override;
     void setToggleableActionOn(refcnt_ptr<PathContextAction> action, bool on) override;
 
+    // The external path of the view's model for an internal one; the empty
+    // path (and an expectation report) when the model gives none.
+    KSLPath intToExtObjectPath(const KSLPath& path) const;
+
     QMenu* menu() const { return m_menu; }
 
 private slots:

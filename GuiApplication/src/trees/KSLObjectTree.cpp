@@ -322,14 +322,27 @@ void KSLObjectTree::setParentsSelected(const QString& path, bool on)
 }
 
 // One selection change for all of them, so the selected set is rebuilt once.
+// Siblings that follow each other become one range: Qt merges selections
+// range by range, so ten thousand single rows would cost it quadratic time.
 void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool on)
 {
     QItemSelection selection;
+    QModelIndex first;
+    QModelIndex last;
     for (QTreeWidgetItem* item : items) {
         const QModelIndex index = indexFromItem(item);
-        if (index.isValid())
-            selection.select(index, index);
+        if (!index.isValid())
+            continue;
+        if (last.isValid() && index.parent() == last.parent() && index.row() == last.row() + 1) {
+            last = index;
+            continue;
+        }
+        if (first.isValid())
+            selection.select(first, last);
+        first = last = index;
     }
+    if (first.isValid())
+        selection.select(first, last);
     selectionModel()->select(selection, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
                                             | QItemSelectionModel::Rows);
 }

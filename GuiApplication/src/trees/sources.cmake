@@ -5,7 +5,6 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/KSLObjectTree.h
   include/zel/TreeSelectionSentry.h
   include/zel/EITreeAndLeafModel.h
-  include/zel/KSLTreeAdaptor.h
   include/zel/TreePresentation.h
   include/zel/PathContextAction.h
   include/zel/ToggleablePathContextAction.h
@@ -15,6 +14,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeViewObserver.h
   include/zel/TreeModelAvailability.h
   include/zel/TreeMenu.h
+  include/zel/KSLTreeAdaptor.h
+  include/zel/TreeView.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -24,7 +25,9 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/KSLObjectTreeEvents.cpp
   src/trees/TreeSelectionSentry.cpp
   src/trees/EITreeAndLeafModel.cpp
-  src/trees/KSLTreeAdaptor.cpp
   src/trees/TreePresentation.cpp
   src/trees/TreeMenu.cpp
+  src/trees/KSLTreeAdaptor.cpp
+  src/trees/TreeView.cpp
+  src/trees/TreeViewSelection.cpp
 )

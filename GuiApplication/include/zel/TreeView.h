@@ -1,0 +1,173 @@
+#pragma once
+
+#include <zel/KSLPath.h>
+#include <zel/KSLTreeAdaptor.h>
+#include <zel/TreeModelObserver.h>
+#include <zel/ZELGuiApplicationExport.h>
+#include <zel/refcnt_ptr.h>
+
+#include <QPoint>
+#include <QString>
+
+#include <set>
+#include <string>
+#include <vector>
+
+class ObjectRenamerIF;
+class QStatusBar;
+class QTreeWidgetItem;
+
+namespace zel {
+class MenuSource;
+class PathContextAction;
+class TreeAndLeafReadModel;
+class TreeModelAvailability;
+class TreePresentation;
+class TreeViewObserver;
+} // namespace zel
+
+// A tree of KSL objects that follows a tree model. Items are made lazily: an
+// object's children when it is opened (or must be shown or selected), an
+// item's look when its row is first painted after a change; the look comes
+// from a presentation. Every notification of the model resynchronises the
+// whole shown tree: items are added, moved into the model's order and
+// removed. Double click or Return, Delete, Ctrl+Up/Down and the check boxes
+// run the view's actions when they apply; a right click shows a menu from the
+// menu source. Three selection modes; in the hierarchical one a selected
+// object selects its subtree and an object whose children are all selected
+// is selected too. Observers hear of every selection change.
+class ZELGUIAPPLICATION_EXPORT TreeView : public KSLTreeAdaptor,
+                                          public zel::KSLTreeWgtLazyAdder,
+                                          public zel::TreeModelObserver
+{
+    Q_OBJECT
+
+public:
+    enum SelectionMode { SingleSelectionMode = 0, ExtendedSelectionMode = 1, HierarchicalSelectionMode = 2 };
+
+    static const std::string c_nonEdit; // "nonEdit", a display state every view defines
+    static const std::string c_different; // "different"
+
+    // Presentation (the default one when null), status bar and observers are not owned.
+    TreeView(zel::refcnt_ptr<zel::TreeAndLeafReadModel> model, zel::TreePresentation* presentation = nullptr,
+             QStatusBar* statusBar = nullptr, QWidget* parent = nullptr, const char* name = nullptr);
+    ~TreeView() override;
+
+    zel::refcnt_ptr<const zel::TreeAndLeafReadModel> model() const;
+    // Attaches to the new model; the next notification resynchronises.
+    void setModel(zel::refcnt_ptr<zel::TreeAndLeafReadModel> model);
+    bool exists(const zel::KSLPath& path) const; // in the model
+
+    // The selected objects in the order of their path texts.
+    std::vector<zel::KSLPath> getSelected() const;
+    // Selects exactly these objects (adding their items first) and tells the
+    // observers the list as given.
+    void setSelected(const std::vector<zel::KSLPath>& paths);
+    void ensureItemsVisible(const std::vector<zel::KSLPath>& paths); // the first scrolled to last
+    bool isAllChildrenSelected(const zel::KSLPath& path);
+    SelectionMode selectionMode() const { return m_selectionMode; }
+    void setSelectionMode(SelectionMode mode);
+
+    void setDefaultAction(zel::refcnt_ptr<zel::PathContextAction> action); // double click, Return
+    void setDeleteAction(zel::refcnt_ptr<zel::PathContextAction> action);
+    void setMoveUpAction(zel::refcnt_ptr<zel::PathContextAction> action); // Ctrl+Up
+    void setMoveDownAction(zel::refcnt_ptr<zel::PathContextAction> action); // Ctrl+Down
+    // Run on the one toggled object when the user checks or unchecks its box.
+    void setShowHideActions(zel::refcnt_ptr<zel::PathContextAction> show,
+                            zel::refcnt_ptr<zel::PathContextAction> hide);
+    void setTreeMenuSource(zel::MenuSource* source); // once; not owned
+    void setObjectRenamer(ObjectRenamerIF* renamer); // told of in-place renames; not owned
+    void registerTreeModelAvailability(zel::TreeModelAvailability* availability); // null removes it
+
+    virtual void attach(zel::TreeViewObserver* observer);
+    virtual void detach(zel::TreeViewObserver* observer); // every occurrence
+
+    void doUpdateKSL() override; // the resynchronisation
+    void dumpTreeData(); // walks the whole model, reporting nothing
+
+    void onTreeModelUpdate(const zel::TreeAndLeafReadModel* source, const zel::TreeModelChange& change) override;
+    void onTreeModelDestroyed(const zel::TreeAndLeafReadModel* source) override;
+
+public slots:
+    void keyPressEvent(QKeyEvent* p_e) override;
+
+protected:
+    virtual bool addObject(const zel::KSLPath& path, const zel::KSLPath& after, bool hasChildren);
+    virtual void updateObject(const zel::KSLPath& path);
+    // Adds the deferred children of a shown object; force: its whole subtree.
+    virtual void lazyAddItemChildren(const zel::KSLPath& path, bool force);
+    virtual void lazyUpdateItem(const zel::KSLPath& path);
+
+    bool someItemsNotAdded() const { return !m_deferred.empty(); }
+    void ensureItemAdded(const zel::KSLPath& path); // the deferred children of its ancestors
+    void ensureItemsAdded(const std::vector<zel::KSLPath>& paths);
+
+protected slots:
+    void updateCheckbox(zel::KSLPath p_path);
+    void handleCBToggle(QString p_path, bool p_isOn);
+
+private slots:
+    void fixAndNotifySelection();
+    void onMouseOverObject(QString p_object);
+    void onMouseOverNothing();
+    void handleDoubleClick();
+    void handleDelete();
+    void handleMoveUp();
+    void handleMoveDown();
+    void showPopup(QTreeWidgetItem* p_item, QPoint p_pos, int p_i);
+    void informObjectRenamer(QString before, QString after);
+
+private:
+    void lazyAddItemChildren(const QString& path) override;
+    void lazyUpdateItem(const QString& path) override;
+    using zel::KSLTreeWgtLazyAdder::lazyAddItemChildren;
+    using zel::KSLTreeWgtLazyAdder::lazyUpdateItem;
+
+    // Places path after after (its parent or previous sibling; the item of
+    // after sits at afterIndex, -1 for the parent) and walks its children.
+    // Gives the index of path's item among its siblings.
+    int addSubTree(const zel::KSLPath& path, std::vector<zel::KSLPath>& visited, const zel::KSLPath& after,
+                   int afterIndex, bool addAll, bool moveExisting, bool keepOpenState = false);
+    int placeItem(const zel::KSLPath& path, bool existed, const zel::KSLPath& after, int afterIndex,
+                  bool hasChildren, bool moveExisting);
+    bool isShown(const zel::KSLPath& path) const;
+    bool childrenNeedToBeAdded(const zel::KSLPath& path) const { return m_deferred.count(path) > 0; }
+    void addPathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.insert(path); }
+    void removePathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.erase(path); }
+    bool shouldChildrenBeAdded(const zel::KSLPath& path, bool existed, bool hasChildren, bool addAll) const;
+    void removeItems(const std::vector<zel::KSLPath>& removed);
+    bool takeGuard(); // whether this caller owns it; "guard" is reported when it is held
+    void releaseGuard(bool owned);
+    void runAction(const zel::refcnt_ptr<zel::PathContextAction>& action, const std::vector<zel::KSLPath>& selection);
+    void notifySelection(const std::vector<zel::KSLPath>& selection);
+
+    // Selection.
+    void setItemSelected(const zel::KSLPath& path, bool on);
+    void setSubtreeSelected(const zel::KSLPath& path, bool on);
+    void setParentsSelected(const zel::KSLPath& path, bool on);
+    void updateHierarchicalSelection();
+    std::vector<zel::KSLPath> pickedSelection() const; // without the objects selected for their children
+    void forgetPromotions(const zel::KSLPath& path); // of the path and everything below it
+
+    zel::refcnt_ptr<zel::TreeAndLeafReadModel> m_data;
+    zel::TreeModelAvailability* m_availability = nullptr;
+    zel::TreePresentation* m_presentation;
+    bool m_hierarchicalReentry = false;
+    std::vector<zel::KSLPath> m_shown; // sorted: every path with an item
+    std::set<zel::KSLPath> m_deferred; // shown objects whose children wait to be added
+    std::set<zel::KSLPath> m_updated; // items whose look was set since the last resynchronisation
+    SelectionMode m_selectionMode = SingleSelectionMode;
+    std::vector<zel::KSLPath> m_lastSelection; // hierarchical mode
+    std::set<zel::KSLPath> m_promoted; // hierarchical mode: selected because all their children are
+    QStatusBar* m_statusBar;
+    std::vector<zel::TreeViewObserver*> m_observers;
+    zel::MenuSource* m_menuSource = nullptr;
+    zel::refcnt_ptr<zel::PathContextAction> m_defaultAction;
+    zel::refcnt_ptr<zel::PathContextAction> m_deleteAction;
+    zel::refcnt_ptr<zel::PathContextAction> m_showAction;
+    zel::refcnt_ptr<zel::PathContextAction> m_hideAction;
+    zel::refcnt_ptr<zel::PathContextAction> m_moveUpAction;
+    zel::refcnt_ptr<zel::PathContextAction> m_moveDownAction;
+    bool m_updateGuard = false;
+    ObjectRenamerIF* m_renamer = nullptr;
+};

@@ -1,0 +1,186 @@
+#include <zel/TreeView.h>
+
+#include <zel/StringConversions.h>
+#include <zel/TreeAndLeafReadModel.h>
+
+#include <algorithm>
+#include <iterator>
+
+using zel::KSLPath;
+
+namespace {
+
+QString text(const KSLPath& path)
+{
+    return zel::MakeQString(path.getFullPath());
+}
+
+std::vector<KSLPath> sorted(std::vector<KSLPath> paths)
+{
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::vector<KSLPath> difference(const std::vector<KSLPath>& from, const std::vector<KSLPath>& without)
+{
+    std::vector<KSLPath> rest;
+    std::set_difference(from.begin(), from.end(), without.begin(), without.end(), std::back_inserter(rest));
+    return rest;
+}
+
+} // namespace
+
+std::vector<KSLPath> TreeView::getSelected() const
+{
+    const std::set<QString>& selected = KSLTreeAdaptor::getSelected();
+    std::vector<KSLPath> paths;
+    paths.reserve(selected.size());
+    for (const QString& path : selected)
+        paths.emplace_back(zel::MakeStdString(path));
+    return paths;
+}
+
+void TreeView::setSelected(const std::vector<KSLPath>& paths)
+{
+    ensureItemsAdded(paths);
+    clearSelection();
+    for (const KSLPath& path : paths)
+        setItemSelected(path, true);
+    notifySelection(paths);
+}
+
+void TreeView::ensureItemsVisible(const std::vector<KSLPath>& paths)
+{
+    ensureItemsAdded(paths);
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+        ensureItemVisible(text(*path));
+}
+
+bool TreeView::isAllChildrenSelected(const KSLPath& path)
+{
+    ensureItemAdded(path);
+    lazyAddItemChildren(path, true);
+    return KSLTreeAdaptor::isAllChildrenSelected(text(path));
+}
+
+void TreeView::setSelectionMode(SelectionMode mode)
+{
+    if (mode == m_selectionMode)
+        return;
+    m_selectionMode = mode;
+    setExtendedSelect(mode != SingleSelectionMode);
+    m_lastSelection.clear();
+    m_promoted.clear();
+    if (mode != HierarchicalSelectionMode)
+        return;
+    m_hierarchicalReentry = true;
+    updateHierarchicalSelection();
+    m_hierarchicalReentry = false;
+    notifySelection(m_lastSelection);
+}
+
+void TreeView::fixAndNotifySelection()
+{
+    if (m_selectionMode != HierarchicalSelectionMode) {
+        notifySelection(getSelected());
+        return;
+    }
+    if (m_hierarchicalReentry)
+        return;
+    m_hierarchicalReentry = true;
+    updateHierarchicalSelection();
+    notifySelection(m_lastSelection);
+    m_hierarchicalReentry = false;
+}
+
+// Selecting an object selects its subtree; deselecting one deselects its
+// subtree and its ancestors; an object whose children are all selected is
+// selected too, walking upwards. Deselection runs first, so a single click
+// clears the rest before the clicked subtree is selected.
+void TreeView::updateHierarchicalSelection()
+{
+    const std::vector<KSLPath> current = sorted(getSelected());
+    std::vector<KSLPath> deselected;
+    std::vector<KSLPath> selected;
+    if (current.size() == 1) {
+        deselected = m_lastSelection;
+        selected = current;
+    } else {
+        const std::vector<KSLPath> last = sorted(m_lastSelection);
+        deselected = difference(last, current);
+        selected = difference(current, last);
+    }
+
+    for (const KSLPath& path : deselected) {
+        if (!m_data || !m_data->hasObject(path))
+            continue;
+        ensureItemAdded(path);
+        KSLTreeAdaptor::setSubtreeSelected(text(path), false);
+        KSLTreeAdaptor::setParentsSelected(text(path), false);
+    }
+
+    std::set<KSLPath> parents;
+    for (const KSLPath& path : selected) {
+        forgetPromotions(path); // the user picked it, or an object above it
+        setSubtreeSelected(path, true);
+        parents.insert(path.getParentObject());
+    }
+
+    for (KSLPath parent : parents) {
+        while (!parent.isRoot()) {
+            if (!isAllChildrenSelected(parent))
+                break;
+            if (KSLTreeAdaptor::getSelected().count(text(parent)) == 0) {
+                KSLTreeAdaptor::setSelected(text(parent), true);
+                m_promoted.insert(parent);
+            }
+            parent = parent.getParentObject();
+        }
+    }
+
+    m_lastSelection = getSelected();
+    std::set<KSLPath> stillPromoted;
+    for (const KSLPath& path : m_lastSelection) {
+        if (m_promoted.count(path))
+            stillPromoted.insert(path);
+    }
+    m_promoted = std::move(stillPromoted);
+}
+
+// The path and its descendants, which sort directly after it.
+void TreeView::forgetPromotions(const KSLPath& path)
+{
+    auto it = m_promoted.lower_bound(path);
+    while (it != m_promoted.end() && (*it == path || it->isParent(path)))
+        it = m_promoted.erase(it);
+}
+
+std::vector<KSLPath> TreeView::pickedSelection() const
+{
+    std::vector<KSLPath> picked = getSelected();
+    if (m_selectionMode == HierarchicalSelectionMode) {
+        picked.erase(std::remove_if(picked.begin(), picked.end(),
+                                    [this](const KSLPath& path) { return m_promoted.count(path) > 0; }),
+                     picked.end());
+    }
+    return picked;
+}
+
+void TreeView::setItemSelected(const KSLPath& path, bool on)
+{
+    ensureItemAdded(path);
+    KSLTreeAdaptor::setSelected(text(path), on);
+}
+
+void TreeView::setSubtreeSelected(const KSLPath& path, bool on)
+{
+    ensureItemAdded(path);
+    lazyAddItemChildren(path, true);
+    KSLTreeAdaptor::setSubtreeSelected(text(path), on);
+}
+
+void TreeView::setParentsSelected(const KSLPath& path, bool on)
+{
+    ensureItemAdded(path);
+    KSLTreeAdaptor::setParentsSelected(text(path), on);
+}

@@ -1,0 +1,343 @@
+// The model-driven tree view over a model of about 100,000 objects (one case;
+// 45 domains of 2,000 boundaries and one of 10,000) and over one of about
+// 10,000 (the 10,000-boundary domain alone): through the engine model over
+// the stand-in engine's cache, and through an in-memory model that isolates
+// the view. Timed: the first screen, opening the wide branch, the
+// resynchronisation after a one-object change (all collapsed, and with the
+// wide branch open), a parameter applied through the engine until the tree
+// has repainted, and the hierarchical selection of the wide branch.
+#include "BenchEngine.h"
+#include "MemoryTreeModel.h"
+#include "TestApplication.h"
+
+#include <zel/EITreeAndLeafModel.h>
+#include <zel/KSLObjectTree.h>
+#include <zel/RemoteEngineInterface.h>
+#include <zel/RemoteEngineProtocol.h>
+#include <zel/TreeModelChange.h>
+#include <zel/TreeView.h>
+#include <zel/ZELProtocol.h>
+
+#include <QApplication>
+#include <QTreeWidgetItem>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const c_wideDomain = "/CASE:c1/DOMAIN:wide";
+const int c_wideBranch = 10000;
+
+int domainsOf2000(int objects)
+{
+    return objects >= 100000 ? 45 : 0;
+}
+
+std::string boundaryName(int i)
+{
+    return "BOUNDARY:b" + std::to_string(i);
+}
+
+// Paints what is on screen now.
+void paint(TreeView& view)
+{
+    auto* tree = view.findChild<zel::KSLObjectTree*>();
+    tree->viewport()->repaint();
+}
+
+struct ShownView
+{
+    explicit ShownView(zel::refcnt_ptr<zel::TreeAndLeafReadModel> model)
+        : view(new TreeView(std::move(model), nullptr, nullptr, &window))
+    {
+        window.resize(400, 800);
+        view->resize(400, 800);
+        window.show();
+        paint(*view);
+    }
+    void openWideBranch()
+    {
+        view->setOpen(QStringLiteral("/CASE:c1"), true);
+        view->setOpen(QString::fromLatin1(c_wideDomain), true);
+        paint(*view);
+    }
+
+    QWidget window;
+    TreeView* view;
+};
+
+// In-memory model.
+
+zel::refcnt_ptr<MemoryTreeModel> memoryModel(int objects)
+{
+    zel::refcnt_ptr<MemoryTreeModel> model(new MemoryTreeModel);
+    model->add("/CASE:c1");
+    for (int d = 0; d < domainsOf2000(objects); ++d) {
+        const std::string domain = "/CASE:c1/DOMAIN:d" + std::to_string(d);
+        model->add(domain);
+        for (int b = 0; b < 2000; ++b)
+            model->add(domain + "/" + boundaryName(b));
+    }
+    model->add(c_wideDomain);
+    for (int b = 0; b < c_wideBranch; ++b)
+        model->add(std::string(c_wideDomain) + "/" + boundaryName(b), {{"Visibility", "On"}});
+    return model;
+}
+
+zel::refcnt_ptr<MemoryTreeModel> handleOf(int objects)
+{
+    static std::map<int, zel::refcnt_ptr<MemoryTreeModel>> models;
+    auto& model = models[objects];
+    if (!model)
+        model = memoryModel(objects);
+    return model;
+}
+
+void BM_Memory_FirstScreen(benchmark::State& state)
+{
+    auto model = handleOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        ShownView shown(model);
+}
+BENCHMARK(BM_Memory_FirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Memory_OpenWideBranch(benchmark::State& state)
+{
+    auto model = handleOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownView>(model);
+        shown->view->setOpen(QStringLiteral("/CASE:c1"), true);
+        paint(*shown->view);
+        state.ResumeTiming();
+        shown->view->setOpen(QString::fromLatin1(c_wideDomain), true);
+        paint(*shown->view);
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Memory_OpenWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// state.range(1): the wide branch open.
+void BM_Memory_ResyncAfterOneChange(benchmark::State& state)
+{
+    auto model = handleOf(static_cast<int>(state.range(0)));
+    ShownView shown(model);
+    if (state.range(1))
+        shown.openWideBranch();
+    const std::string changed = std::string(c_wideDomain) + "/" + boundaryName(5);
+    int value = 0;
+    for (auto _ : state) {
+        model->setParameter(changed, "Visibility", ++value % 2 ? "Off" : "On");
+        model->notifyChange();
+        paint(*shown.view);
+    }
+}
+BENCHMARK(BM_Memory_ResyncAfterOneChange)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_Memory_HierarchicalSelectWideBranch(benchmark::State& state)
+{
+    auto model = handleOf(static_cast<int>(state.range(0)));
+    const std::vector<zel::KSLPath> wide{zel::KSLPath(c_wideDomain)};
+    bool selected = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownView>(model);
+        shown->view->setSelectionMode(TreeView::HierarchicalSelectionMode);
+        state.ResumeTiming();
+        shown->view->setSelected(wide);
+        paint(*shown->view);
+        state.PauseTiming();
+        selected = selected && shown->view->getSelected().size() > std::size_t(c_wideBranch);
+        shown.reset();
+        state.ResumeTiming();
+    }
+    if (!selected)
+        state.SkipWithError("the branch was not selected");
+}
+BENCHMARK(BM_Memory_HierarchicalSelectWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef ZEL_ENGINE_EXE
+
+// Engine model over the stand-in engine.
+
+QByteArray engineModel(int objects)
+{
+    QByteArray text = "[KSL]\nCASE:c1\n";
+    for (int d = 0; d < domainsOf2000(objects); ++d) {
+        text += "  DOMAIN:d" + QByteArray::number(d) + "\n";
+        for (int b = 0; b < 2000; ++b)
+            text += "    BOUNDARY:b" + QByteArray::number(b) + "\n    END\n";
+        text += "  END\n";
+    }
+    text += "  DOMAIN:wide\n";
+    for (int b = 0; b < c_wideBranch; ++b)
+        text += "    BOUNDARY:b" + QByteArray::number(b) + "\n      Visibility = On\n    END\n";
+    text += "  END\nEND\n";
+    return text;
+}
+
+RemoteEngineInterface& engineApi()
+{
+    static RemoteEngineInterface* engine = new RemoteEngineInterface(nullptr); // one per process
+    return *engine;
+}
+
+// Sends the command and runs the event loop until the engine API has told the
+// trees (the tree model notifies its views from that signal).
+void sendAndWait(const QString& command)
+{
+    RemoteEngineInterface& engine = engineApi();
+    bool updated = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&engine, &RemoteEngineInterface::updateObjectLists, [&updated] { updated = true; });
+    engine.sendKSL(command);
+    while (!updated)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QObject::disconnect(connection);
+}
+
+// One engine with the model loaded and the cache filled, for one benchmark run.
+struct EngineModel
+{
+    explicit EngineModel(int objects)
+        : process(engineModel(objects))
+    {
+        engineApi().initialize(
+            new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>("127.0.0.1", process.port, 10)));
+        sendAndWait(QStringLiteral("CHART:warm\nEND\n")); // loads the model into the cache
+        model = zel::EITreeAndLeafModel::create(&engineApi());
+    }
+    ~EngineModel()
+    {
+        model = {};
+        engineApi().sendQuit();
+    }
+
+    BenchEngine process;
+    zel::refcnt_ptr<zel::EITreeAndLeafModel> model;
+};
+
+void BM_Engine_FirstScreen(benchmark::State& state)
+{
+    EngineModel engine(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        ShownView shown(engine.model);
+}
+BENCHMARK(BM_Engine_FirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Engine_OpenWideBranch(benchmark::State& state)
+{
+    EngineModel engine(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownView>(engine.model);
+        shown->view->setOpen(QStringLiteral("/CASE:c1"), true);
+        paint(*shown->view);
+        state.ResumeTiming();
+        shown->view->setOpen(QString::fromLatin1(c_wideDomain), true);
+        paint(*shown->view);
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Engine_OpenWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The resynchronisation alone, as the engine model's notification starts it.
+void BM_Engine_ResyncAfterOneChange(benchmark::State& state)
+{
+    EngineModel engine(static_cast<int>(state.range(0)));
+    ShownView shown(engine.model);
+    if (state.range(1))
+        shown.openWideBranch();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engineApi().sendKSL(QStringLiteral("CASE:c1\n  DOMAIN:wide\n    BOUNDARY:b5\n      Visibility = Off\n"
+                                           "    END\n  END\nEND\n"));
+        bool updated = false;
+        const QMetaObject::Connection connection = QObject::connect(
+            &engineApi(), &RemoteEngineInterface::updateObjectLists, [&updated] { updated = true; });
+        // The view resynchronises inside the signal: block it until the timing resumes.
+        shown.view->setModel(nullptr);
+        while (!updated)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QObject::disconnect(connection);
+        shown.view->setModel(engine.model);
+        state.ResumeTiming();
+        engine.model->notify(zel::TreeModelChange());
+        paint(*shown.view);
+    }
+}
+BENCHMARK(BM_Engine_ResyncAfterOneChange)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// End to end: the command sent, the engine's update read into the cache, the
+// notification, the resynchronisation and the repaint of the open branch.
+void BM_Engine_ParameterAppliedUntilRepainted(benchmark::State& state)
+{
+    EngineModel engine(static_cast<int>(state.range(0)));
+    ShownView shown(engine.model);
+    shown.openWideBranch();
+    int value = 0;
+    for (auto _ : state) {
+        sendAndWait(QStringLiteral("CASE:c1\n  DOMAIN:wide\n    BOUNDARY:b5\n      Visibility = %1\n    END\n  END\nEND\n")
+                        .arg(++value % 2 ? "Off" : "On"));
+        paint(*shown.view);
+    }
+}
+BENCHMARK(BM_Engine_ParameterAppliedUntilRepainted)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_Engine_HierarchicalSelectWideBranch(benchmark::State& state)
+{
+    EngineModel engine(static_cast<int>(state.range(0)));
+    const std::vector<zel::KSLPath> wide{zel::KSLPath(c_wideDomain)};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownView>(engine.model);
+        shown->view->setSelectionMode(TreeView::HierarchicalSelectionMode);
+        state.ResumeTiming();
+        shown->view->setSelected(wide);
+        paint(*shown->view);
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Engine_HierarchicalSelectWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TestStore store;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <zel/SubProcess.h>
+
+#include <QObject>
+
+#include <vector>
+
+class QPlainTextEdit;
+class QStatusBar;
+
+// Tools > Run Tool: runs a child program through the library's runner, adds
+// its output to the log pane as it arrives and shows its end in the status bar.
+class DemoToolRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    DemoToolRunner(QPlainTextEdit* log, QStatusBar* statusBar, QObject* parent);
+
+    // The program and its arguments; by default the engine's usage
+    // ("$ZEL_POSTENGINE_EXE --help").
+    void setCommand(const std::vector<QString>& command) { m_command = command; }
+    static std::vector<QString> defaultCommand();
+
+    void run();
+
+private:
+    void appendOutput(const QString& text);
+    void toolEnded(int status);
+
+    SubProcess m_runner{QStringLiteral("tool")};
+    std::vector<QString> m_command = defaultCommand();
+    QPlainTextEdit* m_log;
+    QStatusBar* m_statusBar;
+};
