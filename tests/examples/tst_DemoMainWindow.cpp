@@ -889,7 +889,7 @@ void tst_DemoMainWindow::fileNameRowsAndSaveState()
     QTemporaryDir config;
     QVERIFY(config.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    DemoFixture f({"--trace"});
+    DemoFixture f(0, {"--trace"});
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/HARDCOPY")));
     ParamPanel* panel = f.window.objectParams()->panel();
