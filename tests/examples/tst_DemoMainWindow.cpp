@@ -919,7 +919,8 @@ void tst_DemoMainWindow::fileNameRowsAndSaveState()
     saveState->trigger();
     QVERIFY(answerer.answered());
     QCOMPARE(answerer.windowTitle(), QStringLiteral("Save State"));
-    QCOMPARE(offered, (QStringList{"/CONTOUR:Pressure Contour", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines"}));
+    QCOMPARE(offered, (QStringList{"/CONTOUR:Pressure Contour", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines",
+                                 "/EXPRESSIONS"}));
     const QString action = ">savestate filename = " + config.path() + "/run.vow, objects = /CONTOUR:Pressure Contour";
     QString trace; // the engine's record of what it received
     QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError())).contains(action), qPrintable(trace));
@@ -1037,7 +1038,7 @@ void tst_DemoMainWindow::saveStateChecksTheNameBeforeSending()
         QCOMPARE(commands.count(), c.sent ? 1 : 0);
         QTRY_VERIFY(f.engine->isIdle());
         if (c.sent)
-            expectedStates << "ACTION >savestate filename = " + path + ", objects = ";
+            expectedStates << "ACTION >savestate filename = " + path + ", objects =";
         QTRY_COMPARE(savedStates(), expectedStates);
     }
 }
