@@ -1,10 +1,14 @@
 #include <zel/ValuesWithUnits.h>
 
+#include "numeric/DoubleValuesWithUnits.h"
+
 #include <zel/Error.h>
 #include <zel/GuiUnitSystemHandler.h>
 #include <zel/StringConversions.h>
 #include <zel/StringUtilities.h>
 #include <zel/UnitsConverter.h>
+
+#include <QByteArray>
 
 #include <iostream>
 #include <locale>
@@ -51,9 +55,9 @@ std::optional<std::vector<float>> readNumbers(const std::string& values)
     return numbers;
 }
 
-} // namespace
-
-bool splitValuesAndUnits(const std::string& text, std::string& values, std::string& units)
+// The common split: isNumber decides what one item's number may be.
+bool splitNumbersAndUnits(const std::string& text, std::string& values, std::string& units,
+                          bool (*isNumber)(const std::string&))
 {
     values.clear();
     units.clear();
@@ -83,13 +87,37 @@ bool splitValuesAndUnits(const std::string& text, std::string& values, std::stri
             return false;
         first = false;
         number = removeWhitespace(number);
-        if (!readFloat(number))
+        if (!isNumber(number))
             return false;
         numbers.push_back(number);
     }
     values = zel::StringUtilities::vectorToString(numbers, ",");
     units = reference;
     return true;
+}
+
+bool readsAsFloat(const std::string& text)
+{
+    return readFloat(text).has_value();
+}
+
+bool readsAsDouble(const std::string& text)
+{
+    bool ok = false;
+    QByteArray::fromStdString(text).toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+bool splitValuesAndUnits(const std::string& text, std::string& values, std::string& units)
+{
+    return splitNumbersAndUnits(text, values, units, readsAsFloat);
+}
+
+bool splitDoubleValuesAndUnits(const std::string& text, std::string& values, std::string& units)
+{
+    return splitNumbersAndUnits(text, values, units, readsAsDouble);
 }
 
 bool convertValuesToPreferredUnits(const std::string& quantityType, const std::string& values,

@@ -19,4 +19,5 @@ target_sources(ZELGuiApplication PRIVATE
   src/numeric/ValueUnitsText.cpp
   src/numeric/ValueUnitsText.h
   src/numeric/ValuesWithUnits.cpp
+  src/numeric/DoubleValuesWithUnits.h
 )
