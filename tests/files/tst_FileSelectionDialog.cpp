@@ -143,6 +143,8 @@ void tst_FileSelectionDialog::typesAndFallback_data()
                                          << int(QFileDialog::AcceptOpen) << int(QFileDialog::Directory);
     QTest::newRow("Local Directory") << "Local Directory" << "Local Directory" << all
                                      << int(QFileDialog::AcceptOpen) << int(QFileDialog::Directory);
+    QTest::newRow("Text File") << "Text File" << "Save As" << QStringList{"Text Files (*.txt)", "All Files (*)"}
+                               << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile);
 }
 
 void tst_FileSelectionDialog::typesAndFallback()

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "../files/FileDialogTestSupport.h"
 #include "ModalAnswerer.h"
 #include "TestApplication.h"
 
@@ -34,6 +35,45 @@ std::string bytes(const QByteArray& text)
     return std::string(text.constData(), std::size_t(text.size()));
 }
 
+// The application's file dialog as Save As asks it: records each request and gives the set answer.
+class RecordingDialog : public TestFileDialog
+{
+public:
+    using TestFileDialog::TestFileDialog;
+
+    QString getFileName(const QString& typeName, const QString& startPath, bool checkExists, bool addExtension,
+                        bool noExtensions) override
+    {
+        requests << QStringLiteral("%1 start=%2 check=%3 extension=%4 local=%5")
+                        .arg(typeName, startPath)
+                        .arg(checkExists)
+                        .arg(addExtension)
+                        .arg(noExtensions);
+        return answer;
+    }
+
+    QStringList requests;
+    QString answer;
+};
+
+class DialogStore : public TestStore
+{
+public:
+    void destroyFileDialog() override { ++released; }
+    RecordingDialog* dialog() { return static_cast<RecordingDialog*>(getBaseFileDialog()); }
+
+    TestDialogOptions options;
+    std::unique_ptr<RecordingDialog> owned;
+    int released = 0;
+
+protected:
+    void createBaseFileDialog() override
+    {
+        owned = std::make_unique<RecordingDialog>(&options);
+        m_baseFileDialog = owned.get();
+    }
+};
+
 } // namespace
 
 class tst_TextView : public QObject
@@ -43,7 +83,7 @@ class tst_TextView : public QObject
 private slots:
     void initTestCase()
     {
-        new TestStore; // lives until the process ends
+        m_store = new DialogStore; // lives until the process ends
         qRegisterMetaType<QAction*>();
     }
 
@@ -243,6 +283,37 @@ private slots:
         QCOMPARE(file.readAll(), whole);
     }
 
+    void saveAsAsksTheApplicationDialogForATextFile_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("a name chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void saveAsAsksTheApplicationDialogForATextFile()
+    {
+        QFETCH(bool, chosen);
+        const QByteArray text = numberedLines(20);
+        m_view->setTextProvider(new FileTextProvider(writeFile(text).toStdString()));
+        RecordingDialog* dialog = m_store->dialog();
+        dialog->requests.clear();
+        const int released = m_store->released;
+        const QString target = m_dir.filePath(QStringLiteral("saved%1.txt").arg(++m_files));
+        dialog->answer = chosen ? target : QString();
+
+        auto* menu = m_view->findChild<QMenu*>(QStringLiteral("text view menu"));
+        popupAndChoose(menu, menu->actions().at(3));
+
+        QCOMPARE(dialog->requests, QStringList{"Text File start=output.txt check=1 extension=1 local=0"});
+        QCOMPARE(m_store->released, released + 1); // the store may let the dialog go again
+        QCOMPARE(QFile::exists(target), chosen);
+        if (chosen) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), text);
+        }
+    }
+
     void saveReportsAWriteError()
     {
         if (!QFile::exists(QStringLiteral("/dev/full")))
@@ -348,6 +419,7 @@ private:
         return shown;
     }
 
+    DialogStore* m_store = nullptr;
     QTemporaryDir m_dir;
     int m_files = 0;
     std::unique_ptr<TextView> m_view;

@@ -87,6 +87,10 @@ void FileSelectionDialogCommon::registerStandardTypes()
     addFileType(ZELFileType(QStringLiteral("Local Directory"), zel::QUserMsg("Local Directory").str(), QString(),
                             ZELFileType::SelectDirectoryOnly, {allFiles()}, QString(), QString()),
                 QStringLiteral("Local Directory Dialog"));
+    addFileType(ZELFileType(QStringLiteral("Text File"), zel::QUserMsg("Save As").str(), QString(),
+                            ZELFileType::SaveAnyFile, {namedFilter("Text Files", " (*.txt)"), allFiles()},
+                            QStringLiteral("txt"), QString()),
+                QStringLiteral("Text File Dialog"));
 }
 
 QFrame* FileSelectionDialogCommon::createSaveStateOptions()

@@ -1,6 +1,7 @@
 #include <zel/TextView.h>
 
 #include <zel/ConfigStoreBase.h>
+#include <zel/FileSelectionDialogBase.h>
 #include <zel/MessageHandler.h>
 #include <zel/QUserMsg.h>
 #include <zel/SearchBar.h>
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -671,8 +671,13 @@ void TextView::clear()
 
 void TextView::saveAs()
 {
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save As"), QStringLiteral("output.txt"),
-                                                      QStringLiteral("Text Files (*.txt);;All Files (*)"));
+    ConfigStoreBase* store = ConfigStoreBase::baseInstance();
+    FileSelectionDialogBase* dialog = store->getBaseFileDialog();
+    if (!dialog)
+        return;
+    // The dialog asks before an existing file is replaced and adds the type's ".txt".
+    const QString name = dialog->getFileName(QStringLiteral("Text File"), QStringLiteral("output.txt"), true, true);
+    store->destroyFileDialog();
     if (!name.isEmpty())
         saveTextTo(name);
 }
