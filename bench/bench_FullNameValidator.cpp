@@ -1,5 +1,7 @@
 // Name checks of the new-object and rename paths: building a validator over
 // the names in use (read once into a set) and asking it about a name.
+#include "CoreBenchMain.h"
+
 #include <zel/EngineInterface.h>
 #include <zel/FullNameValidator.h>
 
@@ -65,11 +67,4 @@ BENCHMARK(BM_FullNameValidatorAsk)->Arg(100000)->Unit(benchmark::kNanosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZEL_CORE_BENCHMARK_MAIN()

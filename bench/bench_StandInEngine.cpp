@@ -1,5 +1,7 @@
 // The engine link against the stand-in engine process: a blocking query, a
 // command with its change request, and the first change request of a large model.
+#include "CoreBenchMain.h"
+
 #include "engine/KSLCommandWriter.h"
 
 #include <zel/KSLCache.h>
@@ -98,11 +100,4 @@ BENCHMARK(BM_EngineFirstChangesOfLargeModel)->Arg(1000)->Arg(20000)->Arg(100000)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZEL_CORE_BENCHMARK_MAIN()

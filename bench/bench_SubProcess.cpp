@@ -1,6 +1,8 @@
 // The child-process runner's throughput: a child writes 16 MiB of numbered
 // lines to its standard output as fast as it can; the runner must deliver
 // every byte, in order, polling four times a second.
+#include "CoreBenchMain.h"
+
 #include <zel/SubProcess.h>
 
 #include <QCoreApplication>
@@ -57,11 +59,4 @@ BENCHMARK(BM_SubProcessDeliversChattyChild)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZEL_CORE_BENCHMARK_MAIN()

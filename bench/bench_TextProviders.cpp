@@ -2,6 +2,8 @@
 // indexing rate and index size, a search that finds nothing, and the lines
 // of a file made of one long line without a newline. The log's size in MiB
 // comes from ZEL_BENCH_LOG_MIB (1024 unless set).
+#include "CoreBenchMain.h"
+
 #include <zel/FileTextProvider.h>
 
 #include <QByteArray>
@@ -141,11 +143,4 @@ BENCHMARK(BM_OneLongLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZEL_CORE_BENCHMARK_MAIN()
