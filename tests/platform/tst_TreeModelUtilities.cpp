@@ -146,16 +146,16 @@ void tst_TreeModelUtilities::treeToKSLWritesBlocks()
     model.add("/CASE:c1", {{"Title", "First case"}, {"Steps", "3"}});
     model.add("/CASE:c1/DOMAIN:d1", {{"Visibility", "On"}});
     model.add("/UNIT SYSTEM", {{"Name", "SI"}});
-    const QStringList expected = {"CASE:c1",
-                                  "  Steps = 3",
-                                  "  Title = First case",
-                                  "  DOMAIN:d1",
-                                  "    Visibility = On",
-                                  "  END",
-                                  "END",
-                                  "UNIT SYSTEM:",
-                                  "  Name = SI",
-                                  "END"};
+    const QStringList expected = {"CASE:c1\n",
+                                  "  Steps = 3\n",
+                                  "  Title = First case\n",
+                                  "  DOMAIN:d1\n",
+                                  "    Visibility = On\n",
+                                  "  END\n",
+                                  "END\n",
+                                  "UNIT SYSTEM:\n",
+                                  "  Name = SI\n",
+                                  "END\n"};
     QCOMPARE(toQStringList(zel::TreeAndLeafUtilities::treeToKSL(model)), expected);
     QVERIFY(zel::TreeAndLeafUtilities::treeToKSL(MemoryTreeModel()).empty());
 }

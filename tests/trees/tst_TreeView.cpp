@@ -1,11 +1,14 @@
 #include "TestMain.h"
 
+#include <zel/DialogWindow.h>
+#include <zel/KSLEditor.h>
 #include <zel/KSLObjectTree.h>
 #include <zel/KSLTreeItem.h>
 #include <zel/MenuSource.h>
 #include <zel/ObjectRenamerIF.h>
 #include <zel/PathContextAction.h>
 #include <zel/TreeActionContainer.h>
+#include <zel/TreeAndLeafUtilities.h>
 #include <zel/TreeModelAvailability.h>
 #include <zel/TreeMenu.h>
 #include <zel/TreeModelChange.h>
@@ -15,7 +18,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QIdentityProxyModel>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -224,6 +229,7 @@ class tst_TreeView : public QObject
 private slots:
     void initTestCase();
     void firstResynchronisation();
+    void treeDataShownAsKSLCannotBeSent();
     void userOpeningADeferredBranchOpensItOnce();
     void removedObjectsGoWithTheirSubtrees();
     void removedDeferredBranchLeavesNoGhost();
@@ -271,6 +277,28 @@ void tst_TreeView::firstResynchronisation()
     f.update();
     QCOMPARE(f.shape(), (QStringList{"CASE:c1+", " DOMAIN:d1", " DOMAIN:d2", "CHART:ch1"}));
     QVERIFY(f.observer.reports.empty());
+}
+
+// The model as KSL in a modal window over the view; its editor cannot send it.
+void tst_TreeView::treeDataShownAsKSLCannotBeSent()
+{
+    Fixture f;
+    f.model->setParameter("/CHART:ch1", "Title", "Flow");
+    f.view->viewTreeDataAsKSL();
+    auto* window = f.view->findChild<DialogWindow*>();
+    QVERIFY(window);
+    QVERIFY(window->isVisible() && window->isModal());
+    QCOMPARE(window->windowTitle(), QStringLiteral("tree data dialog"));
+    auto* editor = window->findChild<KSLEditor*>(QStringLiteral("temp editor for tree data"));
+    QVERIFY(editor);
+    QVERIFY(!editor->findChild<QPushButton*>(QStringLiteral("Process"))->isEnabled());
+    QString expected;
+    for (const std::string& line : zel::TreeAndLeafUtilities::treeToKSL(*f.model))
+        expected += QString::fromStdString(line);
+    QVERIFY(expected.contains(QStringLiteral("Title = Flow")));
+    QCOMPARE(editor->findChild<QTextEdit*>()->toPlainText(), expected);
+    window->close();
+    QTRY_VERIFY(!f.view->findChild<DialogWindow*>());
 }
 
 void tst_TreeView::userOpeningADeferredBranchOpensItOnce()

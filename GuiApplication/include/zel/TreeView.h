@@ -89,6 +89,8 @@ public:
     void onTreeModelDestroyed(const zel::TreeAndLeafReadModel* source) override;
 
 public slots:
+    // A modal window over the view with the model as KSL, in an editor that cannot send it.
+    void viewTreeDataAsKSL();
     void keyPressEvent(QKeyEvent* p_e) override;
 
 protected:

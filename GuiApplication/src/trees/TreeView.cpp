@@ -1,13 +1,17 @@
 #include <zel/TreeView.h>
 
 #include <zel/BoolFromEnvironment.h>
+#include <zel/DebugUtils.h>
+#include <zel/DialogWindow.h>
 #include <zel/ExpectImpl.h>
+#include <zel/KSLEditor.h>
 #include <zel/MenuSource.h>
 #include <zel/ObjectRenamerIF.h>
 #include <zel/PathContextAction.h>
 #include <zel/StringConversions.h>
 #include <zel/StringUtilities.h>
 #include <zel/TreeAndLeafReadModel.h>
+#include <zel/TreeAndLeafUtilities.h>
 #include <zel/TreeMenu.h>
 #include <zel/TreeModelAvailability.h>
 #include <zel/TreeModelConsistency.h>
@@ -416,6 +420,21 @@ void TreeView::dumpTreeData()
     const auto end = zel::TreeReadModelIterator::end(*m_data);
     for (auto it = zel::TreeReadModelIterator::begin(*m_data); it != end; ++it) {
     }
+}
+
+void TreeView::viewTreeDataAsKSL()
+{
+    zel::DebugUtils::DebugBreak("");
+    zel::StringVector lines;
+    if (m_data)
+        lines = zel::TreeAndLeafUtilities::treeToKSL(*m_data);
+    auto* window = new DialogWindow(this, QStringLiteral("tree data dialog"), true);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* editor = new KSLEditor(nullptr, "temp editor for tree data", false, nullptr);
+    window->setWidget(editor);
+    editor->setProcessEnabled(false);
+    editor->setText(std::move(lines));
+    window->show();
 }
 
 void TreeView::onMouseOverObject(QString p_object)

@@ -10,18 +10,18 @@ void writeObject(const TreeAndLeafReadModel& model, const KSLPath& path, std::si
                  std::vector<std::string>& lines)
 {
     const std::string indent(2 * level, ' ');
-    lines.push_back(indent + path.getLastType() + ':' + (path.isSingleton() ? std::string() : path.getLastName()));
+    lines.push_back(indent + path.getLastType() + ':' + (path.isSingleton() ? std::string() : path.getLastName()) + '\n');
 
     std::vector<std::string> names;
     model.getParameterNames(path, names);
     for (const std::string& name : names)
-        lines.push_back(indent + "  " + name + " = " + model.getParameterValue(path, name));
+        lines.push_back(indent + "  " + name + " = " + model.getParameterValue(path, name) + '\n');
 
     TreeAndLeafReadModel::PathVector children;
     model.getChildObjectPaths(path, children);
     for (const KSLPath& child : children)
         writeObject(model, child, level + 1, lines);
-    lines.push_back(indent + "END");
+    lines.push_back(indent + "END\n");
 }
 
 } // namespace
