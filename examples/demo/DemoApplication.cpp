@@ -156,6 +156,8 @@ int DemoApplication::run(int, char**)
         QTimer::singleShot(0, &window, [this, &window] { allCommandsDone(window); });
     window.show();
     window.getStatusBar()->showMessage(zel::QUserMsg("Ready"));
+    if (!m_options.viewFile.isEmpty())
+        window.viewFile(m_options.viewFile);
     if (m_options.host)
         window.announceReady(); // the last step of the start-up in host mode
     if (m_options.screenshotFile.isEmpty())

@@ -10,20 +10,23 @@
 
 #include <zel/ConfigStoreBase.h>
 #include <zel/FileChecker.h>
+#include <zel/FileTextProvider.h>
 #include <zel/JavaHelpServer.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/ParamPanel.h>
 #include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
+#include <zel/StreamTextProvider.h>
+#include <zel/TextView.h>
 
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileDialog>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -63,6 +66,8 @@ void DemoMainWindow::createMenus()
     solveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     QAction* saveStateAction = file->addAction(zel::QUserMsg("Save &State..."), this, &DemoMainWindow::saveState);
     saveStateAction->setObjectName(QStringLiteral("saveStateAction"));
+    QAction* viewFileAction = file->addAction(zel::QUserMsg("&View File..."), this, qOverload<>(&DemoMainWindow::viewFile));
+    viewFileAction->setObjectName(QStringLiteral("viewFileAction"));
     file->addSeparator();
     QAction* quitAction = file->addAction(zel::QUserMsg("&Quit"), this, &QWidget::close);
     quitAction->setShortcut(QKeySequence::Quit);
@@ -84,15 +89,63 @@ void DemoMainWindow::createLogPane()
     auto* dock = new QDockWidget(zel::QUserMsg("Log"), this);
     dock->setObjectName(QStringLiteral("logDock"));
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    m_log = new QPlainTextEdit(dock);
+    m_log = new TextView(dock);
     m_log->setObjectName(QStringLiteral("logPane"));
-    m_log->setReadOnly(true);
-    m_log->setMaximumBlockCount(10000); // a chatty tool cannot fill the memory
-    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_logText = new StreamTextProvider;
+    m_log->setTextProvider(m_logText);
     dock->setWidget(m_log);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
-    dock->hide(); // until a tool runs: the edit area keeps its height
-    m_tools = new DemoToolRunner(m_log, getStatusBar(), this);
+    dock->hide(); // until a tool runs or the engine solves: the edit area keeps its height
+    m_tools = new DemoToolRunner(m_logText, getStatusBar(), this);
+}
+
+QString DemoMainWindow::logText() const
+{
+    return QString::fromStdString(m_logText->getText(0, -1));
+}
+
+void DemoMainWindow::logLine(const QString& line, bool showPane)
+{
+    appendLogLine(*m_logText, line);
+    if (showPane)
+        m_log->parentWidget()->show();
+}
+
+// A new text or a new tenth of the way: the predicted steps in between would flood the log.
+void DemoMainWindow::setProgress(int percent, const QString& text)
+{
+    AppWindowBase::setProgress(percent, text);
+    if (text.isEmpty() || (text == m_lastProgress && percent / 10 == m_lastProgressTenth))
+        return;
+    m_lastProgress = text;
+    m_lastProgressTenth = percent / 10;
+    logLine(QStringLiteral("%1 (%2%)").arg(text).arg(percent), true);
+}
+
+void DemoMainWindow::resetProgress()
+{
+    AppWindowBase::resetProgress();
+    m_lastProgress.clear();
+}
+
+void DemoMainWindow::viewFile()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, zel::QUserMsg("View File"));
+    if (!fileName.isEmpty())
+        viewFile(fileName);
+}
+
+TextView* DemoMainWindow::viewFile(const QString& fileName)
+{
+    auto* viewer = new TextView(this);
+    viewer->setWindowFlags(Qt::Window);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setObjectName(QStringLiteral("fileViewer"));
+    viewer->setWindowTitle(zel::QUserMsg("View File - %1").arg(fileName.toStdString()));
+    viewer->setTextProvider(new FileTextProvider(QFile::encodeName(fileName).toStdString()));
+    viewer->resize(720, 480);
+    viewer->show();
+    return viewer;
 }
 
 void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
@@ -121,8 +174,12 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     connect(m_tree, &ObjectTreeView::editRequested, this, &DemoMainWindow::editObject);
     connect(m_tree, &ObjectTreeView::commandEditRequested, this, &DemoMainWindow::editInCommandEditor);
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
-    connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this,
-            [this](const QString& text) { getStatusBar()->showMessage(text, c_messageMs); });
+    connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this, [this](const QString& text) {
+        getStatusBar()->showMessage(text, c_messageMs);
+        logLine(zel::QUserMsg("Error: %1").arg(text.toStdString()), false);
+    });
+    connect(engine, &RemoteEngineInterface::warning, this,
+            [this](const QString& text) { logLine(zel::QUserMsg("Warning: %1").arg(text.toStdString()), false); });
     m_tree->refresh();
     connect(engine, &RemoteEngineInterface::updateObjectLists, m_expressionPane, &DemoExpressionPane::vocabularyChanged);
 }

@@ -8,18 +8,21 @@ class DemoExpressionPane;
 class DemoToolRunner;
 class ObjectParamsView;
 class ObjectTreeView;
-class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
 class RemoteEngineInterface;
+class StreamTextProvider;
+class TextView;
 
 // The demo's main window: the engine's object tree on the left of a splitter
 // and the edit area on the right, a File menu that runs the slow solve, a Help
 // menu, and F1 for context help. File > Save State... asks for a state file and
 // the objects it holds, and asks the engine to save them once the name passed the
 // writability check; Tools > Run Tool runs a child program whose output goes to
-// the log pane at the bottom, shown from the first run on. Progress and messages
-// go to the status bar.
+// the log pane at the bottom, shown from the first run or solve on. Progress and
+// messages go to the status bar, and the engine's progress steps, errors and
+// warnings to the log pane too. File > View File... opens a viewer that follows
+// a file as it grows.
 // The selected object opens in its editor, with the state lines it would send
 // below it; Apply sends them. Beside the editor, the Command Editor page shows
 // an object's KSL to edit and process as text. After every update of the object cache the
@@ -42,10 +45,14 @@ public:
     bool showPage(const QString& title);
     DemoExpressionPane* expressionPane() const { return m_expressionPane; }
     bool engineHasQuit() const { return m_engineHasQuit; }
-    QPlainTextEdit* logPane() const { return m_log; }
+    TextView* logPane() const { return m_log; }
+    QString logText() const; // all the log pane holds
     DemoToolRunner* toolRunner() const { return m_tools; }
 
     void quitApplication() override;
+    // A progress step new to the log is added to it as well.
+    void setProgress(int percent, const QString& text) override;
+    void resetProgress() override;
 
     // Host mode: registers the host link (owned from here on), the traffic
     // window and the host tool bar; announceReady() ends the start-up.
@@ -65,6 +72,9 @@ public slots:
     void interruptOperation() override;
     void solve();
     void runTool(); // shows the log pane, hidden until then
+    void viewFile(); // asks for the file
+    // A window of its own that shows the file and follows it as it grows.
+    TextView* viewFile(const QString& fileName);
     // Asks for a state file and the objects it holds, and sends the choice to the engine.
     void saveState();
     // False, having told the user why, when the name cannot be written. No objects named: all of them.
@@ -78,6 +88,7 @@ private:
     void editObject(const QString& path);
     void editInCommandEditor(const QString& path);
     void reportHostTask(const QString& text);
+    void logLine(const QString& line, bool showPane);
 
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;
@@ -86,7 +97,10 @@ private:
     CommandEditorPage* m_commandEditor = nullptr;
     DemoExpressionPane* m_expressionPane = nullptr;
     RemoteEngineInterface* m_engine = nullptr;
-    QPlainTextEdit* m_log = nullptr;
+    TextView* m_log = nullptr;
+    StreamTextProvider* m_logText = nullptr; // owned by the log pane
+    QString m_lastProgress; // the progress step the log shows last
+    int m_lastProgressTenth = 0;
     DemoToolRunner* m_tools = nullptr;
     bool m_engineHasQuit = false;
     QString m_stateFile; // the last state file saved, and the objects it held

@@ -11,7 +11,7 @@ struct Definitions
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
         parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find,
-                           toolCommand, fileDialog, tab});
+                           toolCommand, fileDialog, tab, viewFile});
     }
 
     QCommandLineParser parser;
@@ -54,6 +54,9 @@ struct Definitions
         QStringLiteral("tool-command"),
         QStringLiteral("The program and arguments that Tools > Run Tool runs, instead of the engine's --help."),
         QStringLiteral("COMMAND")};
+    const QCommandLineOption viewFile{QStringLiteral("view-file"),
+                                      QStringLiteral("Opens a viewer that follows the file as it grows."),
+                                      QStringLiteral("FILE")};
 };
 
 bool parseHostAndPort(const QString& text, DemoOptions* options)
@@ -115,6 +118,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.findText = parser.value(definitions.find);
     options.host = parser.isSet(definitions.host);
     options.fileDialog = parser.isSet(definitions.fileDialog);
+    options.viewFile = parser.value(definitions.viewFile);
     *out = options;
     return true;
 }

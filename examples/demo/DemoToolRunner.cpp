@@ -1,17 +1,25 @@
 #include "DemoToolRunner.h"
 
 #include <zel/QUserMsg.h>
+#include <zel/StreamTextProvider.h>
 
-#include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QTextCursor>
 
-DemoToolRunner::DemoToolRunner(QPlainTextEdit* log, QStatusBar* statusBar, QObject* parent)
+void appendLogLine(StreamTextProvider& log, const QString& line)
+{
+    const TextProvider::Line count = log.getLineCount();
+    const bool unfinished = count > 0 && !log.getText(count - 1, count - 1).empty();
+    log.addText((unfinished ? "\n" : "") + line.toStdString() + '\n');
+}
+
+DemoToolRunner::DemoToolRunner(StreamTextProvider* log, QStatusBar* statusBar, QObject* parent)
     : QObject(parent)
     , m_log(log)
     , m_statusBar(statusBar)
 {
-    connect(&m_runner, &SubProcess::newOutput, this, [this](const QString&, const QString& text) { appendOutput(text); });
+    // Pieces come as the child wrote them, not in whole lines: added without a line break.
+    connect(&m_runner, &SubProcess::newOutput, this,
+            [this](const QString&, const QString& text) { m_log->addText(text.toStdString()); });
     connect(&m_runner, &SubProcess::processDied, this, [this](const QString&, int status, int) { toolEnded(status); });
 }
 
@@ -32,19 +40,8 @@ void DemoToolRunner::run()
     QStringList words;
     for (const QString& word : m_command)
         words << word;
-    const QString log = m_log->toPlainText();
-    const QString lineBreak = log.isEmpty() || log.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n");
-    appendOutput(lineBreak + QStringLiteral("$ ") + words.join(QLatin1Char(' ')) + QLatin1Char('\n'));
+    appendLogLine(*m_log, QStringLiteral("$ ") + words.join(QLatin1Char(' ')));
     m_statusBar->showMessage(zel::QUserMsg("Tool running (process %1)").arg(m_runner.getProcessId()));
-}
-
-// Pieces come as the child wrote them, not in whole lines: append without a line break.
-void DemoToolRunner::appendOutput(const QString& text)
-{
-    QTextCursor end(m_log->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(text);
-    m_log->ensureCursorVisible();
 }
 
 void DemoToolRunner::toolEnded(int status)

@@ -6,8 +6,11 @@
 
 #include <vector>
 
-class QPlainTextEdit;
 class QStatusBar;
+class StreamTextProvider;
+
+// Adds the line to the log on a line of its own, after any unfinished line.
+void appendLogLine(StreamTextProvider& log, const QString& line);
 
 // Tools > Run Tool: runs a child program through the library's runner, adds
 // its output to the log pane as it arrives and shows its end in the status bar.
@@ -16,7 +19,7 @@ class DemoToolRunner : public QObject
     Q_OBJECT
 
 public:
-    DemoToolRunner(QPlainTextEdit* log, QStatusBar* statusBar, QObject* parent);
+    DemoToolRunner(StreamTextProvider* log, QStatusBar* statusBar, QObject* parent);
 
     // The program and its arguments; by default the engine's usage
     // ("$ZEL_POSTENGINE_EXE --help").
@@ -26,11 +29,10 @@ public:
     void run();
 
 private:
-    void appendOutput(const QString& text);
     void toolEnded(int status);
 
     SubProcess m_runner{QStringLiteral("tool")};
     std::vector<QString> m_command = defaultCommand();
-    QPlainTextEdit* m_log;
+    StreamTextProvider* m_log;
     QStatusBar* m_statusBar;
 };

@@ -44,6 +44,7 @@
 #include <zel/SearchBar.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/SpinBoxSlider.h>
+#include <zel/TextView.h>
 #include <zel/TwoListComboParamWgt.h>
 #include <zel/VariableParamWgt.h>
 #include <zel/VariableSelectionDialog.h>
@@ -71,6 +72,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -161,6 +163,7 @@ private slots:
     void fileNameRowsAndSaveState();
     void solveShowsProgress();
     void toolOutputGoesToTheLogAndItsEndToTheStatusBar();
+    void viewerFollowsAGrowingFile();
     void saveStateChecksTheNameBeforeSending();
     void f1AsksForTheTopicUnderThePointer();
     void commandEditorReplacesTheObject();
@@ -950,6 +953,9 @@ void tst_DemoMainWindow::solveShowsProgress()
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
     QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
+    // The steps go to the log pane, shown from then on.
+    QVERIFY(f.window.logPane()->isVisible());
+    QVERIFY2(f.window.logText().contains(QStringLiteral("Solving (")), qPrintable(f.window.logText()));
 }
 
 // Tools > Run Tool: the log pane shows the child's output (standard error
@@ -973,14 +979,46 @@ void tst_DemoMainWindow::toolOutputGoesToTheLogAndItsEndToTheStatusBar()
     };
 
     runTool(0);
-    QVERIFY(f.window.logPane()->toPlainText().contains(QStringLiteral("--scenario <FILE>")));
+    QVERIFY(f.window.logText().contains(QStringLiteral("--scenario <FILE>")));
 
     f.window.toolRunner()->setCommand(
         {"/bin/sh", "-c", "echo first; echo second >&2; printf 'caf\\303\\251'; exit 3"});
     runTool(3);
-    QVERIFY(f.window.logPane()->toPlainText().endsWith(
+    QVERIFY(f.window.logText().endsWith(
         QStringLiteral("\n$ /bin/sh -c echo first; echo second >&2; printf 'caf\\303\\251'; exit 3\n"
                        "first\nsecond\ncaf\u00e9")));
+    // The pane follows the end of the log.
+    auto* shown = f.window.logPane()->findChild<QTextEdit*>(QStringLiteral("text area"));
+    QTRY_VERIFY2(shown->toPlainText().endsWith(QStringLiteral("\ncaf\u00e9")), qPrintable(shown->toPlainText()));
+    QCOMPARE(f.window.logPane()->getViewBottom(), f.window.logPane()->getLineCount() - 1);
+}
+
+// File > View File... (and --view-file): a window of its own shows the file
+// and follows it as it grows.
+void tst_DemoMainWindow::viewerFollowsAGrowingFile()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.window.findChild<QAction*>(QStringLiteral("viewFileAction")));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("solver.log")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("step 1\nstep 2\n");
+    file.flush();
+
+    TextView* viewer = f.window.viewFile(file.fileName());
+    QVERIFY(viewer->isWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    auto* shown = viewer->findChild<QTextEdit*>(QStringLiteral("text area"));
+    QTRY_VERIFY(shown->toPlainText().startsWith(QStringLiteral("step 1\nstep 2")));
+    file.write("step 3\n");
+    file.flush();
+    QTRY_VERIFY(shown->toPlainText().contains(QStringLiteral("step 2\nstep 3")));
+    QPointer<TextView> closed(viewer);
+    viewer->close();
+    QTRY_VERIFY(closed.isNull()); // the window goes when it is closed
+    QVERIFY(!f.window.logPane()->isVisible()); // the log pane stays hidden
 }
 
 // File > Save State...: the name passes the writability check before the

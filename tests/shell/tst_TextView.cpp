@@ -157,6 +157,15 @@ private slots:
         m_view->update();
         QCOMPARE(m_view->getViewBottom(), size + 3);
         QCOMPARE(m_view->getViewTop(), 4);
+        // A full view at the end follows what comes; scrolled away, it stays.
+        stream->addText("\nmore\nand more");
+        m_view->update();
+        QCOMPARE(m_view->getViewBottom(), size + 5);
+        QCOMPARE(shownText().split('\n').last(), QStringLiteral("and more"));
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        stream->addText("\nlast");
+        m_view->update();
+        QCOMPARE(m_view->getViewTop(), 0);
         stream->reset();
         m_view->update();
         QCOMPARE(shownText(), QString()); // a text that falls to no lines clears the area

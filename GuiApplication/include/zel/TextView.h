@@ -115,6 +115,7 @@ private:
     int m_viewTop = -1;
     int m_viewBottom = -1;
     int m_viewSize = 0;
+    int m_knownCount = 0; // the provider's line count at the last update
     std::unique_ptr<TextProvider> m_provider;
     QMenu* m_popupMenu;
     std::vector<QAction*> m_popupActions; // find, select all, copy, save as, clear

@@ -182,6 +182,7 @@ int TextView::lineSpacing() const
 void TextView::resetView()
 {
     m_viewTop = m_viewBottom = -1;
+    m_knownCount = 0;
     m_textArea->clear();
     m_shownLines = 0;
     m_shownLineTexts.clear();
@@ -293,13 +294,16 @@ void TextView::update()
 {
     if (!m_provider)
         return;
-    const int oldCount = getLineCount();
+    // A stream provider counts its lines as they come, before update(): the
+    // count last seen tells whether the view was at the end.
+    const int oldCount = m_knownCount;
     const bool changed = m_provider->update();
     if (m_provider->hasPendingText()) // the rest in further short steps, events in between
         QTimer::singleShot(0, this, &TextView::update);
     if (!changed)
         return;
     const int count = getLineCount();
+    m_knownCount = count;
     if (count == 0) {
         resetView();
         updateScrollBar();
