@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -278,6 +279,9 @@ void DemoApplication::screenshotWhileSolving(DemoMainWindow& window)
 
 bool DemoApplication::takeScreenshots(DemoMainWindow& window)
 {
+    window.showLogPane(); // the picture shows what the demo has logged so far
+    if (window.layout())
+        window.layout()->activate();
     bool saved = window.grab().save(m_options.screenshotFile);
     std::printf("%s %s\n", saved ? "Screenshot written to" : "Could not write screenshot",
                 qPrintable(m_options.screenshotFile));

@@ -104,6 +104,11 @@ QString DemoMainWindow::logText() const
     return QString::fromStdString(m_logText->getText(0, -1));
 }
 
+void DemoMainWindow::showLogPane()
+{
+    m_log->parentWidget()->show();
+}
+
 void DemoMainWindow::logLine(const QString& line, bool showPane)
 {
     appendLogLine(*m_logText, line);
@@ -180,6 +185,15 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     });
     connect(engine, &RemoteEngineInterface::warning, this,
             [this](const QString& text) { logLine(zel::QUserMsg("Warning: %1").arg(text.toStdString()), false); });
+    // Each command sent, by its first line: a model load is one line, not the whole model.
+    connect(engine, &RemoteEngineInterface::kslSent, this, [this](const QString& text) {
+        const QString trimmed = text.trimmed();
+        const int lines = trimmed.count(QLatin1Char('\n')) + 1;
+        const QString first = trimmed.section(QLatin1Char('\n'), 0, 0);
+        logLine(lines > 1 ? zel::QUserMsg("Sent: %1 (%2 lines)").arg(first.toStdString()).arg(lines)
+                          : zel::QUserMsg("Sent: %1").arg(first.toStdString()),
+                false);
+    });
     m_tree->refresh();
     connect(engine, &RemoteEngineInterface::updateObjectLists, m_expressionPane, &DemoExpressionPane::vocabularyChanged);
 }

@@ -47,6 +47,7 @@ public:
     bool engineHasQuit() const { return m_engineHasQuit; }
     TextView* logPane() const { return m_log; }
     QString logText() const; // all the log pane holds
+    void showLogPane(); // hidden until a tool runs or the engine solves
     DemoToolRunner* toolRunner() const { return m_tools; }
 
     void quitApplication() override;
