@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,47 @@ public:
         QStringList saved;
         state.value(QStringLiteral("FileSelectionDialogBase"), QStringLiteral("m_dirHistory"), saved);
         return saved;
+    }
+};
+
+// The application's file dialog as a caller asks it: records each request and gives the set answer.
+class RecordingDialog : public TestFileDialog
+{
+public:
+    using TestFileDialog::TestFileDialog;
+
+    QString getFileName(const QString& typeName, const QString& startPath, bool checkExists, bool addExtension,
+                        bool noExtensions) override
+    {
+        requests << QStringLiteral("%1 start=%2 check=%3 extension=%4 local=%5")
+                        .arg(typeName, startPath)
+                        .arg(checkExists)
+                        .arg(addExtension)
+                        .arg(noExtensions);
+        return answer;
+    }
+
+    QStringList requests;
+    QString answer;
+};
+
+// A configuration store whose file dialog records the requests; it counts the releases.
+template <class StoreBase>
+class RecordingDialogStore : public StoreBase
+{
+public:
+    void destroyFileDialog() override { ++released; }
+    RecordingDialog* dialog() { return static_cast<RecordingDialog*>(this->getBaseFileDialog()); }
+
+    TestDialogOptions options;
+    std::unique_ptr<RecordingDialog> owned;
+    int released = 0;
+
+protected:
+    void createBaseFileDialog() override
+    {
+        owned = std::make_unique<RecordingDialog>(&options);
+        this->m_baseFileDialog = owned.get();
     }
 };
 

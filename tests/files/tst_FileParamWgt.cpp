@@ -16,44 +16,7 @@
 
 namespace {
 
-// The application's dialog as the row asks it: records each request and gives the scripted answer.
-class RecordingDialog : public TestFileDialog
-{
-public:
-    using TestFileDialog::TestFileDialog;
-
-    QString getFileName(const QString& typeName, const QString& startPath, bool checkExists, bool addExtension,
-                        bool noExtensions) override
-    {
-        requests << QStringLiteral("%1 start=%2 check=%3 extension=%4 local=%5")
-                        .arg(typeName, startPath)
-                        .arg(checkExists)
-                        .arg(addExtension)
-                        .arg(noExtensions);
-        return answer;
-    }
-
-    QStringList requests;
-    QString answer;
-};
-
-class Store : public ConfigStoreBase
-{
-public:
-    void destroyFileDialog() override { ++released; }
-    RecordingDialog* dialog() { return static_cast<RecordingDialog*>(getBaseFileDialog()); }
-
-    TestDialogOptions options;
-    std::unique_ptr<RecordingDialog> owned;
-    int released = 0;
-
-protected:
-    void createBaseFileDialog() override
-    {
-        owned = std::make_unique<RecordingDialog>(&options);
-        m_baseFileDialog = owned.get();
-    }
-};
+using Store = RecordingDialogStore<ConfigStoreBase>;
 
 // Refuses names containing "bad"; records the UTF-8 bytes it was given.
 class Validator : public FileValidator

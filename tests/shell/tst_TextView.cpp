@@ -35,44 +35,7 @@ std::string bytes(const QByteArray& text)
     return std::string(text.constData(), std::size_t(text.size()));
 }
 
-// The application's file dialog as Save As asks it: records each request and gives the set answer.
-class RecordingDialog : public TestFileDialog
-{
-public:
-    using TestFileDialog::TestFileDialog;
-
-    QString getFileName(const QString& typeName, const QString& startPath, bool checkExists, bool addExtension,
-                        bool noExtensions) override
-    {
-        requests << QStringLiteral("%1 start=%2 check=%3 extension=%4 local=%5")
-                        .arg(typeName, startPath)
-                        .arg(checkExists)
-                        .arg(addExtension)
-                        .arg(noExtensions);
-        return answer;
-    }
-
-    QStringList requests;
-    QString answer;
-};
-
-class DialogStore : public TestStore
-{
-public:
-    void destroyFileDialog() override { ++released; }
-    RecordingDialog* dialog() { return static_cast<RecordingDialog*>(getBaseFileDialog()); }
-
-    TestDialogOptions options;
-    std::unique_ptr<RecordingDialog> owned;
-    int released = 0;
-
-protected:
-    void createBaseFileDialog() override
-    {
-        owned = std::make_unique<RecordingDialog>(&options);
-        m_baseFileDialog = owned.get();
-    }
-};
+using DialogStore = RecordingDialogStore<TestStore>;
 
 } // namespace
 
