@@ -1,9 +1,10 @@
 // The text viewer over a generated solver log, offscreen: how soon lines show
 // after the provider is set, how soon the last page shows, the longest block
-// of the event loop while the log is indexed; and a log that grows while the
-// viewer shows its end. Each run is one timed pass reported as counters.
-// ZEL_BENCH_LOG_MIB sets the log's size (1024 unless set), ZEL_BENCH_GROW_S
-// the growing run's length in seconds (30 unless set).
+// of the event loop while the log is indexed; the same for a 100 MB line
+// without a newline; and a log that grows while the viewer shows its end.
+// Each run is one timed pass reported as counters. ZEL_BENCH_LOG_MIB sets the
+// log's size (1024 unless set), ZEL_BENCH_GROW_S the growing run's length in
+// seconds (30 unless set).
 #include "WidgetBenchMain.h"
 
 #include <zel/FileTextProvider.h>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -133,6 +135,33 @@ void BM_ViewLargeLog(benchmark::State& state)
 }
 BENCHMARK(BM_ViewLargeLog)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A 100 MB line without a newline: shown in part while it is indexed.
+void BM_ViewOneLongLine(benchmark::State& state)
+{
+    const QString name = directory().filePath(QStringLiteral("long.log"));
+    QFile file(name);
+    file.open(QIODevice::WriteOnly);
+    const QByteArray block(1 << 20, 'y');
+    for (int i = 0; i < 100; ++i)
+        file.write(block);
+    file.close();
+    for (auto _ : state) {
+        TextView view;
+        view.resize(800, 600);
+        view.show();
+        auto* provider = new FileTextProvider(name.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        view.setTextProvider(provider);
+        const double firstLinesMs = double(clock.nsecsElapsed()) / 1e6;
+        const qint64 longestBlock = runUntil([&] { return !provider->hasPendingText(); }, 60000);
+        state.counters["first lines ms"] = firstLinesMs;
+        state.counters["indexed ms"] = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["longest event wait ms"] = double(longestBlock) / 1e6;
+    }
+}
+BENCHMARK(BM_ViewOneLongLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The log grows by 1 MiB every 100 ms while the viewer shows its end.
 void BM_ViewGrowingLog(benchmark::State& state)
 {
@@ -156,24 +185,28 @@ void BM_ViewGrowingLog(benchmark::State& state)
 
         QElapsedTimer clock;
         clock.start();
-        qint64 appendedAt = 0;
+        std::deque<std::pair<std::int64_t, qint64>> unshown; // (line count after an append, its time)
         qint64 longestShow = 0;
         double longestHeldMiB = 0;
-        bool waiting = false;
+        int shown = 0;
         QTimer appender;
         QObject::connect(&appender, &QTimer::timeout, [&] {
             file.write(writer.block(1 << 20));
             file.flush();
-            appendedAt = clock.nsecsElapsed();
-            waiting = true;
+            unshown.emplace_back(writer.lines(), clock.nsecsElapsed());
         });
         appender.start(100);
         runUntil(
             [&] {
-                if (waiting && view.getLineCount() == writer.lines()
-                    && view.getViewBottom() == view.getLineCount() - 1) {
-                    longestShow = std::max(longestShow, clock.nsecsElapsed() - appendedAt);
-                    waiting = false;
+                const bool atEnd = view.getViewBottom() == view.getLineCount() - 1;
+                bool showedOne = false;
+                while (atEnd && !unshown.empty() && unshown.front().first <= view.getLineCount()) {
+                    longestShow = std::max(longestShow, clock.nsecsElapsed() - unshown.front().second);
+                    unshown.pop_front();
+                    ++shown;
+                    showedOne = true;
+                }
+                if (showedOne) {
                     const double indexMiB = double(provider->chunkCount() * 8) / double(1 << 20);
                     longestHeldMiB = std::max(longestHeldMiB, residentMiB() - startMiB - (indexMiB - startIndexMiB));
                 }
@@ -183,6 +216,8 @@ void BM_ViewGrowingLog(benchmark::State& state)
         appender.stop();
         state.counters["longest append shown ms"] = double(longestShow) / 1e6;
         state.counters["memory growth beyond index MiB"] = longestHeldMiB;
+        state.counters["appends shown"] = shown;
+        state.counters["appends never shown"] = double(unshown.size());
         state.counters["end MiB"] = double(file.size()) / double(1 << 20);
     }
 }

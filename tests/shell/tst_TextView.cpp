@@ -312,6 +312,36 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), expected);
     }
 
+    // Only the shown start of a very long line is read, cut before a
+    // character that would not fit whole.
+    void aVeryLongLineIsReadInPart()
+    {
+        struct RecordingProvider : FileTextProvider {
+            using FileTextProvider::FileTextProvider;
+            std::string getText(Line first, Line last) const override
+            {
+                return recorded(FileTextProvider::getText(first, last));
+            }
+            std::string getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const override
+            {
+                return recorded(FileTextProvider::getTextBounded(first, last, maxLineBytes));
+            }
+            std::string recorded(std::string text) const
+            {
+                largest = std::max(largest, text.size());
+                return text;
+            }
+            mutable std::size_t largest = 0;
+        };
+        const int shown = 1 << 16;
+        const QByteArray line = QByteArray(shown - 1, 'y') + "\xc3\xbc" + QByteArray(1 << 22, 'z');
+        auto* provider = new RecordingProvider(writeFile("short\n" + line).toStdString());
+        m_view->setTextProvider(provider);
+        QTRY_COMPARE(m_view->getViewBottom(), 1);
+        QCOMPARE(shownText(), QStringLiteral("short\n") + QString(shown - 1, QLatin1Char('y')));
+        QVERIFY2(provider->largest < std::size_t(2 * shown), std::to_string(provider->largest).c_str());
+    }
+
     void menuEntriesDependOnTheProvider()
     {
         auto* menu = m_view->findChild<QMenu*>(QStringLiteral("text view menu"));

@@ -164,6 +164,43 @@ std::string FileTextProvider::getText(Line first, Line last) const
     return window;
 }
 
+// Line by line from the first line's start, each read bounded: the part of a
+// long line past the bound is only scanned for its newline, and not at all
+// for the last line asked for.
+std::string FileTextProvider::getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const
+{
+    if (last == -1)
+        last = m_lineCount - 1;
+    if (first < 0 || first > m_lineCount - 1 || last > m_lineCount - 1 || last < first)
+        return std::string();
+    maxLineBytes = std::max<std::int64_t>(maxLineBytes, 0);
+    zel::ZELStream stream(m_fileName, c_readMode);
+    std::int64_t start = stream.isOpen() ? lineStart(stream, first) : -1;
+    std::string text;
+    std::string piece;
+    for (Line line = first; line <= last; ++line) {
+        const std::int64_t size = std::min(maxLineBytes + 1, m_bytesIndexed - start);
+        if (start < 0 || size <= 0)
+            return std::string(); // the file shrank or vanished
+        piece.resize(std::size_t(size));
+        stream.seekg(start);
+        if (stream.read(piece.data(), size) != size)
+            return std::string();
+        const std::size_t newline = piece.find('\n');
+        if (newline != std::string::npos) {
+            text.append(piece, 0, newline + 1);
+            start += std::int64_t(newline) + 1;
+            continue;
+        }
+        text.append(piece, 0, std::size_t(std::min(size, maxLineBytes)));
+        if (line < last) {
+            text += '\n';
+            start = lineEnd(stream, start + maxLineBytes) + 1;
+        }
+    }
+    return text;
+}
+
 std::int64_t FileTextProvider::skipLines(zel::ZELStream& stream, std::int64_t start, std::int64_t count) const
 {
     std::vector<char> piece(static_cast<std::size_t>(c_scanBytes));

@@ -238,7 +238,9 @@ void TextView::setView(int p_topLine, int p_bottomLine)
         bottom = std::min({bottom, count - 1, top + size - 1});
     }
 
-    std::string text = m_provider && count > 0 ? m_provider->getText(top, bottom) : std::string();
+    // One byte past the shown part tells whether the cut splits a character.
+    std::string text =
+        m_provider && count > 0 ? m_provider->getTextBounded(top, bottom, c_maxShownLineBytes + 1) : std::string();
     if (!text.empty() && text.back() == '\n') {
         text.pop_back();
         if (!text.empty() && text.back() == '\r')
