@@ -12,7 +12,7 @@
 namespace {
 
 const std::int64_t c_pieceBytes = std::int64_t(1) << 22;  // one read while indexing or searching
-const std::int64_t c_sliceBytes = std::int64_t(1) << 24;  // indexed per update(), some 10 ms
+const std::int64_t c_sliceBytes = std::int64_t(1) << 23;  // indexed per update(), a few ms
 const std::int64_t c_scanBytes = std::int64_t(1) << 16;   // one read while walking a few lines
 
 const std::ios::openmode c_readMode = std::ios::in | std::ios::binary;

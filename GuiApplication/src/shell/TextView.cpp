@@ -263,7 +263,8 @@ void TextView::setView(int p_topLine, int p_bottomLine)
         shown += QLatin1Char('\n');
         begin = end + 1;
     }
-    m_textArea->setPlainText(shown);
+    if (shown != m_textArea->toPlainText()) // laying out a long line again would block
+        m_textArea->setPlainText(shown);
     m_shownLines = m_shownLineTexts.size();
     m_viewTop = top;
     m_viewBottom = count > 0 ? bottom : -1;
