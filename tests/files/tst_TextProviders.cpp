@@ -192,6 +192,58 @@ private slots:
         QTEST(fromBytes(provider.getText(first, last)), "text");
     }
 
+    // Lines cut to a bound, a cut last line without its newline: the file
+    // provider reads only the bounded parts, the stream provider cuts what it
+    // holds.
+    void boundedText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("last");
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QByteArray>("text");
+
+        const QByteArray longMiddle = "a\n" + QByteArray(10, 'y') + "\nb\n";
+        QTest::newRow("long middle line") << longMiddle << 0LL << -1LL << 4LL << QByteArray("a\nyyyy\nb\n");
+        QTest::newRow("cut last asked line") << longMiddle << 0LL << 1LL << 4LL << QByteArray("a\nyyyy");
+        QTest::newRow("from the long line") << longMiddle << 1LL << 2LL << 4LL << QByteArray("yyyy\nb\n");
+        QTest::newRow("long open last line") << "a\n" + QByteArray(10, 'y') << 0LL << -1LL << 4LL
+                                             << QByteArray("a\nyyyy");
+        QTest::newRow("as long as the bound") << QByteArray("abcd\nxy\n") << 0LL << -1LL << 4LL
+                                              << QByteArray("abcd\nxy\n");
+        QTest::newRow("one past the bound") << QByteArray("abcde\nxy") << 0LL << -1LL << 4LL
+                                            << QByteArray("abcd\nxy");
+        QTest::newRow("empty lines") << QByteArray("\n\nabcdef\n") << 0LL << -1LL << 2LL
+                                     << QByteArray("\n\nab");
+        QTest::newRow("across chunks") << numberedLines(20) << 6LL << 9LL << 5LL
+                                       << QByteArray("line \nline \nline \nline ");
+        QTest::newRow("bound 0") << QByteArray("ab\ncd") << 0LL << -1LL << 0LL << QByteArray("\n");
+        QTest::newRow("last below first") << longMiddle << 2LL << 1LL << 4LL << QByteArray();
+        QTest::newRow("last past the end") << longMiddle << 0LL << 3LL << 4LL << QByteArray();
+    }
+
+    void boundedText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, first);
+        QFETCH(qint64, last);
+        QFETCH(qint64, bound);
+        TextFile file;
+        file.write(content);
+        FileTextProvider fromFile(file.path());
+        while (fromFile.update() && fromFile.hasPendingText()) {
+        }
+        QTEST(fromBytes(fromFile.getTextBounded(first, last, bound)), "text");
+        // A stream counts one more line after a final newline: only whole
+        // texts without one compare.
+        if (last != -1 || content.endsWith('\n'))
+            return;
+        StreamTextProvider fromStream;
+        fromStream.addText(bytes(content));
+        fromStream.update();
+        QTEST(fromBytes(fromStream.getTextBounded(first, last, bound)), "text");
+    }
+
     void fileChunkQueries()
     {
         TextFile file;

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -208,6 +209,137 @@ private slots:
         QTRY_COMPARE(textArea()->textCursor().selectionStart(), QStringLiteral("needle one ").size());
         QTest::keyClicks(findText, QStringLiteral("x"));
         QTRY_VERIFY(warning->isVisible());
+    }
+
+    void previousSearchesBackFromTheMatch()
+    {
+        auto* stream = new StreamTextProvider;
+        stream->addText(bytes(numberedLines(50) + "needle one needle\n" + numberedLines(50, 51)));
+        m_view->setTextProvider(stream);
+        m_view->findText();
+        auto* findBar = m_view->findChild<QWidget*>(QStringLiteral("Text View Search Widget"));
+        auto* warning = m_view->findChild<QLabel*>(QStringLiteral("warning label"));
+        auto* previous = findBar->findChild<QToolButton*>(QStringLiteral("SearchBar:PrevB"));
+        QVERIFY(previous);
+        QLineEdit* findText = findBar->findChild<QComboBox*>()->lineEdit();
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        QTest::keyClicks(findText, QStringLiteral("needle"));
+        QTRY_COMPARE(textArea()->textCursor().selectedText(), QStringLiteral("needle"));
+        QTest::keyClick(findText, Qt::Key_Return);
+        QTRY_COMPARE(textArea()->textCursor().selectionStart(), QStringLiteral("needle one ").size());
+
+        // Back to the first match on the line, then nothing before it: no wrap-around.
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QTRY_COMPARE(textArea()->textCursor().selectionStart(), 0);
+        QCOMPARE(textArea()->textCursor().selectedText(), QStringLiteral("needle"));
+        QCOMPARE(m_view->getViewTop(), 50);
+        QVERIFY(!warning->isVisible());
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QTRY_VERIFY(warning->isVisible());
+        QCOMPARE(m_view->getViewTop(), 50);
+    }
+
+    void showsTabsAndLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringLiteral("a \nb");
+        QTest::newRow("open last line after CR LF") << QByteArray("a\r\nb") << QStringLiteral("a \nb");
+        QTest::newRow("lone CR") << QByteArray("a\rb\n") << QStringLiteral("a b");
+        QTest::newRow("CR before the final newline only") << QByteArray("a\r\r\n") << QStringLiteral("a ");
+        QTest::newRow("tab") << QByteArray("a\tb\n\tc") << QStringLiteral("a\tb\n\tc");
+        QTest::newRow("empty lines") << QByteArray("\n\nx\n") << QStringLiteral("\n\nx");
+    }
+
+    void showsTabsAndLineEnds()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, shown);
+        m_view->setTextProvider(new FileTextProvider(writeFile(content).toStdString()));
+        QCOMPARE(shownText(), shown);
+    }
+
+    // A press right of a tab stop starts at the character after the tab.
+    void selectionAfterATab()
+    {
+        auto* stream = new StreamTextProvider;
+        stream->addText("a\tbc\n");
+        m_view->setTextProvider(stream);
+        const qreal tabStop = textArea()->tabStopDistance();
+        QVERIFY(tabStop > 0 && tabStop < 300);
+        QWidget* viewport = textArea()->viewport();
+        const int y = pointAt(0, 0).y();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(4 + int(tabStop) + 1, y));
+        mouseMove(viewport, QPoint(380, y));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(380, y));
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("bc"));
+    }
+
+    // Dragging past the top or bottom edge scrolls line by line and extends
+    // the selection to the edge line.
+    void dragPastTheEdgeScrolls_data()
+    {
+        QTest::addColumn<bool>("upward");
+        QTest::newRow("up") << true;
+        QTest::newRow("down") << false;
+    }
+
+    void dragPastTheEdgeScrolls()
+    {
+        QFETCH(bool, upward);
+        m_view->setTextProvider(new FileTextProvider(writeFile(numberedLines(100)).toStdString()));
+        QTest::keyClick(textArea(), upward ? Qt::Key_End : Qt::Key_Home);
+        const int top = m_view->getViewTop();
+        QWidget* viewport = textArea()->viewport();
+        const QPoint outside(10, upward ? -5 : viewport->height() + 5);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, pointAt(2, 0));
+        mouseMove(viewport, outside);
+        if (upward)
+            QTRY_VERIFY(m_view->getViewTop() <= top - 3);
+        else
+            QTRY_VERIFY(m_view->getViewTop() >= top + 3);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, outside);
+        const int scrolledTop = m_view->getViewTop();
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QString expected;
+        if (upward) {
+            expected = QString::fromLatin1(numberedLines(top + 2 - scrolledTop, scrolledTop));
+        } else {
+            const int bottom = m_view->getViewBottom();
+            expected = QString::fromLatin1(numberedLines(bottom - top - 1, top + 2)).chopped(1);
+        }
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+    }
+
+    // Only the shown start of a very long line is read, cut before a
+    // character that would not fit whole.
+    void aVeryLongLineIsReadInPart()
+    {
+        struct RecordingProvider : FileTextProvider {
+            using FileTextProvider::FileTextProvider;
+            std::string getText(Line first, Line last) const override
+            {
+                return recorded(FileTextProvider::getText(first, last));
+            }
+            std::string getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const override
+            {
+                return recorded(FileTextProvider::getTextBounded(first, last, maxLineBytes));
+            }
+            std::string recorded(std::string text) const
+            {
+                largest = std::max(largest, text.size());
+                return text;
+            }
+            mutable std::size_t largest = 0;
+        };
+        const int shown = 1 << 16;
+        const QByteArray line = QByteArray(shown - 1, 'y') + "\xc3\xbc" + QByteArray(1 << 22, 'z');
+        auto* provider = new RecordingProvider(writeFile("short\n" + line).toStdString());
+        m_view->setTextProvider(provider);
+        QTRY_COMPARE(m_view->getViewBottom(), 1);
+        QCOMPARE(shownText(), QStringLiteral("short\n") + QString(shown - 1, QLatin1Char('y')));
+        QVERIFY2(provider->largest < std::size_t(2 * shown), std::to_string(provider->largest).c_str());
     }
 
     void menuEntriesDependOnTheProvider()

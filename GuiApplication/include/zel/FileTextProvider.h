@@ -21,6 +21,7 @@ public:
     explicit FileTextProvider(const std::string& fileName = std::string());
 
     std::string getText(Line first, Line last) const override;
+    std::string getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const override;
     Line getLineCount() const override { return m_lineCount; }
     bool update() override;
     void reset() override;

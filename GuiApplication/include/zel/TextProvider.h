@@ -25,6 +25,10 @@ public:
     virtual Line getLineCount() const = 0;
     // The byte length of what getText gives for the one line; 0 outside the text.
     virtual std::int64_t getLineLength(Line line) const;
+    // Like getText, with each line cut after its first maxLineBytes bytes; a
+    // cut line keeps its newline unless it is the last one asked for. A viewer
+    // that shows only the start of very long lines reads no more than that.
+    virtual std::string getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const;
     // Takes in new text; true when the text changed since the last call.
     virtual bool update() = 0;
     virtual void reset() = 0;

@@ -12,7 +12,7 @@
 namespace {
 
 const std::int64_t c_pieceBytes = std::int64_t(1) << 22;  // one read while indexing or searching
-const std::int64_t c_sliceBytes = std::int64_t(1) << 24;  // indexed per update(), some 10 ms
+const std::int64_t c_sliceBytes = std::int64_t(1) << 23;  // indexed per update(), a few ms
 const std::int64_t c_scanBytes = std::int64_t(1) << 16;   // one read while walking a few lines
 
 const std::ios::openmode c_readMode = std::ios::in | std::ios::binary;
@@ -162,6 +162,43 @@ std::string FileTextProvider::getText(Line first, Line last) const
     window.resize(to); // cut in place: a window may be one very long line
     window.erase(0, from);
     return window;
+}
+
+// Line by line from the first line's start, each read bounded: the part of a
+// long line past the bound is only scanned for its newline, and not at all
+// for the last line asked for.
+std::string FileTextProvider::getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const
+{
+    if (last == -1)
+        last = m_lineCount - 1;
+    if (first < 0 || first > m_lineCount - 1 || last > m_lineCount - 1 || last < first)
+        return std::string();
+    maxLineBytes = std::max<std::int64_t>(maxLineBytes, 0);
+    zel::ZELStream stream(m_fileName, c_readMode);
+    std::int64_t start = stream.isOpen() ? lineStart(stream, first) : -1;
+    std::string text;
+    std::string piece;
+    for (Line line = first; line <= last; ++line) {
+        const std::int64_t size = std::min(maxLineBytes + 1, m_bytesIndexed - start);
+        if (start < 0 || size <= 0)
+            return std::string(); // the file shrank or vanished
+        piece.resize(std::size_t(size));
+        stream.seekg(start);
+        if (stream.read(piece.data(), size) != size)
+            return std::string();
+        const std::size_t newline = piece.find('\n');
+        if (newline != std::string::npos) {
+            text.append(piece, 0, newline + 1);
+            start += std::int64_t(newline) + 1;
+            continue;
+        }
+        text.append(piece, 0, std::size_t(std::min(size, maxLineBytes)));
+        if (line < last) {
+            text += '\n';
+            start = lineEnd(stream, start + maxLineBytes) + 1;
+        }
+    }
+    return text;
 }
 
 std::int64_t FileTextProvider::skipLines(zel::ZELStream& stream, std::int64_t start, std::int64_t count) const

@@ -238,7 +238,9 @@ void TextView::setView(int p_topLine, int p_bottomLine)
         bottom = std::min({bottom, count - 1, top + size - 1});
     }
 
-    std::string text = m_provider && count > 0 ? m_provider->getText(top, bottom) : std::string();
+    // One byte past the shown part tells whether the cut splits a character.
+    std::string text =
+        m_provider && count > 0 ? m_provider->getTextBounded(top, bottom, c_maxShownLineBytes + 1) : std::string();
     if (!text.empty() && text.back() == '\n') {
         text.pop_back();
         if (!text.empty() && text.back() == '\r')
@@ -261,7 +263,8 @@ void TextView::setView(int p_topLine, int p_bottomLine)
         shown += QLatin1Char('\n');
         begin = end + 1;
     }
-    m_textArea->setPlainText(shown);
+    if (shown != m_textArea->toPlainText()) // laying out a long line again would block
+        m_textArea->setPlainText(shown);
     m_shownLines = m_shownLineTexts.size();
     m_viewTop = top;
     m_viewBottom = count > 0 ? bottom : -1;
