@@ -102,6 +102,7 @@ private slots:
     void focusStartsPickingInPaleYellow();
     void notPickableRowIgnoresPicking();
     void sliderStaysWithItsRow();
+    void parentlessRowShowsSliderOverItsEditors();
     void sliderDrivesTheFocusedComponent();
 
 private:
@@ -488,6 +489,29 @@ void tst_Float3ParamWgt::sliderStaysWithItsRow()
     // A row without slider has none.
     Float3ParamWgt plain(false, &window, "Origin", QString(), QString(), false);
     QVERIFY(window.findChildren<PositionedSlider*>().isEmpty());
+}
+
+void tst_Float3ParamWgt::parentlessRowShowsSliderOverItsEditors()
+{
+    Float3ParamWgt row(false, nullptr, "Origin");
+    row.resize(400, 40);
+    row.show();
+    row.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&row));
+    auto* slider = row.findChild<PositionedSlider*>();
+    QTest::mouseClick(editorOf(row, 2), Qt::LeftButton);
+    QTRY_VERIFY(slider->isVisible());
+    QVERIFY(!slider->isWindow());
+    const QWidget* editors = editorOf(row, 0)->parentWidget();
+    QCOMPARE(slider->mapTo(&row, QPoint(0, 0)), editors->mapTo(&row, QPoint(0, editors->height() - 4)));
+
+    // Switched off, the slider no longer shows with the focus.
+    QTest::mouseClick(editorOf(row, 0), Qt::LeftButton);
+    QTRY_VERIFY(editorOf(row, 0)->hasFocus());
+    row.setSliderVisibility(false);
+    QTest::mouseClick(editorOf(row, 1), Qt::LeftButton);
+    QTRY_VERIFY(editorOf(row, 1)->hasFocus());
+    QVERIFY(!slider->isVisible());
 }
 
 void tst_Float3ParamWgt::sliderDrivesTheFocusedComponent()

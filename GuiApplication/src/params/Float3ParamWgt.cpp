@@ -84,7 +84,12 @@ Float3ParamWgt::Float3ParamWgt(bool, QWidget* parent, const char* name, QString 
     setEditor(row);
 }
 
-Float3ParamWgt::~Float3ParamWgt() = default;
+Float3ParamWgt::~Float3ParamWgt()
+{
+    // A focused editor finishes its edit as it goes, after this row has gone.
+    for (FloatValueEditor* editor : editors())
+        editor->disconnect(this);
+}
 
 // --- Value text --------------------------------------------------------------
 
