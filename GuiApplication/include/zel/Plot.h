@@ -3,6 +3,7 @@
 #include <zel/ZELGuiApplicationExport.h>
 
 #include <QFont>
+#include <QList>
 #include <QMap>
 #include <QRectF>
 #include <QString>
@@ -13,6 +14,7 @@
 
 class QPainter;
 class QwtLegend;
+class QwtLegendLabel;
 class QwtPlot;
 class QwtPlotGrid;
 class QwtPlotItem;
@@ -123,6 +125,7 @@ private:
 
     void refreshLegend();
     void placeLegend();
+    QList<QwtLegendLabel*> legendLabels() const;
     void takeLegendOutOfPlot();
     void orderLegendEntries();
     void applyLegendVisibility();

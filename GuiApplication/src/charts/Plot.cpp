@@ -238,6 +238,9 @@ void Plot::replot()
 {
     refreshLegend();
     replotAndTurnLabels();
+    // Turned labels change the canvas an inside legend was fitted to.
+    if (m_legendShown && m_legendPosition == 4)
+        calcInsideLegend();
 }
 
 void Plot::replotAndTurnLabels()

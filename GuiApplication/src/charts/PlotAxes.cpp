@@ -210,9 +210,8 @@ void Plot::setMinorGridWidth(int width)
 
 void Plot::setAxisNumberFormat(AxisType axis, bool automatic, const QString& format)
 {
-    const std::initializer_list<int> axes = axis == XAxis ? std::initializer_list<int>{QwtPlot::xTop, QwtPlot::xBottom}
-                                                          : std::initializer_list<int>{QwtPlot::yLeft, QwtPlot::yRight};
-    for (int plotAxis : axes) {
+    static constexpr int xPair[] = {QwtPlot::xTop, QwtPlot::xBottom};
+    for (int plotAxis : axis == XAxis ? xPair : kYAxes) {
         if (!m_plot->axisEnabled(plotAxis))
             continue;
         if (auto* scaleDraw = dynamic_cast<ScaleDraw*>(m_plot->axisScaleDraw(plotAxis))) {

@@ -29,12 +29,19 @@ LegendLayout* legendLayoutOf(QwtLegend* legend)
     return legend ? dynamic_cast<LegendLayout*>(legend->contentsWidget()->layout()) : nullptr;
 }
 
-QList<QwtLegendLabel*> legendLabels(QwtLegend* legend)
-{
-    return legend->contentsWidget()->findChildren<QwtLegendLabel*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 } // namespace
+
+// The entries of the chart's items; entries of detached items are on their way out.
+QList<QwtLegendLabel*> Plot::legendLabels() const
+{
+    QList<QwtLegendLabel*> labels;
+    for (const QString& name : m_lineNames)
+        if (QwtPlotItem* item = m_plotItems.value(name))
+            for (QWidget* entry : m_legend->legendWidgets(m_plot->itemToInfo(item)))
+                if (auto* label = qobject_cast<QwtLegendLabel*>(entry))
+                    labels.append(label);
+    return labels;
+}
 
 void Plot::showLegend(bool show)
 {
@@ -149,7 +156,7 @@ void Plot::refreshLegend()
     LegendLayout* layout = legendLayoutOf(m_legend);
     layout->setAlignment(m_legendAlignment);
     layout->setExpandingDirections(Qt::Orientations());
-    for (QwtLegendLabel* label : legendLabels(m_legend)) {
+    for (QwtLegendLabel* label : legendLabels()) {
         label->setFont(m_legendFont);
         label->show();
     }
@@ -282,7 +289,7 @@ void Plot::calcInsideLegend()
         if (size <= 1.0f)
             break;
         font.setPointSizeF(size);
-        for (QwtLegendLabel* label : legendLabels(m_legend))
+        for (QwtLegendLabel* label : legendLabels())
             label->setFont(font);
         layout->invalidate();
         const int widest = layout->maxItemWidth();
