@@ -56,4 +56,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/params/FloatParamWgt.cpp
   src/params/FloatParamPowWgt.cpp
   src/params/FloatListParamWgt.cpp
+  include/zel/SimpleFloatParamWgt.h
+  src/params/SimpleFloatParamWgt.cpp
+  src/params/RowSliderHome.h
+  src/params/RowSliderHome.cpp
 )
