@@ -60,4 +60,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/params/Float3ParamWgt.cpp
   include/zel/AxisSelectorParamWgt.h
   src/params/AxisSelectorParamWgt.cpp
+  include/zel/SimpleFloatParamWgt.h
+  src/params/SimpleFloatParamWgt.cpp
+  src/params/RowSliderHome.h
+  src/params/RowSliderHome.cpp
 )
