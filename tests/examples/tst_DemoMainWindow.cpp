@@ -38,6 +38,8 @@
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/PickingComboParamWgt.h>
+#include <zel/Float3ParamWgt.h>
+#include <zel/AxisSelectorParamWgt.h>
 #include <zel/PositionedSlider.h>
 #include <zel/ProgressWgt.h>
 #include <zel/RadioButtonParamWgt.h>
@@ -162,6 +164,7 @@ private slots:
     void comboRowsWriteTheChosenValue();
     void rowTakesObjectsPickedInTheTree();
     void contourRowTakesObjectsPickedInTheTree();
+    void frameOriginTakesPointPickedInTheTree();
     void listRowShowsTheCategoryWithNewEditDelete();
     void fileNameRowsAndSaveState();
     void solveShowsProgress();
@@ -178,12 +181,12 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QStringList top;
     for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
         top << tree->view()->topLevelItem(i)->text(0);
     QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
-                               "HARDCOPY :", "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
+                               "COORDINATE FRAME : Frame 1", "COORDINATE FRAME : Hub", "HARDCOPY :", "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
                                "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
                                "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
                                "WIREFRAME : Mesh Lines"}));
@@ -196,7 +199,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 16);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
@@ -212,7 +215,7 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
@@ -285,7 +288,7 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     auto* title = tree->findChild<QLabel*>(QStringLiteral("headerTitle"));
     QVERIFY(title && title->isVisible());
@@ -366,7 +369,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     tree->view()->setFocus();
@@ -379,7 +382,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QCOMPARE(sent.count(), 1);
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
-    QCOMPARE(tree->view()->topLevelItemCount(), 14);
+    QCOMPARE(tree->view()->topLevelItemCount(), 16);
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
@@ -391,7 +394,7 @@ void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(params->editor());
     tree->view()->setFocus();
     tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
@@ -415,7 +418,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->view()->setCurrentItem(pressure->child(1)); // a parameter item selects its object
@@ -855,6 +858,47 @@ void tst_DemoMainWindow::contourRowTakesObjectsPickedInTheTree()
     QCOMPARE(params->editor()->getPath(), QStringLiteral("/CONTOUR:Pressure Contour")); // still shown
 }
 
+// A coordinate frame's "Origin" row, clicked, takes the point of an object
+// clicked in the tree (another frame's origin) in one change; its "Axis" row
+// offers the model's frames.
+void tst_DemoMainWindow::frameOriginTakesPointPickedInTheTree()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/COORDINATE FRAME:Frame 1")));
+    ObjectParamsView* params = f.window.objectParams();
+    ObjectTreeView* tree = f.window.objectTree();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* origin = params->panel()->findChild<Float3ParamWgt*>(QStringLiteral("Origin"));
+    QVERIFY(origin);
+    QCOMPARE(origin->getValue(), QStringLiteral("0 [m], 0 [m], 0 [m]"));
+    auto* axis = params->panel()->findChild<AxisSelectorParamWgt*>(QStringLiteral("Axis"));
+    QVERIFY(axis);
+    QCOMPARE(axis->getValue(), QStringLiteral("Z"));
+    QComboBox* frames = axis->findChild<QComboBox*>(QStringLiteral("Frame Combo"));
+    QCOMPARE(frames->count(), 3);
+    QCOMPARE(frames->itemText(2), QStringLiteral("Hub"));
+
+    auto* x = origin->findChild<QLineEdit*>(QStringLiteral("X Editor"));
+    const QPoint inWindow = x->mapTo(&f.window, x->rect().center());
+    QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    QTRY_COMPARE(x->palette().color(QPalette::Base), QColor(255, 255, 170));
+    QSignalSpy changes(origin, qOverload<const QString&>(&ParamWgt::valueChanged));
+    QTreeWidgetItem* hub = tree->itemForPath("/COORDINATE FRAME:Hub");
+    tree->view()->scrollToItem(hub);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, Qt::NoModifier, tree->view()->visualItemRect(hub).center());
+    QCOMPARE(origin->getValue(), QStringLiteral("0.25 [m], 0 [m], 1.5 [m]"));
+    // The point arrives whole: no announcement of a partly set point (leaving
+    // the editor for the tree may finish its edit first, unchanged).
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.last().first().toString(), QStringLiteral("0.25 [m], 0 [m], 1.5 [m]"));
+    for (const QList<QVariant>& change : qAsConst(changes))
+        QVERIFY(change.first().toString() == "0 [m], 0 [m], 0 [m]" || change.first().toString() == origin->getValue());
+    QVERIFY(params->stateText().contains("Origin = 0.25 [m], 0 [m], 1.5 [m]\n"));
+    QCOMPARE(x->palette().color(QPalette::Base), QColor(255, 255, 255));
+}
+
 // The contour's "Overlay Variables" row lists the engine's variables with the
 // value's selected; New and Delete reach the engine and the rows follow it,
 // Edit opens the selected variable's editor.
@@ -958,7 +1002,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -973,7 +1017,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
+    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
     // The steps go to the log pane, shown from then on.
     QVERIFY(f.window.logPane()->isVisible());
     QVERIFY2(f.window.logText().contains(QStringLiteral("Solving (")), qPrintable(f.window.logText()));

@@ -19,6 +19,9 @@ const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Abov
                                          "  Colour Map = Rainbow\n  Colour Scale = Linear\n  Domain = All Domains\n  Locations = /VECTOR VARIABLE:Velocity\n"
                                          "  Max = 101325\n  Min = 0\n  Overlay Variables = Temperature\n"
                                          "  User Range = On\n  Variable = Pressure\n  Visible = On\nEND\n");
+const QString s_frames =
+    QStringLiteral("COORDINATE FRAME: Frame 1\n  Axis = Z\n  Origin = 0 [m], 0 [m], 0 [m]\nEND\n"
+                   "COORDINATE FRAME: Hub\n  Axis = Frame 1_X\n  Origin = 0.25 [m], 0 [m], 1.5 [m]\nEND\n");
 const QString s_hardcopy =
     QStringLiteral("HARDCOPY: \n  Hardcopy Filename = contour.png\n  Working Directory = /tmp\nEND\n");
 const QString s_library = QStringLiteral("LIBRARY: \n  HXL: \n    EXPRESSIONS: \n"
@@ -26,7 +29,7 @@ const QString s_library = QStringLiteral("LIBRARY: \n  HXL: \n    EXPRESSIONS: \
                                          "      p0 = 101325 [Pa]\n    END\n"
                                          "    FUNCTION: ramp\n      Argument Units = K, s, s\n"
                                          "      Option = Interpolation\n    END\n  END\nEND\n");
-const QString s_head = s_colourMaps + s_contour + s_hardcopy + s_library;
+const QString s_head = s_colourMaps + s_contour + s_frames + s_hardcopy + s_library;
 const QString s_enthalpy =
     QStringLiteral("SCALAR VARIABLE: Enthalpy\n  Units = J kg^-1\n  User Level = 2\n  VarMax = 400000\n  VarMin = 0\n"
                    "  Variable Description = Specific enthalpy\nEND\n");
