@@ -16,6 +16,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/GenericSelectionDialog.h
   include/zel/ListSelectionDialog.h
   include/zel/ValidatedComboBoxWgt.h
+  include/zel/ValueListParamWgt.h
   include/zel/VariableGroupParamWgt.h
   include/zel/VariableParamWgt.h
   include/zel/VariableSelectionDialog.h
@@ -40,6 +41,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/choice/GenericSelectionDialog.cpp
   src/choice/ListSelectionDialog.cpp
   src/choice/ValidatedComboBoxWgt.cpp
+  src/choice/ValueListParamWgt.cpp
   src/choice/VariableGroupParamWgt.cpp
   src/choice/VariableParamWgt.cpp
   src/choice/VariableSelectionDialog.cpp
