@@ -1,7 +1,9 @@
 target_sources(ZELGuiApplication PRIVATE
   include/zel/AliasValueMap.h
+  include/zel/ColourButton.h
   include/zel/ColourMapParamWgt.h
   include/zel/ColourMapSelectionDialog.h
+  include/zel/ColourParamWgt.h
   include/zel/ComboBoxWgt.h
   include/zel/ComboBoxWgtListView.h
   include/zel/ComboParamWgt.h
@@ -21,8 +23,12 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/VariableParamWgt.h
   include/zel/VariableSelectionDialog.h
   src/choice/AliasValueMap.cpp
+  src/choice/ColourButton.cpp
   src/choice/ColourMapParamWgt.cpp
   src/choice/ColourMapSelectionDialog.cpp
+  src/choice/ColourParamWgt.cpp
+  src/choice/ColourText.cpp
+  src/choice/ColourText.h
   src/choice/ComboBoxWgt.cpp
   src/choice/ComboBoxWgtListView.cpp
   src/choice/ComboParamWgt.cpp
