@@ -21,6 +21,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ValueListParamWgt.h
   include/zel/VariableGroupParamWgt.h
   include/zel/VariableParamWgt.h
+  include/zel/VariableParamWgtGroup.h
   include/zel/VariableSelectionDialog.h
   src/choice/AliasValueMap.cpp
   src/choice/ColourButton.cpp
@@ -50,5 +51,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/choice/ValueListParamWgt.cpp
   src/choice/VariableGroupParamWgt.cpp
   src/choice/VariableParamWgt.cpp
+  src/choice/VariableParamWgtGroup.cpp
   src/choice/VariableSelectionDialog.cpp
 )
