@@ -43,9 +43,9 @@ const QString s_temperature =
 // What lies between the temperature and the velocity.
 const QString s_middle =
     QStringLiteral("SCALAR VARIABLE: Wall Heat Flux\n  Base Units = W m^-2\n  Boundary Only = true\n  Has Hybrid Values = true\n"
-                   "  Related Object = wall\n  Units = W m^-2\n  User Level = 1\nEND\n"
+                   "  Related Object = wall\n  Units = W m^-2\n  User Level = 1\n  User Units = W m^-2\nEND\n"
                    "UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\n  Update Units to Preferred = Off\nEND\n"
-                   "USER SCALAR VARIABLE: Pressure Ratio\n  Expression = Pressure / 101325\nEND\n"
+                   "USER SCALAR VARIABLE: Pressure Ratio\n  Expression = Pressure / 101325\n  Quantity Type = Dimensionless\nEND\n"
                    "USER VECTOR VARIABLE: Momentum\n  Expression = 1.2 * Velocity\nEND\n");
 const QString s_velocityParameters =
     QStringLiteral("VECTOR VARIABLE: Velocity\n  Length = 3\n  Profile = 1, 1, 1, 0.5, 0.5, 0\n  Units = m s^-1\n"
