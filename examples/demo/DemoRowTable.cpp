@@ -1,6 +1,7 @@
 #include "DemoRowTable.h"
 
 #include "DemoFrameRows.h"
+#include "DemoColouringRows.h"
 #include "DemoNumberRows.h"
 #include "DemoObjectListRow.h"
 
@@ -86,6 +87,9 @@ const QList<Entry>& table()
         {QStringLiteral("WIREFRAME"), QStringLiteral("Line Width"), Kind::PopupSpin, {}, {}, 1, 10},
         {QStringLiteral("COORDINATE FRAME"), QStringLiteral("Origin"), Kind::Point, {}, {}},
         {QStringLiteral("COORDINATE FRAME"), QStringLiteral("Axis"), Kind::Axis, {}, {}},
+        {QStringLiteral("ISOSURFACE"), QStringLiteral("Colour Variable"), Kind::VariableRange, {},
+         {DemoColouring::rangeGroupParameters()}},
+        {QStringLiteral("ISOSURFACE"), QStringLiteral("Colour"), Kind::Colour, {}, {}},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Hardcopy Filename"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
          QStringLiteral("Print File")},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Working Directory"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
@@ -157,6 +161,10 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         combo->setSecondValueList(entry.secondChoices);
         return combo;
     }
+    case Kind::VariableRange:
+        return DemoColouring::createRangeGroup(parent);
+    case Kind::Colour:
+        return DemoColouring::createColourRow(parent, entry.parameter, objectPath);
     case Kind::FileName: // a missing file refused, an existing one to be overwritten asked about
         return named(new FileParamWgt(entry.fileType, QString(), parent, nullptr, objectPath, true, true),
                      entry.parameter);
@@ -216,7 +224,7 @@ void addRows(ParamWgtContainer* panel, const QString& type, const ParamMap& para
     QSet<QString> inGroups;
     for (const auto& parameter : parameters) {
         const Entry entry = entryFor(type, parameter.first);
-        if (entry.kind != Kind::Group)
+        if (entry.kind != Kind::Group && entry.kind != Kind::VariableRange)
             continue;
         for (const QStringList& line : entry.lines) {
             for (const QString& name : line)
