@@ -131,7 +131,6 @@ void DemoWorkspaces::setCommandEditorFloating(bool floating)
     KSLEditor* editor = m_commandEditor->editor();
     if (floating) {
         m_floatingEditor = new PanelWindow(window(), "commandEditorWindow", Qt::Window, false);
-        m_floatingEditor->setAttribute(Qt::WA_DeleteOnClose);
         m_floatingEditor->setWindowTitle(zel::QUserMsg("Command Editor"));
         m_floatingEditor->setWidget(editor);
         m_floatingEditor->setCharWidth(70);

@@ -154,6 +154,7 @@ private slots:
         QTest::newRow("inner dash") << "Inlet-2" << QString() << "Inlet2" << 5 << true;
         QTest::newRow("nothing fits") << "123" << QString() << "" << 0 << false;
         QTest::newRow("fits already") << "Inlet 2|a" << QString() << "Inlet 2|a" << 9 << true;
+        QTest::newRow("blanks, tabs and bars kept") << "a\tb|c!d e" << QString() << "a\tb|cd e" << 5 << true;
         QTest::newRow("junk both sides") << "--x--y" << QString() << "xy" << 1 << true;
         QTest::newRow("own pattern") << "ab_cd" << "[a-z_]*" << "ab_cd" << 5 << true;
         QTest::newRow("own pattern drops") << "AB12cd" << "[A-Z]+" << "AB" << 2 << true;

@@ -44,6 +44,23 @@ QString repairedOnce(const QString& text, int matchStart, int matchLength)
     return QString();
 }
 
+// The repeated repair under the default pattern in one pass: from the first
+// letter on, every character that cannot follow it is dropped.
+QString repairedToDefaultPattern(const QString& text)
+{
+    const auto isLetter = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
+    const auto mayFollow = [&](QChar c) {
+        return isLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c.isSpace() || c == QLatin1Char('|');
+    };
+    QString repaired;
+    repaired.reserve(text.size());
+    for (const QChar c : text) {
+        if (repaired.isEmpty() ? isLetter(c) : mayFollow(c))
+            repaired.append(c);
+    }
+    return repaired;
+}
+
 } // namespace
 
 NameTypeDialog::NameTypeDialog(const zel::NameValidatorIF* validator, QWidget* parent, const char* objectName,
@@ -238,8 +255,9 @@ void NameTypeDialog::textChanged(const QString& text)
     if (firstStart == 0 && firstLength == text.size())
         return;
 
-    QString repaired = repairedOnce(text, firstStart, firstLength);
-    while (!repaired.isEmpty()) {
+    QString repaired = m_namePattern.isEmpty() ? repairedToDefaultPattern(text)
+                                               : repairedOnce(text, firstStart, firstLength);
+    while (!m_namePattern.isEmpty() && !repaired.isEmpty()) {
         const int start = pattern.indexIn(repaired);
         const int length = pattern.matchedLength();
         if (start == 0 && length == repaired.size())
