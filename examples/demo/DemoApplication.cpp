@@ -6,6 +6,7 @@
 #include "DemoHostLink.h"
 #include "DemoMainWindow.h"
 #include "DemoToolRunner.h"
+#include "DemoWorkspaces.h"
 #include "ObjectTreeView.h"
 #include "ScriptRunner.h"
 
@@ -15,6 +16,7 @@
 #include <zel/ExpressionPopupsDataBase.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ParamWgt.h>
+#include <zel/PreferencesIF.h>
 #include <zel/ProgressWgt.h>
 #include <zel/Error.h>
 #include <zel/QUserMsg.h>
@@ -123,6 +125,7 @@ int DemoApplication::run(int, char**)
         return 2;
     initInternationalization(qApp, {QStringLiteral("Demo")});
     auto* store = new DemoConfigStore; // registered for the whole run
+    PreferencesIF::instance(PreferencesIF::PostProcessing); // the workspaces' pane heights among them
 
     DemoMainWindow window(m_options.host ? c_demoExternalPort : 0);
     window.showSplashScreen();
@@ -140,6 +143,7 @@ int DemoApplication::run(int, char**)
     QObject::connect(engine, &RemoteEngineInterface::updateObjectLists, &window,
                      [vocabulary] { vocabulary->invalidateCache(); });
     window.attachEngine(engine);
+    window.workspaces()->readPreferences();
     if (!m_options.toolCommand.isEmpty())
         window.toolRunner()->setCommand({m_options.toolCommand.cbegin(), m_options.toolCommand.cend()});
     window.objectTree()->selectWhenShown(m_options.selectPath);
@@ -166,6 +170,10 @@ int DemoApplication::run(int, char**)
     else if (m_options.solve)
         screenshotWhileSolving(window);
     const int code = QApplication::exec();
+    if (m_options.screenshotFile.isEmpty() && !m_options.quitWhenIdle) { // a user's run, not an unattended one
+        window.workspaces()->writePreferences();
+        PreferencesIF::instance()->saveData();
+    }
     if (!window.engineHasQuit())
         engine->sendQuit();
     return code;

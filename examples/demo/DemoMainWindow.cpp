@@ -5,6 +5,7 @@
 #include "DemoFileDialog.h"
 #include "DemoPickHandler.h"
 #include "DemoToolRunner.h"
+#include "DemoWorkspaces.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
@@ -29,7 +30,6 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -166,13 +166,11 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     columnLayout->addWidget(m_expressionPane);
     m_splitter->insertWidget(0, treeColumn);
     setPickHandler(new DemoPickHandler(m_tree)); // rows waiting for a pick take objects clicked in the tree
-    m_editPages = new QTabWidget(m_splitter);
-    m_editPages->setObjectName(QStringLiteral("editPages"));
-    m_params = new ObjectParamsView(engine, m_editPages);
-    m_editPages->addTab(m_params, zel::QUserMsg("Object Editor"));
-    m_commandEditor = new CommandEditorPage(m_editPages);
-    m_editPages->addTab(m_commandEditor, zel::QUserMsg("Command Editor"));
-    m_splitter->addWidget(m_editPages);
+    m_workspaces = new DemoWorkspaces(engine, m_splitter);
+    m_workspaces->addViewActions(this);
+    m_params = m_workspaces->objectParams();
+    m_commandEditor = m_workspaces->commandEditor();
+    m_splitter->addWidget(m_workspaces);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});
     connect(m_tree, &ObjectTreeView::objectSelected, m_params, &ObjectParamsView::showObject);
@@ -217,19 +215,12 @@ void DemoMainWindow::editObject(const QString& path)
 
 void DemoMainWindow::editInCommandEditor(const QString& path)
 {
-    showPage(zel::QUserMsg("Command Editor"));
-    m_commandEditor->showObject(path);
+    m_workspaces->editInCommandEditor(path);
 }
 
 bool DemoMainWindow::showPage(const QString& title)
 {
-    for (int i = 0; m_editPages && i < m_editPages->count(); ++i) {
-        if (m_editPages->tabText(i) == title) {
-            m_editPages->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
+    return m_workspaces && m_workspaces->showPage(title);
 }
 
 void DemoMainWindow::objectListsUpdated()

@@ -31,8 +31,8 @@ struct Definitions
                                    QStringLiteral("That parameter's row takes the focus once the commands are done."),
                                    QStringLiteral("NAME")};
     const QCommandLineOption tab{QStringLiteral("tab"),
-                                 QStringLiteral("The edit area's page shown at start; the Command Editor shows the "
-                                                "selected object."),
+                                 QStringLiteral("The workspace shown at start (\"Objects\" or \"Command Editor\"); the "
+                                                "Command Editor shows the selected object."),
                                  QStringLiteral("NAME")};
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),

@@ -68,6 +68,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QStatusBar>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -845,7 +846,15 @@ void tst_DemoMainWindow::contourRowTakesObjectsPickedInTheTree()
     QVERIFY(locations);
     QLineEdit* text = locations->findChild<QComboBox*>()->lineEdit();
 
-    // A click through the window gives the row the focus, which starts picking.
+    // A click through the window gives the row the focus, which starts picking;
+    // the page scrolls to the row first, below the object list it may be out of view.
+    for (QWidget* widget = text; widget; widget = widget->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+            area->ensureWidgetVisible(text);
+            break;
+        }
+    }
+    QTRY_VERIFY(!text->visibleRegion().isEmpty());
     const QPoint inWindow = text->mapTo(&f.window, text->rect().center());
     QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
     QTRY_COMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
@@ -1223,7 +1232,7 @@ void tst_DemoMainWindow::commandEditorReplacesTheObject()
     QTimer::singleShot(0, [] { chooseFromMenu(QStringLiteral("Edit in Command Editor")); });
     QTest::mouseClick(f.window.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
 
-    auto* pages = f.window.findChild<QTabWidget*>(QStringLiteral("editPages"));
+    auto* pages = f.window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs"));
     QTRY_COMPARE(pages->currentWidget(), f.window.commandEditor());
     auto* edit = f.window.commandEditor()->findChild<QTextEdit*>(QStringLiteral("ksl editor line edit"));
     QTRY_COMPARE(edit->toPlainText(),
