@@ -151,7 +151,7 @@ int DemoApplication::run(int, char**)
     if (!m_options.scriptFile.isEmpty() && !readText(m_options.scriptFile, &m_script))
         return 2;
     initInternationalization(qApp, {QStringLiteral("Demo")});
-    PreferencesIF::instance(PreferencesIF::PreProcessing); // before anything reads a preference
+    PreferencesIF::instance(PreferencesIF::PostProcessing); // before anything reads a preference
     DemoOptionsDialog::setDefaultPreferences();
     auto* store = new DemoConfigStore; // registered for the whole run
     store->setUseRemoteHost(!m_options.connectHost.isEmpty());

@@ -86,7 +86,7 @@ void tst_DemoOptions::okStoresSendsAndApplies()
     QTemporaryDir config;
     QVERIFY(config.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    PreferencesIF::instance(PreferencesIF::PreProcessing);
+    PreferencesIF::instance(PreferencesIF::PostProcessing);
     DemoOptionsDialog::setDefaultPreferences();
     PreferencesIF::instance()->setPrefValue("FontFamily", QStringLiteral("DejaVu Serif"));
     PreferencesIF::instance()->setPrefValue("FontSize", 13);
@@ -117,7 +117,7 @@ void tst_DemoOptions::okStoresSendsAndApplies()
     QCOMPARE(f.store->getTextFont().pointSize(), 11);
     // Saved in the preference file: read again from it, as the next start does.
     QVERIFY(QString::fromStdString(zel::Preferences::instance()->filePath()).startsWith(config.path()));
-    PreferencesIF::instance(PreferencesIF::PreProcessing);
+    PreferencesIF::instance(PreferencesIF::PostProcessing);
     QCOMPARE(PreferencesIF::instance()->getPrefValue("Preferred Units System", false), QStringLiteral("CGS"));
     QVERIFY(PreferencesIF::instance()->getBoolValue("Enable Beta Features", false));
 }
@@ -128,7 +128,7 @@ void tst_DemoOptions::remotePageWhenConnectedToAnEngine()
     QTemporaryDir config;
     QVERIFY(config.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    PreferencesIF::instance(PreferencesIF::PreProcessing);
+    PreferencesIF::instance(PreferencesIF::PostProcessing);
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.store->setUseRemoteHost(true); // as --connect does
