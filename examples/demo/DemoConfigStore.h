@@ -17,6 +17,8 @@ public:
 
     QString getAppName() override;
     void destroyFileDialog() override; // after each request: the dialog's state is written
+    void setUseRemoteHost(bool use) override { m_useRemoteHost = use; } // with --connect
+    bool getUseRemoteHost() const override { return m_useRemoteHost; }
 
 protected:
     void createBaseFileDialog() override;
@@ -25,4 +27,5 @@ private:
     QString dialogStateFile() const;
 
     std::unique_ptr<DemoFileDialog> m_fileDialog;
+    bool m_useRemoteHost = false;
 };

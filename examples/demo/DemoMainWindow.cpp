@@ -3,6 +3,7 @@
 #include "CommandEditorPage.h"
 #include "DemoExpressionPane.h"
 #include "DemoFileDialog.h"
+#include "DemoOptionsDialog.h"
 #include "DemoPickHandler.h"
 #include "DemoToolRunner.h"
 #include "DemoWorkspaces.h"
@@ -71,6 +72,10 @@ void DemoMainWindow::createMenus()
     file->addSeparator();
     QAction* quitAction = file->addAction(zel::QUserMsg("&Quit"), this, &QWidget::close);
     quitAction->setShortcut(QKeySequence::Quit);
+
+    QMenu* edit = menuBar()->addMenu(zel::QUserMsg("&Edit"));
+    QAction* optionsAction = edit->addAction(zel::QUserMsg("&Options..."), this, [this] { DemoOptionsDialog::run(*this); });
+    optionsAction->setObjectName(QStringLiteral("optionsAction"));
 
     QMenu* tools = menuBar()->addMenu(zel::QUserMsg("&Tools"));
     QAction* runToolAction = tools->addAction(zel::QUserMsg("&Run Tool"), this, &DemoMainWindow::runTool);

@@ -11,7 +11,7 @@ struct Definitions
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
         parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find,
-                           toolCommand, fileDialog, tab, viewFile});
+                           toolCommand, fileDialog, tab, viewFile, options});
     }
 
     QCommandLineParser parser;
@@ -54,6 +54,11 @@ struct Definitions
         QStringLiteral("tool-command"),
         QStringLiteral("The program and arguments that Tools > Run Tool runs, instead of the engine's --help."),
         QStringLiteral("COMMAND")};
+    const QCommandLineOption options{
+        QStringLiteral("options"),
+        QStringLiteral("Opens Edit > Options... on the page once the commands are done; with --screenshot, writes the "
+                       "dialog to FILE-options.png."),
+        QStringLiteral("PAGE")};
     const QCommandLineOption viewFile{QStringLiteral("view-file"),
                                       QStringLiteral("Opens a viewer that follows the file as it grows."),
                                       QStringLiteral("FILE")};
@@ -119,6 +124,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.host = parser.isSet(definitions.host);
     options.fileDialog = parser.isSet(definitions.fileDialog);
     options.viewFile = parser.value(definitions.viewFile);
+    options.optionsPage = parser.value(definitions.options);
     *out = options;
     return true;
 }
