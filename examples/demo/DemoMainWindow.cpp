@@ -1,6 +1,7 @@
 #include "DemoMainWindow.h"
 
 #include "CommandEditorPage.h"
+#include "DemoChartPage.h"
 #include "DemoExpressionPane.h"
 #include "DemoFileDialog.h"
 #include "DemoPickHandler.h"
@@ -172,6 +173,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_editPages->addTab(m_params, zel::QUserMsg("Object Editor"));
     m_commandEditor = new CommandEditorPage(m_editPages);
     m_editPages->addTab(m_commandEditor, zel::QUserMsg("Command Editor"));
+    DemoChartPage::addTo(this, engine, m_editPages);
     m_splitter->addWidget(m_editPages);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});

@@ -175,11 +175,11 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QStringList top;
     for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
         top << tree->view()->topLevelItem(i)->text(0);
-    QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
+    QCOMPARE(top, (QStringList{"CHART : Convergence", "CHART : Pressure Distribution", "COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
                                "HARDCOPY :", "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
                                "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
                                "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
@@ -193,7 +193,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 16);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
@@ -209,7 +209,7 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
@@ -282,7 +282,7 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     auto* title = tree->findChild<QLabel*>(QStringLiteral("headerTitle"));
     QVERIFY(title && title->isVisible());
@@ -363,7 +363,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     tree->view()->setFocus();
@@ -376,7 +376,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QCOMPARE(sent.count(), 1);
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
-    QCOMPARE(tree->view()->topLevelItemCount(), 14);
+    QCOMPARE(tree->view()->topLevelItemCount(), 16);
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
@@ -388,7 +388,7 @@ void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(params->editor());
     tree->view()->setFocus();
     tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
@@ -412,7 +412,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->view()->setCurrentItem(pressure->child(1)); // a parameter item selects its object
@@ -937,7 +937,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -952,7 +952,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
+    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
     // The steps go to the log pane, shown from then on.
     QVERIFY(f.window.logPane()->isVisible());
     QVERIFY2(f.window.logText().contains(QStringLiteral("Solving (")), qPrintable(f.window.logText()));
