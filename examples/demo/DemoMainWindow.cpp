@@ -1,6 +1,7 @@
 #include "DemoMainWindow.h"
 
 #include "CommandEditorPage.h"
+#include "DemoChartPage.h"
 #include "DemoExpressionPane.h"
 #include "DemoFileDialog.h"
 #include "DemoOptionsDialog.h"
@@ -175,6 +176,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_workspaces->addViewActions(this);
     m_params = m_workspaces->objectParams();
     m_commandEditor = m_workspaces->commandEditor();
+    DemoChartPage::addTo(this, engine, m_workspaces);
     m_splitter->addWidget(m_workspaces);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});

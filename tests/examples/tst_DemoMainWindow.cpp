@@ -186,7 +186,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QStringList top;
     for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
         top << tree->view()->topLevelItem(i)->text(0);
-    QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
+    QCOMPARE(top, (QStringList{"CHART : Convergence", "CHART : Pressure Distribution", "COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
                                "COORDINATE FRAME : Frame 1", "COORDINATE FRAME : Hub", "HARDCOPY :", "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
                                "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
                                "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",

@@ -13,6 +13,13 @@
 namespace {
 
 // The demo model's state (examples/demo/demo.ksl), as the cache writes it.
+const QString s_charts =
+    QStringLiteral("CHART: Convergence\n  Chart Title = Convergence history\n  Chart Type = Line\n"
+                   "  Data File = residuals.csv\n  Legend Position = Right\n  Line Colours = Automatic\n"
+                   "  Log Scale = On\n  X Label = Iteration\n  Y Label = RMS residual\nEND\n"
+                   "CHART: Pressure Distribution\n  Chart Title = Pressure on the boundaries\n  Chart Type = Histogram\n"
+                   "  Data File = pressure-bins.csv\n  Legend Position = Inside\n  Line Colours = 0,90,200; 200,60,0\n"
+                   "  Log Scale = Off\n  X Label = Pressure [Pa]\n  Y Label = Area fraction\nEND\n");
 const QString s_colourMaps = QStringLiteral("COLOUR MAP: Greyscale\n  Default = false\nEND\n"
                                             "COLOUR MAP: Rainbow\n  Default = true\nEND\n");
 const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Above = Off\n  Clip Below = On\n"
@@ -32,7 +39,7 @@ const QString s_library = QStringLiteral("LIBRARY: \n  HXL: \n    EXPRESSIONS: \
                                          "      p0 = 101325 [Pa]\n    END\n"
                                          "    FUNCTION: ramp\n      Argument Units = K, s, s\n"
                                          "      Option = Interpolation\n    END\n  END\nEND\n");
-const QString s_head = s_colourMaps + s_contour + s_frames + s_hardcopy + s_library;
+const QString s_head = s_charts + s_colourMaps + s_contour + s_frames + s_hardcopy + s_library;
 const QString s_enthalpy =
     QStringLiteral("SCALAR VARIABLE: Enthalpy\n  Base Units = J kg^-1\n  Boundary Only = false\n  Has Hybrid Values = true\n"
                    "  Units = J kg^-1\n  User Level = 2\n  User Units = kJ kg^-1\n"
