@@ -36,6 +36,7 @@ private:
     EngineObject* openBlock(const QString& path, int line, QStringList& errors);
     void applyAction(const KslStatement& s, QStringList& errors);
     void deletePath(const QString& path, int line, QStringList& errors);
+    void writeHardcopy(int line, QStringList& errors);
     EngineObject* openObject(EngineObject* parent, const QString& type, const QString& name);
     void closeReplaceBlock(const QString& path);
 
