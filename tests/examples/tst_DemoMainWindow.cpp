@@ -178,16 +178,20 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
     QStringList top;
     for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
-        top << tree->view()->topLevelItem(i)->text(0);
-    QCOMPARE(top, (QStringList{"COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
-                               "HARDCOPY :", "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
-                               "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
-                               "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
-                               "WIREFRAME : Mesh Lines"}));
-    QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity")),
-             (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "User Level|1", "VarMax|30",
-                          "VarMin|0", "Variable Description|Flow velocity", "Variable Group|Flow",
-                          "SCALAR VARIABLE : Velocity u|"}));
+        top << static_cast<zel::KSLTreeItem*>(tree->view()->topLevelItem(i))->getPath();
+    QCOMPARE(top, (QStringList{"/COLOUR MAP:Greyscale", "/COLOUR MAP:Rainbow", "/CONTOUR:Pressure Contour",
+                               "/HARDCOPY", "/LIBRARY", "/SCALAR VARIABLE:Enthalpy", "/SCALAR VARIABLE:Pressure",
+                               "/SCALAR VARIABLE:Temperature", "/SCALAR VARIABLE:Wall Heat Flux", "/UNIT SYSTEM",
+                               "/USER SCALAR VARIABLE:Pressure Ratio", "/USER VECTOR VARIABLE:Momentum",
+                               "/VECTOR VARIABLE:Velocity", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines"}));
+    // A closed object's children come when it opens; rows show their captions once painted.
+    QTreeWidgetItem* velocity = tree->itemForPath("/VECTOR VARIABLE:Velocity");
+    velocity->setExpanded(true);
+    tree->view()->scrollToItem(velocity, QAbstractItemView::PositionAtTop);
+    QTRY_COMPARE(childTexts(velocity),
+                 (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "User Level|1", "VarMax|30",
+                              "VarMin|0", "Variable Description|Flow velocity", "Variable Group|Flow",
+                              "Velocity u|"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")),
              (QStringList{"VarMax|10", "VarMin|-10"}));
     QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
@@ -288,6 +292,7 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     QVERIFY(title && title->isVisible());
     QCOMPARE(title->text(), QStringLiteral("<b>&nbsp;Objects</b>"));
 
+    tree->itemForPath(QStringLiteral("/LIBRARY/HXL/EXPRESSIONS")); // the search covers the items made so far
     tree->view()->setFocus();
     QTest::keyClick(tree->view(), Qt::Key_F, Qt::ControlModifier);
     auto* bar = tree->findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
