@@ -41,9 +41,14 @@ DemoTreeMenuSource::DemoTreeMenuSource(ObjectTreeView* tree)
     m_rename = zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
         [this](const Paths& selection) { return isOneObject(selection) && m_tree->exists(selection.front())
                                                 && !selection.front().isSingleton(); },
-        [this](const Paths& selection, QWidget*) { m_tree->renameInPlace(textOf(selection.front())); }));
-    m_delete = zel::refcnt_ptr<zel::PathContextAction>(
-        new DemoPathAction([this](const Paths& selection) { return areObjects(selection); },
+        [this](const Paths& selection, QWidget*) {
+            // Once the menu has closed: it would take the focus back from the name editor.
+            const QString path = textOf(selection.front());
+            QMetaObject::invokeMethod(m_tree, [tree = m_tree, path] { tree->renameInPlace(path); }, Qt::QueuedConnection);
+        }));
+    // On a parameter row, Delete deletes nothing: the row's object is selected, but it was not chosen.
+    m_delete = zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
+        [this](const Paths& selection) { return areObjects(selection) && !m_tree->isParameterRowCurrent(); },
                            [this](const Paths& selection, QWidget*) { deleteObjects(selection); }));
     const auto oneWithVisibility = [this](const Paths& selection) {
         return selection.size() == 1 && haveVisibility(selection);

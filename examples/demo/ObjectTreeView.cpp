@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -52,6 +53,7 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
     objects->setEditTriggers(QAbstractItemView::NoEditTriggers);
     objects->setSelectionMode(QAbstractItemView::SingleSelection);
     setStateFormat(changedState(), palette().color(QPalette::Text), true, false);
+    connect(objects, &QTreeWidget::currentItemChanged, this, &ObjectTreeView::selectObjectOfParameter);
     setDefaultAction(m_menuSource.editAction());
     setDeleteAction(m_menuSource.deleteAction());
     setShowHideActions(m_menuSource.showAction(), m_menuSource.hideAction());
@@ -134,7 +136,10 @@ void ObjectTreeView::showParameters(const QString& path, const ParamMap& paramet
     int index = 0;
     for (const auto& [name, value] : parameters) {
         zel::KSLTreeItem* row = tree()->addParam(path + QLatin1Char('/') + name, value);
-        if (row && object->indexOfChild(row) != index)
+        if (!row)
+            continue;
+        row->setSelectable(false); // the selection holds objects only
+        if (object->indexOfChild(row) != index)
             object->insertChild(index, object->takeChild(object->indexOfChild(row)));
         ++index;
     }
@@ -161,6 +166,22 @@ void ObjectTreeView::showAndSelect(const zel::KSLPath& path)
         return;
     item->setExpanded(true);
     tree()->setCurrentItem(item);
+}
+
+// Parameter rows cannot be selected: with one of them current, its object is
+// the selection, told to the observers once.
+void ObjectTreeView::selectObjectOfParameter(QTreeWidgetItem* current)
+{
+    if (!isParameterRow(current) || selectionMode() != SingleSelectionMode)
+        return;
+    const QString object = objectPathOf(current);
+    if (getSelected() == std::vector<zel::KSLPath>{pathOf(object)})
+        return;
+    {
+        const QSignalBlocker quiet(this);
+        tree()->clearSelection();
+    }
+    KSLTreeAdaptor::setSelected(object, true);
 }
 
 void ObjectTreeView::findText(const QString& text)
@@ -203,6 +224,11 @@ void ObjectTreeView::keyPressEvent(QKeyEvent* event)
 QString ObjectTreeView::currentObjectPath() const
 {
     return objectPathOf(tree()->currentItem());
+}
+
+bool ObjectTreeView::isParameterRowCurrent() const
+{
+    return isParameterRow(tree()->currentItem());
 }
 
 QString ObjectTreeView::objectPathAt(const QPoint& viewportPos) const

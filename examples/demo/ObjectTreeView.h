@@ -50,6 +50,7 @@ public:
     QString objectPathAt(const QPoint& viewportPos) const; // the object under the point, or of its parameter
     // The object a selected path stands for: itself, or the object of a parameter row; empty for neither.
     QString objectPathOf(const zel::KSLPath& path) const;
+    bool isParameterRowCurrent() const;
 
     void findText(const QString& text); // opens the find bar with the text, which finds at once
     void renameCurrentObject(); // the in-place editor on the current object's name
@@ -86,6 +87,7 @@ private:
     void showAllParameters();
     void selectAfterRefresh();
     void showAndSelect(const zel::KSLPath& path);
+    void selectObjectOfParameter(QTreeWidgetItem* current);
     QString objectPathOf(const QTreeWidgetItem* item) const; // a parameter item gives its object
 
     RemoteEngineInterface* m_engine;
