@@ -17,6 +17,7 @@
 #include <zel/StringParamWgt.h>
 #include <zel/TwoListComboParamWgt.h>
 #include <zel/VariableParamWgt.h>
+#include <zel/WidgetFactory.h>
 
 #include <QSet>
 
@@ -79,6 +80,7 @@ const QList<Entry>& table()
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("VarMax"), Kind::Float, {}, {}, 0, 100},
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Profile"), Kind::FloatList, {}, {}, 0, 0},
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Length"), Kind::Integer, {}, {}, 1, 10},
+        {QStringLiteral("WIREFRAME"), QStringLiteral("Line Width"), Kind::PopupSpin, {}, {}, 1, 10},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Hardcopy Filename"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
          QStringLiteral("Print File")},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Working Directory"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
@@ -127,7 +129,14 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
     }
     case Kind::FloatList:
         return named(new FloatListParamWgt(parent, nullptr, objectPath, QString(), true, true), entry.parameter);
-    case Kind::Integer:
+    case Kind::Integer: {
+        // Built from a type keyword and attributes, as an application reading row descriptions would.
+        const QString range = QStringLiteral("%1,%2").arg(int(entry.minimum)).arg(int(entry.maximum));
+        ParamWgt* row = WidgetFactory().createWidget(parent, entry.parameter, QStringLiteral("integer"),
+                                                     {{QStringLiteral("range"), range}});
+        return withPath(named(static_cast<FullParamWgt*>(row), entry.parameter), objectPath);
+    }
+    case Kind::PopupSpin:
         return named(new DemoSpinRow(parent, objectPath, int(entry.minimum), int(entry.maximum)), entry.parameter);
     case Kind::Picking: // editable: any object picked is a choice
         return named(new PickingComboParamWgt(true, parent, nullptr, objectPath, true, true), entry.parameter);

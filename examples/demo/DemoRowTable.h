@@ -27,7 +27,8 @@ enum class Kind {
     ComboPairs, // a drop-down list that shows names and writes the matching values
     Float,     // a number with the units of the object's "Units", a slider over the entry's range, or an expression
     FloatList, // numbers with the object's units, runs of equal values shown compacted
-    Integer,   // a spin box with a pop-up slider over the entry's range
+    Integer,   // a spin box over the entry's range with a slider under it while it has the focus, from the widget factory
+    PopupSpin, // a spin box with a pop-up slider over the entry's range
     Picking,   // object paths, several joined; focused, it takes objects clicked in the tree
     ObjectList, // the objects of the entry's category, those of the value selected; New, Edit, Delete
     Variable,  // one of the engine's variables, the others behind a "More Variables" button

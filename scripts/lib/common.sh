@@ -1,7 +1,8 @@
 # Shared by the scripts: Debian packages the build needs, and the build itself.
 
 ZEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-ZEL_PACKAGES=(cmake g++ make qtbase5-dev libqwt-qt5-dev qttranslations5-l10n libbenchmark-dev
+ZEL_PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttranslations5-l10n libbenchmark-dev
+              libqwt-qt5-dev libqt5svg5-dev libqt5opengl5-dev
               fonts-dejavu-core locales xvfb xauth)
 
 zel_install_packages() {

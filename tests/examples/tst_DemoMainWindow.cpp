@@ -45,6 +45,8 @@
 #include <zel/SearchBar.h>
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/SpinBoxSlider.h>
+#include <zel/IntParamWgt.h>
+#include <zel/IntValueEditor.h>
 #include <zel/TextView.h>
 #include <zel/TwoListComboParamWgt.h>
 #include <zel/VariableParamWgt.h>
@@ -203,6 +205,7 @@ private slots:
     void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
     void numberRowsEditTheVector();
+    void lineWidthIsASpinBoxWithPopUpSlider();
     void hostModeRowBindsToHostParameter();
     void floatRowsShowPreferredUnitsWhenTheModelAsks();
     void variableAndColourMapRows();
@@ -574,6 +577,7 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
 // The vector's bounds and profile in float rows with the vector's units: at
 // rest a line with the value and its units, a click opens the editor with its
 // units combo and value/expression selector, a click elsewhere takes the value.
+// Its length is an integer row from the widget factory.
 void tst_DemoMainWindow::numberRowsEditTheVector()
 {
     ZEL_RUN_IN_CHILD();
@@ -614,13 +618,30 @@ void tst_DemoMainWindow::numberRowsEditTheVector()
     QTRY_VERIFY(profile->findChild<FloatWgtStackBase*>());
     QVERIFY(params->stateText().contains(QStringLiteral("VarMax = 40 [m s^-1]\n")));
 
-    auto* length = panel->findChild<SpinBoxSlider*>();
-    QVERIFY(length);
+    auto* lengthRow = panel->findChild<IntParamWgt*>(QStringLiteral("Length"));
+    QVERIFY(lengthRow);
+    IntValueEditor* length = lengthRow->valueEditor();
+    QCOMPARE(length->getMinValue(), 1);
+    QCOMPARE(length->getMaxValue(), 10);
     length->setFocus();
     QTRY_VERIFY(length->hasFocus());
     QTRY_VERIFY(!profile->findChild<FloatWgtStackBase*>());
+    QTRY_VERIFY(lengthRow->findChild<PositionedSlider*>()->isVisible());
     QTest::keyClick(length, Qt::Key_Up);
     QVERIFY(params->stateText().startsWith(QStringLiteral("Length = 4\n")));
+}
+
+// A wireframe's line width is a spin box with a pop-up slider.
+void tst_DemoMainWindow::lineWidthIsASpinBoxWithPopUpSlider()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/WIREFRAME:Mesh Lines")));
+    auto* lineWidth = f.window.objectParams()->panel()->findChild<SpinBoxSlider*>();
+    QVERIFY(lineWidth);
+    QCOMPARE(lineWidth->value(), 1);
+    QCOMPARE(lineWidth->maximum(), 10);
 }
 
 // In host mode a float row offers the host-parameter selector; binding the

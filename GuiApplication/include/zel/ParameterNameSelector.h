@@ -29,6 +29,10 @@ public:
     const QString& floatVarType() const;
     const QString& integerVarType() const;
 
+    // The name offered first for a parameter of the object at the path: the
+    // name of the nearest object on it that is no singleton.
+    static QString suggestedName(const QString& objectPath);
+
 signals:
     void itemSelected(const QString& p_name, bool p_accept);
 

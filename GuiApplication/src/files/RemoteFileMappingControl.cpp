@@ -1,3 +1,5 @@
+#include "files/DirectoryMappingKeys.h"
+
 #include <zel/PreferencesIF.h>
 #include <zel/QUserMsg.h>
 #include <zel/RemoteFileMappingControl.h>
@@ -9,7 +11,7 @@
 
 namespace {
 
-constexpr int s_mappingCount = 4;
+namespace keys = zel::DirectoryMappingKeys;
 
 // Local directory -> remote directory of the enabled mappings, both with forward
 // slashes; the lower-numbered mapping wins for a local directory named twice.
@@ -19,14 +21,13 @@ std::map<QString, QString> enabledMappings()
 {
     const PreferencesIF* preferences = PreferencesIF::instance();
     std::map<QString, QString> mappings;
-    for (int n = 1; n <= s_mappingCount; ++n) {
-        const QString number = QString::number(n);
-        if (!preferences->getBoolValue(QStringLiteral("Enable Directory Mapping ") + number, false))
+    for (int n = 1; n <= keys::c_count; ++n) {
+        if (!preferences->getBoolValue(keys::enableKey(n), false))
             continue;
-        QString local = toUnixSlashPath(preferences->getPrefValue(QStringLiteral("Local Directory ") + number, false));
+        QString local = toUnixSlashPath(preferences->getPrefValue(keys::localKey(n), false));
         while (local.endsWith(QLatin1Char('/')))
             local.chop(1);
-        const QString remote = preferences->getPrefValue(QStringLiteral("Remote Directory ") + number, false);
+        const QString remote = preferences->getPrefValue(keys::remoteKey(n), false);
         mappings.emplace(local, toUnixSlashPath(remote));
     }
     return mappings;

@@ -52,6 +52,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/FileValidator.cpp
   src/files/FileParamWgt.cpp
   src/files/TextSearch.h
+  src/files/DirectoryMappingKeys.h
   src/files/TextSearch.cpp
   src/files/TextProvider.cpp
   src/files/FileTextProvider.cpp

@@ -1,5 +1,7 @@
 #include <zel/PositionedSlider.h>
 
+#include <QEvent>
+
 namespace {
 
 constexpr int kHeight = 11;
@@ -18,6 +20,36 @@ PositionedSlider::PositionedSlider(QWidget* parent, const char* name)
 void PositionedSlider::setAnchorWidget(QWidget* anchor)
 {
     m_anchor = anchor;
+}
+
+void PositionedSlider::keepWithRow(QWidget* row)
+{
+    if (m_row)
+        m_row->removeEventFilter(this);
+    m_row = row;
+    if (!row)
+        return;
+    row->installEventFilter(this);
+    connect(row, &QObject::destroyed, this, &QObject::deleteLater, Qt::UniqueConnection);
+    moveToRowParent();
+}
+
+bool PositionedSlider::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_row && event->type() == QEvent::ParentChange)
+        moveToRowParent();
+    return QSlider::eventFilter(watched, event);
+}
+
+void PositionedSlider::moveToRowParent()
+{
+    QWidget* home = m_row->parentWidget() ? m_row->parentWidget() : m_row.data();
+    if (parentWidget() == home)
+        return;
+    const bool wasVisible = isVisible();
+    setParent(home); // hides the slider
+    if (wasVisible)
+        show();
 }
 
 void PositionedSlider::showEvent(QShowEvent* event)

@@ -3,11 +3,9 @@
 #include <zel/FloatWgtStackBase.h>
 #include <zel/GuiUnitSystemHandler.h>
 #include <zel/IsUpdateUnitsToPreferred.h>
-#include <zel/KSLPath.h>
 #include <zel/LineDisplayWgt.h>
 #include <zel/MainWindowServices.h>
 #include <zel/ParameterNameSelector.h>
-#include <zel/QStringUtils.h>
 #include <zel/QXParameterSelector.h>
 #include <zel/QXParameterizationUtils.h>
 #include <zel/SingleLineExpressionEditor.h>
@@ -479,14 +477,7 @@ void FloatParamWgtBase::bindToHostParameter()
 {
     ParameterNameSelector selector("Parameter name selector");
     const QString objectPath = getObjectPath();
-    // The name of the nearest object that is no singleton.
-    QString suggestion = QStringUtils::getNameFromPath(objectPath);
-    zel::KSLPath path(zel::MakeStdString(objectPath));
-    while (!path.isRoot() && path.isSingleton())
-        path.pop_back();
-    if (!path.isRoot())
-        suggestion = zel::MakeQString(path.getLastName());
-
+    const QString suggestion = ParameterNameSelector::suggestedName(objectPath);
     if (!selector.selectName(suggestion, getName(), m_quantityType, selector.floatVarType(), nullptr)) {
         m_parameterized = false;
         m_paramSelector->setToValue();

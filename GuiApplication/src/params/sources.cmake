@@ -56,4 +56,12 @@ target_sources(ZELGuiApplication PRIVATE
   src/params/FloatParamWgt.cpp
   src/params/FloatParamPowWgt.cpp
   src/params/FloatListParamWgt.cpp
+  include/zel/Float3ParamWgt.h
+  src/params/Float3ParamWgt.cpp
+  include/zel/AxisSelectorParamWgt.h
+  src/params/AxisSelectorParamWgt.cpp
+  include/zel/SimpleFloatParamWgt.h
+  src/params/SimpleFloatParamWgt.cpp
+  src/params/RowSliderHome.h
+  src/params/RowSliderHome.cpp
 )

@@ -5,6 +5,7 @@
 #include "core/StoreExpressionPopups.h"
 #include "core/StoreImages.h"
 #include "files/StoreFileDialog.h"
+#include "preferences/RemoteHostUse.h"
 
 #include <zel/Directory.h>
 #include <zel/Error.h>
@@ -70,6 +71,7 @@ ConfigStoreBase::~ConfigStoreBase()
         zel::StoreExpressionPopups::setSources({}, {});
         zel::StoreImages::setTypeIconSource({});
         zel::StoreFileDialog::setSources({}, {});
+        zel::RemoteHostUse::setSource({});
     }
 }
 
@@ -93,6 +95,7 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     zel::StoreImages::setTypeIconSource([store](const QString& type) { return store->getIconForType(type); });
     zel::StoreFileDialog::setSources([store] { return store->getBaseFileDialog(); },
                                      [store] { store->destroyFileDialog(); });
+    zel::RemoteHostUse::setSource([store] { return store->getUseRemoteHost(); });
 }
 
 void ConfigStoreBase::initEnvVars()

@@ -19,4 +19,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/DirectQXParameterizationManager.h
   src/shell/DirectQXParameterizationManager.cpp
   src/shell/TextView.cpp
+  include/zel/IntParamWgt.h
+  src/shell/IntParamWgt.cpp
+  include/zel/WidgetFactory.h
+  src/shell/WidgetFactory.cpp
 )

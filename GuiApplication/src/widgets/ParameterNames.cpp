@@ -5,6 +5,7 @@
 #include <zel/GuiUnitSystemHandler.h>
 #include <zel/KSLPath.h>
 #include <zel/NameTypeDialog.h>
+#include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
@@ -76,6 +77,17 @@ const QString& ParameterNameSelector::floatVarType() const
 const QString& ParameterNameSelector::integerVarType() const
 {
     return c_integerVar;
+}
+
+QString ParameterNameSelector::suggestedName(const QString& objectPath)
+{
+    QString suggestion = QStringUtils::getNameFromPath(objectPath);
+    zel::KSLPath path(zel::MakeStdString(objectPath));
+    while (!path.isRoot() && path.isSingleton())
+        path.pop_back();
+    if (!path.isRoot())
+        suggestion = zel::MakeQString(path.getLastName());
+    return suggestion;
 }
 
 QStringList ParameterNameSelector::listedNames(const QString& quantityType, const QString& varType) const

@@ -34,4 +34,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/widgets/QXParameterSelector.cpp
   src/widgets/SelectorFocusOut.h
   src/widgets/ValexSelector.cpp
+  include/zel/IntValueEditor.h
+  src/widgets/IntValueEditor.cpp
 )

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QSpinBox>
+
+class PositionedSlider;
+
+// The spin box of an integer row. It announces every change of its value, and
+// the end of an edit, through editComplete(); while it has the focus it drives
+// a horizontal slider shown over its lower edge.
+class ZELGUIAPPLICATION_EXPORT IntValueEditor : public QSpinBox
+{
+    Q_OBJECT
+
+public:
+    // Starts with the whole int range, so that no value is clamped before the
+    // application sets a range.
+    IntValueEditor(QWidget* parent, const char* name);
+    // Keeps the spin box's focus policy; a step of 0 keeps the spin box's step.
+    IntValueEditor(int minimum, int maximum, int step, QWidget* parent, const char* name);
+    ~IntValueEditor() override;
+
+    int getMinValue() const { return minimum(); }
+    int getMaxValue() const { return maximum(); }
+    int getIntValue() const { return value(); }
+    virtual QString getValue() const; // the spin box text
+
+    void setSliderWidget(PositionedSlider* slider); // not owned
+    void setSliderEnabled(bool enabled);
+    void setLeaveEventSignificant(bool significant); // leaving with the mouse completes the edit
+
+signals:
+    void editComplete();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void returnPress();
+    void textChange(const QString& text);
+
+private:
+    void connectSignals();
+    bool sliderTied() const;
+
+    PositionedSlider* m_slider = nullptr;
+    bool m_sliderEnabled = true;
+    bool m_leaveEventSignificant = false;
+};

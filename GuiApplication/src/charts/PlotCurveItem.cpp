@@ -1,0 +1,34 @@
+#include <zel/PlotCurveItem.h>
+
+#include <qwt_text.h>
+
+#include <QPainter>
+
+PlotCurveItem::PlotCurveItem(const QString& title)
+    : QwtPlotCurve(QwtText(title))
+{
+}
+
+PlotCurveItem::~PlotCurveItem() = default;
+
+void PlotCurveItem::setSegmentedData(const std::vector<double>& xs, const std::vector<double>& ys,
+                                     std::vector<int> segments)
+{
+    m_segments = std::move(segments);
+    setSamples(xs.data(), ys.data(), static_cast<int>(xs.size()));
+}
+
+void PlotCurveItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                         const QRectF& canvasRect) const
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (m_segments.empty()) {
+        QwtPlotCurve::draw(painter, xMap, yMap, canvasRect);
+        return;
+    }
+    // Each run on its own, so no line joins one run's end to the next run's start.
+    for (std::size_t k = 0; k + 1 < m_segments.size(); k += 2)
+        drawSeries(painter, xMap, yMap, canvasRect, m_segments[k], m_segments[k + 1]);
+}

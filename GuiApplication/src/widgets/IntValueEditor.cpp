@@ -1,0 +1,117 @@
+#include <zel/IntValueEditor.h>
+
+#include <zel/PositionedSlider.h>
+
+#include <QLineEdit>
+
+#include <limits>
+
+IntValueEditor::IntValueEditor(QWidget* parent, const char* name)
+    : QSpinBox(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    setFocusPolicy(Qt::StrongFocus);
+    connectSignals();
+}
+
+IntValueEditor::IntValueEditor(int minimum, int maximum, int step, QWidget* parent, const char* name)
+    : QSpinBox(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setRange(minimum, maximum);
+    if (step != 0)
+        setSingleStep(step);
+    connectSignals();
+}
+
+IntValueEditor::~IntValueEditor() = default;
+
+void IntValueEditor::connectSignals()
+{
+    connect(this, &QAbstractSpinBox::editingFinished, this, &IntValueEditor::returnPress);
+    connect(this, &QSpinBox::textChanged, this, &IntValueEditor::textChange);
+    connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this, &IntValueEditor::editComplete);
+}
+
+QString IntValueEditor::getValue() const
+{
+    return text();
+}
+
+void IntValueEditor::setSliderWidget(PositionedSlider* slider)
+{
+    m_slider = slider;
+}
+
+void IntValueEditor::setSliderEnabled(bool enabled)
+{
+    m_sliderEnabled = enabled;
+}
+
+void IntValueEditor::setLeaveEventSignificant(bool significant)
+{
+    m_leaveEventSignificant = significant;
+}
+
+bool IntValueEditor::sliderTied() const
+{
+    return m_slider && m_sliderEnabled;
+}
+
+void IntValueEditor::returnPress()
+{
+    // The value is announced again, even unchanged, so the end of an edit always reaches the row.
+    emit valueChanged(value());
+    emit editComplete();
+}
+
+void IntValueEditor::textChange(const QString& text)
+{
+    if (!m_slider)
+        return;
+    const QSignalBlocker blocker(m_slider);
+    m_slider->setValue(text.toInt());
+}
+
+void IntValueEditor::focusInEvent(QFocusEvent* event)
+{
+    if (sliderTied()) {
+        m_slider->disconnect();
+        {
+            const QSignalBlocker blocker(m_slider);
+            m_slider->setRange(minimum(), maximum());
+            m_slider->setValue(value());
+            m_slider->setSingleStep(singleStep());
+            m_slider->setPageStep(singleStep());
+        }
+        connect(m_slider, &QAbstractSlider::valueChanged, this, &QSpinBox::setValue);
+        m_slider->show();
+        m_slider->raise();
+    }
+    QSpinBox::focusInEvent(event);
+}
+
+void IntValueEditor::focusOutEvent(QFocusEvent* event)
+{
+    if (sliderTied()) {
+        m_slider->disconnect();
+        m_slider->hide();
+    }
+    QSpinBox::focusOutEvent(event);
+}
+
+void IntValueEditor::leaveEvent(QEvent* event)
+{
+    if (m_leaveEventSignificant)
+        emit editComplete();
+    QSpinBox::leaveEvent(event);
+}
+
+void IntValueEditor::paintEvent(QPaintEvent* event)
+{
+    // A disabled box shows no selection.
+    if (!isEnabled() && lineEdit()->hasSelectedText())
+        lineEdit()->deselect();
+    QSpinBox::paintEvent(event);
+}

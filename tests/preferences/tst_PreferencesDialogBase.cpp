@@ -1,0 +1,775 @@
+#include "TestMain.h"
+
+#include "preferences/OptionStyles.h"
+
+#include <zel/ComboParamWgt.h>
+#include <zel/ConfigStoreBase.h>
+#include <zel/FileParamWgt.h>
+#include <zel/GuiUnitSystemHandler.h>
+#include <zel/Preferences.h>
+#include <zel/PreferencesDialogBase.h>
+#include <zel/PreferencesIF.h>
+#include <zel/RemoteDirGroup.h>
+#include <zel/RemoteServerEditor.h>
+#include <zel/SimpleLogicalParamWgt.h>
+#include <zel/UnitSystemTypes.h>
+
+#include <QFontDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "CerrCapture.h"
+#include "EngineInterfaceFixture.h"
+#include "ModalAnswerer.h"
+#include "UserInput.h"
+
+#include <memory>
+
+namespace {
+
+const QStringList c_mouseKeys = {"Left Button Function",         "Middle Button Function",
+                                 "Right Button Function",        "Shift Left Button Function",
+                                 "Shift Middle Button Function", "Shift Right Button Function",
+                                 "Ctrl Left Button Function",    "Ctrl Middle Button Function",
+                                 "Ctrl Right Button Function"};
+
+// An application's options dialog: one page of its own at stack index 6, and
+// hooks that record what the base asks of them.
+class TestOptionsDialog : public PreferencesDialogBase
+{
+public:
+    TestOptionsDialog() : PreferencesDialogBase(nullptr, "options")
+    {
+        auto* page = new QFrame(getOptionPanels());
+        page->setObjectName(QStringLiteral("own page"));
+        getOptionsLayout()->addWidget(page);
+        getOptionPanels()->insertWidget(6, page);
+        addItemToOptionsMap(QStringLiteral("Own Page"), QStringLiteral("Own:Page"), 6);
+        decorateTree();
+        new QTreeWidgetItem(getListView(), QStringList{QStringLiteral("Own Page")});
+        initialize();
+    }
+
+    using PreferencesDialogBase::addItemToOptionsMap;
+    using PreferencesDialogBase::getListView;
+    using PreferencesDialogBase::getOptionPanels;
+    using PreferencesDialogBase::setForceUpdateOf;
+
+    int initialized = 0;
+    int stored = 0;
+    int tarvoHooks = 0;
+    int quillexHooks = 0;
+    QStringList entries; // what doApply adds
+    QString extraText;
+    QStringList watchedKeys;
+    QStringList neededDuringApply; // the watched keys that needed an update in the last apply
+
+protected:
+    void doInitialize() override { ++initialized; }
+    void doSetPreferredValuesFromWidgets() override { ++stored; }
+    void doApply(QStringList& settings, QString& extra) override
+    {
+        neededDuringApply.clear();
+        for (const QString& key : watchedKeys) {
+            if (prefNeedsUpdate(key))
+                neededDuringApply << key;
+        }
+        settings << entries;
+        extra = extraText;
+    }
+    void doUseTarvoDefaults() override { ++tarvoHooks; }
+    void doUseQXDefaults() override { ++quillexHooks; }
+};
+
+// A configuration store of an application that runs the engine on a remote host.
+class RemoteHostStore : public ConfigStoreBase
+{
+public:
+    bool getUseRemoteHost() const override { return true; }
+
+protected:
+    void createBaseFileDialog() override {}
+};
+
+QPushButton* button(QWidget& dialog, const char* name)
+{
+    return dialog.findChild<QPushButton*>(QLatin1String(name));
+}
+
+ComboParamWgt* combo(QWidget& dialog, const QString& name)
+{
+    return dialog.findChild<ComboParamWgt*>(name);
+}
+
+QStringList treeTexts(QTreeWidget* tree)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator item(tree); *item; ++item) {
+        QString indent;
+        for (QTreeWidgetItem* parent = (*item)->parent(); parent; parent = parent->parent())
+            indent += QLatin1String("  ");
+        texts << indent + (*item)->text(0);
+    }
+    return texts;
+}
+
+PreferencesIF& preferences()
+{
+    return *PreferencesIF::instance();
+}
+
+// The mouse-button combos in the order of their keys (Left and Ctrl+Left hidden).
+QList<ComboParamWgt*> mouseCombos(QWidget& dialog)
+{
+    return dialog.findChild<QFrame*>("Mouse Mapping")->findChildren<ComboParamWgt*>();
+}
+
+QMap<QString, QString> unitsOf(const QString& customUnits)
+{
+    QMap<QString, QString> units;
+    const QStringList items = customUnits.split(',', Qt::KeepEmptyParts);
+    for (int i = 0; i + 1 < items.size(); i += 2)
+        units.insert(items.at(i), items.at(i + 1));
+    return units;
+}
+
+} // namespace
+
+class tst_PreferencesDialogBase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void frameAndTree();
+    void remoteHostAddsTheRemoteItem();
+    void navigationAndHelp_data();
+    void navigationAndHelp();
+    void clickingTreeItemsShowsPages();
+    void helpIdsArePaddedAndKeptPerIndex();
+
+    void okStoresSavesAndCloses();
+    void loadsEveryPageFromThePreferences();
+    void applySends_data();
+    void applySends();
+    void presetsForceTheirKeysForOneApply_data();
+    void presetsForceTheirKeysForOneApply();
+    void cancelKeepsForcedKeys();
+
+    void fontButtonTexts_data();
+    void fontButtonTexts();
+    void fontChooserReplacesTheFont();
+    void temporaryDirectoryRule_data();
+    void temporaryDirectoryRule();
+
+    void unitsPageFollowsTheSystem();
+    void moreUnitsUntilThePageIsShownAgain();
+    void remotePageLoadsAndStoresMappings();
+
+    void styleEntries_data();
+    void styleEntries();
+
+private:
+    QStringList commandsSince(int from);
+    int requestCount();
+
+    QTemporaryDir m_configHome;
+    std::unique_ptr<TracedEngine> m_engine;
+    std::unique_ptr<EngineInterfaceFixture> m_fixture;
+};
+
+void tst_PreferencesDialogBase::initTestCase()
+{
+    QVERIFY(m_configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configHome.path()));
+    PreferencesIF::instance(PreferencesIF::PostProcessing);
+    m_engine = std::make_unique<TracedEngine>("[KSL]\nFLOW:F\nEND\n", QByteArray());
+    QVERIFY2(m_engine->started, qPrintable(m_engine->process.errorText()));
+    m_fixture = std::make_unique<EngineInterfaceFixture>(m_engine->process.port());
+}
+
+// Every test starts from the same stored preferences.
+void tst_PreferencesDialogBase::init()
+{
+    PreferencesIF& store = preferences();
+    store.setPrefValue("Save State Frequency", QStringLiteral("5"));
+    store.setPrefValue("User Temporary Directory", m_configHome.path());
+    store.setPrefValue("Style", QStringLiteral("Windows Classic"));
+    store.setPrefValue("FontFamily", QStringLiteral("Arial"));
+    store.setPrefValue("FontSize", 9);
+    store.setPrefValue("FontWeight", 50);
+    store.setPrefValue("FontItalic", false);
+    store.setPrefValue("TextFontFamily", QStringLiteral("Courier"));
+    store.setPrefValue("TextFontSize", 10);
+    store.setPrefValue("TextFontWeight", 75);
+    store.setPrefValue("TextFontItalic", true);
+    store.setPrefValue("Selector Tool Bar Visibility", QStringLiteral("On"));
+    store.setPrefValue("Double Buffering", QStringLiteral("On"));
+    store.setPrefValue("Viewer Unlimited Zoom", QStringLiteral("Off"));
+    store.setPrefValue("Viewer Pick Tolerance", QStringLiteral("0.25"));
+    for (const QString& key : c_mouseKeys)
+        store.setPrefValue(key, QStringLiteral("No Function"));
+    store.setPrefValue("Preferred Units System", QStringLiteral("SI"));
+    store.setPrefValue("Update Units to Preferred", QStringLiteral("On"));
+    store.setPrefValue("Custom Units Setting", QString());
+    for (int n = 1; n <= 4; ++n) {
+        store.setPrefValue(QStringLiteral("Enable Directory Mapping %1").arg(n), false);
+        store.setPrefValue(QStringLiteral("Local Directory %1").arg(n), QString());
+        store.setPrefValue(QStringLiteral("Remote Directory %1").arg(n), QString());
+    }
+}
+
+int tst_PreferencesDialogBase::requestCount()
+{
+    return requestsBeforeSentinel(*m_engine, m_fixture->engine, 0).size() + 1;
+}
+
+// The command texts the engine received after the first `from` requests.
+QStringList tst_PreferencesDialogBase::commandsSince(int from)
+{
+    QStringList commands;
+    for (const QString& request : requestsBeforeSentinel(*m_engine, m_fixture->engine, from)) {
+        if (request.startsWith(QLatin1String("SKSL ")))
+            commands << request.mid(5).replace(QLatin1String("\\n"), QLatin1String("\n"));
+    }
+    return commands;
+}
+
+void tst_PreferencesDialogBase::frameAndTree()
+{
+    TestOptionsDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
+    QVERIFY(dialog.isModal());
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    QVERIFY(!(flags & Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(dialog.getListView()->headerItem()->text(0), QStringLiteral("Option"));
+
+    QCOMPARE(treeTexts(dialog.getListView()),
+             (QStringList{"Common", "  Appearance", "  Viewer Setup", "    Mouse Mapping", "  Units", "Own Page"}));
+    QVERIFY(dialog.getListView()->topLevelItem(0)->isExpanded());
+    QCOMPARE(dialog.getOptionPanels()->count(), 7);
+    QCOMPARE(dialog.getOptionPanels()->currentIndex(), 0);
+    QCOMPARE(dialog.getOptionPanels()->widget(5)->findChildren<RemoteServerEditor*>().size(), 1);
+    QCOMPARE(dialog.initialized, 1);
+
+    QStringList buttons;
+    for (QPushButton* pushButton : dialog.findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        buttons << pushButton->text();
+    QCOMPARE(buttons, (QStringList{"OK", "Apply", "Tarvo Defaults", "Quillex Defaults", "Cancel"}));
+    QVERIFY(button(dialog, "okButton")->isDefault());
+}
+
+void tst_PreferencesDialogBase::remoteHostAddsTheRemoteItem()
+{
+    RemoteHostStore store;
+    TestOptionsDialog dialog;
+    QCOMPARE(treeTexts(dialog.getListView()), (QStringList{"Common", "  Appearance", "  Viewer Setup",
+                                                           "    Mouse Mapping", "  Units", "  Remote Server (Beta)",
+                                                           "Own Page"}));
+}
+
+void tst_PreferencesDialogBase::navigationAndHelp_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("treeItem"); // current after the call
+    QTest::addColumn<QString>("helpId");
+
+    QTest::newRow("two levels down") << "Mouse Mapping" << 3 << "Mouse Mapping" << "Options Dialog:Mouse Mapping";
+    QTest::newRow("top level") << "Common" << 0 << "Common" << "Options Dialog:Common";
+    QTest::newRow("remote page without a tree item")
+        << "Remote Server (Beta)" << 5 << "Units" << "Options Dialog:Remote Server";
+    QTest::newRow("the application's page") << "Own Page" << 6 << "Own Page" << "Own:Page";
+    QTest::newRow("unregistered name") << "Nowhere" << 4 << "Units" << "Options Dialog:Units";
+}
+
+void tst_PreferencesDialogBase::navigationAndHelp()
+{
+    QFETCH(QString, name);
+    QFETCH(int, page);
+    QFETCH(QString, treeItem);
+    QFETCH(QString, helpId);
+
+    TestOptionsDialog dialog;
+    dialog.setCurrentPanel("Units");
+    dialog.setCurrentPanel(name);
+    QCOMPARE(dialog.getOptionPanels()->currentIndex(), page);
+    QCOMPARE(dialog.getListView()->currentItem()->text(0), treeItem);
+    QCOMPARE(dialog.getHelpId(), helpId);
+
+    m_fixture->window.helpRequests.clear();
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    QCOMPARE(m_fixture->window.helpRequests, QStringList{helpId + '#'});
+    QCOMPARE(dialog.result(), int(QDialog::Rejected)); // F1 does not accept
+}
+
+void tst_PreferencesDialogBase::clickingTreeItemsShowsPages()
+{
+    TestOptionsDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidget* tree = dialog.getListView();
+    tree->expandAll();
+    for (const auto& [text, page] : {std::pair<QString, int>{"Units", 4}, {"Mouse Mapping", 3}, {"Own Page", 6}}) {
+        QTreeWidgetItem* item = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QCOMPARE(dialog.getOptionPanels()->currentIndex(), page);
+    }
+}
+
+void tst_PreferencesDialogBase::helpIdsArePaddedAndKeptPerIndex()
+{
+    TestOptionsDialog dialog;
+    QStackedWidget* pages = dialog.getOptionPanels();
+    for (int index = 7; index <= 9; ++index)
+        pages->insertWidget(index, new QFrame(pages));
+    dialog.addItemToOptionsMap("Late", "Late:Help", 8);
+
+    dialog.setCurrentPanel("Late");
+    QCOMPARE(pages->currentIndex(), 8);
+    QCOMPARE(dialog.getHelpId(), QStringLiteral("Late:Help"));
+    pages->setCurrentIndex(7); // registered by nobody: padded
+    QCOMPARE(dialog.getHelpId(), QString());
+
+    // A second registration keeps the name's index but sets the help id of its own index.
+    dialog.addItemToOptionsMap("Late", "Other:Help", 7);
+    QCOMPARE(dialog.getHelpId(), QStringLiteral("Other:Help"));
+    dialog.setCurrentPanel("Late");
+    QCOMPARE(pages->currentIndex(), 8);
+
+    pages->setCurrentIndex(9); // past the help ids: a programming error, reported
+    CerrCapture cerr;
+    QCOMPARE(dialog.getHelpId(), QString());
+    QVERIFY2(cerr.text().find("id < m_panelHelpIds.size()") != std::string::npos, cerr.text().c_str());
+}
+
+void tst_PreferencesDialogBase::okStoresSavesAndCloses()
+{
+    TestOptionsDialog dialog;
+    QSignalSpy changed(&dialog, &PreferencesDialogBase::optionsChanged);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    combo(dialog, "Save State Frequency")->setValue("30");
+    QTest::mouseClick(button(dialog, "okButton"), Qt::LeftButton);
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.isHidden());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(dialog.stored, 1);
+    QCOMPARE(preferences().getPrefValue("Save State Frequency", false), QStringLiteral("30"));
+    // Saved: the store's file holds the new value.
+    QFile saved(QString::fromStdString(zel::Preferences::instance()->filePath()));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("30"));
+}
+
+void tst_PreferencesDialogBase::loadsEveryPageFromThePreferences()
+{
+    preferences().setPrefValue("Ctrl Left Button Function", QStringLiteral("Move Light"));
+    TestOptionsDialog dialog;
+    QCOMPARE(combo(dialog, "Save State Frequency")->getDisplayValue(), QStringLiteral("5 Minutes"));
+    QCOMPARE(dialog.findChild<FileParamWgt*>("User Temporary Directory")->getActualValue(), m_configHome.path());
+    QCOMPARE(dialog.findChild<QFrame*>("Appearance")->findChild<ComboParamWgt*>()->getValue(),
+             QStringLiteral("Windows Classic"));
+    QCOMPARE(dialog.findChild<SimpleLogicalParamWgt*>("Show Tool Buttons in Selectors")->getValue(),
+             QStringLiteral("On"));
+    QCOMPARE(dialog.findChild<SimpleLogicalParamWgt*>("Double Buffering")->getValue(), QStringLiteral("On"));
+    QCOMPARE(mouseCombos(dialog).at(6)->getValue(), QStringLiteral("Move Light"));
+
+    // Stored back unchanged, nothing counts as changed: nothing is sent.
+    dialog.watchedKeys = c_mouseKeys + QStringList{"Update Units to Preferred", "Style", "FontWeight",
+                                                   "TextFontItalic", "Viewer Pick Tolerance", "Double Buffering"};
+    const int before = requestCount();
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(dialog.neededDuringApply, QStringList());
+    QCOMPARE(commandsSince(before), QStringList());
+}
+
+void tst_PreferencesDialogBase::applySends_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("extraText");
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("nothing changed: extra text alone is not sent") << "" << QStringList() << "> print\n"
+                                                                 << QStringList();
+    QTest::newRow("the derived dialog's entry and text")
+        << "" << QStringList{"Beta Features = On"} << "> print\n"
+        << QStringList{">setPreferences Beta Features = On\n> print\n"};
+    QTest::newRow("forced custom units")
+        << "force custom" << QStringList() << ""
+        << QStringList{">setPreferences Custom Units Setting = Mass&kg&Length&m&\n"};
+    QTest::newRow("units switched off") << "update off" << QStringList{"Beta Features = Off"} << ""
+                                        << QStringList{">setPreferences Update Units to Preferred = Off, "
+                                                       "Beta Features = Off\n"};
+    QTest::newRow("another unit system") << "system CGS" << QStringList() << ""
+                                         << QStringList{">setPreferences Preferred Units System = CGS\n"};
+}
+
+void tst_PreferencesDialogBase::applySends()
+{
+    QFETCH(QString, edit);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, extraText);
+    QFETCH(QStringList, sent);
+
+    preferences().setPrefValue("Custom Units Setting", QStringLiteral("Mass,kg,Length,m,"));
+    TestOptionsDialog dialog;
+    dialog.entries = entries;
+    dialog.extraText = extraText;
+    if (edit == "force custom") {
+        dialog.setForceUpdateOf("Custom Units Setting");
+    } else if (edit == "update off") {
+        clickCheckBox(dialog.findChild<SimpleLogicalParamWgt*>("Update Units to Preferred")->checkBox());
+    } else if (edit == "system CGS") {
+        dialog.setCurrentPanel("Units");
+        combo(dialog, "Units System")->setValue("CGS");
+    }
+
+    const int before = requestCount();
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(commandsSince(before), sent);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected)); // Apply does not accept
+
+    // Applied once, the same state sends nothing more.
+    dialog.entries.clear();
+    const int after = requestCount();
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(commandsSince(after), QStringList());
+}
+
+void tst_PreferencesDialogBase::presetsForceTheirKeysForOneApply_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QStringList>("functions");
+
+    QTest::newRow("Tarvo") << "tarvoDefaultsButton"
+                           << QStringList{"Rotate",   "Object Zoom", "Translate",       "Zoom Box",  "Zoom In",
+                                          "Zoom Out", "Rotate Z",    "Set Pivot Point", "Move Light"};
+    QTest::newRow("Quillex") << "quillexDefaultsButton"
+                             << QStringList{"Rotate",   "Rotate",   "Zoom Box",  "Zoom Box",  "Camera Zoom",
+                                            "Zoom Box", "Rotate Z", "Translate", "Move Light"};
+}
+
+void tst_PreferencesDialogBase::presetsForceTheirKeysForOneApply()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QStringList, functions);
+
+    // The preset's values are stored already: only the forcing makes them count as changed.
+    for (int i = 0; i < c_mouseKeys.size(); ++i)
+        preferences().setPrefValue(c_mouseKeys.at(i), functions.at(i));
+    TestOptionsDialog dialog;
+    for (ComboParamWgt* button : mouseCombos(dialog))
+        button->setValue("No Function");
+    dialog.watchedKeys = c_mouseKeys;
+
+    QTest::mouseClick(button(dialog, buttonName.toLatin1().constData()), Qt::LeftButton);
+    QStringList shown;
+    for (ComboParamWgt* button : mouseCombos(dialog))
+        shown << button->getValue();
+    QCOMPARE(shown, functions); // the hidden Left and Ctrl+Left too
+    QCOMPARE(dialog.tarvoHooks + dialog.quillexHooks, 1);
+    QCOMPARE(dialog.tarvoHooks, buttonName == "tarvoDefaultsButton" ? 1 : 0);
+
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(dialog.neededDuringApply, c_mouseKeys);
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(dialog.neededDuringApply, QStringList());
+}
+
+void tst_PreferencesDialogBase::cancelKeepsForcedKeys()
+{
+    TestOptionsDialog dialog;
+    dialog.watchedKeys = c_mouseKeys;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(button(dialog, "tarvoDefaultsButton"), Qt::LeftButton);
+    QTest::mouseClick(button(dialog, "cancelButton"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(preferences().getPrefValue("Middle Button Function", false), QStringLiteral("No Function"));
+
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(dialog.neededDuringApply, c_mouseKeys);
+    QCOMPARE(preferences().getPrefValue("Middle Button Function", false), QStringLiteral("Object Zoom"));
+}
+
+void tst_PreferencesDialogBase::fontButtonTexts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("bold italic") << "Arial" << 9 << 75 << true << "Arial 9 BI";
+    QTest::newRow("normal ends in a blank") << "Arial" << 9 << 50 << false << "Arial 9 ";
+    QTest::newRow("only exactly bold is B") << "DejaVu Sans" << 12 << 87 << false << "DejaVu Sans 12 ";
+    QTest::newRow("italic") << "Courier" << 10 << 50 << true << "Courier 10 I";
+}
+
+void tst_PreferencesDialogBase::fontButtonTexts()
+{
+    QFETCH(QString, family);
+    QFETCH(int, size);
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    QFETCH(QString, text);
+
+    for (const QString& prefix : {QString(), QStringLiteral("Text")}) {
+        preferences().setPrefValue(prefix + "FontFamily", family);
+        preferences().setPrefValue(prefix + "FontSize", size);
+        preferences().setPrefValue(prefix + "FontWeight", weight);
+        preferences().setPrefValue(prefix + "FontItalic", italic);
+    }
+    TestOptionsDialog dialog;
+    QCOMPARE(button(dialog, "fontButton")->text(), text);
+    QCOMPARE(button(dialog, "textFontButton")->text(), text);
+
+    // Stored back as loaded.
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(preferences().getIntValue("TextFontWeight", false), weight);
+    QCOMPARE(preferences().getBoolValue("FontItalic", false), italic);
+}
+
+void tst_PreferencesDialogBase::fontChooserReplacesTheFont()
+{
+    TestOptionsDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QString chosenFamily;
+    {
+        QFont seen;
+        ModalAnswerer answer(QString(), [&](QWidget* modal) {
+            auto* chooser = qobject_cast<QFontDialog*>(modal);
+            if (!chooser)
+                return;
+            seen = chooser->currentFont();
+            chooser->setCurrentFont(QFont("DejaVu Sans", 14, QFont::Bold, false));
+            chosenFamily = chooser->currentFont().family(); // as the chooser resolves it
+            chooser->accept();
+        });
+        QTest::mouseClick(button(dialog, "textFontButton"), Qt::LeftButton);
+        QVERIFY(answer.answered());
+        // Opened on the current font, Courier 10 (the chooser may resolve the family to another).
+        QCOMPARE(seen.pointSize(), 10);
+    }
+    QCOMPARE(button(dialog, "textFontButton")->text(), chosenFamily + " 14 B");
+    {
+        ModalAnswerer answer(QString(), [](QWidget* modal) {
+            if (auto* chooser = qobject_cast<QFontDialog*>(modal)) {
+                chooser->setCurrentFont(QFont("Courier", 20));
+                chooser->reject();
+            }
+        });
+        QTest::mouseClick(button(dialog, "fontButton"), Qt::LeftButton);
+        QVERIFY(answer.answered());
+    }
+    QCOMPARE(button(dialog, "fontButton")->text(), QStringLiteral("Arial 9 "));
+    QCOMPARE(preferences().getIntValue("TextFontSize", false), 10); // nothing stored before apply
+
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(preferences().getIntValue("TextFontSize", false), 14);
+    QCOMPARE(preferences().getPrefValue("TextFontFamily", false), chosenFamily);
+    QCOMPARE(preferences().getIntValue("TextFontWeight", false), 75);
+    QCOMPARE(preferences().getBoolValue("TextFontItalic", false), false);
+    QCOMPARE(preferences().getIntValue("FontSize", false), 9);
+}
+
+void tst_PreferencesDialogBase::temporaryDirectoryRule_data()
+{
+    QTest::addColumn<QString>("typed"); // "NEW" stands for an existing directory
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("unchanged") << "OLD" << true << "";
+    QTest::newRow("another existing directory")
+        << "NEW" << true << "Change to Temporary Directory will only be active after restarting the application!\n";
+    QTest::newRow("a directory that does not exist")
+        << "/no/such/directory" << false
+        << "The specified Temporary Directory does not exist!\nThe Temporary Directory has not been changed.\n";
+    QTest::newRow("emptied") << "" << false
+                             << "The specified Temporary Directory does not exist!\n"
+                                "The Temporary Directory has not been changed.\n";
+}
+
+void tst_PreferencesDialogBase::temporaryDirectoryRule()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, kept);
+    QFETCH(QString, note);
+
+    QTemporaryDir other;
+    const QString old = m_configHome.path();
+    const QString directory = typed == "OLD" ? old : typed == "NEW" ? other.path() : typed;
+    TestOptionsDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* field = dialog.findChild<FileParamWgt*>("User Temporary Directory")->findChild<QLineEdit*>();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeText(field, directory);
+    combo(dialog, "Save State Frequency")->setValue("60");
+
+    QStringList boxes;
+    ModalAnswerer answer(QString(), [&boxes](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->windowTitle() + ": " + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(boxes, note.isEmpty() ? QStringList() : QStringList{"Warning: " + note});
+    QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), kept ? directory : old);
+    QCOMPARE(field->text(), directory); // the field keeps what was typed
+    QCOMPARE(preferences().getPrefValue("Save State Frequency", false), QStringLiteral("60"));
+    QCOMPARE(dialog.stored, 1); // the derived pages were stored before the box
+}
+
+void tst_PreferencesDialogBase::unitsPageFollowsTheSystem()
+{
+    zel::GuiUnitSystemHandler& service = zel::GuiUnitSystemHandler::instance();
+    TestOptionsDialog dialog;
+    ComboParamWgt* system = combo(dialog, "Units System");
+    QCOMPARE(system->getValueList(), QStringList()); // filled when the page is shown
+
+    // Applying without showing the page leaves the unit keys alone.
+    preferences().setPrefValue("Custom Units Setting", QStringLiteral("Mass,lb,"));
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(preferences().getPrefValue("Custom Units Setting", false), QStringLiteral("Mass,lb,"));
+
+    dialog.setCurrentPanel("Units");
+    QCOMPARE(system->getValueList(), service.getUnitSystemNames());
+    QCOMPARE(system->getValue(), QStringLiteral("SI"));
+    QCOMPARE(combo(dialog, "Pressure")->getValueList(), QStringList{"Pa"});
+    QVERIFY(!button(dialog, "moreUnitsButton")->isEnabled());
+    QCOMPARE(dialog.getCustomUnits(), QString());
+
+    system->setValue("US Customary");
+    QCOMPARE(combo(dialog, "Pressure")->getValue(), QStringLiteral("psi"));
+    QCOMPARE(combo(dialog, "Temperature")->getValueList(), QStringList{"F"});
+
+    system->setValue("Custom");
+    QVERIFY(button(dialog, "moreUnitsButton")->isEnabled());
+    const int mass = zel::UnitSystemTypes::instance().quantityIndex("Mass");
+    QCOMPARE(combo(dialog, "Mass")->getValueList(), service.getMasterUnits().at(mass).split(','));
+    QCOMPARE(combo(dialog, "Mass")->getValue(), service.getQuantitiesFor("Custom").at(mass));
+    combo(dialog, "Mass")->setValue("lb");
+
+    // The eight page quantities in name order, each pair ending in ",", then
+    // the other quantities as a units editor set to "Custom" gives them.
+    const QString custom = dialog.getCustomUnits();
+    QVERIFY2(custom.startsWith("Angle,"), qPrintable(custom));
+    const QStringList items = custom.split(',');
+    QStringList pageNames;
+    for (int i = 0; i < 16; i += 2)
+        pageNames << items.at(i);
+    QCOMPARE(pageNames, (QStringList{"Angle", "Force", "Length", "Mass", "Pressure", "Temperature", "Time",
+                                     "Velocity"}));
+    QCOMPARE(unitsOf(custom).value("Mass"), QStringLiteral("lb"));
+    QCOMPARE(unitsOf(custom).value("Density"), service.getQuantitiesFor("Custom").at(
+                                                   zel::UnitSystemTypes::instance().quantityIndex("Density")));
+
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(preferences().getPrefValue("Custom Units Setting", false), custom);
+    QCOMPARE(preferences().getPrefValue("Preferred Units System", false), QStringLiteral("Custom"));
+}
+
+void tst_PreferencesDialogBase::moreUnitsUntilThePageIsShownAgain()
+{
+    preferences().setPrefValue("Preferred Units System", QStringLiteral("Custom"));
+    TestOptionsDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setCurrentPanel("Units");
+    const QString before = dialog.getCustomUnits();
+    QVERIFY(unitsOf(before).value("Area") != QLatin1String("ft^2"));
+
+    QString title;
+    bool densityOffered = false;
+    ModalAnswerer answer(QStringLiteral("moreUnitsDialog"), [&](QWidget* modal) {
+        title = modal->windowTitle();
+        densityOffered = modal->findChild<ComboParamWgt*>("Density") != nullptr;
+        if (ComboParamWgt* area = modal->findChild<ComboParamWgt*>("Area"))
+            area->setValue("ft^2");
+        if (auto* ok = modal->findChild<QPushButton*>("okButton"))
+            ok->click();
+    });
+    QTest::mouseClick(button(dialog, "moreUnitsButton"), Qt::LeftButton);
+    QVERIFY(answer.answered());
+    QVERIFY(answer.wasModal());
+    QCOMPARE(title, QStringLiteral("More Units - Custom"));
+    QVERIFY(densityOffered);
+    QCOMPARE(answer.parentSeen(), static_cast<QWidget*>(&dialog));
+    QCOMPARE(unitsOf(dialog.getCustomUnits()).value("Area"), QStringLiteral("ft^2"));
+    QCOMPARE(dialog.getCustomUnits().count("Mass,"), 1); // the page's quantities are left out of the window
+
+    // Showing the page again forgets the further units.
+    dialog.setCurrentPanel("Common");
+    dialog.setCurrentPanel("Units");
+    QCOMPARE(dialog.getCustomUnits(), before);
+}
+
+void tst_PreferencesDialogBase::remotePageLoadsAndStoresMappings()
+{
+    preferences().setPrefValue("Enable Directory Mapping 2", true);
+    preferences().setPrefValue("Local Directory 2", QStringLiteral("D:\\data"));
+    preferences().setPrefValue("Remote Directory 2", QStringLiteral("/home/u/data"));
+    TestOptionsDialog dialog;
+    dialog.setCurrentPanel("Remote Server (Beta)");
+    QWidget* page = dialog.getOptionPanels()->currentWidget();
+    auto* second = page->findChild<RemoteDirGroup*>("Remote Directory Mapping 2");
+    QVERIFY(second);
+    QVERIFY(second->isTurnedOn());
+    QCOMPARE(second->localDirectory()->getActualValue(), QStringLiteral("D:\\data"));
+
+    second->turnOff();
+    page->findChild<RemoteDirGroup*>("Remote Directory Mapping 4")->turnOn();
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QVERIFY(!preferences().getBoolValue("Enable Directory Mapping 2", false));
+    QVERIFY(preferences().getBoolValue("Enable Directory Mapping 4", false));
+    QCOMPARE(preferences().getPrefValue("Remote Directory 2", false), QStringLiteral("/home/u/data"));
+}
+
+void tst_PreferencesDialogBase::styleEntries_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("Linux") << QStringList{"Windows", "Fusion"} << QStringList{"Windows Classic"};
+    QTest::newRow("old Windows") << QStringList{"WindowsXP", "Windows", "Motif"}
+                                 << QStringList{"Windows", "Windows Classic", "Motif"};
+    QTest::newRow("Vista alone") << QStringList{"WindowsVista"} << QStringList{"Windows"};
+    QTest::newRow("every style, any order")
+        << QStringList{"Cleanlooks", "Plastique", "CDE", "Platinum", "SGI", "Motif", "Windows", "WindowsXP"}
+        << QStringList{"Windows", "Windows Classic", "Motif", "SGI", "Platinum", "CDE", "Plastique", "Cleanlooks"};
+    QTest::newRow("letter case counts") << QStringList{"motif", "windows"} << QStringList();
+}
+
+void tst_PreferencesDialogBase::styleEntries()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, offered);
+
+    zel::OptionStyles::setKeySource([keys] { return keys; });
+    TestOptionsDialog dialog;
+    zel::OptionStyles::setKeySource({});
+    QCOMPARE(dialog.findChild<QFrame*>("Appearance")->findChild<ComboParamWgt*>()->getValueList(), offered);
+}
+
+ZEL_TEST_MAIN(tst_PreferencesDialogBase)
+#include "tst_PreferencesDialogBase.moc"
