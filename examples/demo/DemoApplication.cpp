@@ -5,7 +5,9 @@
 #include "DemoExpressionPopups.h"
 #include "DemoHostLink.h"
 #include "DemoMainWindow.h"
+#include "DemoOptionsDialog.h"
 #include "DemoToolRunner.h"
+#include "DemoWorkspaces.h"
 #include "ObjectTreeView.h"
 #include "ScriptRunner.h"
 
@@ -15,6 +17,7 @@
 #include <zel/ExpressionPopupsDataBase.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ParamWgt.h>
+#include <zel/PreferencesIF.h>
 #include <zel/ProgressWgt.h>
 #include <zel/Error.h>
 #include <zel/QUserMsg.h>
@@ -30,6 +33,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <iostream>
@@ -74,6 +78,32 @@ QString fileDialogScreenshotFile(const QString& file)
 {
     const QFileInfo info(file);
     return info.dir().filePath(info.completeBaseName() + QStringLiteral("-filedialog.") + info.suffix());
+}
+
+QString optionsScreenshotFile(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-options.") + info.suffix());
+}
+
+// Edit > Options... on the page, written to the file once it shows, then cancelled.
+bool takeOptionsScreenshot(DemoMainWindow& window, const QString& page, const QString& file)
+{
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        auto* dialog = qobject_cast<DemoOptionsDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+            return;
+        poll.stop();
+        saved = dialog->grab().save(file);
+        dialog->reject();
+    });
+    poll.start(20);
+    DemoOptionsDialog::run(window, page);
+    std::printf("%s %s\n", saved ? "Options screenshot written to" : "Could not write options screenshot",
+                qPrintable(file));
+    return saved;
 }
 
 // File > Save State..., written to the file once it shows, then cancelled.
@@ -122,7 +152,10 @@ int DemoApplication::run(int, char**)
     if (!m_options.scriptFile.isEmpty() && !readText(m_options.scriptFile, &m_script))
         return 2;
     initInternationalization(qApp, {QStringLiteral("Demo")});
+    PreferencesIF::instance(PreferencesIF::PostProcessing); // before anything reads a preference (pane heights too)
+    DemoOptionsDialog::setDefaultPreferences();
     auto* store = new DemoConfigStore; // registered for the whole run
+    store->setUseRemoteHost(!m_options.connectHost.isEmpty());
 
     DemoMainWindow window(m_options.host ? c_demoExternalPort : 0);
     window.showSplashScreen();
@@ -140,6 +173,7 @@ int DemoApplication::run(int, char**)
     QObject::connect(engine, &RemoteEngineInterface::updateObjectLists, &window,
                      [vocabulary] { vocabulary->invalidateCache(); });
     window.attachEngine(engine);
+    window.workspaces()->readPreferences();
     if (!m_options.toolCommand.isEmpty())
         window.toolRunner()->setCommand({m_options.toolCommand.cbegin(), m_options.toolCommand.cend()});
     window.objectTree()->selectWhenShown(m_options.selectPath);
@@ -166,6 +200,10 @@ int DemoApplication::run(int, char**)
     else if (m_options.solve)
         screenshotWhileSolving(window);
     const int code = QApplication::exec();
+    if (m_options.screenshotFile.isEmpty() && !m_options.quitWhenIdle) { // a user's run, not an unattended one
+        window.workspaces()->writePreferences();
+        PreferencesIF::instance()->saveData();
+    }
     if (!window.engineHasQuit())
         engine->sendQuit();
     return code;
@@ -238,6 +276,8 @@ void DemoApplication::allCommandsDone(DemoMainWindow& window)
         QCoreApplication::exit(takeScreenshots(window) ? 0 : 1);
         return;
     }
+    if (!m_options.optionsPage.isEmpty())
+        QTimer::singleShot(0, &window, [this, &window] { DemoOptionsDialog::run(window, m_options.optionsPage); });
     if (m_options.quitWhenIdle)
         QCoreApplication::exit(0);
 }
@@ -298,6 +338,9 @@ bool DemoApplication::takeScreenshots(DemoMainWindow& window)
     }
     if (m_options.fileDialog)
         saved = takeFileDialogScreenshot(window, fileDialogScreenshotFile(m_options.screenshotFile)) && saved;
+    if (!m_options.optionsPage.isEmpty())
+        saved = takeOptionsScreenshot(window, m_options.optionsPage, optionsScreenshotFile(m_options.screenshotFile))
+                && saved;
     std::fflush(stdout);
     window.hideSplashScreen();
     return saved;

@@ -22,6 +22,8 @@ DemoConfigStore::DemoConfigStore()
                       {QStringLiteral("CONTOUR"), graphic},
                       {QStringLiteral("WIREFRAME"), graphic},
                       {QStringLiteral("COLOUR MAP"), graphic},
+                      {QStringLiteral("CHART"), graphic},
+                      {QStringLiteral("COORDINATE FRAME"), setting},
                       {QStringLiteral("CASE"), model},
                       {QStringLiteral("DOMAIN"), model},
                       {QStringLiteral("BOUNDARY"), model},

@@ -18,6 +18,8 @@ public:
 
     QString getAppName() override;
     void destroyFileDialog() override; // after each request: the dialog's state is written
+    void setUseRemoteHost(bool use) override { m_useRemoteHost = use; } // with --connect
+    bool getUseRemoteHost() const override { return m_useRemoteHost; }
 
 protected:
     void createBaseFileDialog() override;
@@ -26,4 +28,5 @@ private:
     QString dialogStateFile() const;
 
     std::unique_ptr<DemoFileDialog> m_fileDialog;
+    bool m_useRemoteHost = false;
 };

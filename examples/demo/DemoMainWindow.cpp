@@ -2,10 +2,13 @@
 
 #include "CommandEditorPage.h"
 #include "DemoEditController.h"
+#include "DemoChartPage.h"
 #include "DemoExpressionPane.h"
 #include "DemoFileDialog.h"
+#include "DemoOptionsDialog.h"
 #include "DemoPickHandler.h"
 #include "DemoToolRunner.h"
+#include "DemoWorkspaces.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
@@ -30,7 +33,6 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -72,6 +74,10 @@ void DemoMainWindow::createMenus()
     file->addSeparator();
     QAction* quitAction = file->addAction(zel::QUserMsg("&Quit"), this, &QWidget::close);
     quitAction->setShortcut(QKeySequence::Quit);
+
+    QMenu* edit = menuBar()->addMenu(zel::QUserMsg("&Edit"));
+    QAction* optionsAction = edit->addAction(zel::QUserMsg("&Options..."), this, [this] { DemoOptionsDialog::run(*this); });
+    optionsAction->setObjectName(QStringLiteral("optionsAction"));
 
     QMenu* tools = menuBar()->addMenu(zel::QUserMsg("&Tools"));
     QAction* runToolAction = tools->addAction(zel::QUserMsg("&Run Tool"), this, &DemoMainWindow::runTool);
@@ -167,13 +173,12 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     columnLayout->addWidget(m_expressionPane);
     m_splitter->insertWidget(0, treeColumn);
     setPickHandler(new DemoPickHandler(m_tree)); // rows waiting for a pick take objects clicked in the tree
-    m_editPages = new QTabWidget(m_splitter);
-    m_editPages->setObjectName(QStringLiteral("editPages"));
-    m_params = new ObjectParamsView(engine, m_editPages);
-    m_editPages->addTab(m_params, zel::QUserMsg("Object Editor"));
-    m_commandEditor = new CommandEditorPage(m_editPages);
-    m_editPages->addTab(m_commandEditor, zel::QUserMsg("Command Editor"));
-    m_splitter->addWidget(m_editPages);
+    m_workspaces = new DemoWorkspaces(engine, m_splitter);
+    m_workspaces->addViewActions(this);
+    m_params = m_workspaces->objectParams();
+    m_commandEditor = m_workspaces->commandEditor();
+    DemoChartPage::addTo(this, engine, m_workspaces);
+    m_splitter->addWidget(m_workspaces);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});
     m_params->controller()->observe(m_tree);
@@ -236,19 +241,12 @@ void DemoMainWindow::editObject(const QString& path)
 
 void DemoMainWindow::editInCommandEditor(const QString& path)
 {
-    showPage(zel::QUserMsg("Command Editor"));
-    m_commandEditor->showObject(path);
+    m_workspaces->editInCommandEditor(path);
 }
 
 bool DemoMainWindow::showPage(const QString& title)
 {
-    for (int i = 0; m_editPages && i < m_editPages->count(); ++i) {
-        if (m_editPages->tabText(i) == title) {
-            m_editPages->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
+    return m_workspaces && m_workspaces->showPage(title);
 }
 
 // The tree follows the engine model by itself.

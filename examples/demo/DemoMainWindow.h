@@ -6,10 +6,10 @@
 class CommandEditorPage;
 class DemoExpressionPane;
 class DemoToolRunner;
+class DemoWorkspaces;
 class ObjectParamsView;
 class ObjectTreeView;
 class QSplitter;
-class QTabWidget;
 class RemoteEngineInterface;
 class StreamTextProvider;
 class TextView;
@@ -41,8 +41,9 @@ public:
     ObjectTreeView* objectTree() const { return m_tree; }
     ObjectParamsView* objectParams() const { return m_params; }
     CommandEditorPage* commandEditor() const { return m_commandEditor; }
-    // Brings the edit area's page of that title ("Object Editor", "Command Editor") to the front.
+    // Brings the workspace of that id ("Objects", "Command Editor") to the front.
     bool showPage(const QString& title);
+    DemoWorkspaces* workspaces() const { return m_workspaces; }
     DemoExpressionPane* expressionPane() const { return m_expressionPane; }
     bool engineHasQuit() const { return m_engineHasQuit; }
     TextView* logPane() const { return m_log; }
@@ -95,7 +96,7 @@ private:
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;
     ObjectParamsView* m_params = nullptr;
-    QTabWidget* m_editPages = nullptr;
+    DemoWorkspaces* m_workspaces = nullptr;
     CommandEditorPage* m_commandEditor = nullptr;
     DemoExpressionPane* m_expressionPane = nullptr;
     RemoteEngineInterface* m_engine = nullptr;

@@ -11,7 +11,7 @@ struct Definitions
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
         parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find,
-                           toolCommand, fileDialog, tab, viewFile, generate});
+                           toolCommand, fileDialog, tab, viewFile, options, generate});
     }
 
     QCommandLineParser parser;
@@ -31,8 +31,8 @@ struct Definitions
                                    QStringLiteral("That parameter's row takes the focus once the commands are done."),
                                    QStringLiteral("NAME")};
     const QCommandLineOption tab{QStringLiteral("tab"),
-                                 QStringLiteral("The edit area's page shown at start; the Command Editor shows the "
-                                                "selected object."),
+                                 QStringLiteral("The workspace shown at start (\"Objects\" or \"Command Editor\"); the "
+                                                "Command Editor shows the selected object."),
                                  QStringLiteral("NAME")};
     const QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
@@ -58,6 +58,11 @@ struct Definitions
         QStringLiteral("generate"),
         QStringLiteral("The engine starts with a generated model of about N objects in wide branches as well."),
         QStringLiteral("N")};
+    const QCommandLineOption options{
+        QStringLiteral("options"),
+        QStringLiteral("Opens Edit > Options... on the page once the commands are done; with --screenshot, writes the "
+                       "dialog to FILE-options.png."),
+        QStringLiteral("PAGE")};
     const QCommandLineOption viewFile{QStringLiteral("view-file"),
                                       QStringLiteral("Opens a viewer that follows the file as it grows."),
                                       QStringLiteral("FILE")};
@@ -136,6 +141,7 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
     options.host = parser.isSet(definitions.host);
     options.fileDialog = parser.isSet(definitions.fileDialog);
     options.viewFile = parser.value(definitions.viewFile);
+    options.optionsPage = parser.value(definitions.options);
     *out = options;
     return true;
 }

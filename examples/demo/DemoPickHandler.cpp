@@ -1,5 +1,6 @@
 #include "DemoPickHandler.h"
 
+#include "DemoFrameRows.h"
 #include "ObjectTreeView.h"
 
 #include <zel/ParamWgt.h>
@@ -53,6 +54,11 @@ bool DemoPickHandler::eventFilter(QObject* watched, QEvent* event)
 void DemoPickHandler::deliver(const QString& path, bool toggle)
 {
     const QPointer<ParamWgt> requester = m_requester;
+    // As a viewer hands over a picked point, in the data file's length units.
+    if (std::optional<std::array<float, 3>> point = DemoFrameRows::pickedPoint(path))
+        requester->setPickedValueInBaseUnits(point->data(), path, {});
+    if (!requester)
+        return;
     requester->setPickedValue(nullptr, path, toggle);
     if (requester && !toggle)
         requester->setPicking(false); // a plain pick ends the wait

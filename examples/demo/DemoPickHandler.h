@@ -7,7 +7,8 @@
 class ObjectTreeView;
 class ParamWgt;
 
-// The demo has no graphics viewer: objects are picked in the object tree. While
+// The demo has no graphics viewer: objects are picked in the object tree, and
+// an object's "Origin" stands for a point picked on it. While
 // a row waits for a pick, a left click on an object in the tree goes to that
 // row instead of selecting the object (Ctrl toggles it in a multiple
 // selection and keeps the row waiting; a plain click ends the wait).

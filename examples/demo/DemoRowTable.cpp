@@ -1,11 +1,15 @@
 #include "DemoRowTable.h"
 
+#include "DemoFrameRows.h"
+#include "DemoColouringRows.h"
 #include "DemoNumberRows.h"
 #include "DemoObjectListRow.h"
 
+#include <zel/AxisSelectorParamWgt.h>
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
 #include <zel/FileParamWgt.h>
+#include <zel/Float3ParamWgt.h>
 #include <zel/FloatListParamWgt.h>
 #include <zel/FloatParamWgt.h>
 #include <zel/GuiUnitSystemHandler.h>
@@ -81,6 +85,11 @@ const QList<Entry>& table()
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Profile"), Kind::FloatList, {}, {}, 0, 0},
         {QStringLiteral("VECTOR VARIABLE"), QStringLiteral("Length"), Kind::Integer, {}, {}, 1, 10},
         {QStringLiteral("WIREFRAME"), QStringLiteral("Line Width"), Kind::PopupSpin, {}, {}, 1, 10},
+        {QStringLiteral("COORDINATE FRAME"), QStringLiteral("Origin"), Kind::Point, {}, {}},
+        {QStringLiteral("COORDINATE FRAME"), QStringLiteral("Axis"), Kind::Axis, {}, {}},
+        {QStringLiteral("ISOSURFACE"), QStringLiteral("Colour Variable"), Kind::VariableRange, {},
+         {DemoColouring::rangeGroupParameters()}},
+        {QStringLiteral("ISOSURFACE"), QStringLiteral("Colour"), Kind::Colour, {}, {}},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Hardcopy Filename"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
          QStringLiteral("Print File")},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Working Directory"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
@@ -152,9 +161,17 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         combo->setSecondValueList(entry.secondChoices);
         return combo;
     }
+    case Kind::VariableRange:
+        return DemoColouring::createRangeGroup(parent);
+    case Kind::Colour:
+        return DemoColouring::createColourRow(parent, entry.parameter, objectPath);
     case Kind::FileName: // a missing file refused, an existing one to be overwritten asked about
         return named(new FileParamWgt(entry.fileType, QString(), parent, nullptr, objectPath, true, true),
                      entry.parameter);
+    case Kind::Point:
+        return named(DemoFrameRows::createOriginRow(parent, objectPath), entry.parameter);
+    case Kind::Axis:
+        return named(DemoFrameRows::createAxisRow(parent, objectPath), entry.parameter);
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }
@@ -207,7 +224,7 @@ void addRows(ParamWgtContainer* panel, const QString& type, const ParamMap& para
     QSet<QString> inGroups;
     for (const auto& parameter : parameters) {
         const Entry entry = entryFor(type, parameter.first);
-        if (entry.kind != Kind::Group)
+        if (entry.kind != Kind::Group && entry.kind != Kind::VariableRange)
             continue;
         for (const QStringList& line : entry.lines) {
             for (const QString& name : line)

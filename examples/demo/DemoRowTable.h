@@ -35,6 +35,10 @@ enum class Kind {
     ColourMap, // one of the engine's colour maps, or its default one
     TwoLists,  // the entry's choices in a drop-down; its longer list behind a button, in a locator dialog
     FileName,  // a file or directory name, typed or chosen in the file dialog for the entry's file type
+    Point,     // three lengths; focused, it takes the point of an object clicked in the tree
+    Axis,      // a coordinate frame of the model and one of its axes
+    VariableRange, // the variable range group, holding the entry's lines of parameters
+    Colour,        // a colour swatch that cycles on click, with the colour dialog
 };
 
 struct Entry

@@ -306,12 +306,19 @@ void tst_ChartItems::legendIconIsALineInThePen()
     QCOMPARE(icon.pixelColor(12, 4).rgb(), QColor(Qt::darkGreen).rgb());
     QCOMPARE(icon.pixelColor(12, 0).alpha(), 0);
     QCOMPARE(icon.pixelColor(12, 7).alpha(), 0);
+
+    // Curves show their line too, not a filled box.
+    PlotCurveItem curve;
+    curve.setPen(QPen(Qt::darkGreen, 2));
+    const QImage curveIcon = curve.legendIcon(0, QSizeF(24, 8)).toImage();
+    QCOMPARE(curveIcon.pixelColor(12, 4).rgb(), QColor(Qt::darkGreen).rgb());
+    QCOMPARE(curveIcon.pixelColor(12, 0).alpha(), 0);
 }
 
 void tst_ChartItems::runsAreDrawnWithGapsBetween()
 {
-    const std::vector<double> xs{0, 0.5, 1, 2, 3};
-    const std::vector<double> ys{1, 1, 1, 1, 1};
+    const QVector<double> xs{0, 0.5, 1, 2, 3};
+    const QVector<double> ys{1, 1, 1, 1, 1};
     PlotCurveItem curve(QStringLiteral("c"));
     curve.setPen(QPen(Qt::red, 2));
     curve.setSegmentedData(xs, ys, {0, 2, 3, 4});

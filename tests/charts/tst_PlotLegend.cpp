@@ -76,6 +76,7 @@ private slots:
     void insideSitsInItsRectangleAndShrinksItsFont();
     void hiddenLegendTakesNoRoom();
     void emptyCurveKeepsItsEntry();
+    void legendBuiltWhileHiddenShowsWithTheChart();
     void heightForColumns();
 };
 
@@ -327,6 +328,23 @@ void tst_PlotLegend::emptyCurveKeepsItsEntry()
         texts << label->text().text();
     texts.sort();
     QCOMPARE(texts, (QStringList{QStringLiteral("all missing"), QStringLiteral("empty")}));
+}
+
+void tst_PlotLegend::legendBuiltWhileHiddenShowsWithTheChart()
+{
+    Plot plot;
+    plot.resize(600, 400);
+    plot.showLegend(true);
+    plot.setLegendOutside(QStringLiteral("Right"), QStringLiteral("Center"));
+    addCurves(plot, 3);
+    plot.replot();
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QTRY_VERIFY(plot.legend()->isVisible());
+    QTRY_VERIFY(plot.legend()->contentsWidget()->isVisible());
+    QCOMPARE(labels(plot).size(), 3);
+    for (const QwtLegendLabel* label : labels(plot))
+        QVERIFY(label->isVisible() && !label->geometry().isEmpty());
 }
 
 void tst_PlotLegend::heightForColumns()

@@ -39,6 +39,8 @@
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/PickingComboParamWgt.h>
+#include <zel/Float3ParamWgt.h>
+#include <zel/AxisSelectorParamWgt.h>
 #include <zel/PositionedSlider.h>
 #include <zel/ProgressWgt.h>
 #include <zel/RadioButtonParamWgt.h>
@@ -67,6 +69,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QStatusBar>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -214,6 +217,7 @@ private slots:
     void comboRowsWriteTheChosenValue();
     void rowTakesObjectsPickedInTheTree();
     void contourRowTakesObjectsPickedInTheTree();
+    void frameOriginTakesPointPickedInTheTree();
     void listRowShowsTheCategoryWithNewEditDelete();
     void fileNameRowsAndSaveState();
     void solveShowsProgress();
@@ -234,12 +238,13 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QStringList top;
     for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
         top << static_cast<zel::KSLTreeItem*>(tree->view()->topLevelItem(i))->getPath();
-    QCOMPARE(top, (QStringList{"/COLOUR MAP:Greyscale", "/COLOUR MAP:Rainbow", "/CONTOUR:Pressure Contour",
-                               "/HARDCOPY", "/LIBRARY", "/SCALAR VARIABLE:Enthalpy", "/SCALAR VARIABLE:Pressure",
+    QCOMPARE(top, (QStringList{"/CHART:Convergence", "/CHART:Pressure Distribution", "/COLOUR MAP:Greyscale",
+                               "/COLOUR MAP:Rainbow", "/CONTOUR:Pressure Contour", "/COORDINATE FRAME:Frame 1",
+                               "/COORDINATE FRAME:Hub", "/HARDCOPY", "/LIBRARY", "/SCALAR VARIABLE:Enthalpy", "/SCALAR VARIABLE:Pressure",
                                "/SCALAR VARIABLE:Temperature", "/SCALAR VARIABLE:Wall Heat Flux", "/UNIT SYSTEM",
                                "/USER SCALAR VARIABLE:Pressure Ratio", "/USER VECTOR VARIABLE:Momentum",
                                "/VECTOR VARIABLE:Velocity", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines"}));
@@ -256,7 +261,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 14);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 16);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
@@ -272,7 +277,7 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
@@ -345,7 +350,7 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     auto* title = tree->findChild<QLabel*>(QStringLiteral("headerTitle"));
     QVERIFY(title && title->isVisible());
@@ -427,7 +432,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     tree->view()->setFocus();
@@ -440,7 +445,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QCOMPARE(sent.count(), 1);
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
-    QCOMPARE(tree->view()->topLevelItemCount(), 14);
+    QCOMPARE(tree->view()->topLevelItemCount(), 16);
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
@@ -452,7 +457,7 @@ void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(params->editor());
     tree->view()->setFocus();
     tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
@@ -476,7 +481,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->view()->setCurrentItem(pressure->child(1)); // a parameter item selects its object
@@ -903,7 +908,15 @@ void tst_DemoMainWindow::contourRowTakesObjectsPickedInTheTree()
     QVERIFY(locations);
     QLineEdit* text = locations->findChild<QComboBox*>()->lineEdit();
 
-    // A click through the window gives the row the focus, which starts picking.
+    // A click through the window gives the row the focus, which starts picking;
+    // the page scrolls to the row first, below the object list it may be out of view.
+    for (QWidget* widget = text; widget; widget = widget->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+            area->ensureWidgetVisible(text);
+            break;
+        }
+    }
+    QTRY_VERIFY(!text->visibleRegion().isEmpty());
     const QPoint inWindow = text->mapTo(&f.window, text->rect().center());
     QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
     QTRY_COMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
@@ -914,6 +927,47 @@ void tst_DemoMainWindow::contourRowTakesObjectsPickedInTheTree()
     QVERIFY(params->stateText().contains("Locations = /SCALAR VARIABLE:Temperature\n"));
     QVERIFY(text->palette().color(QPalette::Base) != QColor(255, 255, 170));
     QCOMPARE(params->editor()->getPath(), QStringLiteral("/CONTOUR:Pressure Contour")); // still shown
+}
+
+// A coordinate frame's "Origin" row, clicked, takes the point of an object
+// clicked in the tree (another frame's origin) in one change; its "Axis" row
+// offers the model's frames.
+void tst_DemoMainWindow::frameOriginTakesPointPickedInTheTree()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/COORDINATE FRAME:Frame 1")));
+    ObjectParamsView* params = f.window.objectParams();
+    ObjectTreeView* tree = f.window.objectTree();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* origin = params->panel()->findChild<Float3ParamWgt*>(QStringLiteral("Origin"));
+    QVERIFY(origin);
+    QCOMPARE(origin->getValue(), QStringLiteral("0 [m], 0 [m], 0 [m]"));
+    auto* axis = params->panel()->findChild<AxisSelectorParamWgt*>(QStringLiteral("Axis"));
+    QVERIFY(axis);
+    QCOMPARE(axis->getValue(), QStringLiteral("Z"));
+    QComboBox* frames = axis->findChild<QComboBox*>(QStringLiteral("Frame Combo"));
+    QCOMPARE(frames->count(), 3);
+    QCOMPARE(frames->itemText(2), QStringLiteral("Hub"));
+
+    auto* x = origin->findChild<QLineEdit*>(QStringLiteral("X Editor"));
+    const QPoint inWindow = x->mapTo(&f.window, x->rect().center());
+    QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    QTRY_COMPARE(x->palette().color(QPalette::Base), QColor(255, 255, 170));
+    QSignalSpy changes(origin, qOverload<const QString&>(&ParamWgt::valueChanged));
+    QTreeWidgetItem* hub = tree->itemForPath("/COORDINATE FRAME:Hub");
+    tree->view()->scrollToItem(hub);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, Qt::NoModifier, tree->view()->visualItemRect(hub).center());
+    QCOMPARE(origin->getValue(), QStringLiteral("0.25 [m], 0 [m], 1.5 [m]"));
+    // The point arrives whole: no announcement of a partly set point (leaving
+    // the editor for the tree may finish its edit first, unchanged).
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.last().first().toString(), QStringLiteral("0.25 [m], 0 [m], 1.5 [m]"));
+    for (const QList<QVariant>& change : qAsConst(changes))
+        QVERIFY(change.first().toString() == "0 [m], 0 [m], 0 [m]" || change.first().toString() == origin->getValue());
+    QVERIFY(params->stateText().contains("Origin = 0.25 [m], 0 [m], 1.5 [m]\n"));
+    QCOMPARE(x->palette().color(QPalette::Base), QColor(255, 255, 255));
 }
 
 // The contour's "Overlay Variables" row lists the engine's variables with the
@@ -1019,7 +1073,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -1034,7 +1088,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
+    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
     // The steps go to the log pane, shown from then on.
     QVERIFY(f.window.logPane()->isVisible());
     QVERIFY2(f.window.logText().contains(QStringLiteral("Solving (")), qPrintable(f.window.logText()));
@@ -1240,7 +1294,7 @@ void tst_DemoMainWindow::commandEditorReplacesTheObject()
     QTimer::singleShot(0, [] { chooseFromMenu(QStringLiteral("Edit in Command Editor")); });
     QTest::mouseClick(f.window.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
 
-    auto* pages = f.window.findChild<QTabWidget*>(QStringLiteral("editPages"));
+    auto* pages = f.window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs"));
     QTRY_COMPARE(pages->currentWidget(), f.window.commandEditor());
     auto* edit = f.window.commandEditor()->findChild<QTextEdit*>(QStringLiteral("ksl editor line edit"));
     QTRY_COMPARE(edit->toPlainText(),
@@ -1280,7 +1334,7 @@ void tst_DemoMainWindow::treeShowsIconsTipsAndStates()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
     f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
@@ -1314,7 +1368,7 @@ void tst_DemoMainWindow::contextMenuRunsTheTreesActions()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
 
     {
@@ -1385,7 +1439,7 @@ void tst_DemoMainWindow::selectionModesFromTheContextMenu()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
     QCOMPARE(tree->selectionMode(), TreeView::SingleSelectionMode);
 
@@ -1419,7 +1473,7 @@ void tst_DemoMainWindow::treeDataAsKSLOpensReadOnly()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 15);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
     QTRY_VERIFY(f.engine->isIdle());
 
     QString text;

@@ -176,6 +176,8 @@ void tst_DemoParsers::rowKinds_data()
     QTest::newRow("two lists") << "CONTOUR" << "Domain" << int(DemoRows::Kind::TwoLists);
     QTest::newRow("variable") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Variable);
     QTest::newRow("colour map") << "CONTOUR" << "Colour Map" << int(DemoRows::Kind::ColourMap);
+    QTest::newRow("variable range group") << "ISOSURFACE" << "Colour Variable" << int(DemoRows::Kind::VariableRange);
+    QTest::newRow("colour") << "ISOSURFACE" << "Colour" << int(DemoRows::Kind::Colour);
     QTest::newRow("group") << "CONTOUR" << "User Range" << int(DemoRows::Kind::Group);
     QTest::newRow("combo") << "UNIT SYSTEM" << "Preferred Units System" << int(DemoRows::Kind::Combo);
     QTest::newRow("combo over names and values") << "UNIT SYSTEM" << "Length Units"

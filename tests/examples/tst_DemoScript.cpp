@@ -13,12 +13,25 @@
 namespace {
 
 // The demo model's state (examples/demo/demo.ksl), as the cache writes it.
+const QString s_charts =
+    QStringLiteral("CHART: Convergence\n  Chart Title = Convergence history\n  Chart Type = Line\n"
+                   "  Data File = residuals.csv\n  Legend Position = Right\n  Line Colours = Automatic\n"
+                   "  Log Scale = On\n  X Label = Iteration\n  Y Label = RMS residual\nEND\n"
+                   "CHART: Pressure Distribution\n  Chart Title = Pressure on the boundaries\n  Chart Type = Histogram\n"
+                   "  Data File = pressure-bins.csv\n  Legend Position = Inside\n  Line Colours = 0,90,200; 200,60,0\n"
+                   "  Log Scale = Off\n  X Label = Pressure [Pa]\n  Y Label = Area fraction\nEND\n");
 const QString s_colourMaps = QStringLiteral("COLOUR MAP: Greyscale\n  Default = false\nEND\n"
                                             "COLOUR MAP: Rainbow\n  Default = true\nEND\n");
 const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Above = Off\n  Clip Below = On\n"
                                          "  Colour Map = Rainbow\n  Colour Scale = Linear\n  Domain = All Domains\n  Locations = /VECTOR VARIABLE:Velocity\n"
                                          "  Max = 101325\n  Min = 0\n  Overlay Variables = Temperature\n"
-                                         "  User Range = On\n  Variable = Pressure\n  Visible = On\nEND\n");
+                                         "  User Range = On\n  Variable = Pressure\n  Visible = On\n"
+                                         "  ISOSURFACE: Wall Surface\n    Colour = 1.0, 0.5, 0.0\n    Colour Map = Rainbow\n"
+                                         "    Colour Range = Global\n    Colour Scale = Linear\n    Colour Variable = Enthalpy\n"
+                                         "    Colour Variable Boundary Values = Hybrid\n    Max = 1\n    Min = 0\n  END\nEND\n");
+const QString s_frames =
+    QStringLiteral("COORDINATE FRAME: Frame 1\n  Axis = Z\n  Origin = 0 [m], 0 [m], 0 [m]\nEND\n"
+                   "COORDINATE FRAME: Hub\n  Axis = Frame 1_X\n  Origin = 0.25 [m], 0 [m], 1.5 [m]\nEND\n");
 const QString s_hardcopy =
     QStringLiteral("HARDCOPY: \n  Hardcopy Filename = contour.png\n  Working Directory = /tmp\nEND\n");
 const QString s_library = QStringLiteral("LIBRARY: \n  HXL: \n    EXPRESSIONS: \n"
@@ -26,9 +39,10 @@ const QString s_library = QStringLiteral("LIBRARY: \n  HXL: \n    EXPRESSIONS: \
                                          "      p0 = 101325 [Pa]\n    END\n"
                                          "    FUNCTION: ramp\n      Argument Units = K, s, s\n"
                                          "      Option = Interpolation\n    END\n  END\nEND\n");
-const QString s_head = s_colourMaps + s_contour + s_hardcopy + s_library;
+const QString s_head = s_charts + s_colourMaps + s_contour + s_frames + s_hardcopy + s_library;
 const QString s_enthalpy =
-    QStringLiteral("SCALAR VARIABLE: Enthalpy\n  Units = J kg^-1\n  User Level = 2\n  VarMax = 400000\n  VarMin = 0\n"
+    QStringLiteral("SCALAR VARIABLE: Enthalpy\n  Base Units = J kg^-1\n  Boundary Only = false\n  Has Hybrid Values = true\n"
+                   "  Units = J kg^-1\n  User Level = 2\n  User Units = kJ kg^-1\n"
                    "  Variable Description = Specific enthalpy\nEND\n");
 const QString s_pressure =
     QStringLiteral("SCALAR VARIABLE: Pressure\n  Units = Pa\n  User Level = 1\n  VarMax = 101325\n  VarMin = 0\n"
@@ -38,10 +52,10 @@ const QString s_temperature =
                    "  Variable Group = Heat\nEND\n");
 // What lies between the temperature and the velocity.
 const QString s_middle =
-    QStringLiteral("SCALAR VARIABLE: Wall Heat Flux\n  Related Object = wall\n  Units = W m^-2\n  User Level = 1\n"
-                   "  VarMax = 500\n  VarMin = 0\nEND\n"
+    QStringLiteral("SCALAR VARIABLE: Wall Heat Flux\n  Base Units = W m^-2\n  Boundary Only = true\n  Has Hybrid Values = true\n"
+                   "  Related Object = wall\n  Units = W m^-2\n  User Level = 1\n  User Units = W m^-2\nEND\n"
                    "UNIT SYSTEM: \n  Length Units = m\n  Preferred Units System = SI\n  Update Units to Preferred = Off\nEND\n"
-                   "USER SCALAR VARIABLE: Pressure Ratio\n  Expression = Pressure / 101325\nEND\n"
+                   "USER SCALAR VARIABLE: Pressure Ratio\n  Expression = Pressure / 101325\n  Quantity Type = Dimensionless\nEND\n"
                    "USER VECTOR VARIABLE: Momentum\n  Expression = 1.2 * Velocity\nEND\n");
 const QString s_velocityParameters =
     QStringLiteral("VECTOR VARIABLE: Velocity\n  Length = 3\n  Profile = 1, 1, 1, 0.5, 0.5, 0\n  Units = m s^-1\n"
@@ -165,7 +179,8 @@ void tst_DemoScript::connectsToRunningEngineAndSolves()
 {
     EngineProcess engine;
     const QString record = m_dir.filePath(QStringLiteral("record.log"));
-    QVERIFY2(engine.start({"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--record", record}),
+    QVERIFY2(engine.start({"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model"), "--scenario",
+                           QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"), "--record", record}),
              qPrintable(engine.errorText()));
     const ChildRun demo = runDemo({"--connect", "127.0.0.1:" + QString::number(engine.port()), "--solve",
                                    "--script", writeScript(QString()), "--quit-when-idle"});

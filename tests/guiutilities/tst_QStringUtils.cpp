@@ -17,6 +17,8 @@ private slots:
     void joinThenSplit();
     void splitValue_data();
     void splitValue();
+    void typeNameToPath_data();
+    void typeNameToPath();
 };
 
 void tst_QStringUtils::joinThenSplit_data()
@@ -59,6 +61,25 @@ void tst_QStringUtils::splitValue()
     QFETCH(QString, text);
     QFETCH(QStringList, items);
     QCOMPARE(QStringUtils::splitValue(text, QLatin1Char(',')), items);
+}
+
+void tst_QStringUtils::typeNameToPath_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("engine type") << "SCALAR VARIABLE" << "Pressure" << "/SCALAR VARIABLE:Pressure";
+    QTest::newRow("title-case type") << "Clip Plane" << "Cut 1" << "/CLIP PLANE:Cut 1";
+    QTest::newRow("the name keeps its case") << "Contour" << "inlet Map" << "/CONTOUR:inlet Map";
+    QTest::newRow("singleton") << "Hardcopy" << "" << "/HARDCOPY";
+}
+
+void tst_QStringUtils::typeNameToPath()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+    QTEST(QStringUtils::typeNameToPath(type, name), "path");
 }
 
 ZEL_TEST_MAIN(tst_QStringUtils)

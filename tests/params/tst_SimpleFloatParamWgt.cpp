@@ -250,7 +250,7 @@ void tst_SimpleFloatParamWgt::sliderDiesWithTheRow()
     QCOMPARE(slider->parentWidget(), second.get());
 
     delete row;
-    QVERIFY(!slider);
+    QTRY_VERIFY(!slider);
 }
 
 void tst_SimpleFloatParamWgt::rowWithoutSlider()

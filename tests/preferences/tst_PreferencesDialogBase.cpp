@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include "CerrCapture.h"
+#include "ChildRun.h"
 #include "EngineInterfaceFixture.h"
 #include "ModalAnswerer.h"
 #include "UserInput.h"
@@ -597,6 +598,7 @@ void tst_PreferencesDialogBase::temporaryDirectoryRule_data()
     QTest::addColumn<QString>("note");
 
     QTest::newRow("unchanged") << "OLD" << true << "";
+    QTest::newRow("empty and never stored") << "NONE" << true << "";
     QTest::newRow("another existing directory")
         << "NEW" << true << "Change to Temporary Directory will only be active after restarting the application!\n";
     QTest::newRow("a directory that does not exist")
@@ -614,8 +616,12 @@ void tst_PreferencesDialogBase::temporaryDirectoryRule()
     QFETCH(QString, note);
 
     QTemporaryDir other;
-    const QString old = m_configHome.path();
-    const QString directory = typed == "OLD" ? old : typed == "NEW" ? other.path() : typed;
+    if (typed == "NONE") {
+        ZEL_RUN_IN_CHILD();
+        PreferencesIF::instance(PreferencesIF::Meshing); // a fresh preference file: no directory stored at all
+    }
+    const QString old = typed == "NONE" ? QString() : m_configHome.path();
+    const QString directory = typed == "OLD" || typed == "NONE" ? old : typed == "NEW" ? other.path() : typed;
     TestOptionsDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

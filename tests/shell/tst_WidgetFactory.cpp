@@ -5,6 +5,7 @@
 
 #include <zel/ComboParamWgt.h>
 #include <zel/FileParamWgt.h>
+#include <zel/Float3ParamWgt.h>
 #include <zel/FloatParamWgt.h>
 #include <zel/FloatValueEditorBase.h>
 #include <zel/FloatWgtStackBase.h>
@@ -61,6 +62,8 @@ private slots:
     void integerRange_data();
     void integerRange();
     void floatRangeReachesTheEditor();
+    void tripletRange_data();
+    void tripletRange();
     void comboOffersTheList();
     void derivedFactoryAddsTypes();
 };
@@ -104,9 +107,13 @@ void tst_WidgetFactory::createWidget_data()
                           << "ComboParamWgt" << "slow";
     QTest::newRow("file") << "Input" << "file" << Attributes{{"file type", "Text"}, {"default", "/tmp/in.txt"}}
                           << "FileParamWgt" << "/tmp/in.txt";
-    QTest::newRow("triplet is not built yet") << "Origin" << "triplet" << Attributes{{"default", "1,2,3"}} << ""
-                                              << "";
-    QTest::newRow("float3 is not built yet") << "Origin" << "float3" << Attributes{} << "" << "";
+    QTest::newRow("triplet with quantity type")
+        << "Origin" << "Triplet" << Attributes{{"quantity type", "length"}, {"default", "1,2,3"}} << "Float3ParamWgt"
+        << "1 [m], 2 [m], 3 [m]";
+    QTest::newRow("float3 without quantity type") << "Origin" << "float3" << Attributes{{"default", "1 [mm],2,3"}}
+                                                  << "Float3ParamWgt" << "1 , 2 , 3 ";
+    QTest::newRow("float3 without default") << "Origin" << "FLOAT3" << Attributes{} << "Float3ParamWgt"
+                                            << "0 , 0 , 0 ";
     QTest::newRow("unknown type") << "Tint" << "colour" << Attributes{{"default", "red"}} << "" << "";
     QTest::newRow("empty type") << "Tint" << "" << Attributes{} << "" << "";
     QTest::newRow("empty name") << "" << "string" << Attributes{{"default", "x"}} << "" << "";
@@ -193,6 +200,35 @@ void tst_WidgetFactory::floatRangeReachesTheEditor()
     QCOMPARE(editor->getMaxValue(), 4.0f);
     QVERIFY(!editor->clipToRange());
     QCOMPARE(row->getValue(), QStringLiteral("3 [m]")); // ends the edit
+}
+
+// One range for all three components of a triplet.
+void tst_WidgetFactory::tripletRange_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<float>("minimum");
+    QTest::addColumn<float>("maximum");
+
+    QTest::newRow("two numbers") << "-1,1" << -1.0f << 1.0f;
+    QTest::newRow("with units") << "0 [mm], 2 [m]" << 0.0f << 2.0f;
+    QTest::newRow("three items are ignored") << "1,2,3" << 0.0f << 1.0f;
+}
+
+void tst_WidgetFactory::tripletRange()
+{
+    QFETCH(QString, range);
+    QFETCH(float, minimum);
+    QFETCH(float, maximum);
+    QWidget parent;
+    auto* row = qobject_cast<Float3ParamWgt*>(WidgetFactory().createWidget(
+        &parent, QStringLiteral("Origin"), QStringLiteral("triplet"), {{"quantity type", "length"}, {"range", range}}));
+    QVERIFY(row);
+    const QList<FloatValueEditorBase*> editors = row->findChildren<FloatValueEditorBase*>();
+    QCOMPARE(editors.size(), 3);
+    for (FloatValueEditorBase* editor : editors) {
+        QCOMPARE(editor->getMinValue(), minimum);
+        QCOMPARE(editor->getMaxValue(), maximum);
+    }
 }
 
 void tst_WidgetFactory::comboOffersTheList()

@@ -29,6 +29,7 @@ ModelDefinition vectorCatalogue()
 {
     ModelDefinition d;
     d.catalogue["VECTOR"] = {{"Length", "1", false, true}, {"Id", "7", true, false}};
+    d.catalogue["/VECTOR:w"] = {{"Length", "5", false, false}};
     return d;
 }
 
@@ -63,6 +64,9 @@ void tst_EngineModel::applyKsl_data()
         << QStringList{"A:a\n x = 1\nEND", "A:a\n x = 2\nEND"} << ":\n/A:a: x=SX;2" << QStringList();
     QTest::newRow("catalogue parameters with their flags; set ones keep their kind")
         << QStringList{"VECTOR:v\n  Id = 9\nEND\n"} << ":\n/VECTOR:v: Id=SI;9 Length=NX;1" << QStringList();
+    QTest::newRow("an object's own parameters after its type's, winning over them")
+        << QStringList{"VECTOR:w\n  Length = 3\nEND\nVECTOR:x\n  Length = 3\nEND\n"}
+        << ":\n/VECTOR:w: Id=SI;7 Length=SI;3\n/VECTOR:x: Id=SI;7 Length=SX;3" << QStringList();
     QTest::newRow("delete parameters leaves a non-empty object")
         << QStringList{"A:a\n x = 1\n y = 2\nEND\n> delete /A:a/x"} << ":\n/A:a: y=SX;2" << QStringList();
     QTest::newRow("deleting the last parameter prunes empty ancestors")

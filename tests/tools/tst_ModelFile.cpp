@@ -56,6 +56,7 @@ void tst_ModelFile::parseFile()
 {
     const QString text = "# demo model\n[CATEGORIES]\nvariable;VARIABLE, USER VARIABLE\n\n"
                          "selectable;PART\n[TYPE VECTOR]\nLength=NX;1\nId=SI;0\n"
+                         "[OBJECT /VECTOR:v]\nLength=NI;4\n"
                          "[EXPRESSION CONSTANTS]\npi = 3.14159\n# comment\ng=9.81 [m s^-2]\n"
                          "[EXPRESSION FUNCTIONS]\nsin = 1\nmax = 2\n"
                          "[KSL]\nVECTOR:v\n  Length = 2\nEND\n";
@@ -66,6 +67,7 @@ void tst_ModelFile::parseFile()
     QCOMPARE(r.model.typesByCategory.at("selectable"), QStringList{"PART"});
     const std::vector<ParamTemplate> vector{{"Length", "1", false, true}, {"Id", "0", true, false}};
     QVERIFY(r.model.catalogue.at("VECTOR") == vector);
+    QVERIFY(r.model.catalogue.at("/VECTOR:v") == (std::vector<ParamTemplate>{{"Length", "4", false, false}}));
     QCOMPARE(r.model.ksl, QString("VECTOR:v\n  Length = 2\nEND\n\n"));
     QVERIFY(r.model.findTemplate("VECTOR", "Id"));
     QVERIFY(!r.model.findTemplate("VECTOR", "Other"));
@@ -81,6 +83,7 @@ void tst_ModelFile::errors_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("text before any section") << "x=SX;1" << "line 1: text outside a section";
     QTest::newRow("unknown section") << "[OBJECTS]" << "line 1: unknown section \"OBJECTS\"";
+    QTest::newRow("an object section names a path") << "[OBJECT VECTOR:v]" << "line 1: unknown section \"OBJECT VECTOR:v\"";
     QTest::newRow("category without types part") << "[CATEGORIES]\nvariable" << "line 2: expected \"category;TYPE1,TYPE2\"";
     QTest::newRow("bad template") << "[TYPE T]\nx = 1"
                                   << "line 2: expected \"name=FLAGS;value\" with FLAGS SX, SI, NX or NI";

@@ -236,6 +236,7 @@ private slots:
     void orderFollowsTheModel();
     void wideBranchesKeepTheirOrder();
     void childrenAppearingAndVanishing();
+    void successiveChangesBuildOnEachOther();
     void paintingAppliesThePresentation();
     void availabilityHoldsUpdates();
     void checkBoxesRunShowAndHide();
@@ -407,6 +408,31 @@ void tst_TreeView::childrenAppearingAndVanishing()
     f.update();
     QCOMPARE(f.item("/CASE:c1/DOMAIN:d1")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
     QVERIFY(f.item("/CASE:c1/DOMAIN:d1/BOUNDARY:back"));
+}
+
+// Each resynchronisation starts from what the previous ones and the user's
+// openings left: the objects they added can be removed again and come back.
+void tst_TreeView::successiveChangesBuildOnEachOther()
+{
+    Fixture f;
+    f.model->add("/CHART:ch1/CURVE:k");
+    f.model->add("/CHART:ch2");
+    f.update();
+    f.view->setOpen(QStringLiteral("/CASE:c1/DOMAIN:d1"), true);
+    f.model->remove("/CHART:ch1/CURVE:k");
+    f.model->remove("/CHART:ch2");
+    f.model->remove("/CASE:c1/DOMAIN:d1/BOUNDARY:in");
+    f.update();
+    QCOMPARE(f.shape(), (QStringList{"CASE:c1+", " DOMAIN:d1+", "  BOUNDARY:out", " DOMAIN:d2", "CHART:ch1"}));
+    QVERIFY(!f.item("/CHART:ch2"));
+
+    f.model->add("/CHART:ch2");
+    f.model->add("/CASE:c1/DOMAIN:d1/BOUNDARY:in");
+    f.update();
+    QCOMPARE(f.shape(), (QStringList{"CASE:c1+", " DOMAIN:d1+", "  BOUNDARY:out", "  BOUNDARY:in", " DOMAIN:d2",
+                                     "CHART:ch1", "CHART:ch2"}));
+    f.update();
+    QCOMPARE(f.shape().size(), 7);
 }
 
 void tst_TreeView::paintingAppliesThePresentation()

@@ -62,6 +62,8 @@ public:
     // item is appended. path and after must be siblings or parent and child
     // (a fatal assertion otherwise).
     KSLTreeItem* addObjectAfter(const QString& path, const QString& after);
+    // The same for parsed paths, which callers adding many siblings hold already.
+    KSLTreeItem* addObjectAfter(const KSLPath& path, const KSLPath& after);
     // A "PARAM" row named after the text behind the last "/" under its
     // object, showing value; null when the text has no object or no name.
     KSLTreeItem* addParam(const QString& parameterPath, const QString& value);
@@ -176,6 +178,7 @@ private:
     void columnTextChanged(int column);
 
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
+    KSLTreeItem* addAfter(const KSLPath& path, const KSLPath& after, const QString& afterText);
     KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name);
     void place(QTreeWidgetItem* item, KSLTreeItem* parent, int position);
     void forgetBelow(const QTreeWidgetItem* item);

@@ -65,6 +65,7 @@ public:
     // when the object has an item, new or already there.
     bool addObject(const QString& path, const QString& root);
     bool addObjectAfter(const QString& path, const QString& after);
+    bool addObjectAfter(const zel::KSLPath& path, const zel::KSLPath& after);
     bool addParam(const QString& parameterPath, const QString& value);
     void sortObjectsChildren(const QString& path);
 

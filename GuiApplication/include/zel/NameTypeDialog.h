@@ -1,14 +1,19 @@
 #pragma once
 
+#include <zel/HelpLink.h>
+#include <zel/QStringPair.h>
 #include <zel/ZELGuiApplicationExport.h>
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <utility>
+#include <memory>
 
+class FullNameValidator;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,43 +22,56 @@ namespace zel {
 class NameValidatorIF;
 }
 
-// Asks for the name and type of a new object under a parent path. A
-// validator, when given, must accept the object's path before the dialog
-// can be accepted.
-class ZELGUIAPPLICATION_EXPORT NameTypeDialog : public QDialog
+// The modal dialog in which the user names a new object and, when several are
+// possible, picks its type. It proposes a free name ("Type n"), repairs typed
+// text to fit a name pattern and accepts only a name that is still free.
+class ZELGUIAPPLICATION_EXPORT NameTypeDialog : public QDialog, public HelpLink
 {
     Q_OBJECT
 
 public:
-    NameTypeDialog(const zel::NameValidatorIF* validator, QWidget* parent, const char* objectName,
-                   const QString& parentPath, QWidget* extension, const QString& text);
+    ~NameTypeDialog() override;
 
-    // Runs the dialog modally; (name, type) when accepted, two empty texts
-    // otherwise. nameSignal of nameSource (a QString and a bool) feeds setName.
-    static std::pair<QString, QString> getNameType(const QString& caption, const QString& name,
-                                                   const QStringList& types, int typeIndex, bool* accepted,
-                                                   QWidget* parent, const char* objectName, QString parentPath,
-                                                   const zel::NameValidatorIF* validator, QWidget* extension,
-                                                   const QString& text, bool keepSelection, QObject* nameSource,
-                                                   const char* nameSignal);
+    // Runs the dialog and answers (name, type), or two null texts when
+    // cancelled. objectName is also the type the names in use are read for;
+    // an empty pattern means the default one (a letter, then letters, digits,
+    // blanks or "|"). nameSignal of nameSource (a QString and a bool) feeds
+    // setName. Without types, the default list of types is offered.
+    static QStringPair getNameType(const QString& title, const QString& name, const QStringList& types, int typeIndex,
+                                   bool* accepted, QWidget* parent, const char* objectName, QString parentPath,
+                                   const zel::NameValidatorIF* validator, QWidget* extraWidget,
+                                   const QString& namePattern, bool keepName, QObject* nameSource,
+                                   const char* nameSignal);
 
-    QString name() const;
-    QString type() const;
+    static const QStringList& defaultTypes();
 
 public slots:
-    // Puts the name into the name field; with accept, then tries to accept.
+    // Proposes the first free "type n" unless the user has typed a name of their own.
+    void typeChanged(const QString& type);
+    // Puts the name into the field (repaired as if typed); with accept, then tries to accept.
     void setName(const QString& name, bool accept);
-    void accept() override;
+
+private slots:
+    void textChanged(const QString& text);
+    void tryAccept();
 
 private:
-    void setTypes(const QStringList& types, int typeIndex);
-    void selectName();
-    bool isAcceptable() const;
+    NameTypeDialog(const zel::NameValidatorIF* validator, QWidget* parent, const char* objectName,
+                   const QString& parentPath, bool modal, QWidget* extraWidget, const QString& namePattern);
 
-    const zel::NameValidatorIF* m_validator;
-    QString m_parentPath;
+    void hideTypeData();
+    bool isObjectNameAvailable(const QString& name) const;
+    QLineEdit* getEditor() const { return m_nameEdit; }
+    void placeNearCursor();
+
     QLineEdit* m_nameEdit;
-    QLabel* m_typeLabel;
     QComboBox* m_typeCombo;
+    QLabel* m_typeLabel;
+    QGroupBox* m_typeBox;
     QPushButton* m_okButton;
+    std::unique_ptr<FullNameValidator> m_validator;
+    QPointer<QWidget> m_extraWidget; // the caller's; handed back without a parent
+    QString m_namePattern;
+    QString m_lastDefaultName;
+    bool m_repairing = false;
 };

@@ -4,6 +4,8 @@
 
 #include <qwt_plot_curve.h>
 
+#include <QVector>
+
 #include <vector>
 
 // A curve that draws only given runs of its points, so that a curve with
@@ -14,11 +16,14 @@ public:
     explicit PlotCurveItem(const QString& title = QString());
     ~PlotCurveItem() override;
 
-    // Copies the first xs.size() points (ys at least as long) and keeps the
-    // runs: pairs (first, last) of inclusive point indices, each drawn as its
-    // own polyline. No runs: the whole curve is one polyline.
-    void setSegmentedData(const std::vector<double>& xs, const std::vector<double>& ys, std::vector<int> segments);
+    // The points (as many as the shorter vector holds; the curve shares the
+    // vectors) and the runs: pairs (first, last) of inclusive point indices,
+    // each drawn as its own polyline. No runs: the whole curve is one polyline.
+    void setSegmentedData(QVector<double> xs, QVector<double> ys, std::vector<int> segments);
     const std::vector<int>& segments() const { return m_segments; }
+    // Leaves the curve without points and hands its point vectors to the
+    // caller, who can fill them again without new memory.
+    void takeSamples(QVector<double>* xs, QVector<double>* ys);
 
     void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
               const QRectF& canvasRect) const override;

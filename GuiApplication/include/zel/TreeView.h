@@ -11,6 +11,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class ObjectRenamerIF;
@@ -125,17 +126,34 @@ private:
     using zel::KSLTreeWgtLazyAdder::lazyAddItemChildren;
     using zel::KSLTreeWgtLazyAdder::lazyUpdateItem;
 
+    struct Walk;
+    struct Placement
+    {
+        int index; // of the item among its siblings
+        bool isNew; // the path was not shown before
+    };
+    // Indexes of a run of shown paths: the descendants of one object.
+    struct ShownRange
+    {
+        std::size_t first;
+        std::size_t last;
+    };
     // Places path after after (its parent or previous sibling; the item of
-    // after sits at afterIndex, -1 for the parent) and walks its children.
-    // Gives the index of path's item among its siblings.
-    int addSubTree(const zel::KSLPath& path, std::vector<zel::KSLPath>& visited, const zel::KSLPath& after,
-                   int afterIndex, bool addAll, bool moveExisting, bool keepOpenState = false);
+    // after sits at afterIndex, -1 for the parent) and walks its children,
+    // recording in walk what it meets. siblings: the shown descendants of
+    // path's parent.
+    Placement addSubTree(const zel::KSLPath& path, ShownRange siblings, Walk& walk, const zel::KSLPath& after,
+                         int afterIndex, bool addAll, bool moveExisting, bool keepOpenState = false);
+    void addChildren(const zel::KSLPath& parent, ShownRange below, std::vector<zel::KSLPath>& children, Walk& walk,
+                     bool addAll);
+    ShownRange shownBelow(const zel::KSLPath& object) const;
+    ShownRange descendantsFrom(std::size_t first, std::size_t last, const zel::KSLPath& object) const;
     int placeItem(const zel::KSLPath& path, bool existed, const zel::KSLPath& after, int afterIndex,
                   bool hasChildren, bool moveExisting);
     bool isShown(const zel::KSLPath& path) const;
-    bool childrenNeedToBeAdded(const zel::KSLPath& path) const { return m_deferred.count(path) > 0; }
-    void addPathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.insert(path); }
-    void removePathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.erase(path); }
+    bool childrenNeedToBeAdded(const zel::KSLPath& path) const { return m_deferred.count(path.getFullPath()) > 0; }
+    void addPathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.insert(path.getFullPath()); }
+    void removePathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.erase(path.getFullPath()); }
     bool shouldChildrenBeAdded(const zel::KSLPath& path, bool existed, bool hasChildren, bool addAll) const;
     void removeItems(const std::vector<zel::KSLPath>& removed);
     bool takeGuard(); // whether this caller owns it; "guard" is reported when it is held
@@ -156,7 +174,9 @@ private:
     zel::TreePresentation* m_presentation;
     bool m_hierarchicalReentry = false;
     std::vector<zel::KSLPath> m_shown; // sorted: every path with an item
-    std::set<zel::KSLPath> m_deferred; // shown objects whose children wait to be added
+    // Shown objects whose children wait to be added, by path text: every
+    // walked object is looked up, a wide branch's thousands included.
+    std::unordered_set<std::string> m_deferred;
     std::set<zel::KSLPath> m_updated; // items whose look was set since the last resynchronisation
     SelectionMode m_selectionMode = SingleSelectionMode;
     std::vector<zel::KSLPath> m_lastSelection; // hierarchical mode

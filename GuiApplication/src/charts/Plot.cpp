@@ -144,8 +144,14 @@ void Plot::addLine(const QString& name, const std::vector<float>& xs, const std:
     for (std::size_t i = 0; i < count; ++i)
         keptCount += kept(i) ? 1 : 0;
 
-    std::vector<double> keptXs(keptCount);
-    std::vector<double> keptYs(keptCount);
+    // The curve's previous vectors, refilled: no fresh memory for a replaced curve.
+    QVector<double> keptXs;
+    QVector<double> keptYs;
+    curve->takeSamples(&keptXs, &keptYs);
+    keptXs.resize(static_cast<int>(keptCount));
+    keptYs.resize(static_cast<int>(keptCount));
+    double* x = keptXs.data();
+    double* y = keptYs.data();
     std::vector<int> runs;
     int j = 0;
     int runStart = -1;
@@ -156,15 +162,15 @@ void Plot::addLine(const QString& name, const std::vector<float>& xs, const std:
             runStart = -1;
             continue;
         }
-        keptXs[j] = xs[i];
-        keptYs[j] = ys[i];
+        x[j] = xs[i];
+        y[j] = ys[i];
         if (runStart < 0)
             runStart = j;
         if (i + 1 == count)
             runs.insert(runs.end(), {runStart, j});
         ++j;
     }
-    curve->setSegmentedData(keptXs, keptYs, std::move(runs));
+    curve->setSegmentedData(std::move(keptXs), std::move(keptYs), std::move(runs));
 }
 
 void Plot::setCurvePen(const QString& name, const ChartLineProperties& properties)

@@ -1,5 +1,6 @@
 #include <zel/PlotCurveItem.h>
 
+#include <qwt_point_data.h>
 #include <qwt_text.h>
 
 #include <QPainter>
@@ -7,15 +8,27 @@
 PlotCurveItem::PlotCurveItem(const QString& title)
     : QwtPlotCurve(QwtText(title))
 {
+    // The legend shows the curve's line and symbol, not a filled box.
+    setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
+    setLegendAttribute(QwtPlotCurve::LegendShowSymbol, true);
 }
 
 PlotCurveItem::~PlotCurveItem() = default;
 
-void PlotCurveItem::setSegmentedData(const std::vector<double>& xs, const std::vector<double>& ys,
-                                     std::vector<int> segments)
+void PlotCurveItem::setSegmentedData(QVector<double> xs, QVector<double> ys, std::vector<int> segments)
 {
     m_segments = std::move(segments);
-    setSamples(xs.data(), ys.data(), static_cast<int>(xs.size()));
+    setSamples(xs, ys); // shared, not copied
+}
+
+void PlotCurveItem::takeSamples(QVector<double>* xs, QVector<double>* ys)
+{
+    if (const auto* points = dynamic_cast<const QwtPointArrayData*>(data())) {
+        *xs = points->xData();
+        *ys = points->yData();
+    }
+    m_segments.clear();
+    setSamples(QVector<double>(), QVector<double>()); // the vectors are the caller's alone now
 }
 
 void PlotCurveItem::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,

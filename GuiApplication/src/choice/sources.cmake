@@ -1,7 +1,9 @@
 target_sources(ZELGuiApplication PRIVATE
   include/zel/AliasValueMap.h
+  include/zel/ColourButton.h
   include/zel/ColourMapParamWgt.h
   include/zel/ColourMapSelectionDialog.h
+  include/zel/ColourParamWgt.h
   include/zel/ComboBoxWgt.h
   include/zel/ComboBoxWgtListView.h
   include/zel/ComboParamWgt.h
@@ -16,12 +18,18 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/GenericSelectionDialog.h
   include/zel/ListSelectionDialog.h
   include/zel/ValidatedComboBoxWgt.h
+  include/zel/ValueListParamWgt.h
   include/zel/VariableGroupParamWgt.h
   include/zel/VariableParamWgt.h
+  include/zel/VariableParamWgtGroup.h
   include/zel/VariableSelectionDialog.h
   src/choice/AliasValueMap.cpp
+  src/choice/ColourButton.cpp
   src/choice/ColourMapParamWgt.cpp
   src/choice/ColourMapSelectionDialog.cpp
+  src/choice/ColourParamWgt.cpp
+  src/choice/ColourText.cpp
+  src/choice/ColourText.h
   src/choice/ComboBoxWgt.cpp
   src/choice/ComboBoxWgtListView.cpp
   src/choice/ComboParamWgt.cpp
@@ -40,7 +48,9 @@ target_sources(ZELGuiApplication PRIVATE
   src/choice/GenericSelectionDialog.cpp
   src/choice/ListSelectionDialog.cpp
   src/choice/ValidatedComboBoxWgt.cpp
+  src/choice/ValueListParamWgt.cpp
   src/choice/VariableGroupParamWgt.cpp
   src/choice/VariableParamWgt.cpp
+  src/choice/VariableParamWgtGroup.cpp
   src/choice/VariableSelectionDialog.cpp
 )

@@ -25,4 +25,21 @@ target_sources(ZELGuiApplication PRIVATE
   src/editors/KSLObjectText.h
   src/editors/KSLSyntaxHighlighter.cpp
   src/editors/ZELTextEdit.cpp
+  include/zel/KSLObjectSelector.h
+  src/editors/KSLObjectSelector.cpp
+  include/zel/ObjectWorkspace.h
+  include/zel/SelectorEditorWorkspace.h
+  include/zel/WorkspaceWindow.h
+  include/zel/PanelWindow.h
+  src/editors/ObjectWorkspace.cpp
+  src/editors/SelectorEditorWorkspace.cpp
+  src/editors/WorkspaceWindow.cpp
+  src/editors/PanelWindow.cpp
+  include/zel/WorkspaceEventHandler.h
+  include/zel/WorkspaceContainer.h
+  include/zel/WorkspaceTabWidget.h
+  include/zel/WorkspaceTabBar.h
+  src/editors/WorkspaceContainer.cpp
+  src/editors/WorkspaceTabWidget.cpp
+  src/editors/WorkspaceTabBar.cpp
 )

@@ -4,8 +4,6 @@
 #include <zel/FloatValueEditor.h>
 #include <zel/PositionedSlider.h>
 
-#include "params/RowSliderHome.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -42,10 +40,10 @@ SimpleFloatParamWgt::SimpleFloatParamWgt(QWidget* parent, const char* name, QStr
     m_editor = new FloatValueEditor(box, nullptr, false, true);
 
     if (withSlider) {
-        auto* slider = new PositionedSlider(RowSliderHome::homeFor(this), nullptr);
+        auto* slider = new PositionedSlider(this, nullptr);
         slider->hide();
         slider->setAnchorWidget(m_editor);
-        new RowSliderHome(this, slider);
+        slider->keepWithRow(this);
         m_editor->setSliderWidget(slider);
     }
 

@@ -62,6 +62,4 @@ target_sources(ZELGuiApplication PRIVATE
   src/params/AxisSelectorParamWgt.cpp
   include/zel/SimpleFloatParamWgt.h
   src/params/SimpleFloatParamWgt.cpp
-  src/params/RowSliderHome.h
-  src/params/RowSliderHome.cpp
 )

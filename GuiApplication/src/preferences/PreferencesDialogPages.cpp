@@ -335,14 +335,16 @@ void PreferencesDialogBase::setPreferredValuesFromWidgets()
 
 // A changed directory that exists is kept, to take effect at the next start;
 // one that does not exist (an emptied field included) is refused and the
-// previous one stored again. The field keeps what the user typed.
+// previous one stored again. The field keeps what the user typed. The same
+// text counts as unchanged even where the store held no value before (a
+// fresh preference file), so an untouched empty field is never refused.
 QString PreferencesDialogBase::storeTemporaryDirectory()
 {
     PreferencesIF& preferences = *PreferencesIF::instance();
     const QString previous = preferences.getPrefValue(keys::c_temporaryDirectory, false);
     const QString directory = m_temporaryDirectory->getActualValue();
     preferences.setPrefValue(keys::c_temporaryDirectory, directory);
-    if (!preferences.paramChanged(keys::c_temporaryDirectory))
+    if (directory == previous || !preferences.paramChanged(keys::c_temporaryDirectory))
         return QString();
     if (zel::ZELFile::exists(zel::MakeStdString(directory)))
         return zel::QUserMsg("Change to Temporary Directory will only be active after restarting the application!\n");

@@ -2,6 +2,7 @@
 
 #include <zel/ComboParamWgt.h>
 #include <zel/FileParamWgt.h>
+#include <zel/Float3ParamWgt.h>
 #include <zel/FloatParamWgt.h>
 #include <zel/IntParamWgt.h>
 #include <zel/QStringUtils.h>
@@ -98,9 +99,19 @@ ParamWgt* WidgetFactory::createFloatParam(QWidget* parent, const QString& name, 
     return widget;
 }
 
-ParamWgt* WidgetFactory::createFloat3Param(QWidget*, const QString&, const QString&, const QString&) const
+ParamWgt* WidgetFactory::createFloat3Param(QWidget* parent, const QString& name, const QString& quantityType,
+                                           const QString& range) const
 {
-    return nullptr;
+    auto* widget = new Float3ParamWgt(false, parent, name.toLatin1().constData(), QString(), QString(), true, false);
+    widget->setQuantityType(QStringUtils::toTitleCase(quantityType), -1); // all three components
+    QString minimum;
+    QString maximum;
+    if (splitRange(range, minimum, maximum)) {
+        widget->setXRange(minimum, maximum);
+        widget->setYRange(minimum, maximum);
+        widget->setZRange(minimum, maximum);
+    }
+    return widget;
 }
 
 ParamWgt* WidgetFactory::createComboParam(QWidget* parent, const QString& name, const QString& list) const

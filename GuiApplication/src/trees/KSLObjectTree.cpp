@@ -34,6 +34,23 @@ QString textOf(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
+// The size of the path's parent object; the root is its own parent.
+std::size_t parentDepth(const KSLPath& path)
+{
+    return path.isRoot() ? 0 : path.size() - 1;
+}
+
+// Whether the first count components of both paths are equal, without
+// building the shorter paths.
+bool samePrefix(const KSLPath& one, const KSLPath& other, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (one.getType(i) != other.getType(i) || one.getName(i) != other.getName(i))
+            return false;
+    }
+    return true;
+}
+
 bool reportMissing(const QString& path)
 {
     return ExpectImpl::expectFail("KSLObjectTree::find(QString) -\nObject Does not exist.\nFull Path : "
@@ -94,7 +111,7 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
 {
     KSLTreeItem* item = nullptr;
     for (std::size_t k = first; k < path.size(); ++k) {
-        const QString text = textOf(path.getSubPath(0, k + 1));
+        const QString text = textOf(k + 1 == path.size() ? path.getFullPath() : path.getSubPath(0, k + 1));
         item = m_items.value(text, nullptr);
         if (!item)
             item = newItem(parent, text, textOf(path.getType(k)), textOf(path.getName(k)));
@@ -138,24 +155,37 @@ KSLTreeItem* KSLObjectTree::addObject(const QString& path, const QString& root)
 
 KSLTreeItem* KSLObjectTree::addObjectAfter(const QString& path, const QString& after)
 {
-    const KSLPath objectPath = pathOf(path);
-    const KSLPath afterPath = pathOf(after);
-    const KSLPath parentPath = objectPath.getParentObject();
-    if (!(parentPath == afterPath || parentPath == afterPath.getParentObject()))
+    return addAfter(pathOf(path), pathOf(after), after);
+}
+
+KSLTreeItem* KSLObjectTree::addObjectAfter(const KSLPath& path, const KSLPath& after)
+{
+    return addAfter(path, after, textOf(after.getFullPath()));
+}
+
+KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& afterPath, const QString& afterText)
+{
+    const std::size_t parentSize = parentDepth(objectPath);
+    const bool underAfter = parentSize == afterPath.size() && samePrefix(objectPath, afterPath, parentSize);
+    if (!underAfter && !(parentSize == parentDepth(afterPath) && samePrefix(objectPath, afterPath, parentSize)))
         ZELAssertImpl::assertFail("path.getParentObject() == after || path.getParentObject() == after.getParentObject()",
                                   __FILE__, __LINE__);
-    KSLTreeItem* afterItem = find(after, true);
+    KSLTreeItem* afterItem = find(afterText, true);
     if (!afterItem || objectPath.size() == 0)
         return nullptr;
     const std::size_t last = objectPath.size() - 1;
-    if (parentPath == afterPath)
+    if (underAfter)
         return addAlong(objectPath, last, afterItem, 0);
+    // Only an existing item moves to after's position; a new one is appended.
+    // Finding that position is a linear search, which siblings added one by
+    // one would repeat for every sibling.
+    const bool exists = m_items.contains(textOf(objectPath.getFullPath()));
     if (objectPath.size() == 1)
-        return addAlong(objectPath, last, nullptr, indexOfTopLevelItem(afterItem));
-    KSLTreeItem* parentItem = find(textOf(parentPath.getFullPath()), true);
+        return addAlong(objectPath, last, nullptr, exists ? indexOfTopLevelItem(afterItem) : -1);
+    KSLTreeItem* parentItem = find(textOf(objectPath.getSubPath(0, parentSize)), true);
     if (!parentItem)
         return nullptr;
-    return addAlong(objectPath, last, parentItem, parentItem->indexOfChild(afterItem));
+    return addAlong(objectPath, last, parentItem, exists ? parentItem->indexOfChild(afterItem) : -1);
 }
 
 KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString& value)

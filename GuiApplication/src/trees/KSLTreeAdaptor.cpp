@@ -162,6 +162,11 @@ bool KSLTreeAdaptor::addObjectAfter(const QString& path, const QString& after)
     return m_tree->addObjectAfter(path, after) != nullptr;
 }
 
+bool KSLTreeAdaptor::addObjectAfter(const zel::KSLPath& path, const zel::KSLPath& after)
+{
+    return m_tree->addObjectAfter(path, after) != nullptr;
+}
+
 bool KSLTreeAdaptor::addParam(const QString& parameterPath, const QString& value)
 {
     return m_tree->addParam(parameterPath, value) != nullptr;

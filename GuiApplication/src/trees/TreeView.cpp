@@ -40,12 +40,88 @@ QString text(const KSLPath& path)
     return zel::MakeQString(path.getFullPath());
 }
 
+// Without building the parent's path: children are checked one by one.
+bool isChildOf(const KSLPath& child, const KSLPath& parent)
+{
+    return child.size() == parent.size() + 1 && child.isParent(parent);
+}
+
+// Orders the descendants of one object, which share every component above
+// depth, by their component at depth alone.
+bool componentBefore(const KSLPath& one, const KSLPath& other, std::size_t depth)
+{
+    if (const int order = one.getType(depth).compare(other.getType(depth)))
+        return order < 0;
+    return one.getName(depth).compare(other.getName(depth)) < 0;
+}
+
 void reportExpectation(const char* expression)
 {
     zel::ExpectImpl::expectFail(expression, __FILE__, __LINE__);
 }
 
+// Only children that name parent as their parent object can be placed below it.
+void dropStrayChildren(zel::TreeAndLeafReadModel::PathVector& children, const KSLPath& parent)
+{
+    const auto stray = [&parent](const KSLPath& child) {
+        if (isChildOf(child, parent))
+            return false;
+        reportExpectation("it->getParentObject() == p_path");
+        return true;
+    };
+    children.erase(std::remove_if(children.begin(), children.end(), stray), children.end());
+}
+
 } // namespace
+
+// What a walk of the model met: the shown paths it found again (by their
+// index in the sorted shown list) and the paths that were not shown before.
+struct TreeView::Walk
+{
+    explicit Walk(std::size_t shownCount)
+        : met(shownCount, false)
+    {
+    }
+
+    void meet(std::size_t shownIndex)
+    {
+        if (shownIndex < met.size())
+            met[shownIndex] = true;
+    }
+
+    // The shown paths not met again, in sorted order.
+    std::vector<KSLPath> unmet(const std::vector<KSLPath>& shown) const
+    {
+        std::vector<KSLPath> paths;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (!met[i])
+                paths.push_back(shown[i]);
+        }
+        return paths;
+    }
+
+    // The next shown list: the paths met and the new ones, sorted, with a
+    // tenth of room to grow.
+    std::vector<KSLPath> nextShown(const std::vector<KSLPath>& shown)
+    {
+        std::sort(added.begin(), added.end());
+        std::vector<KSLPath> paths;
+        paths.reserve(shown.size() + shown.size() / 10 + added.size());
+        auto fresh = added.begin();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (!met[i])
+                continue;
+            for (; fresh != added.end() && *fresh < shown[i]; ++fresh)
+                paths.push_back(std::move(*fresh));
+            paths.push_back(shown[i]);
+        }
+        std::move(fresh, added.end(), std::back_inserter(paths));
+        return paths;
+    }
+
+    std::vector<bool> met;
+    std::vector<KSLPath> added; // in no particular order
+};
 
 TreeView::TreeView(zel::refcnt_ptr<zel::TreeAndLeafReadModel> model, zel::TreePresentation* presentation,
                    QStatusBar* statusBar, QWidget* parent, const char* name)
@@ -157,26 +233,24 @@ void TreeView::doUpdateKSL()
 
     bool guard = takeGuard();
     m_updated.clear();
-    std::vector<KSLPath> shown;
-    shown.reserve(m_shown.size() + m_shown.size() / 10);
+    Walk walk(m_shown.size());
     zel::TreeAndLeafReadModel::PathVector topLevel;
     m_data->getChildObjectPaths(KSLPath(), topLevel);
-    const KSLPath root;
-    const KSLPath* previous = &root;
-    int previousIndex = -1;
-    for (const KSLPath& child : topLevel) {
-        previousIndex = addSubTree(child, shown, *previous, previousIndex, false, true);
-        previous = &child;
-    }
-    std::sort(shown.begin(), shown.end());
-    std::vector<KSLPath> removed;
-    std::set_difference(m_shown.begin(), m_shown.end(), shown.begin(), shown.end(), std::back_inserter(removed));
+    addChildren(KSLPath(), shownBelow(KSLPath()), topLevel, walk, false);
+    const std::vector<KSLPath> removed = walk.unmet(m_shown);
+    // Usually nothing was added or removed (a parameter changed): the shown
+    // list then stays as it is, neither sorted nor copied again.
+    const bool changed = !removed.empty() || !walk.added.empty();
+    std::vector<KSLPath> shown;
+    if (changed)
+        shown = walk.nextShown(m_shown);
     releaseGuard(guard);
 
     removeItems(removed);
 
     guard = !m_updateGuard && takeGuard();
-    m_shown = std::move(shown);
+    if (changed)
+        m_shown = std::move(shown);
     if (!removed.empty())
         notifySelection(getSelected());
     updateTree();
@@ -189,7 +263,7 @@ void TreeView::removeItems(const std::vector<KSLPath>& removed)
 {
     const KSLPath* deleted = nullptr;
     for (const KSLPath& path : removed) {
-        m_deferred.erase(path);
+        removePathWhoseChildrenNeedToBeAdded(path);
         if (deleted && path.isParent(*deleted))
             continue;
         deleteItem(text(path));
@@ -202,6 +276,26 @@ bool TreeView::isShown(const KSLPath& path) const
     return std::binary_search(m_shown.begin(), m_shown.end(), path);
 }
 
+TreeView::ShownRange TreeView::shownBelow(const KSLPath& object) const
+{
+    if (object.isRoot())
+        return {0, m_shown.size()};
+    const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), object);
+    const auto index = static_cast<std::size_t>(at - m_shown.begin());
+    if (at == m_shown.end() || *at != object)
+        return {index, index};
+    return descendantsFrom(index + 1, m_shown.size(), object);
+}
+
+// The descendants of object that follow it directly from first on.
+TreeView::ShownRange TreeView::descendantsFrom(std::size_t first, std::size_t last, const KSLPath& object) const
+{
+    const auto begin = m_shown.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = std::partition_point(begin, m_shown.begin() + static_cast<std::ptrdiff_t>(last),
+                                          [&object](const KSLPath& shown) { return shown.isParent(object); });
+    return {first, static_cast<std::size_t>(end - m_shown.begin())};
+}
+
 bool TreeView::shouldChildrenBeAdded(const KSLPath& path, bool existed, bool hasChildren, bool addAll) const
 {
     if (addAll)
@@ -211,19 +305,27 @@ bool TreeView::shouldChildrenBeAdded(const KSLPath& path, bool existed, bool has
     return !hasChildren || m_presentation->openByDefault(path, m_data.get());
 }
 
-int TreeView::addSubTree(const KSLPath& path, std::vector<KSLPath>& visited, const KSLPath& after, int afterIndex,
-                         bool addAll, bool moveExisting, bool keepOpenState)
+TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange siblings, Walk& walk, const KSLPath& after,
+                                         int afterIndex, bool addAll, bool moveExisting, bool keepOpenState)
 {
-    visited.push_back(path);
     // One search answers both: descendants sort directly after their object.
-    const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), path);
-    const bool existed = at != m_shown.end() && *at == path;
-    const auto next = existed ? at + 1 : at;
+    // Among its siblings' subtrees, the path's last component decides alone.
+    const std::size_t depth = path.size() - 1;
+    const auto end = m_shown.begin() + static_cast<std::ptrdiff_t>(std::min(siblings.last, m_shown.size()));
+    const auto at = std::lower_bound(m_shown.begin() + static_cast<std::ptrdiff_t>(std::min(siblings.first, m_shown.size())),
+                                     end, path, [depth](const KSLPath& shown, const KSLPath& key) {
+                                         return componentBefore(shown, key, depth);
+                                     });
+    const bool existed = at != end && *at == path;
+    const std::size_t next = static_cast<std::size_t>(at - m_shown.begin()) + (existed ? 1 : 0);
+    if (existed)
+        walk.meet(next - 1);
+    const ShownRange below = existed ? descendantsFrom(next, static_cast<std::size_t>(end - m_shown.begin()), path)
+                                     : ShownRange{next, next};
     // A deferred object had its expand indicator, though no children were shown.
-    const bool hadChildren =
-        existed && (childrenNeedToBeAdded(path) || (next != m_shown.end() && next->isParent(path)));
+    const bool hadChildren = existed && (childrenNeedToBeAdded(path) || below.first != below.last);
     const bool hasChildren = m_data->hasChildObjects(path);
-    const int index = placeItem(path, existed, after, afterIndex, hasChildren, moveExisting);
+    const Placement placed{placeItem(path, existed, after, afterIndex, hasChildren, moveExisting), !existed};
 
     if (!shouldChildrenBeAdded(path, existed, hasChildren, addAll)) {
         if (!existed) {
@@ -233,29 +335,43 @@ int TreeView::addSubTree(const KSLPath& path, std::vector<KSLPath>& visited, con
         }
         if (!existed || hadChildren != hasChildren)
             setObjectOpenState(text(path), m_presentation->openByDefault(path, m_data.get()), hasChildren);
-        return index;
+        return placed;
     }
 
     if (hasChildren) {
         zel::TreeAndLeafReadModel::PathVector children;
         m_data->getChildObjectPaths(path, children);
-        const KSLPath* previous = &path;
-        int previousIndex = -1;
-        for (const KSLPath& child : children) {
-            if (child.getParentObject() != path) {
-                reportExpectation("it->getParentObject() == p_path");
-                continue;
-            }
-            previousIndex = addSubTree(child, visited, *previous, previousIndex, addAll, true);
-            previous = &child;
-        }
+        addChildren(path, below, children, walk, addAll);
     }
     removePathWhoseChildrenNeedToBeAdded(path);
 
     if ((existed && hadChildren == hasChildren) || keepOpenState)
-        return index;
+        return placed;
     setObjectOpenState(text(path), m_presentation->openByDefault(path, m_data.get()), hasChildren);
-    return index;
+    return placed;
+}
+
+// Children are placed in the model's order, each after its predecessor. The
+// new ones are then moved, not copied, into the walk: a wide branch has
+// thousands of them.
+void TreeView::addChildren(const KSLPath& parent, ShownRange below, std::vector<KSLPath>& children, Walk& walk,
+                           bool addAll)
+{
+    if (!parent.isRoot())
+        dropStrayChildren(children, parent);
+    std::vector<bool> isNew(children.size());
+    const KSLPath* previous = &parent;
+    int previousIndex = -1;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Placement placed = addSubTree(children[i], below, walk, *previous, previousIndex, addAll, true);
+        previousIndex = placed.index;
+        isNew[i] = placed.isNew;
+        previous = &children[i];
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (isNew[i])
+            walk.added.push_back(std::move(children[i]));
+    }
 }
 
 // New items are appended by the tree, existing ones stay where they are; an
@@ -293,7 +409,7 @@ bool TreeView::addObject(const KSLPath& path, const KSLPath& after, bool)
         return false;
     if (after.isRoot())
         return KSLTreeAdaptor::addObject(text(path), QString());
-    return addObjectAfter(text(path), text(after));
+    return addObjectAfter(path, after);
 }
 
 void TreeView::lazyAddItemChildren(const QString& path)
@@ -314,18 +430,15 @@ void TreeView::lazyAddItemChildren(const KSLPath& path, bool force)
     removePathWhoseChildrenNeedToBeAdded(path);
     if (!isShown(path))
         return; // removed meanwhile
-    std::vector<KSLPath> added;
-    addSubTree(path, added, KSLPath(), -1, force, false, true);
-    std::sort(added.begin(), added.end());
-    auto newPathsBegin = added.begin();
-    if (newPathsBegin != added.end() && *newPathsBegin == path)
-        ++newPathsBegin;
-    if (newPathsBegin == added.end()) {
+    Walk walk(m_shown.size());
+    addSubTree(path, shownBelow(path.getParentObject()), walk, KSLPath(), -1, force, false, true);
+    if (walk.added.empty()) {
         reportExpectation("newPathsBegin != addedContents.end()");
         return;
     }
+    std::sort(walk.added.begin(), walk.added.end());
     const auto at = std::upper_bound(m_shown.begin(), m_shown.end(), path);
-    m_shown.insert(at, newPathsBegin, added.end());
+    m_shown.insert(at, std::make_move_iterator(walk.added.begin()), std::make_move_iterator(walk.added.end()));
 }
 
 void TreeView::lazyUpdateItem(const KSLPath& path)

@@ -124,7 +124,10 @@ QString getNameFromPath(const QString& path)
 
 QString typeNameToPath(const QString& type, const QString& name)
 {
-    return QLatin1Char('/') + type + QLatin1Char(':') + name;
+    const QString element = type.toUpper();
+    if (name.isEmpty())
+        return QLatin1Char('/') + element;
+    return QLatin1Char('/') + element + QLatin1Char(':') + name;
 }
 
 QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)

@@ -1,7 +1,6 @@
 #include <zel/KSLPath.h>
 
 #include <algorithm>
-#include <tuple>
 
 namespace zel {
 
@@ -122,16 +121,20 @@ bool KSLPath::isParent(const KSLPath& other) const
     return true;
 }
 
+// Children's paths are built one component at a time: the text grows in
+// place instead of being written again.
 void KSLPath::push_back(const std::string& type, const std::string& name)
 {
     m_components.push_back({type, name});
-    rebuildFullPath();
+    if (m_components.size() == 1)
+        m_fullPath.clear(); // the root's "/"
+    appendComponent(m_fullPath, m_components.back());
 }
 
 void KSLPath::push_back(const std::string& component)
 {
-    m_components.push_back(parseComponent(component));
-    rebuildFullPath();
+    const Component parsed = parseComponent(component);
+    push_back(parsed.type, parsed.name);
 }
 
 void KSLPath::pop_back()
@@ -145,10 +148,18 @@ void KSLPath::pop_back()
 bool KSLPath::operator<(const KSLPath& other) const
 {
     // UTF-8 byte order is code point order, component by component; a shorter
-    // path that is a prefix sorts first.
-    return std::lexicographical_compare(
-        m_components.begin(), m_components.end(), other.m_components.begin(), other.m_components.end(),
-        [](const Component& a, const Component& b) { return std::tie(a.type, a.name) < std::tie(b.type, b.name); });
+    // path that is a prefix sorts first. One three-way comparison per text:
+    // paths are compared in bulk (sorted lists, sets, searches).
+    const std::size_t common = std::min(size(), other.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const Component& mine = m_components[i];
+        const Component& theirs = other.m_components[i];
+        if (const int order = mine.type.compare(theirs.type))
+            return order < 0;
+        if (const int order = mine.name.compare(theirs.name))
+            return order < 0;
+    }
+    return size() < other.size();
 }
 
 } // namespace zel

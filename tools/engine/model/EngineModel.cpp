@@ -40,7 +40,9 @@ void EngineModel::applyStatement(const KslStatement& s, std::vector<QString>& op
     }
     case KslStatement::Kind::Parameter:
         if (EngineObject* object = openBlock(openPaths.back(), s.line, errors)) {
-            const ParamTemplate* t = m_definition.findTemplate(object->type, s.first);
+            const ParamTemplate* t = m_definition.findTemplate(object->path, s.first);
+            if (!t)
+                t = m_definition.findTemplate(object->type, s.first);
             m_tree.setParam(object, s.first, s.second, true, t ? t->external : true);
             const auto replacing = m_replaceBlocks.find(object->path);
             if (replacing != m_replaceBlocks.end())
@@ -78,8 +80,10 @@ EngineObject* EngineModel::openObject(EngineObject* parent, const QString& type,
     if (EngineObject* existing = m_tree.find(path))
         return existing;
     EngineObject* object = m_tree.ensureChild(parent, type, name);
-    const auto it = m_definition.catalogue.find(type);
-    if (it != m_definition.catalogue.end()) {
+    for (const QString& key : {type, path}) {
+        const auto it = m_definition.catalogue.find(key);
+        if (it == m_definition.catalogue.end())
+            continue;
         for (const ParamTemplate& t : it->second)
             m_tree.setParam(object, t.name, t.value, t.set, t.external);
     }

@@ -52,9 +52,10 @@ ModelFileParser::Result ModelFileParser::parse(const QString& text)
                 section = Section::Constants;
             } else if (name == QLatin1String("EXPRESSION FUNCTIONS")) {
                 section = Section::Functions;
-            } else if (name.startsWith(QLatin1String("TYPE "))) {
+            } else if (name.startsWith(QLatin1String("TYPE ")) || name.startsWith(QLatin1String("OBJECT /"))) {
+                // An object's own templates are kept under its path, which no type name can be.
                 section = Section::Type;
-                type = name.mid(5).trimmed();
+                type = name.mid(name.indexOf(QLatin1Char(' ')) + 1).trimmed();
                 result.model.catalogue[type];
             } else {
                 fail(QStringLiteral("unknown section \"%1\"").arg(name));

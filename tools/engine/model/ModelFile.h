@@ -27,6 +27,8 @@ struct ParamTemplate
 struct ModelDefinition
 {
     std::map<QString, QStringList> typesByCategory; // in file order per category
+    // By type, and by object path for the templates of one object, which come
+    // after its type's and win over them.
     std::map<QString, std::vector<ParamTemplate>> catalogue;
     QString ksl;
     // The expression language's constants (name, value) and built-in

@@ -42,8 +42,9 @@ QString toTitleCase(const QString& text);
 QString getTypeFromPath(const QString& path);
 QString getNameFromPath(const QString& path);
 
-// The path of a top-level object: "/", the type, ":" and the name
-// ("SCALAR VARIABLE" and "Pressure" give "/SCALAR VARIABLE:Pressure").
+// The path of a top-level object: "/", the type in upper case as engine paths
+// write it, ":" and the name ("Scalar Variable" and "Pressure" give
+// "/SCALAR VARIABLE:Pressure"); a singleton's empty name gives "/TYPE".
 QString typeNameToPath(const QString& type, const QString& name);
 
 // Splits a full parameter path at its last "/" into the object path and the

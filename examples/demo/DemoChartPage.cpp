@@ -1,0 +1,241 @@
+#include "DemoChartPage.h"
+
+#include "DemoWorkspaces.h"
+
+#include <zel/EngineInterface.h>
+#include <zel/Plot.h>
+#include <zel/QUserMsg.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
+
+namespace {
+
+const QString c_chartType = QStringLiteral("CHART");
+const QStringList c_chartParameters{
+    QStringLiteral("Chart Title"), QStringLiteral("Chart Type"),      QStringLiteral("Data File"),
+    QStringLiteral("X Label"),     QStringLiteral("Y Label"),         QStringLiteral("Log Scale"),
+    QStringLiteral("Legend Position"), QStringLiteral("Line Colours"),
+};
+
+// A data file: a header of column names, then rows of numbers separated by
+// commas; the first column is x (or the bin edges), an empty cell is missing.
+struct ChartColumns {
+    QStringList names;
+    std::vector<std::vector<float>> values;
+};
+
+bool readColumns(const QString& fileName, ChartColumns* columns)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList cells = line.split(QLatin1Char(','));
+        if (columns->names.isEmpty()) {
+            for (const QString& cell : cells)
+                columns->names << cell.trimmed();
+            columns->values.resize(cells.size());
+            continue;
+        }
+        for (int i = 0; i < columns->names.size(); ++i) {
+            bool ok = false;
+            const float value = i < cells.size() ? cells[i].trimmed().toFloat(&ok) : 0.0f;
+            columns->values[i].push_back(ok ? value : FLT_MAX); // the chart's missing value
+        }
+    }
+    return columns->names.size() >= 2;
+}
+
+QString joined(const std::vector<float>& values, std::size_t count)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < count && i < values.size(); ++i)
+        parts << QString::number(double(values[i]));
+    return parts.join(QLatin1Char(' '));
+}
+
+std::size_t presentCount(const std::vector<float>& values)
+{
+    std::size_t count = 0;
+    while (count < values.size() && values[count] != FLT_MAX)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+DemoChartPage::DemoChartPage(EngineInterface* engine, QWidget* parent)
+    : QWidget(parent)
+    , m_engine(engine)
+    , m_charts(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("chartPage"));
+    setMinimumSize(240, 180); // a chart's own minimum would widen the whole edit area
+    m_charts->setObjectName(QStringLiteral("chartObjects"));
+    auto* layout = new QVBoxLayout(this);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(new QLabel(zel::QUserMsg("Chart:"), this));
+    choice->addWidget(m_charts, 1);
+    layout->addLayout(choice);
+    connect(m_charts, &QComboBox::currentTextChanged, this, [this] {
+        m_plottedState.clear();
+        showChart(chartPath());
+    });
+    connect(m_engine, &EngineInterface::notify, this, &DemoChartPage::refresh);
+    refresh();
+}
+
+DemoChartPage::~DemoChartPage() = default;
+
+DemoChartPage* DemoChartPage::addTo(QMainWindow* window, EngineInterface* engine, DemoWorkspaces* workspaces)
+{
+    auto* page = new DemoChartPage(engine);
+    workspaces->addPage(zel::QUserMsg("Chart"), page);
+    for (QAction* menuAction : window->menuBar()->actions()) {
+        QMenu* menu = menuAction->menu();
+        if (!menu || menuAction->text() != QString(zel::QUserMsg("&File")))
+            continue;
+        auto* exportAction = new QAction(zel::QUserMsg("E&xport Chart..."), menu);
+        exportAction->setObjectName(QStringLiteral("exportChartAction"));
+        connect(exportAction, &QAction::triggered, page, &DemoChartPage::exportChartAs);
+        const QList<QAction*> actions = menu->actions();
+        const auto separator = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->isSeparator(); });
+        menu->insertAction(separator == actions.end() ? nullptr : *separator, exportAction);
+    }
+    return page;
+}
+
+QString DemoChartPage::chartPath() const
+{
+    return m_charts->currentData().toString();
+}
+
+void DemoChartPage::refresh()
+{
+    const QString shown = chartPath();
+    const std::vector<QString> paths = m_engine->getObjectPathsByType(c_chartType);
+    QStringList listed;
+    for (int i = 0; i < m_charts->count(); ++i)
+        listed << m_charts->itemData(i).toString();
+    QStringList current;
+    for (const QString& path : paths)
+        current << path;
+    if (listed != current) {
+        const QSignalBlocker blocker(m_charts);
+        m_charts->clear();
+        for (const QString& path : paths)
+            m_charts->addItem(path.section(QLatin1Char(':'), -1), path);
+        const int index = m_charts->findData(shown);
+        m_charts->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    showChart(chartPath());
+}
+
+void DemoChartPage::showChart(const QString& path)
+{
+    QMap<QString, QString> values;
+    QString state;
+    if (!path.isEmpty() && m_engine->doesObjectExist(path)) {
+        for (const QString& parameter : c_chartParameters) {
+            values[parameter] = m_engine->getObjectParamValueByPath(path, parameter);
+            state += parameter + QLatin1Char('=') + values[parameter] + QLatin1Char('\n');
+        }
+    }
+    if (m_plot && state == m_plottedState)
+        return; // unchanged: the update was about other objects
+    m_plottedState = state;
+    // A new chart each time: a chart's items keep the kind they were created with.
+    delete m_plot;
+    m_plot = new Plot(this, "demoChart");
+    layout()->addWidget(m_plot);
+    if (state.isEmpty())
+        return;
+
+    ChartColumns columns;
+    const QString dataFile = QDir(QStringLiteral(ZEL_DEMO_DATA_DIR "/charts")).filePath(values[QStringLiteral("Data File")]);
+    if (!readColumns(dataFile, &columns)) {
+        m_plot->setTitle(zel::QUserMsg("No data in \"%1\"").arg(values[QStringLiteral("Data File")].toStdString()));
+        return;
+    }
+    const bool histogram = values[QStringLiteral("Chart Type")] == QLatin1String("Histogram");
+    m_plot->setChartType(histogram ? Plot::HistogramChart : Plot::LineChart);
+    m_plot->setTitle(values[QStringLiteral("Chart Title")]);
+    m_plot->setXLabel(values[QStringLiteral("X Label")]);
+    m_plot->setYLabel(values[QStringLiteral("Y Label")]);
+    m_plot->setYAxisScaling(values[QStringLiteral("Log Scale")] != QLatin1String("On"));
+
+    const QString legend = values[QStringLiteral("Legend Position")];
+    m_plot->showLegend(legend != QLatin1String("None"));
+    if (legend == QLatin1String("Inside"))
+        m_plot->setLegendInside(QStringLiteral("Right"), QStringLiteral("Top"), QRectF(0, 0, 0.35, 0.2));
+    else
+        m_plot->setLegendOutside(legend, QStringLiteral("Center"));
+
+    // "Automatic", or one "r,g,b" per curve separated by semicolons.
+    const QString colourText = values[QStringLiteral("Line Colours")];
+    const QStringList colours =
+        colourText == QLatin1String("Automatic") ? QStringList() : colourText.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const std::size_t edges = presentCount(columns.values[0]);
+    for (int i = 1; i < columns.names.size(); ++i) {
+        Plot::ChartLineProperties properties;
+        properties.name = columns.names[i];
+        properties.automaticColour = i - 1 >= colours.size();
+        if (!properties.automaticColour)
+            properties.lineColour = colours[i - 1].trimmed();
+        properties.binEdges = joined(columns.values[0], edges);
+        properties.binValues = joined(columns.values[i], edges - 1);
+        properties.fill = histogram;
+        m_plot->addLine(columns.names[i], columns.values[0], columns.values[i], properties);
+    }
+    if (histogram)
+        m_plot->setBinIntervals(joined(columns.values[0], edges), 3);
+    m_plot->setAutoScale();
+    m_plot->replot();
+}
+
+bool DemoChartPage::exportChart(const QString& fileName) const
+{
+    if (!m_plot)
+        return false;
+    QImage image(m_plot->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        m_plot->print(&painter, image.size(), image.size());
+    }
+    return image.save(fileName, "PNG");
+}
+
+void DemoChartPage::exportChartAs()
+{
+    const QString fileName = QFileDialog::getSaveFileName(this, zel::QUserMsg("Export Chart"), QStringLiteral("chart.png"),
+                                                          zel::QUserMsg("PNG images (*.png)"));
+    if (fileName.isEmpty())
+        return;
+    if (!exportChart(fileName))
+        QMessageBox::warning(this, zel::QUserMsg("Export Chart"),
+                             zel::QUserMsg("Could not write the chart to \"%1\".").arg(fileName.toStdString()));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMap>
+#include <QWidget>
+
+class EngineInterface;
+class Plot;
+class QComboBox;
+class QMainWindow;
+class DemoWorkspaces;
+
+// The demo's "Chart" page: one CHART object of the engine's tree plotted
+// from its data file (shipped with the demo in charts/) with the object's
+// title, axis titles, line or histogram type, log scale, legend position and
+// line colours. It re-plots when the engine's update changes the object.
+class DemoChartPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DemoChartPage(EngineInterface* engine, QWidget* parent = nullptr);
+    ~DemoChartPage() override;
+
+    // Adds the page as a workspace tab and File > Export Chart... to the window's File menu.
+    static DemoChartPage* addTo(QMainWindow* window, EngineInterface* engine, DemoWorkspaces* workspaces);
+
+    Plot* plot() const { return m_plot; }
+    QString chartPath() const; // the CHART object shown
+    // Draws the chart into a PNG file the size of the chart; false when it cannot be written.
+    bool exportChart(const QString& fileName) const;
+
+public slots:
+    void refresh(); // re-reads the CHART objects; re-plots the shown one if it changed
+    void exportChartAs(); // asks for the file
+
+private:
+    void showChart(const QString& path);
+
+    EngineInterface* m_engine;
+    QComboBox* m_charts;
+    Plot* m_plot = nullptr; // a child, replaced with every re-plot
+    QString m_plottedState; // the parameters the shown chart was drawn from
+};

@@ -1,0 +1,212 @@
+// The demo's workspaces against the stand-in engine: the object list over the
+// edit area lists, filters, creates and deletes objects; the Command Editor's
+// tab closes on request, comes back from the View menu and floats.
+#include "ChildRun.h"
+#include "EngineProcess.h"
+#include "ModalAnswerer.h"
+#include "TestMain.h"
+
+#include "CommandEditorPage.h"
+#include "DemoConfigStore.h"
+#include "DemoMainWindow.h"
+#include "DemoWorkspaces.h"
+#include "ObjectParamsView.h"
+
+#include <zel/KSLEditor.h>
+#include <zel/KSLObjectEditor.h>
+#include <zel/KSLObjectSelector.h>
+#include <zel/ListParamWgt.h>
+#include <zel/ListWidget.h>
+#include <zel/RemoteEngineInterface.h>
+#include <zel/RemoteEngineProtocol.h>
+#include <zel/ZELProtocol.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString demoModel()
+{
+    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The demo's store and window with the engine API connected to a stand-in
+// engine that runs the demo's model.
+struct DemoFixture
+{
+    DemoFixture()
+    {
+        started = engineProcess.start(QStringList{"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
+        if (!started)
+            return;
+        engine = new RemoteEngineInterface(store);
+        engine->initialize(new RemoteEngineProtocol(
+            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
+        window.attachEngine(engine);
+        window.show();
+        engine->sendKSL(demoModel());
+    }
+
+    DemoWorkspaces* workspaces() const { return window.workspaces(); }
+    ListWidget* list() const { return listParam()->getListView(); }
+    ListParamWgt* listParam() const
+    {
+        return workspaces()->selector()->findChild<ListParamWgt*>(QStringLiteral("Object List"));
+    }
+    QStringList names() const
+    {
+        QStringList shown;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            shown << list()->topLevelItem(i)->text(1);
+        return shown;
+    }
+    QTreeWidgetItem* row(const QString& name) const
+    {
+        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
+            if (list()->topLevelItem(i)->text(1) == name)
+                return list()->topLevelItem(i);
+        }
+        return nullptr;
+    }
+    void clickRow(const QString& name) const
+    {
+        QTreeWidgetItem* item = row(name);
+        list()->scrollToItem(item);
+        const QRect rect = list()->visualItemRect(item);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(list()->header()->sectionViewportPosition(1) + 5, rect.center().y()));
+    }
+    QTabWidget* tabs() const { return window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs")); }
+    QStringList tabTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < tabs()->count(); ++i)
+            texts << tabs()->tabText(i);
+        return texts;
+    }
+
+    EngineProcess engineProcess;
+    bool started = false;
+    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
+    DemoMainWindow window;
+    RemoteEngineInterface* engine = nullptr;
+};
+
+} // namespace
+
+class tst_DemoWorkspaces : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void objectsListFiltersCreatesAndDeletes();
+    void commandEditorTabClosesComesBackAndFloats();
+};
+
+void tst_DemoWorkspaces::objectsListFiltersCreatesAndDeletes()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QCOMPARE(f.tabTexts(), QStringList({"Objects", "Command Editor"}));
+    QTRY_COMPARE(f.names(), QStringList({"Domain Outline", "Mesh Lines", "Pressure Contour"}));
+    QCOMPARE(f.row(QStringLiteral("Mesh Lines"))->checkState(0), Qt::Unchecked); // "Visibility = Off"
+    QCOMPARE(f.row(QStringLiteral("Domain Outline"))->checkState(0), Qt::Checked);
+
+    // Typing filters by name.
+    QLineEdit* filter = f.workspaces()->selector()->findChild<QComboBox*>()->lineEdit();
+    filter->setFocus();
+    filter->selectAll(); // over "All"
+    QTest::keyClicks(filter, QStringLiteral("Lines"));
+    QCOMPARE(f.names(), QStringList({"Mesh Lines"}));
+    filter->selectAll();
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    QCOMPARE(f.names().size(), 3);
+
+    // Edit opens the editor below the list; a wireframe may not be deleted.
+    f.clickRow(QStringLiteral("Mesh Lines"));
+    QVERIFY(!f.listParam()->getDeleteButton()->isEnabled());
+    QTest::mouseClick(f.listParam()->getEditButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.window.objectParams()->editor()
+                && f.window.objectParams()->editor()->getPath() == QStringLiteral("/WIREFRAME:Mesh Lines"));
+
+    // New: a plane named in the dialog opens in its editor; Apply creates it.
+    ModalAnswerer answer(QStringLiteral("Objects"), [](QWidget* dialog) {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("type combo"));
+        while (types->currentText() != QLatin1String("Plane"))
+            QTest::keyClick(types, Qt::Key_Down);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Cut"));
+        ModalAnswerer::clickButton(QStringLiteral("ok button"))(dialog);
+    });
+    QTest::mouseClick(f.listParam()->getNewButton(), Qt::LeftButton);
+    QVERIFY(answer.answered());
+    QTRY_VERIFY(f.window.objectParams()->editor()
+                && f.window.objectParams()->editor()->getPath() == QStringLiteral("/PLANE:Cut"));
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/PLANE:Cut")));
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(f.row(QStringLiteral("Cut")));
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/PLANE:Cut"), QStringLiteral("Normal")),
+             QStringLiteral("0, 0, 1"));
+
+    // Delete, allowed for planes, asks the engine; the list follows.
+    f.clickRow(QStringLiteral("Cut"));
+    QVERIFY(f.listParam()->getDeleteButton()->isEnabled());
+    QTest::mouseClick(f.listParam()->getDeleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(!f.row(QStringLiteral("Cut")));
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/PLANE:Cut")));
+}
+
+void tst_DemoWorkspaces::commandEditorTabClosesComesBackAndFloats()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(f.window.showPage(QStringLiteral("Command Editor")));
+    auto* close = f.window.findChild<QToolButton*>(QStringLiteral("tab close button"));
+    QTRY_VERIFY(close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(f.tabTexts(), QStringList({"Objects"}));
+    QVERIFY(!f.window.commandEditor()->isVisible());
+
+    auto* tabAction = f.window.findChild<QAction*>(QStringLiteral("commandEditorTabAction"));
+    QVERIFY(tabAction && !tabAction->isChecked());
+    tabAction->trigger();
+    QCOMPARE(f.tabTexts(), QStringList({"Objects", "Command Editor"}));
+    QCOMPARE(f.tabs()->currentWidget(), f.window.commandEditor());
+
+    // Floating, the KSL editor is in a window of its own; closing it puts it back.
+    KSLEditor* editor = f.window.commandEditor()->editor();
+    f.window.findChild<QAction*>(QStringLiteral("floatCommandEditorAction"))->trigger();
+    PanelWindow* floating = f.workspaces()->floatingCommandEditor();
+    QVERIFY(floating);
+    QCOMPARE(floating->getWidget(), editor);
+    QVERIFY(QTest::qWaitForWindowExposed(floating));
+    f.workspaces()->editInCommandEditor(QStringLiteral("/WIREFRAME:Mesh Lines"));
+    QTRY_VERIFY(editor->findChild<QTextEdit*>(QStringLiteral("ksl editor line edit"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("Mesh Lines")));
+    QVERIFY(floating->close());
+    QTRY_COMPARE(editor->parentWidget(), static_cast<QWidget*>(f.window.commandEditor()));
+    QVERIFY(!f.workspaces()->floatingCommandEditor());
+    QVERIFY(!f.window.findChild<QAction*>(QStringLiteral("floatCommandEditorAction"))->isChecked());
+}
+
+ZEL_TEST_MAIN(tst_DemoWorkspaces)
+#include "tst_DemoWorkspaces.moc"
