@@ -1,8 +1,12 @@
 #include "TestMain.h"
 
 #include "EngineModel.h"
+#include "GeneratedModel.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <map>
 
 using namespace zel::engine;
 
@@ -41,6 +45,8 @@ private slots:
     void normalizePath_data();
     void normalizePath();
     void changeSetsAreNumbered();
+    void generatedModelHasWideBranches_data();
+    void generatedModelHasWideBranches();
 };
 
 void tst_EngineModel::applyKsl_data()
@@ -150,6 +156,53 @@ void tst_EngineModel::changeSetsAreNumbered()
     QCOMPARE(model.actions(), (QStringList{">print", ">setPreferences a=b"}));
     model.applyKsl("> delete /A:a/x");
     QCOMPARE(model.tree().commit(), 2);
+}
+
+void tst_EngineModel::generatedModelHasWideBranches_data()
+{
+    QTest::addColumn<int>("objects");
+    QTest::addColumn<int>("domains");
+
+    QTest::newRow("asked for none: the case") << 0 << 0;
+    QTest::newRow("the case alone") << 1 << 0;
+    QTest::newRow("one domain") << 10 << 1;
+    QTest::newRow("one domain at full width") << 2002 << 1;
+    QTest::newRow("one more: two domains") << 2003 << 2;
+    QTest::newRow("several") << 9000 << 5;
+}
+
+// Every object asked for, in domains of at most the branch width, evenly
+// filled; boundaries visible and hidden in turn.
+void tst_EngineModel::generatedModelHasWideBranches()
+{
+    QFETCH(int, objects);
+    QFETCH(int, domains);
+    EngineModel model;
+    QCOMPARE(model.applyKsl(GeneratedModel::ksl(objects)), QStringList());
+    std::map<QString, int> widths; // domain -> boundaries
+    int count = 0;
+    for (const auto& [path, object] : model.tree().objectsByPath()) {
+        if (path.isEmpty())
+            continue; // the root
+        ++count;
+        if (!path.contains("/BOUNDARY:")) {
+            QVERIFY2(path == "/CASE:Generated" || path.startsWith("/CASE:Generated/DOMAIN:d"), qPrintable(path));
+            if (path != "/CASE:Generated")
+                widths[path] += 0;
+            continue;
+        }
+        ++widths[path.section('/', 0, 2)];
+        const int number = path.section(":b", 1).toInt();
+        QCOMPARE(object->params.at("Visibility").value, number % 2 == 0 ? QStringLiteral("On") : QStringLiteral("Off"));
+    }
+    QCOMPARE(count, std::max(objects, 1));
+    QCOMPARE(int(widths.size()), domains);
+    if (domains == 0)
+        return;
+    const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end(),
+                                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    QVERIFY(widest->second <= GeneratedModel::c_branchWidth);
+    QVERIFY(widest->second - narrowest->second <= 1);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_EngineModel)
