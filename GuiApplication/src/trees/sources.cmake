@@ -34,4 +34,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/TreeViewSelection.cpp
   src/trees/EIKSLTreeController.cpp
   src/trees/TreeBranchController.cpp
+  src/trees/CopyNames.h
+  src/trees/CopyNames.cpp
 )
