@@ -19,15 +19,19 @@ void EIKSLTreeController::deleteObjects(const std::vector<KSLPath>& paths)
 {
     if (paths.empty())
         ExpectImpl::expectFail("! p_list.empty()", __FILE__, __LINE__);
-    std::vector<KSLPath> sorted = paths;
-    std::sort(sorted.begin(), sorted.end());
+    // The paths are sorted by reference: copying large lists of paths costs more than ordering them.
+    std::vector<const KSLPath*> sorted;
+    sorted.reserve(paths.size());
+    for (const KSLPath& path : paths)
+        sorted.push_back(&path);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const KSLPath* a, const KSLPath* b) { return *a < *b; });
     // Sorting puts every object directly before its descendants, so comparing
     // each path with the last one kept finds them all. Equal paths stay.
     std::vector<const KSLPath*> items;
     items.reserve(sorted.size());
-    for (const KSLPath& path : sorted) {
-        if (items.empty() || !path.isParent(*items.back()))
-            items.push_back(&path);
+    for (const KSLPath* path : sorted) {
+        if (items.empty() || !path->isParent(*items.back()))
+            items.push_back(path);
     }
     // A bare ">delete " is a malformed request: never send one.
     if (items.empty()) {
