@@ -111,6 +111,25 @@ void tst_EngineModel::applyKsl_data()
     QTest::newRow("a deleted object opened again is new")
         << QStringList{"A:a\n x = 1\n> delete /A:a\nEND\nA:a\n y = 2\nEND\n"} << ":\n/A:a: y=SX;2"
         << QStringList();
+    QTest::newRow("copying an object copies its parameters and subtree, both spellings")
+        << QStringList{"A:a\n x = 1\n B:b\n  y = 2\n END\n U:\n END\nEND\n",
+                       ">copy from=/A:a, to=/A:c\n> copy from=/A:a/B:b, to=/A:a/B:d\n"}
+        << ":\n/A:a: x=SX;1\n/A:a/B:b: y=SX;2\n/A:a/B:d: y=SX;2\n/A:a/U:\n/A:c: x=SX;1\n/A:c/B:b: y=SX;2\n/A:c/U:"
+        << QStringList();
+    QTest::newRow("a copy under another parent keeps the source")
+        << QStringList{"A:a\n x = 1\nEND\nP:p\n q = 0\nEND\n>copy from=/A:a, to=/P:p/A:a\n"}
+        << ":\n/A:a: x=SX;1\n/P:p: q=SX;0\n/P:p/A:a: x=SX;1" << QStringList();
+    QTest::newRow("copies that cannot be made change nothing")
+        << QStringList{"A:a\n x = 1\nEND\nA:b\n y = 2\nEND\n"
+                       ">copy from=/A:z, to=/A:c\n"          // no source
+                       ">copy from=/A:a, to=/A:b\n"          // target taken
+                       ">copy from=/A:a, to=/Q:q/A:c\n"      // no parent
+                       ">copy from=/A:a, to=/A:a/A:c\n"      // inside the source
+                       ">copy /A:a /A:c\n"}
+        << ":\n/A:a: x=SX;1\n/A:b: y=SX;2"
+        << QStringList{"line 7: cannot copy \"from=/A:z, to=/A:c\"", "line 8: cannot copy \"from=/A:a, to=/A:b\"",
+                       "line 9: cannot copy \"from=/A:a, to=/Q:q/A:c\"",
+                       "line 10: cannot copy \"from=/A:a, to=/A:a/A:c\"", "line 11: cannot copy \"/A:a /A:c\""};
 }
 
 void tst_EngineModel::applyKsl()
