@@ -173,6 +173,9 @@ void tst_EngineModel::changeSetsAreNumbered()
     model.applyKsl(">print\n>setPreferences a=b");
     QCOMPARE(model.tree().commit(), 1); // actions change no object
     QCOMPARE(model.actions(), (QStringList{">print", ">setPreferences a=b"}));
+    QVERIFY(model.applyKsl("!sub run\n  ! run( \"a = 1\", \"b:c\" );\nA:a\n !x( );\nEND").isEmpty());
+    QCOMPARE(model.actions().mid(2), (QStringList{"!sub run", "! run( \"a = 1\", \"b:c\" );", "!x( );"}));
+    QCOMPARE(model.tree().commit(), 1); // a script line sets no parameter and opens no object
     model.applyKsl("> delete /A:a/x");
     QCOMPARE(model.tree().commit(), 2);
 }

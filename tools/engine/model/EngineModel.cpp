@@ -61,6 +61,9 @@ void EngineModel::applyStatement(const KslStatement& s, std::vector<QString>& op
     case KslStatement::Kind::Action:
         applyAction(s, errors);
         break;
+    case KslStatement::Kind::Script:
+        m_actions << s.first; // recorded and acknowledged; the stand-in runs no script
+        break;
     }
 }
 
