@@ -218,6 +218,8 @@ EngineProtocolInterface* DemoApplication::connectToEngine()
                     .toLocal8Bit());
     if (startEngine && qEnvironmentVariableIsEmpty("ZEL_ENGINE_MODEL"))
         qputenv("ZEL_ENGINE_MODEL", dataFile(QStringLiteral("demo.model")).toLocal8Bit());
+    if (startEngine && m_options.generatedObjects > 0) // the engine's fixed command line cannot say it
+        qputenv("ZEL_ENGINE_GENERATE", QByteArray::number(m_options.generatedObjects));
     zel::EngineStarter starter(0, startEngine ? "127.0.0.1" : m_options.connectHost.toStdString(),
                                startEngine ? freePort() : m_options.connectPort, !startEngine, 0);
     try {

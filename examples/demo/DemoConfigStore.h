@@ -6,7 +6,8 @@
 
 class DemoFileDialog;
 
-// The demo's run-time configuration: its icons, splash picture and name, and
+// The demo's run-time configuration: its icons (the object tree's type icons
+// among them), splash picture and name, and
 // its file dialog, whose history and options are kept in the configuration
 // directory from one run to the next.
 class DemoConfigStore : public ConfigStoreBase

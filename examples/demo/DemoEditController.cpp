@@ -1,6 +1,7 @@
 #include "DemoEditController.h"
 
 #include "DemoRowTable.h"
+#include "ObjectTreeView.h"
 
 #include <zel/EngineInterface.h>
 #include <zel/KSLObjectEditor.h>
@@ -12,6 +13,40 @@
 DemoEditController::DemoEditController(EngineInterface* engine)
     : m_engine(engine)
 {
+}
+
+DemoEditController::~DemoEditController()
+{
+    if (m_tree)
+        m_tree->detach(this);
+}
+
+void DemoEditController::observe(ObjectTreeView* tree)
+{
+    if (m_tree)
+        m_tree->detach(this);
+    m_tree = tree;
+    if (m_tree)
+        m_tree->attach(this);
+}
+
+// The same object again keeps its editor and what the user typed into it.
+void DemoEditController::onTreeViewSelectionChange(const TreeView* origin, const std::vector<zel::KSLPath>& selection)
+{
+    if (origin != m_tree || selection.size() > 1)
+        return;
+    const QString path = selection.empty() ? QString() : m_tree->objectPathOf(selection.front());
+    if (path == getActiveObject() && (path.isEmpty() || editor()))
+        return;
+    editExistingObject(path);
+    if (path.isEmpty())
+        emit editorShown();
+}
+
+void DemoEditController::onTreeViewDestroyed(const TreeView* origin)
+{
+    if (origin == m_tree)
+        m_tree = nullptr;
 }
 
 KSLObjectEditor* DemoEditController::createEditor(const QString& type, const QString& name)

@@ -1,6 +1,7 @@
 #include "DemoMainWindow.h"
 
 #include "CommandEditorPage.h"
+#include "DemoEditController.h"
 #include "DemoChartPage.h"
 #include "DemoExpressionPane.h"
 #include "DemoFileDialog.h"
@@ -166,7 +167,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     auto* treeColumn = new QWidget(m_splitter);
     auto* columnLayout = new QVBoxLayout(treeColumn);
     columnLayout->setContentsMargins(0, 0, 0, 0);
-    m_tree = new ObjectTreeView(engine, treeColumn);
+    m_tree = new ObjectTreeView(engine, getStatusBar(), treeColumn);
     columnLayout->addWidget(m_tree, 1);
     m_expressionPane = new DemoExpressionPane(treeColumn);
     columnLayout->addWidget(m_expressionPane);
@@ -180,7 +181,8 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_splitter->addWidget(m_workspaces);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});
-    connect(m_tree, &ObjectTreeView::objectSelected, m_params, &ObjectParamsView::showObject);
+    m_params->controller()->observe(m_tree);
+    addTreeDataAction();
     connect(m_tree, &ObjectTreeView::editRequested, this, &DemoMainWindow::editObject);
     connect(m_tree, &ObjectTreeView::commandEditRequested, this, &DemoMainWindow::editInCommandEditor);
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
@@ -199,8 +201,25 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
                           : zel::QUserMsg("Sent: %1").arg(first.toStdString()),
                 false);
     });
-    m_tree->refresh();
     connect(engine, &RemoteEngineInterface::updateObjectLists, m_expressionPane, &DemoExpressionPane::vocabularyChanged);
+}
+
+// View > Tree Data as KSL: the tree's model as KSL text, read only.
+void DemoMainWindow::addTreeDataAction()
+{
+    QMenu* view = nullptr;
+    for (QAction* entry : menuBar()->actions()) {
+        if (entry->menu() && entry->menu()->objectName() == QLatin1String("viewMenu"))
+            view = entry->menu();
+    }
+    if (!view) {
+        view = new QMenu(zel::QUserMsg("&View"), menuBar());
+        view->setObjectName(QStringLiteral("viewMenu"));
+        const QList<QAction*> entries = menuBar()->actions();
+        menuBar()->insertMenu(entries.isEmpty() ? nullptr : entries.last(), view); // before Help
+    }
+    QAction* treeData = view->addAction(zel::QUserMsg("Tree Data as &KSL"), m_tree, &TreeView::viewTreeDataAsKSL);
+    treeData->setObjectName(QStringLiteral("treeDataAction"));
 }
 
 // Return in the tree: the object's editor opens and takes the keyboard at the first row of its page.
@@ -230,9 +249,9 @@ bool DemoMainWindow::showPage(const QString& title)
     return m_workspaces && m_workspaces->showPage(title);
 }
 
+// The tree follows the engine model by itself.
 void DemoMainWindow::objectListsUpdated()
 {
-    m_tree->refresh();
     emit m_engine->notify();
     getStatusBar()->showMessage(zel::QUserMsg("Objects updated"), c_messageMs);
 }

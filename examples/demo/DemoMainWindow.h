@@ -87,6 +87,7 @@ private:
     void createMenus();
     void createLogPane();
     void objectListsUpdated();
+    void addTreeDataAction();
     void editObject(const QString& path);
     void editInCommandEditor(const QString& path);
     void reportHostTask(const QString& text);

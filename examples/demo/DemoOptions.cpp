@@ -11,7 +11,7 @@ struct Definitions
     {
         parser.setApplicationDescription(QStringLiteral("Opens the demo window against the stand-in engine."));
         parser.addOptions({connect, script, solve, quitWhenIdle, select, focus, screenshot, replyTimeout, host, find,
-                           toolCommand, fileDialog, tab, viewFile, options});
+                           toolCommand, fileDialog, tab, viewFile, options, generate});
     }
 
     QCommandLineParser parser;
@@ -54,6 +54,10 @@ struct Definitions
         QStringLiteral("tool-command"),
         QStringLiteral("The program and arguments that Tools > Run Tool runs, instead of the engine's --help."),
         QStringLiteral("COMMAND")};
+    const QCommandLineOption generate{
+        QStringLiteral("generate"),
+        QStringLiteral("The engine starts with a generated model of about N objects in wide branches as well."),
+        QStringLiteral("N")};
     const QCommandLineOption options{
         QStringLiteral("options"),
         QStringLiteral("Opens Edit > Options... on the page once the commands are done; with --screenshot, writes the "
@@ -110,6 +114,19 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
         options.toolCommand = QProcess::splitCommand(parser.value(definitions.toolCommand));
         if (options.toolCommand.isEmpty()) {
             *error = QStringLiteral("option \"--tool-command\" needs a program");
+            return false;
+        }
+    }
+    if (parser.isSet(definitions.generate)) {
+        bool ok = false;
+        options.generatedObjects = parser.value(definitions.generate).toInt(&ok);
+        if (!ok || options.generatedObjects <= 0) {
+            *error = QStringLiteral("option \"--generate\" needs a number of objects above 0, not \"%1\"")
+                         .arg(parser.value(definitions.generate));
+            return false;
+        }
+        if (parser.isSet(definitions.connect)) {
+            *error = QStringLiteral("option \"--generate\" needs the engine the demo starts, not \"--connect\"");
             return false;
         }
     }

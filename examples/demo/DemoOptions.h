@@ -21,6 +21,7 @@ struct DemoOptions
     QStringList toolCommand;   // --tool-command "PROGRAM ARGS": what Tools > Run Tool runs (the engine's --help if empty)
     bool fileDialog = false;   // --file-dialog: with --screenshot, File > Save State... is opened and written too
     QString viewFile;          // --view-file FILE: a viewer follows the file as it grows (File > View File...)
+    int generatedObjects = 0;  // --generate N: the engine starts with a generated model of about N objects besides the demo's
     QString optionsPage;       // --options PAGE: Edit > Options... opens on that page once the commands are done
 
     // False with *error set for an unknown option, a missing value, a stray argument or a bad HOST:PORT.

@@ -53,7 +53,7 @@ ParamPanel* ObjectParamsView::panel() const
 // Each new editor's changes and re-reads show in the state lines.
 void ObjectParamsView::editorShown()
 {
-    if (editor() != m_watched) {
+    if (editor() && editor() != m_watched) {
         m_watched = editor();
         connect(m_watched, &KSLObjectEditor::updatedKSL, this, &ObjectParamsView::updateStateText);
         connect(panel(), &ParamWgt::stateChanged, this, &ObjectParamsView::updateStateText);

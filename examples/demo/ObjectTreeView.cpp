@@ -2,44 +2,48 @@
 
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
-#include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/SearchBar.h>
 
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 
 namespace {
-const QString c_visibility = QStringLiteral("Visibility");
 
-QString parameterPath(const QString& objectPath, const QString& name)
+QString textOf(const zel::KSLPath& path)
 {
-    return objectPath + QLatin1Char('/') + name;
+    return QString::fromStdString(path.getFullPath());
 }
 
-QString textOf(const std::string& utf8)
+zel::KSLPath pathOf(const QString& text)
 {
-    return QString::fromStdString(utf8);
+    return zel::KSLPath(text.toStdString());
 }
 
-// A block header as the KSL text writes it: "TYPE:name", a singleton "TYPE:".
-QString blockHeader(const std::string& type, const std::string& name)
+bool isParameterRow(const QTreeWidgetItem* item)
 {
-    return textOf(type) + QLatin1Char(':') + (name == type ? QString() : textOf(name));
+    const auto* row = dynamic_cast<const zel::KSLTreeItem*>(item);
+    return row && row->getName().first == zel::KSLObjectTree::paramType();
 }
+
 } // namespace
 
 bool ObjectTreeView::FreePaths::isPathAvailable(const zel::KSLPath& path) const
 {
-    return !m_engine->doesObjectExist(textOf(path.getFullPath()));
+    return !m_engine->doesObjectExist(textOf(path));
 }
 
-ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QWidget* parent)
-    : KSLTreeAdaptor(parent, "objectTree")
+// The model comes after construction: the base would otherwise fill the tree
+// before this class and its presentation exist.
+ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* statusBar, QWidget* parent)
+    : TreeView(nullptr, &m_presentation, statusBar, parent, "objectTree")
     , m_engine(engine)
     , m_model(zel::EITreeAndLeafModel::create(engine))
+    , m_renamer(engine, m_model)
+    , m_menuSource(this)
     , m_freePaths(engine)
 {
     setHelpId(QStringLiteral("Object Tree"));
@@ -49,128 +53,135 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QWidget* parent)
     objects->setEditTriggers(QAbstractItemView::NoEditTriggers);
     objects->setSelectionMode(QAbstractItemView::SingleSelection);
     setStateFormat(changedState(), palette().color(QPalette::Text), true, false);
-    connect(objects, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem*, QTreeWidgetItem*) {
-        if (!m_refreshing)
-            emit objectSelected(currentObjectPath());
-    });
-    connect(this, QOverload<QString, bool>::of(&KSLTreeAdaptor::stateChanged), this,
-            &ObjectTreeView::toggleVisibility);
-    connect(this, &KSLTreeAdaptor::deleteObjectPressed, this, &ObjectTreeView::deleteSelectedObject);
-    connect(this, &KSLTreeAdaptor::rightButtonClicked, this,
-            [this](QTreeWidgetItem* item, const QPoint& globalPos, int) { showContextMenu(item, globalPos); });
-    connect(objects, &zel::KSLObjectTree::returnPressed, this, [this] {
-        const QString path = currentObjectPath();
-        if (!path.isEmpty())
-            emit editRequested(path);
-    });
-    connect(this, &KSLTreeAdaptor::itemRenamed, this, &ObjectTreeView::sendRename);
+    connect(objects, &QTreeWidget::currentItemChanged, this, &ObjectTreeView::selectObjectOfParameter);
+    setDefaultAction(m_menuSource.editAction());
+    setDeleteAction(m_menuSource.deleteAction());
+    setShowHideActions(m_menuSource.showAction(), m_menuSource.hideAction());
+    setTreeMenuSource(&m_menuSource);
+    setObjectRenamer(&m_renamer);
+    setModel(m_model);
+    doUpdateKSL();
 }
 
-// One selection signal at most, and none when the same object stays
-// selected, so its open editor is kept.
-void ObjectTreeView::refresh()
+ObjectTreeView::~ObjectTreeView() = default;
+
+// The objects new to the tree or with other parameters than before are shown
+// changed; a refresh that finds no change keeps the last ones.
+void ObjectTreeView::doUpdateKSL()
 {
-    const QString selected = currentObjectPath();
     {
         const QScopedValueRollback<bool> refreshing(m_refreshing, true);
-        QHash<QString, ParamMap> shown;
-        showTree(zel::KSLPath(), shown);
-        forgetVanished(shown);
-        m_shown = shown;
-        selectAfterRefresh(selected);
+        m_new.clear();
+        TreeView::doUpdateKSL();
+        showAllParameters();
     }
-    if (currentObjectPath() != selected)
-        emit objectSelected(currentObjectPath());
+    selectAfterRefresh();
 }
 
-// Depth first: every parent comes before its children.
-void ObjectTreeView::showTree(const zel::KSLPath& parent, QHash<QString, ParamMap>& shown)
+bool ObjectTreeView::addObject(const zel::KSLPath& path, const zel::KSLPath& after, bool hasChildren)
 {
-    zel::TreeAndLeafReadModel::PathVector children;
-    m_model->getChildObjectPaths(parent, children);
-    for (const zel::KSLPath& child : children) {
-        const QString path = textOf(child.getFullPath());
+    if (!TreeView::addObject(path, after, hasChildren))
+        return false;
+    const QString text = textOf(path);
+    const ParamMap parameters = m_engine->getObjectParamsByPath(text, EngineInterface::Cache);
+    showParameters(text, parameters);
+    m_parameters.insert(text, parameters);
+    if (m_refreshing)
+        m_new.insert(text);
+    return true;
+}
+
+void ObjectTreeView::updateObject(const zel::KSLPath& path)
+{
+    if (!isParameterRow(tree()->find(textOf(path), false)))
+        TreeView::updateObject(path);
+}
+
+void ObjectTreeView::showAllParameters()
+{
+    QStringList objects;
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+        if (!isParameterRow(*it))
+            objects << static_cast<zel::KSLTreeItem*>(*it)->getPath();
+    }
+    QSet<QString> changed = m_new;
+    QHash<QString, ParamMap> shown;
+    shown.reserve(objects.size());
+    for (const QString& path : objects) {
         const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
-        showObject(path, parameters);
-        shown.insert(path, parameters);
-        showTree(child, shown);
-    }
-}
-
-void ObjectTreeView::showObject(const QString& path, const ParamMap& parameters)
-{
-    const bool isNew = !m_shown.contains(path);
-    addObject(path, QString());
-    for (const auto& [name, value] : parameters)
-        addParam(parameterPath(path, name), value);
-    const auto visibility = parameters.find(c_visibility);
-    if (visibility != parameters.end())
-        showVisibility(path, visibility->second);
-    const bool changed = isNew || m_shown.value(path) != parameters;
-    tree()->setObjectState(path, changed ? changedState() : zel::KSLObjectTree::completeState());
-}
-
-// The check box shows the value; only the user's own clicks reach toggleVisibility.
-void ObjectTreeView::showVisibility(const QString& path, const QString& value)
-{
-    setCheckable(path, true);
-    setCheckbox(path, value == QLatin1String("On"));
-}
-
-void ObjectTreeView::forgetVanished(const QHash<QString, ParamMap>& shown)
-{
-    for (auto object = m_shown.constBegin(); object != m_shown.constEnd(); ++object) {
-        const auto now = shown.constFind(object.key());
-        for (const auto& parameter : object.value()) {
-            const QString path = parameterPath(object.key(), parameter.first);
-            if ((now == shown.constEnd() || !now->count(parameter.first)) && exists(path))
-                deleteItem(path);
+        const auto before = m_parameters.constFind(path);
+        if (before == m_parameters.constEnd() || *before != parameters) {
+            showParameters(path, parameters);
+            if (before != m_parameters.constEnd())
+                changed.insert(path);
         }
-        if (now == shown.constEnd() && exists(object.key())) // a deleted parent took it already otherwise
-            deleteItem(object.key());
+        shown.insert(path, parameters);
+    }
+    m_parameters = shown;
+    if (!changed.isEmpty())
+        m_presentation.setChanged(changed);
+}
+
+// The rows come first, in name order, then the child objects.
+void ObjectTreeView::showParameters(const QString& path, const ParamMap& parameters)
+{
+    zel::KSLTreeItem* object = tree()->find(path, false);
+    if (!object)
+        return;
+    for (int i = object->childCount(); i-- > 0;) {
+        auto* row = static_cast<zel::KSLTreeItem*>(object->child(i));
+        if (isParameterRow(row) && !parameters.count(row->getName().second))
+            deleteItem(row->getPath());
+    }
+    int index = 0;
+    for (const auto& [name, value] : parameters) {
+        zel::KSLTreeItem* row = tree()->addParam(path + QLatin1Char('/') + name, value);
+        if (!row)
+            continue;
+        row->setSelectable(false); // the selection holds objects only
+        if (object->indexOfChild(row) != index)
+            object->insertChild(index, object->takeChild(object->indexOfChild(row)));
+        ++index;
     }
 }
 
-// The object asked for once it is there, opened; otherwise the selection
-// stays over a refresh; with none yet, the first object is shown, opened.
-void ObjectTreeView::selectAfterRefresh(const QString& selected)
+// The object asked for once it is there, opened; with none selected yet, the
+// first object, opened.
+void ObjectTreeView::selectAfterRefresh()
 {
-    zel::KSLObjectTree* objects = tree();
-    QTreeWidgetItem* item = itemForPath(m_wanted);
-    if (item)
+    if (!m_wanted.isEmpty() && exists(pathOf(m_wanted))) {
+        const zel::KSLPath wanted = pathOf(m_wanted);
         m_wanted.clear();
-    else if (!objects->currentItem())
-        item = itemForPath(selected) ? itemForPath(selected) : objects->firstItem();
+        showAndSelect(wanted);
+    } else if (!tree()->currentItem() && tree()->topLevelItemCount() > 0) {
+        showAndSelect(pathOf(static_cast<zel::KSLTreeItem*>(tree()->topLevelItem(0))->getPath()));
+    }
+}
+
+void ObjectTreeView::showAndSelect(const zel::KSLPath& path)
+{
+    ensureItemsVisible({path});
+    zel::KSLTreeItem* item = tree()->find(textOf(path), false);
     if (!item)
         return;
-    objects->recursivelyOpenOrClose(static_cast<zel::KSLTreeItem*>(item), true);
-    objects->setCurrentItem(item);
+    item->setExpanded(true);
+    tree()->setCurrentItem(item);
 }
 
-void ObjectTreeView::toggleVisibility(const QString& path, bool checked)
+// Parameter rows cannot be selected: with one of them current, its object is
+// the selection, told to the observers once.
+void ObjectTreeView::selectObjectOfParameter(QTreeWidgetItem* current)
 {
-    m_engine->setParameters({{path, {{c_visibility, checked ? QStringLiteral("On") : QStringLiteral("Off")}}}}, {},
-                            QString());
-}
-
-void ObjectTreeView::deleteSelectedObject()
-{
-    auto* item = dynamic_cast<zel::KSLTreeItem*>(tree()->currentItem());
-    if (item && item->getName().first != zel::KSLObjectTree::paramType())
-        m_engine->sendKSL(QStringLiteral("> delete ") + item->getPath() + QLatin1Char('\n'));
-}
-
-// The menu of the object under the pointer (or of its parameter's object).
-void ObjectTreeView::showContextMenu(QTreeWidgetItem* item, const QPoint& globalPos)
-{
-    const QString path = objectPathOf(item);
-    if (path.isEmpty())
+    if (!isParameterRow(current) || selectionMode() != SingleSelectionMode)
         return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("objectTreeMenu"));
-    QAction* edit = menu.addAction(zel::QUserMsg("Edit in Command Editor"));
-    connect(edit, &QAction::triggered, this, [this, path] { emit commandEditRequested(path); });
-    menu.exec(globalPos);
+    const QString object = objectPathOf(current);
+    if (getSelected() == std::vector<zel::KSLPath>{pathOf(object)})
+        return;
+    {
+        const QSignalBlocker quiet(this);
+        tree()->clearSelection();
+    }
+    KSLTreeAdaptor::setSelected(object, true);
 }
 
 void ObjectTreeView::findText(const QString& text)
@@ -186,12 +197,17 @@ void ObjectTreeView::findText(const QString& text)
 
 void ObjectTreeView::renameCurrentObject()
 {
-    const QString path = currentObjectPath();
-    if (path.isEmpty())
+    renameInPlace(currentObjectPath()); // a parameter row gives way to its object
+}
+
+void ObjectTreeView::renameInPlace(const QString& path)
+{
+    if (path.isEmpty() || !exists(pathOf(path)))
         return;
-    setCurrentItem(path); // a parameter row gives way to its object
+    ensureItemAdded(pathOf(path));
+    setCurrentItem(path);
     tree()->clearSelection();
-    setSelected(path, true);
+    KSLTreeAdaptor::setSelected(path, true);
     renameObject(path, QString(), &m_freePaths);
 }
 
@@ -202,44 +218,17 @@ void ObjectTreeView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    KSLTreeAdaptor::keyPressEvent(event);
-}
-
-// The engine has no rename: the object is written again under the new name,
-// with its parameters and child objects, and the old one is deleted.
-void ObjectTreeView::sendRename(const QString& path, const QString& newName)
-{
-    const zel::KSLPath old(path.toStdString());
-    if (old.isRoot() || !m_engine->doesObjectExist(path))
-        return;
-    QString text;
-    const std::size_t depth = old.size() - 1;
-    for (std::size_t k = 0; k < depth; ++k)
-        text += QString(int(2 * k), QLatin1Char(' ')) + blockHeader(old.getType(k), old.getName(k)) + QLatin1Char('\n');
-    appendObjectKSL(text, old, textOf(old.getLastType()) + QLatin1Char(':') + newName, int(depth));
-    for (std::size_t k = depth; k-- > 0;)
-        text += QString(int(2 * k), QLatin1Char(' ')) + QStringLiteral("END\n");
-    text += QStringLiteral("> delete ") + path + QLatin1Char('\n');
-    m_engine->sendKSL(text);
-}
-
-void ObjectTreeView::appendObjectKSL(QString& out, const zel::KSLPath& path, const QString& header, int depth) const
-{
-    const QString indent(2 * depth, QLatin1Char(' '));
-    out += indent + header + QLatin1Char('\n');
-    const ParamMap parameters = m_engine->getObjectParamsByPath(textOf(path.getFullPath()), EngineInterface::Cache);
-    for (const auto& [name, value] : parameters)
-        out += indent + QStringLiteral("  ") + name + QStringLiteral(" = ") + value + QLatin1Char('\n');
-    zel::TreeAndLeafReadModel::PathVector children;
-    m_model->getChildObjectPaths(path, children);
-    for (const zel::KSLPath& child : children)
-        appendObjectKSL(out, child, blockHeader(child.getLastType(), child.getLastName()), depth + 1);
-    out += indent + QStringLiteral("END\n");
+    TreeView::keyPressEvent(event);
 }
 
 QString ObjectTreeView::currentObjectPath() const
 {
     return objectPathOf(tree()->currentItem());
+}
+
+bool ObjectTreeView::isParameterRowCurrent() const
+{
+    return isParameterRow(tree()->currentItem());
 }
 
 QString ObjectTreeView::objectPathAt(const QPoint& viewportPos) const
@@ -249,13 +238,25 @@ QString ObjectTreeView::objectPathAt(const QPoint& viewportPos) const
 
 QString ObjectTreeView::objectPathOf(const QTreeWidgetItem* item) const
 {
-    auto* treeItem = dynamic_cast<const zel::KSLTreeItem*>(item);
-    if (treeItem && treeItem->getName().first == zel::KSLObjectTree::paramType()) // a parameter item
-        treeItem = dynamic_cast<const zel::KSLTreeItem*>(treeItem->parent());
-    return treeItem ? treeItem->getPath() : QString();
+    if (isParameterRow(item))
+        item = item->parent();
+    const auto* object = dynamic_cast<const zel::KSLTreeItem*>(item);
+    return object ? object->getPath() : QString();
 }
 
-QTreeWidgetItem* ObjectTreeView::itemForPath(const QString& path) const
+QString ObjectTreeView::objectPathOf(const zel::KSLPath& path) const
 {
+    if (zel::KSLTreeItem* item = tree()->find(textOf(path), false))
+        return objectPathOf(item);
+    return exists(path) ? textOf(path) : QString();
+}
+
+QTreeWidgetItem* ObjectTreeView::itemForPath(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    const zel::KSLPath object = pathOf(path);
+    if (!tree()->find(path, false) && exists(object))
+        ensureItemAdded(object);
     return tree()->find(path, false);
 }

@@ -1,57 +1,74 @@
 #pragma once
 
+#include "DemoObjectRenamer.h"
+#include "DemoTreeMenuSource.h"
+#include "DemoTreePresentation.h"
+
 #include <zel/EITreeAndLeafModel.h>
-#include <zel/KSLTreeAdaptor.h>
 #include <zel/NameValidatorIF.h>
 #include <zel/ParamMap.h>
+#include <zel/TreeView.h>
 #include <zel/refcnt_ptr.h>
 
 #include <QHash>
+#include <QSet>
 
 class RemoteEngineInterface;
 
-// The engine's object tree under the header "Objects": one item per object of
-// the engine model, with its external parameters as "PARAM" rows showing
-// their values. refresh() brings it up to date by path, so expansion and
-// selection survive; the objects the last update changed are shown bold. An
-// object with a Visibility parameter has a check box that switches it; Delete
-// deletes the selected object in the engine, F2 renames it in place, Ctrl+F
-// finds objects by name.
-class ObjectTreeView : public KSLTreeAdaptor
+// The engine's object tree under the header "Objects", a TreeView over the
+// engine model: objects are added as their parents open, and each shown
+// object has its external parameters as "PARAM" rows with their values. The
+// objects the last update changed are shown bold, singletons in the "nonEdit"
+// state. An object with a Visibility parameter has a check box that shows or
+// hides it; double click or Return opens its editor, Delete deletes the
+// selected objects, F2 renames in place, Ctrl+F finds objects by name, and
+// the context menu offers Edit, Visible, Rename, Edit in Command Editor and
+// the selection modes.
+class ObjectTreeView : public TreeView
 {
     Q_OBJECT
 
 public:
     static QString changedState() { return QStringLiteral("changed"); }
 
-    explicit ObjectTreeView(RemoteEngineInterface* engine, QWidget* parent = nullptr);
+    // Tips go to the status bar when there is one.
+    ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* statusBar, QWidget* parent = nullptr);
+    ~ObjectTreeView() override;
 
     zel::KSLObjectTree* view() const { return tree(); }
+    RemoteEngineInterface* engine() const { return m_engine; }
 
     // The object to select once it is in the tree (once only: the user's
     // choices count after that); until then the first object is selected.
     void selectWhenShown(const QString& path) { m_wanted = path; }
     const QString& pendingSelection() const { return m_wanted; } // empty once selected
 
-    QTreeWidgetItem* itemForPath(const QString& path) const; // null when the view shows no such object
+    // The object's item, added first when its parent was not opened yet; null
+    // for a path that is neither an object nor a shown parameter.
+    QTreeWidgetItem* itemForPath(const QString& path);
     QString currentObjectPath() const; // the selected object, or the object of a selected parameter
     QString objectPathAt(const QPoint& viewportPos) const; // the object under the point, or of its parameter
+    // The object a selected path stands for: itself, or the object of a parameter row; empty for neither.
+    QString objectPathOf(const zel::KSLPath& path) const;
+    bool isParameterRowCurrent() const;
 
     void findText(const QString& text); // opens the find bar with the text, which finds at once
     void renameCurrentObject(); // the in-place editor on the current object's name
+    void renameInPlace(const QString& path); // the in-place editor on that object's name
 
     void keyPressEvent(QKeyEvent* event) override;
+    void doUpdateKSL() override;
 
 signals:
-    void objectSelected(const QString& path); // empty when nothing is selected
-    void editRequested(const QString& path); // Return on an object or one of its parameters
+    void editRequested(const QString& path); // Return, double click or Edit on an object or one of its parameters
     void commandEditRequested(const QString& path); // "Edit in Command Editor" from the context menu
 
 public slots:
-    void refresh();
+    void refresh() { doUpdateKSL(); }
 
 protected:
-    void doUpdateKSL() override { refresh(); }
+    bool addObject(const zel::KSLPath& path, const zel::KSLPath& after, bool hasChildren) override;
+    void updateObject(const zel::KSLPath& path) override; // objects only: parameter rows keep their look
 
 private:
     // A new name is free when no object of the engine has the path.
@@ -66,22 +83,21 @@ private:
         RemoteEngineInterface* m_engine;
     };
 
-    void showTree(const zel::KSLPath& parent, QHash<QString, ParamMap>& shown);
-    void showObject(const QString& path, const ParamMap& parameters);
-    void showVisibility(const QString& path, const QString& value);
-    void forgetVanished(const QHash<QString, ParamMap>& shown);
-    void selectAfterRefresh(const QString& selected);
-    void toggleVisibility(const QString& path, bool checked);
-    void deleteSelectedObject();
-    void showContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
-    void sendRename(const QString& path, const QString& newName);
-    void appendObjectKSL(QString& out, const zel::KSLPath& path, const QString& header, int depth) const;
+    void showParameters(const QString& path, const ParamMap& parameters);
+    void showAllParameters();
+    void selectAfterRefresh();
+    void showAndSelect(const zel::KSLPath& path);
+    void selectObjectOfParameter(QTreeWidgetItem* current);
     QString objectPathOf(const QTreeWidgetItem* item) const; // a parameter item gives its object
 
     RemoteEngineInterface* m_engine;
     zel::refcnt_ptr<zel::EITreeAndLeafModel> m_model;
+    DemoTreePresentation m_presentation;
+    DemoObjectRenamer m_renamer;
+    DemoTreeMenuSource m_menuSource;
     FreePaths m_freePaths;
-    QHash<QString, ParamMap> m_shown; // the objects and parameters of the last refresh
     QString m_wanted;
-    bool m_refreshing = false; // selection changes are told once, after the refresh
+    QHash<QString, ParamMap> m_parameters; // of each object with an item, as last shown
+    bool m_refreshing = false; // objects added meanwhile are new to the engine, not just opened
+    QSet<QString> m_new; // the objects the running refresh added
 };

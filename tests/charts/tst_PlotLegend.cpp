@@ -8,11 +8,14 @@
 #include <qwt_legend_label.h>
 #include <qwt_plot.h>
 
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <cfloat>
 #include <set>
 
+#include "ChartImage.h"
 #include "PlotFixture.h"
 
 using zel::charts::LegendLayout;
@@ -77,6 +80,9 @@ private slots:
     void hiddenLegendTakesNoRoom();
     void emptyCurveKeepsItsEntry();
     void legendBuiltWhileHiddenShowsWithTheChart();
+    void legendBuiltWhileUpdatesAreHeldOffIsPainted_data();
+    void legendBuiltWhileUpdatesAreHeldOffIsPainted();
+    void entryChangedWhileUpdatesAreHeldOffIsPaintedAgain();
     void heightForColumns();
 };
 
@@ -345,6 +351,82 @@ void tst_PlotLegend::legendBuiltWhileHiddenShowsWithTheChart()
     QCOMPARE(labels(plot).size(), 3);
     for (const QwtLegendLabel* label : labels(plot))
         QVERIFY(label->isVisible() && !label->geometry().isEmpty());
+}
+
+void tst_PlotLegend::legendBuiltWhileUpdatesAreHeldOffIsPainted_data()
+{
+    QTest::addColumn<bool>("inHiddenTab");
+    // The tab widget holds updates off while it brings a tab forward, and the
+    // chart refreshes its legend then.
+    QTest::newRow("built in a tab brought forward later") << true;
+    QTest::newRow("built while the window holds updates off") << false;
+}
+
+void tst_PlotLegend::legendBuiltWhileUpdatesAreHeldOffIsPainted()
+{
+    QFETCH(bool, inHiddenTab);
+    QTabWidget tabs;
+    tabs.resize(700, 500);
+    tabs.addTab(new QWidget, QStringLiteral("front"));
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    tabs.addTab(page, QStringLiteral("chart"));
+    if (!inHiddenTab)
+        tabs.setCurrentWidget(page);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+
+    if (!inHiddenTab)
+        tabs.setUpdatesEnabled(false);
+    auto* plot = new Plot(page, "chart");
+    pageLayout->addWidget(plot);
+    plot->showLegend(true);
+    plot->setLegendOutside(QStringLiteral("Right"), QStringLiteral("Center"));
+    addCurves(*plot, 3);
+    plot->show();
+    plot->replot();
+    if (inHiddenTab)
+        tabs.setCurrentWidget(page);
+    else
+        tabs.setUpdatesEnabled(true);
+
+    // Drawn as soon as the chart is, without waiting for later refreshes.
+    const QImage image = tabs.grab().toImage();
+    const QRect legendArea(plot->legend()->mapTo(&tabs, QPoint(0, 0)), plot->legend()->size());
+    QVERIFY(!legendArea.isEmpty());
+    for (const QColor& curveColour : {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0)})
+        QVERIFY2(zel::test::pixelsNear(image, legendArea, curveColour, 30) > 0, qPrintable(curveColour.name()));
+    for (const QwtLegendLabel* label : labels(*plot))
+        QVERIFY(label->updatesEnabled());
+}
+
+// A curve's new colour reaches its entry straight from the item, with no
+// legend refresh, while the window holds updates off.
+void tst_PlotLegend::entryChangedWhileUpdatesAreHeldOffIsPaintedAgain()
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto* layout = new QVBoxLayout(&window);
+    auto* plot = new Plot(&window, "chart");
+    layout->addWidget(plot);
+    plot->showLegend(true);
+    plot->setLegendOutside(QStringLiteral("Right"), QStringLiteral("Center"));
+    addCurves(*plot, 2);
+    plot->replot();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    window.setUpdatesEnabled(false);
+    Plot::ChartLineProperties magenta = lineProperties();
+    magenta.automaticColour = false;
+    magenta.lineColour = QStringLiteral("255,0,255");
+    plot->addLine(QStringLiteral("curve 1"), floats({0, 1}), floats({1, 2}), magenta);
+    window.setUpdatesEnabled(true);
+
+    QTRY_VERIFY(labels(*plot).size() == 2 && labels(*plot).at(1)->updatesEnabled());
+    const QImage image = window.grab().toImage();
+    const QRect legendArea(plot->legend()->mapTo(&window, QPoint(0, 0)), plot->legend()->size());
+    QVERIFY(zel::test::pixelsNear(image, legendArea, QColor(255, 0, 255), 30) > 0);
 }
 
 void tst_PlotLegend::heightForColumns()

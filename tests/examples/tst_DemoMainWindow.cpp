@@ -15,6 +15,7 @@
 
 #include <zel/KSLObjectEditor.h>
 #include "ObjectTreeView.h"
+#include "PopupChooser.h"
 
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
@@ -139,6 +140,57 @@ struct DemoFixture
     RemoteEngineInterface* engine = nullptr;
 };
 
+// The entries of the next pop-up menu, read and closed as soon as it shows:
+// "text", with " [x]" or " [ ]" for a check mark and " (off)" when disabled.
+class PopupReader
+{
+public:
+    PopupReader()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            m_poll.stop();
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                QString entry = action->text();
+                if (action->isCheckable())
+                    entry += action->isChecked() ? " [x]" : " [ ]";
+                if (!action->isEnabled())
+                    entry += " (off)";
+                entries << entry;
+            }
+            menu->close();
+        });
+        m_poll.start(10);
+    }
+
+    QStringList entries;
+
+private:
+    QTimer m_poll;
+};
+
+// Right click on the object's row, the row shown first.
+void rightClick(ObjectTreeView* tree, const QString& path)
+{
+    QTreeWidgetItem* item = tree->itemForPath(path);
+    tree->view()->scrollToItem(item);
+    const QPoint centre = tree->view()->visualItemRect(item).center();
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(tree->view()->viewport(), Qt::RightButton, {}, centre);
+}
+
+QStringList selectedTexts(const TreeView* tree)
+{
+    QStringList texts;
+    for (const zel::KSLPath& path : tree->getSelected())
+        texts << QString::fromStdString(path.getFullPath());
+    return texts;
+}
+
 } // namespace
 
 class tst_DemoMainWindow : public QObject
@@ -174,6 +226,10 @@ private slots:
     void saveStateChecksTheNameBeforeSending();
     void f1AsksForTheTopicUnderThePointer();
     void commandEditorReplacesTheObject();
+    void treeShowsIconsTipsAndStates();
+    void contextMenuRunsTheTreesActions();
+    void selectionModesFromTheContextMenu();
+    void treeDataAsKSLOpensReadOnly();
 };
 
 void tst_DemoMainWindow::treeFollowsTheCache()
@@ -185,16 +241,21 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
     QStringList top;
     for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
-        top << tree->view()->topLevelItem(i)->text(0);
-    QCOMPARE(top, (QStringList{"CHART : Convergence", "CHART : Pressure Distribution", "COLOUR MAP : Greyscale", "COLOUR MAP : Rainbow", "CONTOUR : Pressure Contour",
-                               "COORDINATE FRAME : Frame 1", "COORDINATE FRAME : Hub", "HARDCOPY :", "LIBRARY :", "SCALAR VARIABLE : Enthalpy", "SCALAR VARIABLE : Pressure", "SCALAR VARIABLE : Temperature",
-                               "SCALAR VARIABLE : Wall Heat Flux", "UNIT SYSTEM :", "USER SCALAR VARIABLE : Pressure Ratio",
-                               "USER VECTOR VARIABLE : Momentum", "VECTOR VARIABLE : Velocity", "WIREFRAME : Domain Outline",
-                               "WIREFRAME : Mesh Lines"}));
-    QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity")),
-             (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "User Level|1", "VarMax|30",
-                          "VarMin|0", "Variable Description|Flow velocity", "Variable Group|Flow",
-                          "SCALAR VARIABLE : Velocity u|"}));
+        top << static_cast<zel::KSLTreeItem*>(tree->view()->topLevelItem(i))->getPath();
+    QCOMPARE(top, (QStringList{"/CHART:Convergence", "/CHART:Pressure Distribution", "/COLOUR MAP:Greyscale",
+                               "/COLOUR MAP:Rainbow", "/CONTOUR:Pressure Contour", "/COORDINATE FRAME:Frame 1",
+                               "/COORDINATE FRAME:Hub", "/HARDCOPY", "/LIBRARY", "/SCALAR VARIABLE:Enthalpy", "/SCALAR VARIABLE:Pressure",
+                               "/SCALAR VARIABLE:Temperature", "/SCALAR VARIABLE:Wall Heat Flux", "/UNIT SYSTEM",
+                               "/USER SCALAR VARIABLE:Pressure Ratio", "/USER VECTOR VARIABLE:Momentum",
+                               "/VECTOR VARIABLE:Velocity", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines"}));
+    // A closed object's children come when it opens; rows show their captions once painted.
+    QTreeWidgetItem* velocity = tree->itemForPath("/VECTOR VARIABLE:Velocity");
+    velocity->setExpanded(true);
+    tree->view()->scrollToItem(velocity, QAbstractItemView::PositionAtTop);
+    QTRY_COMPARE(childTexts(velocity),
+                 (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "User Level|1", "VarMax|30",
+                              "VarMin|0", "Variable Description|Flow velocity", "Variable Group|Flow",
+                              "Velocity u|"}));
     QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")),
              (QStringList{"VarMax|10", "VarMin|-10"}));
     QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
@@ -295,6 +356,7 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     QVERIFY(title && title->isVisible());
     QCOMPARE(title->text(), QStringLiteral("<b>&nbsp;Objects</b>"));
 
+    tree->itemForPath(QStringLiteral("/LIBRARY/HXL/EXPRESSIONS")); // the search covers the items made so far
     tree->view()->setFocus();
     QTest::keyClick(tree->view(), Qt::Key_F, Qt::ControlModifier);
     auto* bar = tree->findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
@@ -1260,6 +1322,184 @@ void tst_DemoMainWindow::commandEditorReplacesTheObject()
     QTRY_COMPARE(tree->itemForPath(path)->checkState(0), Qt::Checked);
     QCOMPARE(childTexts(tree->itemForPath(path)), QStringList{"Visibility|On"});
     QCOMPARE(edit->toPlainText(), QStringLiteral("&replace WIREFRAME: Mesh Lines\n  Visibility = On\nEND\n"));
+}
+
+
+// Each object row shows its type's icon and its name; the tip is its
+// description, or its type and name; singletons are "nonEdit", the last update's objects "changed".
+void tst_DemoMainWindow::treeShowsIconsTipsAndStates()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_VERIFY(f.engine->isIdle());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
+    QTRY_COMPARE(updates.count(), 1);
+
+    auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
+    auto* temperature = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    auto* library = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/LIBRARY"));
+    QTRY_COMPARE(library->getState(), QString::fromStdString(TreeView::c_nonEdit));
+    QCOMPARE(library->text(), QStringLiteral("LIBRARY"));
+    QCOMPARE(pressure->text(), QStringLiteral("Pressure"));
+    QVERIFY(!static_cast<QTreeWidgetItem*>(pressure)->icon(0).isNull());
+    QCOMPARE(pressure->getState(), ObjectTreeView::changedState());
+    QCOMPARE(temperature->getState(), zel::KSLObjectTree::completeState());
+    QCOMPARE(pressure->getToolTipMsg(), QStringLiteral("Static pressure"));
+
+    // The pointer over a row puts its tip on the status bar.
+    QTest::mouseMove(tree->view()->viewport(), tree->view()->visualItemRect(temperature).center());
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("SCALAR VARIABLE: Temperature"));
+    QTest::mouseMove(tree->view()->viewport(), tree->view()->visualItemRect(pressure).center());
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Static pressure"));
+}
+
+// The context menu: Visible switches the objects in one command and the box
+// follows the engine; Rename edits the name in place and the engine renames;
+// double click opens the editor.
+void tst_DemoMainWindow::contextMenuRunsTheTreesActions()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_VERIFY(f.engine->isIdle());
+
+    {
+        PopupReader reader;
+        rightClick(tree, "/LIBRARY");
+        QTRY_VERIFY(!reader.entries.isEmpty());
+        QCOMPARE(reader.entries, (QStringList{"Edit", "Edit in Command Editor", "Visible [ ] (off)", "Rename (off)",
+                                              "Selection"}));
+    }
+    {
+        PopupReader reader;
+        rightClick(tree, "/WIREFRAME:Domain Outline");
+        QTRY_VERIFY(!reader.entries.isEmpty());
+        QCOMPARE(reader.entries, (QStringList{"Edit", "Edit in Command Editor", "Visible [x]", "Rename", "Selection"}));
+    }
+
+    QTreeWidgetItem* mesh = tree->itemForPath("/WIREFRAME:Mesh Lines");
+    QCOMPARE(mesh->checkState(0), Qt::Unchecked);
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    PopupChooser::choose({"Visible"});
+    rightClick(tree, "/WIREFRAME:Mesh Lines");
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath("/WIREFRAME:Mesh Lines", "Visibility"), QStringLiteral("On"));
+    QCOMPARE(sent.count(), 1);
+    QTRY_COMPARE(mesh->checkState(0), Qt::Checked);
+    QTRY_VERIFY(f.engine->isIdle());
+    {
+        PopupReader reader;
+        rightClick(tree, "/WIREFRAME:Mesh Lines");
+        QTRY_VERIFY(!reader.entries.isEmpty());
+        QVERIFY(reader.entries.contains("Visible [x]"));
+    }
+
+    const auto openEditor = [tree]() -> QLineEdit* {
+        for (QLineEdit* editor : tree->view()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    };
+    PopupChooser::choose({"Rename"});
+    rightClick(tree, "/SCALAR VARIABLE:Enthalpy");
+    QTRY_VERIFY(openEditor());
+    f.window.activateWindow(); // offscreen, the closed menu leaves no window active
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTRY_VERIFY(openEditor() && openEditor()->hasFocus());
+    QTest::keyClicks(openEditor(), QStringLiteral("Total Enthalpy"));
+    QTest::keyClick(openEditor(), Qt::Key_Return);
+    QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:Total Enthalpy"));
+    QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Enthalpy"));
+    QVERIFY(!f.engine->doesObjectExist("/SCALAR VARIABLE:Enthalpy"));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
+    tree->view()->scrollToItem(temperature);
+    const QPoint centre = tree->view()->visualItemRect(temperature).center();
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(tree->view()->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(f.editing("/SCALAR VARIABLE:Temperature"));
+    QTRY_VERIFY(f.window.objectParams()->panel()->isAncestorOf(QApplication::focusWidget()));
+}
+
+// The "Selection" sub-menu switches the tree's mode; hierarchical selection
+// takes an object's descendants with it, and the editor stays with one object.
+void tst_DemoMainWindow::selectionModesFromTheContextMenu()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(tree->selectionMode(), TreeView::SingleSelectionMode);
+
+    PopupChooser::choose({"Selection", "Hierarchical"});
+    rightClick(tree, "/VECTOR VARIABLE:Velocity");
+    QTRY_COMPARE(tree->selectionMode(), TreeView::HierarchicalSelectionMode);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(selectedTexts(tree),
+                 (QStringList{"/VECTOR VARIABLE:Velocity", "/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u"}));
+    QVERIFY(f.editing("/VECTOR VARIABLE:Velocity")); // several selected: the editor stays
+
+    QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
+    tree->view()->scrollToItem(pressure);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree->view()->visualItemRect(pressure).center());
+    QTRY_COMPARE(selectedTexts(tree).size(), 3);
+
+    PopupChooser::choose({"Selection", "Single"});
+    rightClick(tree, "/SCALAR VARIABLE:Temperature");
+    QTRY_COMPARE(tree->selectionMode(), TreeView::SingleSelectionMode);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(selectedTexts(tree), QStringList{"/SCALAR VARIABLE:Temperature"});
+    QTRY_VERIFY(f.editing("/SCALAR VARIABLE:Temperature"));
+}
+
+// View > Tree Data as KSL: the engine model's objects as KSL in a modal
+// window whose editor cannot send them.
+void tst_DemoMainWindow::treeDataAsKSLOpensReadOnly()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QString text;
+    bool processEnabled = true;
+    ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
+        if (auto* editor = dialog->findChild<KSLEditor*>(QStringLiteral("temp editor for tree data"))) {
+            text = editor->findChild<QTextEdit*>()->toPlainText();
+            processEnabled = editor->findChild<QPushButton*>(QStringLiteral("Process"))->isEnabled();
+        }
+        dialog->close();
+    });
+    QAction* viewMenu = nullptr;
+    for (QAction* entry : f.window.menuBar()->actions()) {
+        if (entry->text() == QStringLiteral("&View"))
+            viewMenu = entry;
+    }
+    QVERIFY(viewMenu);
+    PopupChooser::choose({"Tree Data as &KSL"});
+    QTest::mouseClick(f.window.menuBar(), Qt::LeftButton, {}, f.window.menuBar()->actionGeometry(viewMenu).center());
+    QTRY_VERIFY(answerer.answered());
+    QCOMPARE(answerer.windowTitle(), QStringLiteral("tree data dialog"));
+    QVERIFY(answerer.wasModal());
+    QVERIFY(!processEnabled);
+    QVERIFY2(text.contains(QStringLiteral("SCALAR VARIABLE:Pressure")), qPrintable(text.left(400)));
+    QVERIFY(text.contains(QStringLiteral("Variable Description = Static pressure")));
+    QVERIFY(text.contains(QStringLiteral("SCALAR VARIABLE:Velocity u"))); // closed branches too
 }
 
 ZEL_TEST_MAIN(tst_DemoMainWindow)

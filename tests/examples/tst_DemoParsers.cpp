@@ -15,6 +15,8 @@ private slots:
     void options();
     void replyTimeoutOption_data();
     void replyTimeoutOption();
+    void generateOption_data();
+    void generateOption();
     void toolCommandOption_data();
     void toolCommandOption();
     void scriptBlocks_data();
@@ -200,6 +202,34 @@ void tst_DemoParsers::rowKinds()
         for (const QString& member : line)
             QVERIFY(DemoRows::entryFor(type, member).kind != DemoRows::Kind::Group);
     }
+}
+
+void tst_DemoParsers::generateOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("objects");
+
+    const QString needs = QStringLiteral("option \"--generate\" needs a number of objects above 0, not ");
+    QTest::newRow("not given") << QStringList() << "" << 0;
+    QTest::newRow("objects") << QStringList{"--generate", "100000"} << "" << 100000;
+    QTest::newRow("zero") << QStringList{"--generate", "0"} << needs + "\"0\"" << 0;
+    QTest::newRow("text") << QStringList{"--generate=lots"} << needs + "\"lots\"" << 0;
+    QTest::newRow("a running engine has its own model")
+        << QStringList{"--generate", "10", "--connect", "h:4711"}
+        << "option \"--generate\" needs the engine the demo starts, not \"--connect\"" << 0;
+}
+
+void tst_DemoParsers::generateOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(int, objects);
+    DemoOptions options;
+    QString seen;
+    QCOMPARE(DemoOptions::parse(arguments, &options, &seen), error.isEmpty());
+    QCOMPARE(seen, error);
+    QCOMPARE(options.generatedObjects, objects);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_DemoParsers)

@@ -17,6 +17,8 @@ private slots:
     void splitValue();
     void stringToVectorUntrimmed_data();
     void stringToVectorUntrimmed();
+    void nameTexts_data();
+    void nameTexts();
 };
 
 void tst_StringUtilities::splitString_data()
@@ -110,6 +112,36 @@ void tst_StringUtilities::stringToVectorUntrimmed()
     for (const std::string& piece : zel::StringUtilities::stringToVectorUntrimmed(text.toStdString(), '\n'))
         got << QString::fromStdString(piece);
     QCOMPARE(got, pieces);
+}
+
+// The texts that make object names: trimmed candidates and title-cased types.
+void tst_StringUtilities::nameTexts_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("trim keeps inner blanks") << "removeWhitespace" << " Copy 2 of  x \t" << "Copy 2 of  x";
+    QTest::newRow("trim of blanks only") << "removeWhitespace" << " \n " << "";
+    QTest::newRow("trim of a trailing blank") << "removeWhitespace" << "Unnamed 2 " << "Unnamed 2";
+    QTest::newRow("title case of words") << "toTitleCaseWithPunct" << "CLIP PLANE" << "Clip Plane";
+    QTest::newRow("title case after punctuation") << "toTitleCaseWithPunct" << "USER-DEFINED (NEW)_FIELD"
+                                                  << "User-Defined (New)_Field";
+    QTest::newRow("title case: digits join the word") << "toTitleCaseWithPunct" << "2D PLOT x3" << "2d Plot X3";
+    QTest::newRow("title case leaves non-ASCII letters") << "toTitleCaseWithPunct" << "ÉCOLE über" << "École über";
+    QTest::newRow("title case of nothing") << "toTitleCaseWithPunct" << "" << "";
+}
+
+void tst_StringUtilities::nameTexts()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const std::string input = text.toStdString();
+    const std::string result = function == QLatin1String("removeWhitespace")
+                                   ? zel::StringUtilities::removeWhitespace(input)
+                                   : zel::StringUtilities::toTitleCaseWithPunct(input);
+    QCOMPARE(QString::fromStdString(result), expected);
 }
 
 ZEL_TEST_APPLESS_MAIN(tst_StringUtilities)

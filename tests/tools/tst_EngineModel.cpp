@@ -1,10 +1,14 @@
 #include "TestMain.h"
 
 #include "EngineModel.h"
+#include "GeneratedModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <map>
 
 using namespace zel::engine;
 
@@ -44,6 +48,8 @@ private slots:
     void normalizePath_data();
     void normalizePath();
     void changeSetsAreNumbered();
+    void generatedModelHasWideBranches_data();
+    void generatedModelHasWideBranches();
 };
 
 void tst_EngineModel::applyKsl_data()
@@ -108,6 +114,25 @@ void tst_EngineModel::applyKsl_data()
     QTest::newRow("a deleted object opened again is new")
         << QStringList{"A:a\n x = 1\n> delete /A:a\nEND\nA:a\n y = 2\nEND\n"} << ":\n/A:a: y=SX;2"
         << QStringList();
+    QTest::newRow("copying an object copies its parameters and subtree, both spellings")
+        << QStringList{"A:a\n x = 1\n B:b\n  y = 2\n END\n U:\n END\nEND\n",
+                       ">copy from=/A:a, to=/A:c\n> copy from=/A:a/B:b, to=/A:a/B:d\n"}
+        << ":\n/A:a: x=SX;1\n/A:a/B:b: y=SX;2\n/A:a/B:d: y=SX;2\n/A:a/U:\n/A:c: x=SX;1\n/A:c/B:b: y=SX;2\n/A:c/U:"
+        << QStringList();
+    QTest::newRow("a copy under another parent keeps the source")
+        << QStringList{"A:a\n x = 1\nEND\nP:p\n q = 0\nEND\n>copy from=/A:a, to=/P:p/A:a\n"}
+        << ":\n/A:a: x=SX;1\n/P:p: q=SX;0\n/P:p/A:a: x=SX;1" << QStringList();
+    QTest::newRow("copies that cannot be made change nothing")
+        << QStringList{"A:a\n x = 1\nEND\nA:b\n y = 2\nEND\n"
+                       ">copy from=/A:z, to=/A:c\n"          // no source
+                       ">copy from=/A:a, to=/A:b\n"          // target taken
+                       ">copy from=/A:a, to=/Q:q/A:c\n"      // no parent
+                       ">copy from=/A:a, to=/A:a/A:c\n"      // inside the source
+                       ">copy /A:a /A:c\n"}
+        << ":\n/A:a: x=SX;1\n/A:b: y=SX;2"
+        << QStringList{"line 7: cannot copy \"from=/A:z, to=/A:c\"", "line 8: cannot copy \"from=/A:a, to=/A:b\"",
+                       "line 9: cannot copy \"from=/A:a, to=/Q:q/A:c\"",
+                       "line 10: cannot copy \"from=/A:a, to=/A:a/A:c\"", "line 11: cannot copy \"/A:a /A:c\""};
 }
 
 void tst_EngineModel::applyKsl()
@@ -151,6 +176,9 @@ void tst_EngineModel::changeSetsAreNumbered()
     model.applyKsl(">print\n>setPreferences a=b");
     QCOMPARE(model.tree().commit(), 1); // actions change no object
     QCOMPARE(model.actions(), (QStringList{">print", ">setPreferences a=b"}));
+    QVERIFY(model.applyKsl("!sub run\n  ! run( \"a = 1\", \"b:c\" );\nA:a\n !x( );\nEND").isEmpty());
+    QCOMPARE(model.actions().mid(2), (QStringList{"!sub run", "! run( \"a = 1\", \"b:c\" );", "!x( );"}));
+    QCOMPARE(model.tree().commit(), 1); // a script line sets no parameter and opens no object
     model.applyKsl("> delete /A:a/x");
     QCOMPARE(model.tree().commit(), 2);
 }
@@ -173,6 +201,53 @@ void tst_EngineModel::printWritesAPlaceholderPicture()
     QCOMPARE(model.applyKsl("HARDCOPY:\n  Hardcopy Filename = " + unwritable + "\nEND\n>print"),
              QStringList{"line 4: cannot write the picture \"" + unwritable + "\""});
     QCOMPARE(model.actions().count(">print"), 3);
+}
+
+void tst_EngineModel::generatedModelHasWideBranches_data()
+{
+    QTest::addColumn<int>("objects");
+    QTest::addColumn<int>("domains");
+
+    QTest::newRow("asked for none: the case") << 0 << 0;
+    QTest::newRow("the case alone") << 1 << 0;
+    QTest::newRow("one domain") << 10 << 1;
+    QTest::newRow("one domain at full width") << 2002 << 1;
+    QTest::newRow("one more: two domains") << 2003 << 2;
+    QTest::newRow("several") << 9000 << 5;
+}
+
+// Every object asked for, in domains of at most the branch width, evenly
+// filled; boundaries visible and hidden in turn.
+void tst_EngineModel::generatedModelHasWideBranches()
+{
+    QFETCH(int, objects);
+    QFETCH(int, domains);
+    EngineModel model;
+    QCOMPARE(model.applyKsl(GeneratedModel::ksl(objects)), QStringList());
+    std::map<QString, int> widths; // domain -> boundaries
+    int count = 0;
+    for (const auto& [path, object] : model.tree().objectsByPath()) {
+        if (path.isEmpty())
+            continue; // the root
+        ++count;
+        if (!path.contains("/BOUNDARY:")) {
+            QVERIFY2(path == "/CASE:Generated" || path.startsWith("/CASE:Generated/DOMAIN:d"), qPrintable(path));
+            if (path != "/CASE:Generated")
+                widths[path] += 0;
+            continue;
+        }
+        ++widths[path.section('/', 0, 2)];
+        const int number = path.section(":b", 1).toInt();
+        QCOMPARE(object->params.at("Visibility").value, number % 2 == 0 ? QStringLiteral("On") : QStringLiteral("Off"));
+    }
+    QCOMPARE(count, std::max(objects, 1));
+    QCOMPARE(int(widths.size()), domains);
+    if (domains == 0)
+        return;
+    const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end(),
+                                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    QVERIFY(widest->second <= GeneratedModel::c_branchWidth);
+    QVERIFY(widest->second - narrowest->second <= 1);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_EngineModel)

@@ -17,6 +17,8 @@ private slots:
     void filesFromEnvironment();
     void announcesPort_data();
     void announcesPort();
+    void generatedModelSize_data();
+    void generatedModelSize();
 };
 
 void tst_EngineOptions::parse_data()
@@ -129,6 +131,44 @@ void tst_EngineOptions::announcesPort()
     QString error;
     QVERIFY2(EngineOptions::parse(arguments, &options, &error), qPrintable(error));
     QCOMPARE(options.announcesPort(), announces);
+}
+
+// --generate N, or ZEL_ENGINE_GENERATE when the library started the engine.
+void tst_EngineOptions::generatedModelSize_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environment"); // ZEL_ENGINE_GENERATE, unset when empty
+    QTest::addColumn<int>("objects");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("none") << QStringList() << "" << 0 << "";
+    QTest::newRow("by hand") << QStringList{"--generate", "100000"} << "" << 100000 << "";
+    QTest::newRow("from the environment") << QStringList{"-g", "-p", "1"} << "500" << 500 << "";
+    QTest::newRow("the command line wins") << QStringList{"--generate=7"} << "500" << 7 << "";
+    QTest::newRow("zero") << QStringList{"--generate", "0"} << ""
+                          << 0 << "option \"--generate\" needs a number of objects above 0, not \"0\"";
+    QTest::newRow("text") << QStringList{"--generate", "many"} << ""
+                          << 0 << "option \"--generate\" needs a number of objects above 0, not \"many\"";
+    QTest::newRow("negative in the environment")
+        << QStringList() << "-5" << 0 << "ZEL_ENGINE_GENERATE needs a number of objects above 0, not \"-5\"";
+}
+
+void tst_EngineOptions::generatedModelSize()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environment);
+    QFETCH(int, objects);
+    QFETCH(QString, error);
+    EngineOptions options;
+    QString seen;
+    QProcessEnvironment variables;
+    if (!environment.isEmpty())
+        variables.insert("ZEL_ENGINE_GENERATE", environment);
+    const bool ok = EngineOptions::parse(arguments, &options, &seen) && options.takeFilesFromEnvironment(variables, &seen);
+    QCOMPARE(seen, error);
+    QCOMPARE(ok, error.isEmpty());
+    if (ok)
+        QCOMPARE(options.generatedObjects, objects);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_EngineOptions)

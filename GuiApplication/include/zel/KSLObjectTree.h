@@ -87,7 +87,8 @@ public:
 
     void setSubtreeSelected(const QString& path, bool on);
     void setParentsSelected(const QString& path, bool on);
-    bool isAllChildrenSelected(const QString& path); // false when the path is missing
+    // Whether every selectable child is selected; false when the path is missing.
+    bool isAllChildrenSelected(const QString& path);
     void sortObjectsChildren(const QString& path);
 
     const std::set<QString>& getSelected() const { return m_selected; }

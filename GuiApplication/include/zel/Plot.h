@@ -128,6 +128,7 @@ private:
     QList<QwtLegendLabel*> legendLabels() const;
     void takeLegendOutOfPlot();
     void orderLegendEntries();
+    void releaseLegendEntryUpdates();
     void applyLegendVisibility();
     void calcOutsideLegend();
     void calcInsideLegend();

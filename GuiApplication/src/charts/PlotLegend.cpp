@@ -140,6 +140,11 @@ void Plot::refreshLegend()
     if (!m_legend) {
         m_legend = new QwtLegend(m_plot->canvas());
         takeLegendOutOfPlot();
+        // Entry data can also come from item changes between refreshes;
+        // released once the entries have taken it.
+        connect(m_plot, &QwtPlot::legendDataChanged, this, [this] {
+            QMetaObject::invokeMethod(this, [this] { releaseLegendEntryUpdates(); }, Qt::QueuedConnection);
+        });
     }
     if (!legendLayoutOf(m_legend)) {
         QWidget* contents = m_legend->contentsWidget();
@@ -151,6 +156,7 @@ void Plot::refreshLegend()
     for (QwtPlotItem* item : std::as_const(m_plotItems))
         item->setLegendIconSize(QSize(3 * m_symbolSize, m_symbolSize));
     m_plot->updateLegend();
+    releaseLegendEntryUpdates();
     orderLegendEntries();
 
     LegendLayout* layout = legendLayoutOf(m_legend);
@@ -214,6 +220,20 @@ void Plot::orderLegendEntries()
         for (QWidget* entry : m_legend->legendWidgets(m_plot->itemToInfo(item)))
             layout->addWidget(entry); // moves an entry already in the layout to the end
     }
+}
+
+// A Qwt legend entry turns its updates off while it takes new data and back
+// on only if they were on before. Data arriving while an ancestor holds
+// updates off (a tab widget bringing the chart's tab forward does) would
+// leave the entries unpainted for good: they follow their parent again.
+void Plot::releaseLegendEntryUpdates()
+{
+    if (!m_legend)
+        return;
+    for (QwtLegendLabel* label :
+         m_legend->contentsWidget()->findChildren<QwtLegendLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->testAttribute(Qt::WA_ForceUpdatesDisabled))
+            label->setUpdatesEnabled(true); // stays off until the parent's updates are on
 }
 
 void Plot::calcOutsideLegend()

@@ -382,8 +382,10 @@ bool KSLObjectTree::isAllChildrenSelected(const QString& path)
     KSLTreeItem* item = find(path, true);
     if (!item)
         return false;
+    // Rows that cannot be selected (parameter rows, for one) do not hold the object back.
     for (int child = 0; child < item->childCount(); ++child) {
-        if (!item->child(child)->isSelected())
+        const QTreeWidgetItem* row = item->child(child);
+        if ((row->flags() & Qt::ItemIsSelectable) && !row->isSelected())
             return false;
     }
     return true;

@@ -16,6 +16,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeMenu.h
   include/zel/KSLTreeAdaptor.h
   include/zel/TreeView.h
+  include/zel/EIKSLTreeController.h
+  include/zel/TreeBranchController.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -30,4 +32,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/KSLTreeAdaptor.cpp
   src/trees/TreeView.cpp
   src/trees/TreeViewSelection.cpp
+  src/trees/EIKSLTreeController.cpp
+  src/trees/TreeBranchController.cpp
+  src/trees/CopyNames.h
+  src/trees/CopyNames.cpp
 )

@@ -72,6 +72,12 @@ std::string ZELFile::getExtension() const
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+std::string ZELFile::getShortBasename() const
+{
+    const std::string name = getFilename();
+    return name.substr(0, name.rfind('.'));
+}
+
 std::string ZELFile::convertToUnixSlashes(const std::string& path)
 {
     std::string result = path;

@@ -19,8 +19,43 @@ ZELStream::ZELStream(const std::string& path, std::ios::openmode mode)
 
 ZELStream::~ZELStream()
 {
+    close();
+}
+
+void ZELStream::close()
+{
     if (m_fd >= 0)
         ::close(m_fd);
+    m_fd = -1;
+}
+
+std::string ZELStream::getFileAsString()
+{
+    std::string text;
+    char buffer[65536];
+    seekg(0);
+    std::int64_t got = 0;
+    while ((got = read(buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
+std::vector<std::string> ZELStream::getFileAsVector()
+{
+    const std::string text = getFileAsString();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start && text[end - 1] == '\r')
+            --end;
+        lines.push_back(text.substr(start, end - start));
+        start = next;
+    }
+    return lines;
 }
 
 std::int64_t ZELStream::size() const

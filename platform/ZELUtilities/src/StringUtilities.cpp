@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <iterator>
 #include <optional>
 
 namespace zel::StringUtilities {
@@ -58,8 +57,22 @@ std::optional<float> parseNumber(const std::string& text)
 
 std::string removeWhitespace(const std::string& text)
 {
-    std::string out;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return !isBlank(c); });
+    return trimmed(text);
+}
+
+std::string toTitleCaseWithPunct(const std::string& text)
+{
+    std::string out = text;
+    bool wordStart = true;
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) { // part of a UTF-8 letter: inside a word, left as it is
+            wordStart = false;
+            continue;
+        }
+        c = static_cast<char>(wordStart ? std::toupper(byte) : std::tolower(byte));
+        wordStart = std::isalnum(byte) == 0;
+    }
     return out;
 }
 

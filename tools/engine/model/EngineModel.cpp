@@ -3,6 +3,7 @@
 #include "KslCommandParser.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace zel::engine {
 
@@ -60,6 +61,9 @@ void EngineModel::applyStatement(const KslStatement& s, std::vector<QString>& op
         break;
     case KslStatement::Kind::Action:
         applyAction(s, errors);
+        break;
+    case KslStatement::Kind::Script:
+        m_actions << s.first; // recorded and acknowledged; the stand-in runs no script
         break;
     }
 }
@@ -128,6 +132,8 @@ void EngineModel::applyAction(const KslStatement& s, QStringList& errors)
             deletePath(QStringLiteral("/PARAMETERIZATION/INPUT FIELD:") + s.second.trimmed(), s.line, errors);
         if (s.first == QLatin1String("print"))
             writeHardcopy(s.line, errors);
+        if (s.first == QLatin1String("copy"))
+            copyObject(s.second, s.line, errors);
         return;
     }
     for (const QString& item : s.second.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -168,6 +174,37 @@ void EngineModel::deletePath(const QString& raw, int line, QStringList& errors)
         return;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     m_tree.deleteParam(path.left(slash), path.mid(slash + 1));
+}
+
+// "from=SOURCE, to=TARGET": a new object at TARGET (under an existing parent)
+// with SOURCE's parameters and descendants.
+void EngineModel::copyObject(const QString& arguments, int line, QStringList& errors)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*from\\s*=\\s*(.+?)\\s*,\\s*to\\s*=\\s*(.+?)\\s*$"));
+    const QRegularExpressionMatch match = form.match(arguments);
+    const QString sourcePath = match.hasMatch() ? EngineTree::normalizePath(match.captured(1)) : QString();
+    const QString targetPath = match.hasMatch() ? EngineTree::normalizePath(match.captured(2)) : QString();
+    const EngineObject* source = sourcePath.isEmpty() ? nullptr : m_tree.find(sourcePath);
+    const int slash = targetPath.lastIndexOf(QLatin1Char('/'));
+    const QString parentPath = targetPath.left(slash);
+    EngineObject* parent = parentPath.isEmpty() ? m_tree.root() : m_tree.find(parentPath);
+    const QString last = targetPath.mid(slash + 1);
+    const int colon = last.indexOf(QLatin1Char(':'));
+    const QString type = colon < 0 ? last : last.left(colon);
+    const bool insideSource = targetPath.startsWith(sourcePath + QLatin1Char('/'));
+    if (!source || targetPath.isEmpty() || !parent || type.isEmpty() || m_tree.find(targetPath) || insideSource) {
+        errors << QStringLiteral("line %1: cannot copy \"%2\"").arg(line).arg(arguments.trimmed());
+        return;
+    }
+    copySubtree(source, m_tree.ensureChild(parent, type, colon < 0 ? QString() : last.mid(colon + 1)));
+}
+
+void EngineModel::copySubtree(const EngineObject* source, EngineObject* target)
+{
+    for (const auto& [name, parameter] : source->params)
+        m_tree.setParam(target, name, parameter.value, parameter.set, parameter.external);
+    for (const auto& [path, child] : source->children)
+        copySubtree(child.get(), m_tree.ensureChild(target, child->type, child->name));
 }
 
 } // namespace zel::engine

@@ -37,6 +37,8 @@ private:
     void applyAction(const KslStatement& s, QStringList& errors);
     void deletePath(const QString& path, int line, QStringList& errors);
     void writeHardcopy(int line, QStringList& errors);
+    void copyObject(const QString& arguments, int line, QStringList& errors);
+    void copySubtree(const EngineObject* source, EngineObject* target);
     EngineObject* openObject(EngineObject* parent, const QString& type, const QString& name);
     void closeReplaceBlock(const QString& path);
 

@@ -16,9 +16,10 @@ struct Definitions
         parser.setApplicationDescription(QStringLiteral(
             "Listens on loopback only; port 0 picks a free port. Prints \"PORT n\" once listening,\n"
             "unless -g (the library's command line) named a fixed port.\n"
-            "ZEL_ENGINE_MODEL and ZEL_ENGINE_SCENARIO name the files that --model and --scenario do not."));
+            "ZEL_ENGINE_MODEL and ZEL_ENGINE_SCENARIO name the files that --model and --scenario do not,\n"
+            "ZEL_ENGINE_GENERATE the size --generate does not."));
         parser.addOptions({startedByLibrary, otherMode, port, viewerPort, externalPort, host, model, scenario, record,
-                           trace, help});
+                           generate, trace, help});
     }
 
     QCommandLineParser parser;
@@ -43,6 +44,10 @@ struct Definitions
     const QCommandLineOption record{QStringLiteral("record"),
                                     QStringLiteral("Records actions, host messages and interrupts, one a line."),
                                     QStringLiteral("FILE")};
+    const QCommandLineOption generate{
+        QStringLiteral("generate"),
+        QStringLiteral("Adds a generated model of about N objects in wide branches (\"/CASE:Generated\")."),
+        QStringLiteral("N")};
     const QCommandLineOption trace{QStringLiteral("trace"),
                                    QStringLiteral("Prints every frame in and out on standard error.")};
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -78,6 +83,17 @@ bool takePort(const Definitions& definitions, const QCommandLineOption& option, 
     return true;
 }
 
+// A model size: a whole number above 0.
+bool takeSize(const QString& text, int* out)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0)
+        return false;
+    *out = value;
+    return true;
+}
+
 } // namespace
 
 bool EngineOptions::parse(const QStringList& arguments, EngineOptions* out, QString* error)
@@ -102,6 +118,11 @@ bool EngineOptions::parse(const QStringList& arguments, EngineOptions* out, QStr
     options.scenarioFile = parser.value(definitions.scenario);
     options.modelFile = parser.value(definitions.model);
     options.recordFile = parser.value(definitions.record);
+    if (parser.isSet(definitions.generate) && !takeSize(parser.value(definitions.generate), &options.generatedObjects)) {
+        *error = QStringLiteral("option \"--generate\" needs a number of objects above 0, not \"%1\"")
+                     .arg(parser.value(definitions.generate));
+        return false;
+    }
     options.trace = parser.isSet(definitions.trace);
     options.help = parser.isSet(definitions.help);
     *out = options;
@@ -113,12 +134,20 @@ QString EngineOptions::usage()
     return Definitions().parser.helpText();
 }
 
-void EngineOptions::takeFilesFromEnvironment(const QProcessEnvironment& environment)
+bool EngineOptions::takeFilesFromEnvironment(const QProcessEnvironment& environment, QString* error)
 {
     if (modelFile.isEmpty())
         modelFile = environment.value(QStringLiteral("ZEL_ENGINE_MODEL"));
     if (scenarioFile.isEmpty())
         scenarioFile = environment.value(QStringLiteral("ZEL_ENGINE_SCENARIO"));
+    const QString generate = environment.value(QStringLiteral("ZEL_ENGINE_GENERATE"));
+    if (generatedObjects > 0 || generate.isEmpty())
+        return true;
+    if (takeSize(generate, &generatedObjects))
+        return true;
+    if (error)
+        *error = QStringLiteral("ZEL_ENGINE_GENERATE needs a number of objects above 0, not \"%1\"").arg(generate);
+    return false;
 }
 
 } // namespace zel::engine

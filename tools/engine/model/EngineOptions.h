@@ -17,6 +17,7 @@ struct EngineOptions
     QString scenarioFile;
     QString modelFile;
     QString recordFile;      // actions, host messages and interrupts, one a line
+    int generatedObjects = 0; // above 0: a generated model of about this many objects is added at start
     bool trace = false;
     bool help = false;
     bool startedByLibrary = false; // -g: the library's command line, whose starter knows the port
@@ -30,8 +31,10 @@ struct EngineOptions
     static QString usage();
 
     // The library starts the engine with a fixed command line: ZEL_ENGINE_MODEL
-    // and ZEL_ENGINE_SCENARIO name the files the command line did not.
-    void takeFilesFromEnvironment(const QProcessEnvironment& environment);
+    // and ZEL_ENGINE_SCENARIO name the files the command line did not, and
+    // ZEL_ENGINE_GENERATE the generated model's size; false with *error set
+    // when that size is not a number above 0.
+    bool takeFilesFromEnvironment(const QProcessEnvironment& environment, QString* error = nullptr);
 };
 
 } // namespace zel::engine

@@ -30,6 +30,8 @@ KslStatement KslCommandParser::parseLine(const QString& raw, int number, QString
         *error = QStringLiteral("line %1: a NUL character in \"%2\"").arg(number).arg(shown);
         return {Kind::End, QString(), QString(), number};
     }
+    if (line.startsWith(QLatin1Char('!'))) // a script statement or a macro call, kept whole
+        return {Kind::Script, line, QString(), number};
     if (line.startsWith(QLatin1Char('>'))) {
         const QString body = line.mid(1).trimmed();
         const int blank = body.indexOf(QLatin1Char(' '));

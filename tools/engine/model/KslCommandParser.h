@@ -10,7 +10,7 @@ namespace zel::engine {
 // One statement of a KSL command text.
 struct KslStatement
 {
-    enum class Kind { Object, Parameter, End, Action };
+    enum class Kind { Object, Parameter, End, Action, Script };
     Kind kind;
     QString first;  // object type, parameter name or action verb
     QString second; // object name (empty: singleton), parameter value or action arguments

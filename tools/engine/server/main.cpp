@@ -3,6 +3,7 @@
 #include "EngineOptions.h"
 #include "EngineSession.h"
 #include "FrameTracer.h"
+#include "GeneratedModel.h"
 #include "LoopbackListener.h"
 #include "ModelFile.h"
 #include "Scenario.h"
@@ -76,7 +77,10 @@ int main(int argc, char** argv)
         std::cerr << "engine: " << error.toStdString() << '\n' << EngineOptions::usage().toStdString();
         return usageError;
     }
-    options.takeFilesFromEnvironment(QProcessEnvironment::systemEnvironment());
+    if (!options.takeFilesFromEnvironment(QProcessEnvironment::systemEnvironment(), &error)) {
+        std::cerr << "engine: " << error.toStdString() << std::endl;
+        return usageError;
+    }
     if (options.help) {
         std::cout << EngineOptions::usage().toStdString();
         return 0;
@@ -88,6 +92,8 @@ int main(int argc, char** argv)
     EngineModel model(definition);
     if (!reportErrors(options.modelFile, model.applyKsl(definition.ksl)))
         return usageError;
+    if (options.generatedObjects > 0)
+        model.applyKsl(GeneratedModel::ksl(options.generatedObjects));
     model.tree().commit();
 
     LoopbackListener listener;

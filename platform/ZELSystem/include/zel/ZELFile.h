@@ -18,6 +18,8 @@ public:
     std::string getFilename() const;
     // The text after the last "." of getFilename(), or empty when it has none.
     std::string getExtension() const;
+    // getFilename() without its last "." and what follows it.
+    std::string getShortBasename() const;
 
     // Every backslash turned into a forward slash.
     static std::string convertToUnixSlashes(const std::string& path);

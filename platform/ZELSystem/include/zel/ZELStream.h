@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ios>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -27,6 +28,14 @@ public:
     // Reads up to size bytes at the read position and moves past them;
     // returns how many were read (0 at the end of the file or on an error).
     std::int64_t read(char* data, std::int64_t size);
+
+    // The whole file from its start, as bytes; empty when the stream is not open.
+    std::string getFileAsString();
+    // The file's lines without their line ends ("\n" or "\r\n"); a last line
+    // without a line end counts too.
+    std::vector<std::string> getFileAsVector();
+    // Closes the file; the stream reads nothing afterwards.
+    void close();
 
 private:
     int m_fd = -1;

@@ -26,10 +26,15 @@ std::vector<std::string> splitValue(const std::string& text, char separator);
 // piece after a final separator: "a\n\nb\n" gives "a", "" and "b".
 std::vector<std::string> stringToVectorUntrimmed(const std::string& text, char separator);
 
-// The text without any white space: "1 [ m s^-1 ]" -> "1[ms^-1]".
+// The text without white space at either end; inner blanks stay: " Copy 2 of x " -> "Copy 2 of x".
 std::string removeWhitespace(const std::string& text);
 // The text trimmed, each inner run of white space made one blank.
 std::string simplifyWhitespace(const std::string& text);
+
+// Each word with a capital first letter and the rest in lower case; words
+// start after blanks and punctuation: "CLIP PLANE" -> "Clip Plane",
+// "USER-DEFINED" -> "User-Defined". Bytes of UTF-8 letters are left as they are.
+std::string toTitleCaseWithPunct(const std::string& text);
 
 // The decimal text of the number ("-12").
 std::string toString(int value);

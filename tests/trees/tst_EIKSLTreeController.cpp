@@ -1,0 +1,189 @@
+#include "TestMain.h"
+
+#include "CerrCapture.h"
+#include "ChildRun.h"
+#include "EngineInterfaceFixture.h"
+#include "EngineProcess.h"
+
+#include <zel/EIKSLTreeController.h>
+#include <zel/KSLPath.h>
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const s_model = "[KSL]\n"
+                            "FLOW:F\n"
+                            "  DOMAIN:D\n"
+                            "    Temperature = 320\n"
+                            "    BOUNDARY:in\n"
+                            "      Location = left\n"
+                            "    END\n"
+                            "  END\n"
+                            "  DOMAIN:D 2\n"
+                            "    Temperature = 300\n"
+                            "  END\n"
+                            "  DOMAIN:D2\n"
+                            "    Temperature = 280\n"
+                            "  END\n"
+                            "END\n";
+
+std::vector<zel::KSLPath> toPaths(const QStringList& texts)
+{
+    std::vector<zel::KSLPath> paths;
+    for (const QString& text : texts)
+        paths.emplace_back(text.toStdString());
+    return paths;
+}
+
+} // namespace
+
+// The commands the controller sends, as the stand-in engine receives them
+// over its socket, and the engine's tree following them.
+class tst_EIKSLTreeController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sentTexts_data();
+    void sentTexts();
+    void engineTreeFollows();
+    void missingEngineEndsTheProgram();
+
+private:
+    QStringList commandsSince(int from);
+    bool waitForUpdate(const std::function<void()>& send);
+
+    std::unique_ptr<TracedEngine> m_engine;
+    std::unique_ptr<EngineInterfaceFixture> m_api;
+};
+
+void tst_EIKSLTreeController::initTestCase()
+{
+    if (ChildRun::isChild())
+        return; // the child needs no engine
+    m_engine = std::make_unique<TracedEngine>(s_model, QByteArray());
+    QVERIFY2(m_engine->started, qPrintable(m_engine->process.errorText()));
+    m_api = std::make_unique<EngineInterfaceFixture>(m_engine->process.port());
+}
+
+// The command texts the engine received after the first `from` requests.
+QStringList tst_EIKSLTreeController::commandsSince(int from)
+{
+    QStringList commands;
+    for (const QString& request : requestsBeforeSentinel(*m_engine, m_api->engine, from)) {
+        if (request.startsWith(QLatin1String("SKSL ")))
+            commands << request.mid(5);
+    }
+    return commands;
+}
+
+bool tst_EIKSLTreeController::waitForUpdate(const std::function<void()>& send)
+{
+    QSignalSpy updated(m_api->engine, &RemoteEngineInterface::updateObjectLists);
+    send();
+    return updated.wait(5000);
+}
+
+void tst_EIKSLTreeController::sentTexts_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("reported");
+
+    QTest::newRow("copy beside the source")
+        << "copy" << QStringList{"/FLOW:F/DOMAIN:D", "/FLOW:F/DOMAIN:D3"}
+        << QStringList{">copy from=/FLOW:F/DOMAIN:D, to=/FLOW:F/DOMAIN:D3"} << QStringList();
+    QTest::newRow("copy under another parent")
+        << "copy" << QStringList{"/FLOW:F/DOMAIN:D/BOUNDARY:in", "/FLOW:F/DOMAIN:D2/BOUNDARY:out"}
+        << QStringList{">copy from=/FLOW:F/DOMAIN:D/BOUNDARY:in, to=/FLOW:F/DOMAIN:D2/BOUNDARY:out"}
+        << QStringList();
+    QTest::newRow("delete one") << "delete" << QStringList{"/FLOW:F/DOMAIN:D2"}
+                                << QStringList{">delete /FLOW:F/DOMAIN:D2"} << QStringList();
+    QTest::newRow("delete in ascending order")
+        << "delete" << QStringList{"/FLOW:F/DOMAIN:D2", "/FLOW:F/DOMAIN:D"}
+        << QStringList{">delete /FLOW:F/DOMAIN:D, /FLOW:F/DOMAIN:D2"} << QStringList();
+    QTest::newRow("a child goes with its parent, given first or last")
+        << "delete" << QStringList{"/FLOW:F/DOMAIN:D/BOUNDARY:in", "/FLOW:F/DOMAIN:D", "/FLOW:F/DOMAIN:D2"}
+        << QStringList{">delete /FLOW:F/DOMAIN:D, /FLOW:F/DOMAIN:D2"} << QStringList();
+    // As plain text "D 2" sorts between "D" and "D/BOUNDARY:in".
+    QTest::newRow("descendants found by components, not by text")
+        << "delete" << QStringList{"/FLOW:F/DOMAIN:D 2", "/FLOW:F/DOMAIN:D/BOUNDARY:in", "/FLOW:F/DOMAIN:D"}
+        << QStringList{">delete /FLOW:F/DOMAIN:D, /FLOW:F/DOMAIN:D 2"} << QStringList();
+    QTest::newRow("a grandchild goes with its grandparent")
+        << "delete" << QStringList{"/FLOW:F/DOMAIN:D/BOUNDARY:in", "/FLOW:F"}
+        << QStringList{">delete /FLOW:F"} << QStringList();
+    QTest::newRow("the same path twice is sent twice")
+        << "delete" << QStringList{"/FLOW:F/DOMAIN:D2", "/FLOW:F/DOMAIN:D/BOUNDARY:in", "/FLOW:F/DOMAIN:D2"}
+        << QStringList{">delete /FLOW:F/DOMAIN:D/BOUNDARY:in, /FLOW:F/DOMAIN:D2, /FLOW:F/DOMAIN:D2"}
+        << QStringList();
+    QTest::newRow("an empty list is reported and sends nothing")
+        << "delete" << QStringList() << QStringList()
+        << QStringList{"Expectation failed: ! p_list.empty()", "Expectation failed: ! items.empty()"};
+}
+
+void tst_EIKSLTreeController::sentTexts()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, reported);
+
+    zel::EIKSLTreeController controller(m_api->engine);
+    const int before = requestsBeforeSentinel(*m_engine, m_api->engine, 0).size() + 1;
+    CerrCapture errors;
+    if (operation == QLatin1String("copy"))
+        controller.copyObject(zel::KSLPath(paths[0].toStdString()), zel::KSLPath(paths[1].toStdString()));
+    else
+        controller.deleteObjects(toPaths(paths));
+    const QString errorText = QString::fromStdString(errors.text());
+
+    QCOMPARE(commandsSince(before), sent);
+    for (const QString& report : reported)
+        QVERIFY2(errorText.contains(report), qPrintable(errorText));
+    if (reported.isEmpty())
+        QCOMPARE(errorText, QString());
+    // Put back what the row deleted, for the next one.
+    QVERIFY(waitForUpdate([&] { m_api->engine->sendKSL(QString::fromLatin1(s_model).section('\n', 1)); }));
+}
+
+void tst_EIKSLTreeController::engineTreeFollows()
+{
+    zel::EIKSLTreeController controller(m_api->engine);
+    QVERIFY(waitForUpdate([&] {
+        controller.copyObject(zel::KSLPath("/FLOW:F/DOMAIN:D"), zel::KSLPath("/FLOW:F/DOMAIN:copy"));
+    }));
+    QVERIFY(m_api->engine->doesObjectExist("/FLOW:F/DOMAIN:D"));
+    QVERIFY(m_api->engine->doesObjectExist("/FLOW:F/DOMAIN:copy/BOUNDARY:in"));
+    QCOMPARE(m_api->engine->getObjectParamValueByPath("/FLOW:F/DOMAIN:copy/BOUNDARY:in", "Location"),
+             QStringLiteral("left"));
+
+    QVERIFY(waitForUpdate([&] {
+        controller.deleteObjects(toPaths({"/FLOW:F/DOMAIN:copy/BOUNDARY:in", "/FLOW:F/DOMAIN:copy", "/FLOW:F/DOMAIN:D2"}));
+    }));
+    QVERIFY(!m_api->engine->doesObjectExist("/FLOW:F/DOMAIN:copy"));
+    QVERIFY(!m_api->engine->doesObjectExist("/FLOW:F/DOMAIN:D2"));
+    QVERIFY(m_api->engine->doesObjectExist("/FLOW:F/DOMAIN:D/BOUNDARY:in"));
+}
+
+// A controller without an engine interface is a programming error that ends
+// the program at its first request.
+void tst_EIKSLTreeController::missingEngineEndsTheProgram()
+{
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            zel::EIKSLTreeController controller(nullptr);
+            controller.copyObject(zel::KSLPath("/A:a"), zel::KSLPath("/A:b"));
+        },
+        "ASSERTION FAILED: m_ei (");
+}
+
+ZEL_TEST_MAIN(tst_EIKSLTreeController)
+
+#include "tst_EIKSLTreeController.moc"
