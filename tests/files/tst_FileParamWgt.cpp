@@ -181,6 +181,10 @@ void tst_FileParamWgt::confirming()
     QTRY_VERIFY(field->hasFocus());
     typeText(field, typed);
     QSignalSpy stateSpy(m_row, &ParamWgt::stateChanged);
+    // Return announces itself once the typed name was applied (or refused); losing the focus does not.
+    QStringList valuesAtReturn;
+    QObject listening;
+    connect(m_row, &FileParamWgt::returnPressed, &listening, [&] { valuesAtReturn << m_row->getValue(); });
 
     ModalScript script(box.isEmpty() ? std::vector<std::pair<QString, ModalScript::Action>>()
                                      : std::vector<std::pair<QString, ModalScript::Action>>{
@@ -196,6 +200,7 @@ void tst_FileParamWgt::confirming()
         reported << args.at(0).toString();
     QCOMPARE(reported, states);
     QCOMPARE(script.seen, box.isEmpty() ? QStringList() : QStringList{"fileNameError: " + box});
+    QCOMPARE(valuesAtReturn, byFocus ? QStringList() : QStringList{value});
     QCOMPARE(m_validator->seen.back(), typed.toStdString());
     // A refused name stays shown for mending, but is never the row's value.
     QCOMPARE(field->text(), typed);

@@ -3,6 +3,8 @@
 #include "EngineModel.h"
 #include "GeneratedModel.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -42,6 +44,7 @@ class tst_EngineModel : public QObject
 private slots:
     void applyKsl_data();
     void applyKsl();
+    void printWritesAPlaceholderPicture();
     void normalizePath_data();
     void normalizePath();
     void changeSetsAreNumbered();
@@ -178,6 +181,26 @@ void tst_EngineModel::changeSetsAreNumbered()
     QCOMPARE(model.tree().commit(), 1); // a script line sets no parameter and opens no object
     model.applyKsl("> delete /A:a/x");
     QCOMPARE(model.tree().commit(), 2);
+}
+
+void tst_EngineModel::printWritesAPlaceholderPicture()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath("shot.png");
+    EngineModel model;
+    QCOMPARE(model.applyKsl(">print"), QStringList()); // no file name: nothing to write
+    QCOMPARE(model.applyKsl("HARDCOPY:\n  Hardcopy Filename = " + picture + "\nEND\n>print"), QStringList());
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.startsWith("P6\n8 8\n255\n"));
+    QCOMPARE(written.size(), 11 + 8 * 8 * 3);
+
+    const QString unwritable = dir.filePath("missing/shot.png");
+    QCOMPARE(model.applyKsl("HARDCOPY:\n  Hardcopy Filename = " + unwritable + "\nEND\n>print"),
+             QStringList{"line 4: cannot write the picture \"" + unwritable + "\""});
+    QCOMPARE(model.actions().count(">print"), 3);
 }
 
 void tst_EngineModel::generatedModelHasWideBranches_data()

@@ -43,7 +43,8 @@ public slots:
 signals:
     void overwriteFile(); // for derived rows; never emitted here
     void filenameChanged(QString);
-    void returnPressed(); // after a name chosen with "Browse" was applied
+    // After Return in the field or a name chosen with "Browse", once the name was applied.
+    void returnPressed();
 
 protected:
     bool doSetValue(const QString& value) override;
@@ -54,6 +55,7 @@ private slots:
     void selectFile();
     void setFilename(QString p_filename);
     void returnPress();
+    void returnKey();
 
 private:
     QString m_fileType;

@@ -3,7 +3,6 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/KSLObjectEditor.h
   include/zel/KSLBranchEditor.h
   include/zel/ObjectEditControllerBase.h
-  include/zel/PrintEditor.h
   include/zel/KSLEditor.h
   include/zel/KSLImportInterface.h
   include/zel/KSLSyntaxHighlighter.h
@@ -16,7 +15,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/editors/ObjectEditControllerBase.cpp
   src/editors/ObjectKeys.cpp
   src/editors/ObjectKeys.h
-  src/editors/PrintEditor.cpp
   src/editors/FullNameValidator.cpp
   src/editors/StopPicking.h
   src/editors/KSLEditor.cpp

@@ -29,7 +29,7 @@ FileParamWgt::FileParamWgt(const QString& fileType, const QString& fileName, QWi
     // Receivers of filenameChanged see the value before the new text.
     connect(m_lineEdit, &QLineEdit::textChanged, this, &FileParamWgt::filenameChanged);
     connect(m_lineEdit, &QLineEdit::textChanged, this, &FileParamWgt::setFilename);
-    connect(m_lineEdit, &QLineEdit::returnPressed, this, &FileParamWgt::returnPress);
+    connect(m_lineEdit, &QLineEdit::returnPressed, this, &FileParamWgt::returnKey);
     m_lineEdit->installEventFilter(this);
 
     m_browseButton->setObjectName(QStringLiteral("browse"));
@@ -111,6 +111,12 @@ void FileParamWgt::returnPress()
     const QString text = m_lineEdit->text();
     setValue(text);
     valueChange(text);
+}
+
+void FileParamWgt::returnKey()
+{
+    returnPress();
+    emit returnPressed();
 }
 
 bool FileParamWgt::eventFilter(QObject* watched, QEvent* event)

@@ -15,6 +15,7 @@
 #include <zel/StringConversions.h>
 #include <zel/ZELAssert.h>
 
+#include "shell/HardcopyDefaults.h"
 #include "shell/SplashScreen.h"
 
 #include <QApplication>
@@ -68,8 +69,10 @@ AppWindowBase::~AppWindowBase()
     delete m_progressCustomisation;
     delete m_splash; // a splash screen never hidden is a top-level widget of its own
     // A late baseInstance() must meet the assertion, not a destroyed window.
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        zel::HardcopyDefaults::setCaseNameSource({});
+    }
     MainWindowServices::unregisterInstance(this);
 }
 
@@ -81,6 +84,7 @@ void AppWindowBase::registerInstance(AppWindowBase* window)
         std::exit(-1);
     }
     s_instance = window;
+    zel::HardcopyDefaults::setCaseNameSource([window] { return window->getCaseName(); });
     MainWindowServices::registerInstance(window);
 }
 

@@ -4,6 +4,7 @@
 #include "core/LabelWidth.h"
 #include "core/StoreExpressionPopups.h"
 #include "core/StoreImages.h"
+#include "shell/HardcopyDefaults.h"
 #include "files/StoreFileDialog.h"
 #include "preferences/RemoteHostUse.h"
 
@@ -71,6 +72,7 @@ ConfigStoreBase::~ConfigStoreBase()
         zel::StoreExpressionPopups::setSources({}, {});
         zel::StoreImages::setTypeIconSource({});
         zel::StoreFileDialog::setSources({}, {});
+        zel::HardcopyDefaults::setStoreSources({}, {});
         zel::RemoteHostUse::setSource({});
     }
 }
@@ -95,6 +97,8 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     zel::StoreImages::setTypeIconSource([store](const QString& type) { return store->getIconForType(type); });
     zel::StoreFileDialog::setSources([store] { return store->getBaseFileDialog(); },
                                      [store] { store->destroyFileDialog(); });
+    zel::HardcopyDefaults::setStoreSources([store] { return store->getAppName(); },
+                                           [store](const QString& type) { return store->getSaveFileDefaultDir(type); });
     zel::RemoteHostUse::setSource([store] { return store->getUseRemoteHost(); });
 }
 

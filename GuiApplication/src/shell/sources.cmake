@@ -21,6 +21,10 @@ target_sources(ZELGuiApplication PRIVATE
   src/shell/TextView.cpp
   include/zel/IntParamWgt.h
   src/shell/IntParamWgt.cpp
+  include/zel/PrintEditor.h
+  src/shell/PrintEditor.cpp
+  src/shell/HardcopyDefaults.cpp
+  src/shell/HardcopyDefaults.h
   include/zel/WidgetFactory.h
   src/shell/WidgetFactory.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "KslCommandParser.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace zel::engine {
@@ -129,12 +130,35 @@ void EngineModel::applyAction(const KslStatement& s, QStringList& errors)
         // A host parameter left without bound parameters goes with its INPUT FIELD.
         if (s.first == QLatin1String("deleteQXParam") && !s.second.trimmed().isEmpty())
             deletePath(QStringLiteral("/PARAMETERIZATION/INPUT FIELD:") + s.second.trimmed(), s.line, errors);
+        if (s.first == QLatin1String("print"))
+            writeHardcopy(s.line, errors);
         if (s.first == QLatin1String("copy"))
             copyObject(s.second, s.line, errors);
         return;
     }
     for (const QString& item : s.second.split(QLatin1Char(','), Qt::SkipEmptyParts))
         deletePath(item.trimmed(), s.line, errors);
+}
+
+// The engine has no viewer: ">print" writes a small grey placeholder picture
+// (a binary PPM, whatever the extension) at "/HARDCOPY"'s file name, when set.
+void EngineModel::writeHardcopy(int line, QStringList& errors)
+{
+    const EngineObject* hardcopy = m_tree.find(QStringLiteral("/HARDCOPY"));
+    QString fileName;
+    if (hardcopy) {
+        const auto name = hardcopy->params.find(QStringLiteral("Hardcopy Filename"));
+        if (name != hardcopy->params.end())
+            fileName = name->second.value.trimmed();
+    }
+    if (fileName.isEmpty())
+        return; // an action like any other
+    constexpr int c_side = 8;
+    QByteArray picture = QByteArrayLiteral("P6\n8 8\n255\n");
+    picture.append(QByteArray(c_side * c_side * 3, char(0x80)));
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(picture) != picture.size())
+        errors << QStringLiteral("line %1: cannot write the picture \"%2\"").arg(line).arg(fileName);
 }
 
 // A path names an object, or else a parameter: object path, "/", name.

@@ -36,6 +36,7 @@ private:
     EngineObject* openBlock(const QString& path, int line, QStringList& errors);
     void applyAction(const KslStatement& s, QStringList& errors);
     void deletePath(const QString& path, int line, QStringList& errors);
+    void writeHardcopy(int line, QStringList& errors);
     void copyObject(const QString& arguments, int line, QStringList& errors);
     void copySubtree(const EngineObject* source, EngineObject* target);
     EngineObject* openObject(EngineObject* parent, const QString& type, const QString& name);
