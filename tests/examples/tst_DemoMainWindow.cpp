@@ -238,7 +238,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
     QStringList top;
     for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
         top << static_cast<zel::KSLTreeItem*>(tree->view()->topLevelItem(i))->getPath();
@@ -261,7 +261,7 @@ void tst_DemoMainWindow::treeFollowsTheCache()
     QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
 
     f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 16);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 18);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
              (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
@@ -277,7 +277,7 @@ void tst_DemoMainWindow::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
     auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
@@ -321,8 +321,9 @@ void tst_DemoMainWindow::visibilityCheckBoxSwitchesTheObject()
     QTRY_VERIFY(f.engine->isIdle());
     QTreeWidgetItem* outline = tree->itemForPath("/WIREFRAME:Domain Outline");
     QTreeWidgetItem* mesh = tree->itemForPath("/WIREFRAME:Mesh Lines");
-    QCOMPARE(outline->checkState(0), Qt::Checked);
-    QCOMPARE(mesh->checkState(0), Qt::Unchecked);
+    tree->view()->scrollToItem(mesh); // boxes come with the rows' first paint
+    QTRY_COMPARE(outline->checkState(0), Qt::Checked);
+    QTRY_COMPARE(mesh->checkState(0), Qt::Unchecked);
     QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Pressure")->data(0, Qt::CheckStateRole).isValid());
 
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
@@ -350,7 +351,7 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
     auto* title = tree->findChild<QLabel*>(QStringLiteral("headerTitle"));
     QVERIFY(title && title->isVisible());
@@ -432,7 +433,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     tree->view()->setFocus();
@@ -445,7 +446,7 @@ void tst_DemoMainWindow::deleteKeyDeletesTheSelectedObject()
     QCOMPARE(sent.count(), 1);
     QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
-    QCOMPARE(tree->view()->topLevelItemCount(), 16);
+    QCOMPARE(tree->view()->topLevelItemCount(), 18);
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
@@ -457,7 +458,7 @@ void tst_DemoMainWindow::returnOpensTheEditorAtItsFirstRow()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(params->editor());
     tree->view()->setFocus();
     tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
@@ -481,7 +482,7 @@ void tst_DemoMainWindow::selectedObjectShowsItsPanel()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
 
     QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
     tree->view()->setCurrentItem(pressure->child(1)); // a parameter item selects its object
@@ -1073,7 +1074,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -1088,7 +1089,7 @@ void tst_DemoMainWindow::solveShowsProgress()
     QVERIFY(!progress->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
     QVERIFY(progress->isHidden());
-    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
+    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
     // The steps go to the log pane, shown from then on.
     QVERIFY(f.window.logPane()->isVisible());
     QVERIFY2(f.window.logText().contains(QStringLiteral("Solving (")), qPrintable(f.window.logText()));
@@ -1334,7 +1335,7 @@ void tst_DemoMainWindow::treeShowsIconsTipsAndStates()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
     f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
@@ -1343,9 +1344,10 @@ void tst_DemoMainWindow::treeShowsIconsTipsAndStates()
     auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
     auto* temperature = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     auto* library = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/LIBRARY"));
+    tree->view()->scrollToItem(pressure, QAbstractItemView::PositionAtCenter); // rows are presented when painted
     QTRY_COMPARE(library->getState(), QString::fromStdString(TreeView::c_nonEdit));
     QCOMPARE(library->text(), QStringLiteral("LIBRARY"));
-    QCOMPARE(pressure->text(), QStringLiteral("Pressure"));
+    QTRY_COMPARE(pressure->text(), QStringLiteral("Pressure"));
     QVERIFY(!static_cast<QTreeWidgetItem*>(pressure)->icon(0).isNull());
     QCOMPARE(pressure->getState(), ObjectTreeView::changedState());
     QCOMPARE(temperature->getState(), zel::KSLObjectTree::completeState());
@@ -1368,7 +1370,7 @@ void tst_DemoMainWindow::contextMenuRunsTheTreesActions()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
 
     {
@@ -1439,7 +1441,7 @@ void tst_DemoMainWindow::selectionModesFromTheContextMenu()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
     QCOMPARE(tree->selectionMode(), TreeView::SingleSelectionMode);
 
@@ -1473,7 +1475,7 @@ void tst_DemoMainWindow::treeDataAsKSLOpensReadOnly()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 17);
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
 
     QString text;
