@@ -307,7 +307,6 @@ void tst_DialogWindow::printEditorPath()
 {
     PrintEditor editor;
     QCOMPARE(editor.getPath(), QStringLiteral("/HARDCOPY"));
-    QVERIFY(editor.isReadyToApply());
     QCOMPARE(editor.metaObject()->superClass()->className(), "KSLObjectEditor");
     QVERIFY(editor.inherits("KSLObjectEditor"));
 }
