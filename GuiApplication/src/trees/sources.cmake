@@ -18,6 +18,9 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeView.h
   include/zel/EIKSLTreeController.h
   include/zel/TreeBranchController.h
+  include/zel/StandardTreeActionHelper.h
+  include/zel/StandardTreeActionFactoryBase.h
+  include/zel/StandardTreeActionFactory.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -36,4 +39,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/TreeBranchController.cpp
   src/trees/CopyNames.h
   src/trees/CopyNames.cpp
+  src/trees/StandardTreeActionHelper.cpp
+  src/trees/StandardTreeActions.h
+  src/trees/StandardTreeActions.cpp
+  src/trees/StandardTreeActionFactory.cpp
 )
