@@ -15,6 +15,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeModelAvailability.h
   include/zel/TreeMenu.h
   include/zel/KSLTreeAdaptor.h
+  include/zel/KSLTreeWgt.h
   include/zel/TreeView.h
   include/zel/EIKSLTreeController.h
   include/zel/TreeBranchController.h
@@ -30,6 +31,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/TreePresentation.cpp
   src/trees/TreeMenu.cpp
   src/trees/KSLTreeAdaptor.cpp
+  src/trees/KSLTreeWgt.cpp
   src/trees/TreeView.cpp
   src/trees/TreeViewSelection.cpp
   src/trees/EIKSLTreeController.cpp
