@@ -16,6 +16,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeMenu.h
   include/zel/TreeToolbar.h
   include/zel/KSLTreeAdaptor.h
+  include/zel/KSLTreeWgt.h
   include/zel/TreeView.h
   include/zel/EIKSLTreeController.h
   include/zel/TreeBranchController.h
@@ -34,6 +35,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/TreeMenu.cpp
   src/trees/TreeToolbar.cpp
   src/trees/KSLTreeAdaptor.cpp
+  src/trees/KSLTreeWgt.cpp
   src/trees/TreeView.cpp
   src/trees/TreeViewSelection.cpp
   src/trees/EIKSLTreeController.cpp
