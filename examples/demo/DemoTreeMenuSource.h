@@ -24,6 +24,7 @@ class DemoTreeMenuSource : public zel::MenuSource
 {
 public:
     static const char* const c_selectionMenu; // "Selection"
+    static const char* const c_toolbarMenu; // "Tree Tools": the buttons beside the tree
 
     // The renamer carries renames out; not owned.
     DemoTreeMenuSource(ObjectTreeView* tree, zel::refcnt_ptr<const zel::TreeAndLeafReadModel> model,
@@ -61,6 +62,7 @@ private:
     ObjectTreeView* m_tree;
     zel::TreeBranchController m_branches;
     DemoTreeActionFactory m_factory;
+    zel::refcnt_ptr<zel::PathContextAction> m_new;
     zel::refcnt_ptr<zel::PathContextAction> m_edit;
     zel::refcnt_ptr<zel::PathContextAction> m_commandEdit;
     zel::refcnt_ptr<zel::PathContextAction> m_visible;
