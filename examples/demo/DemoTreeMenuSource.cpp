@@ -24,15 +24,17 @@ QString textOf(const zel::KSLPath& path)
 
 } // namespace
 
-DemoTreeMenuSource::DemoTreeMenuSource(ObjectTreeView* tree)
+DemoTreeMenuSource::DemoTreeMenuSource(ObjectTreeView* tree, zel::refcnt_ptr<const zel::TreeAndLeafReadModel> model,
+                                       ObjectRenamerIF* renamer)
     : m_tree(tree)
+    , m_branches(tree)
+    , m_factory(tree, std::move(model), renamer, &m_branches)
 {
     const auto oneObject = [this](const Paths& selection) { return isOneObject(selection); };
+    const auto oneNamedObject = [this](const Paths& selection) { return isOneNamedObject(selection); };
     m_new = zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
         [](const Paths&) { return true; }, [this](const Paths&, QWidget*) { emit m_tree->newObjectRequested(); }));
-    m_edit = zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(oneObject, [this](const Paths& selection, QWidget*) {
-        emit m_tree->editRequested(m_tree->objectPathOf(selection.front()));
-    }));
+    m_edit = m_factory.editAction(false);
     m_commandEdit = zel::refcnt_ptr<zel::PathContextAction>(
         new DemoPathAction(oneObject, [this](const Paths& selection, QWidget*) {
             emit m_tree->commandEditRequested(m_tree->objectPathOf(selection.front()));
@@ -41,18 +43,28 @@ DemoTreeMenuSource::DemoTreeMenuSource(ObjectTreeView* tree)
         [this](const Paths& selection) { return haveVisibility(selection); },
         [this](const Paths& selection) { return areVisible(selection); },
         [this](const Paths& selection, QWidget*) { setVisible(selection, !areVisible(selection)); }));
+    // One validator for every type: the selection given the factory only picks the type.
+    m_renameInPlace = m_factory.renameAction({}, true);
     m_rename = zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
-        [this](const Paths& selection) { return isOneObject(selection) && m_tree->exists(selection.front())
-                                                && !selection.front().isSingleton(); },
+        [this, oneNamedObject](const Paths& selection) {
+            return oneNamedObject(selection) && m_renameInPlace->isApplicable(selection);
+        },
         [this](const Paths& selection, QWidget*) {
             // Once the menu has closed: it would take the focus back from the name editor.
             const QString path = textOf(selection.front());
             QMetaObject::invokeMethod(m_tree, [tree = m_tree, path] { tree->renameInPlace(path); }, Qt::QueuedConnection);
         }));
+    m_renameByDialog = afterMenu(m_factory.renameAction({}, false), oneNamedObject);
+    m_copy = m_factory.copyAction();
+    m_paste = m_factory.pasteAction(true);
+    m_duplicate = m_factory.duplicateAction({}, true);
     // On a parameter row, Delete deletes nothing: the row's object is selected, but it was not chosen.
+    const zel::refcnt_ptr<zel::PathContextAction> remove = m_factory.deleteAction();
     m_delete = zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
         [this](const Paths& selection) { return areObjects(selection) && !m_tree->isParameterRowCurrent(); },
-                           [this](const Paths& selection, QWidget*) { deleteObjects(selection); }));
+        [remove](const Paths& selection, QWidget* parent) { remove->run(selection, parent); }));
+    m_expand = m_factory.expandCollapseBranchAction(true);
+    m_collapse = m_factory.expandCollapseBranchAction(false);
     const auto oneWithVisibility = [this](const Paths& selection) {
         return selection.size() == 1 && haveVisibility(selection);
     };
@@ -63,6 +75,17 @@ DemoTreeMenuSource::DemoTreeMenuSource(ObjectTreeView* tree)
     m_single = selectionModeAction(TreeView::SingleSelectionMode);
     m_extended = selectionModeAction(TreeView::ExtendedSelectionMode);
     m_hierarchical = selectionModeAction(TreeView::HierarchicalSelectionMode);
+}
+
+zel::refcnt_ptr<zel::PathContextAction> DemoTreeMenuSource::afterMenu(zel::refcnt_ptr<zel::PathContextAction> action,
+                                                                      DemoPathAction::Test applicable) const
+{
+    return zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
+        [action, applicable](const Paths& selection) { return applicable(selection) && action->isApplicable(selection); },
+        [tree = m_tree, action](const Paths& selection, QWidget*) {
+            QMetaObject::invokeMethod(tree, [tree, action, selection] { action->run(selection, tree); },
+                                      Qt::QueuedConnection);
+        }));
 }
 
 zel::refcnt_ptr<zel::PathContextAction> DemoTreeMenuSource::selectionModeAction(int mode) const
@@ -97,6 +120,15 @@ void DemoTreeMenuSource::fill(zel::TreeActionContainer* container, const std::st
                          m_commandEdit);
     container->addAction("Visible", QIcon(), "Shows or hides the objects", m_visible);
     container->addAction("Rename", QIcon(), "Renames the object in place", m_rename);
+    container->addAction("Rename...", QIcon(), "Renames the object in a dialog", m_renameByDialog);
+    container->addSeparator();
+    container->addAction("Copy", QIcon(), "Remembers the object for Paste", m_copy);
+    container->addAction("Paste", QIcon(), "Copies the remembered object under this one", m_paste);
+    container->addAction("Duplicate", QIcon(), "Copies the object beside itself", m_duplicate);
+    container->addAction("Delete", QIcon(), "Deletes the objects", m_delete);
+    container->addSeparator();
+    container->addAction("Expand", QIcon(), "Opens the objects and their children", m_expand);
+    container->addAction("Collapse", QIcon(), "Closes the objects and their children", m_collapse);
     container->addSeparator();
     container->addSubMenu(c_selectionMenu, "Selection", QIcon(), "", selection);
 }
@@ -104,6 +136,11 @@ void DemoTreeMenuSource::fill(zel::TreeActionContainer* container, const std::st
 bool DemoTreeMenuSource::isOneObject(const Paths& selection) const
 {
     return selection.size() == 1 && !m_tree->objectPathOf(selection.front()).isEmpty();
+}
+
+bool DemoTreeMenuSource::isOneNamedObject(const Paths& selection) const
+{
+    return isOneObject(selection) && m_tree->exists(selection.front()) && !selection.front().isSingleton();
 }
 
 bool DemoTreeMenuSource::areObjects(const Paths& selection) const
@@ -135,20 +172,4 @@ void DemoTreeMenuSource::setVisible(const Paths& selection, bool on) const
     for (const zel::KSLPath& path : selection)
         state[textOf(path)][QString::fromLatin1(c_visibility)] = on ? QStringLiteral("On") : QStringLiteral("Off");
     m_tree->engine()->setParameters(state, {}, QString());
-}
-
-// Objects inside another selected one go with it.
-void DemoTreeMenuSource::deleteObjects(const Paths& selection) const
-{
-    Paths sorted = selection;
-    std::sort(sorted.begin(), sorted.end());
-    QString command;
-    const zel::KSLPath* deleted = nullptr;
-    for (const zel::KSLPath& path : sorted) {
-        if (deleted && (path == *deleted || path.isParent(*deleted)))
-            continue;
-        command += QStringLiteral("> delete ") + textOf(path) + QLatin1Char('\n');
-        deleted = &path;
-    }
-    m_tree->engine()->sendKSL(command);
 }

@@ -31,11 +31,6 @@ bool isParameterRow(const QTreeWidgetItem* item)
 
 } // namespace
 
-bool ObjectTreeView::FreePaths::isPathAvailable(const zel::KSLPath& path) const
-{
-    return !m_engine->doesObjectExist(textOf(path));
-}
-
 // The model comes after construction: the base would otherwise fill the tree
 // before this class and its presentation exist.
 ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* statusBar, QWidget* parent)
@@ -43,8 +38,7 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
     , m_engine(engine)
     , m_model(zel::EITreeAndLeafModel::create(engine))
     , m_renamer(engine, m_model)
-    , m_menuSource(this)
-    , m_freePaths(engine)
+    , m_menuSource(this, m_model, &m_renamer)
 {
     setHelpId(QStringLiteral("Object Tree"));
     setTreeLabelText(QStringLiteral("Objects"));
@@ -208,7 +202,7 @@ void ObjectTreeView::renameInPlace(const QString& path)
     setCurrentItem(path);
     tree()->clearSelection();
     KSLTreeAdaptor::setSelected(path, true);
-    renameObject(path, QString(), &m_freePaths);
+    m_menuSource.renameInPlaceAction()->run({pathOf(path)}, this);
 }
 
 void ObjectTreeView::keyPressEvent(QKeyEvent* event)

@@ -5,7 +5,6 @@
 #include "DemoTreePresentation.h"
 
 #include <zel/EITreeAndLeafModel.h>
-#include <zel/NameValidatorIF.h>
 #include <zel/ParamMap.h>
 #include <zel/TreeView.h>
 #include <zel/refcnt_ptr.h>
@@ -22,8 +21,7 @@ class RemoteEngineInterface;
 // state. An object with a Visibility parameter has a check box that shows or
 // hides it; double click or Return opens its editor, Delete deletes the
 // selected objects, F2 renames in place, Ctrl+F finds objects by name, and
-// the context menu offers Edit, Visible, Rename, Edit in Command Editor and
-// the selection modes.
+// the context menu offers the actions of DemoTreeMenuSource.
 class ObjectTreeView : public TreeView
 {
     Q_OBJECT
@@ -73,18 +71,6 @@ protected:
     void updateObject(const zel::KSLPath& path) override; // objects only: parameter rows keep their look
 
 private:
-    // A new name is free when no object of the engine has the path.
-    class FreePaths : public zel::NameValidatorIF
-    {
-    public:
-        explicit FreePaths(RemoteEngineInterface* engine) : m_engine(engine) {}
-        bool isValidPath(const zel::KSLPath&) const override { return true; }
-        bool isPathAvailable(const zel::KSLPath& path) const override;
-
-    private:
-        RemoteEngineInterface* m_engine;
-    };
-
     void showParameters(const QString& path, const ParamMap& parameters);
     void showAllParameters();
     void selectAfterRefresh();
@@ -97,7 +83,6 @@ private:
     DemoTreePresentation m_presentation;
     DemoObjectRenamer m_renamer;
     DemoTreeMenuSource m_menuSource;
-    FreePaths m_freePaths;
     QString m_wanted;
     QHash<QString, ParamMap> m_parameters; // of each object with an item, as last shown
     bool m_refreshing = false; // objects added meanwhile are new to the engine, not just opened

@@ -228,6 +228,7 @@ private slots:
     void commandEditorReplacesTheObject();
     void treeShowsIconsTipsAndStates();
     void contextMenuRunsTheTreesActions();
+    void contextMenuCopiesPastesDuplicatesAndDeletes();
     void selectionModesFromTheContextMenu();
     void treeDataAsKSLOpensReadOnly();
 };
@@ -1378,13 +1379,16 @@ void tst_DemoMainWindow::contextMenuRunsTheTreesActions()
         rightClick(tree, "/LIBRARY");
         QTRY_VERIFY(!reader.entries.isEmpty());
         QCOMPARE(reader.entries, (QStringList{"Edit", "Edit in Command Editor", "Visible [ ] (off)", "Rename (off)",
-                                              "Selection"}));
+                                              "Rename... (off)", "Copy", "Paste (off)", "Duplicate (off)", "Delete",
+                                              "Expand", "Collapse", "Selection"}));
     }
     {
         PopupReader reader;
         rightClick(tree, "/WIREFRAME:Domain Outline");
         QTRY_VERIFY(!reader.entries.isEmpty());
-        QCOMPARE(reader.entries, (QStringList{"Edit", "Edit in Command Editor", "Visible [x]", "Rename", "Selection"}));
+        QCOMPARE(reader.entries, (QStringList{"Edit", "Edit in Command Editor", "Visible [x]", "Rename", "Rename...",
+                                              "Copy", "Paste (off)", "Duplicate", "Delete", "Expand", "Collapse",
+                                              "Selection"}));
     }
 
     QTreeWidgetItem* mesh = tree->itemForPath("/WIREFRAME:Mesh Lines");
@@ -1430,6 +1434,70 @@ void tst_DemoMainWindow::contextMenuRunsTheTreesActions()
     QTest::mouseDClick(tree->view()->viewport(), Qt::LeftButton, {}, centre);
     QTRY_VERIFY(f.editing("/SCALAR VARIABLE:Temperature"));
     QTRY_VERIFY(f.window.objectParams()->panel()->isAncestorOf(QApplication::focusWidget()));
+}
+
+// The standard actions from the context menu change the engine, and the tree
+// follows once the engine's update has come: Paste copies the copied object
+// under the chosen one ("Copy of" beside the original), Duplicate copies an
+// object beside itself, Rename... renames in the name dialog, Collapse closes
+// a branch, and the Delete key deletes.
+void tst_DemoMainWindow::contextMenuCopiesPastesDuplicatesAndDeletes()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    const auto shown = [tree](const QString& path) { return tree->view()->find(path, false) != nullptr; };
+    const auto menuClosed = [] { return QApplication::activePopupWidget() == nullptr; };
+
+    const QString contour = QStringLiteral("/CONTOUR:Pressure Contour");
+    const QString surface = contour + QStringLiteral("/ISOSURFACE:Wall Surface");
+    const QString copy = contour + QStringLiteral("/ISOSURFACE:Copy of Wall Surface");
+    tree->view()->expandItem(tree->itemForPath(contour));
+    PopupChooser::choose({"Copy"});
+    rightClick(tree, surface);
+    QTRY_VERIFY(menuClosed());
+    PopupChooser::choose({"Paste"});
+    rightClick(tree, contour);
+    QTRY_VERIFY(shown(copy));
+    QCOMPARE(f.engine->getObjectParamValueByPath(copy, QStringLiteral("Colour Variable")), QStringLiteral("Enthalpy"));
+    QVERIFY(shown(surface));
+
+    PopupChooser::choose({"Duplicate"});
+    rightClick(tree, QStringLiteral("/COORDINATE FRAME:Hub"));
+    QTRY_VERIFY(shown(QStringLiteral("/COORDINATE FRAME:Copy of Hub")));
+    QCOMPARE(tree->view()->topLevelItemCount(), 20);
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/COORDINATE FRAME:Copy of Hub"), QStringLiteral("Axis")),
+             QStringLiteral("Frame 1_X"));
+
+    QString dialogTitle;
+    ModalAnswerer answer(QString(), [&dialogTitle](QWidget* dialog) {
+        dialogTitle = dialog->windowTitle();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Spare Hub"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ok button")), Qt::LeftButton);
+    });
+    PopupChooser::choose({"Rename..."});
+    rightClick(tree, QStringLiteral("/COORDINATE FRAME:Copy of Hub"));
+    QTRY_VERIFY(shown(QStringLiteral("/COORDINATE FRAME:Spare Hub")));
+    QCOMPARE(dialogTitle, QStringLiteral("Rename Copy of Hub"));
+    QTRY_VERIFY(!shown(QStringLiteral("/COORDINATE FRAME:Copy of Hub")));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    PopupChooser::choose({"Collapse"});
+    rightClick(tree, contour);
+    QTRY_VERIFY(!tree->itemForPath(contour)->isExpanded());
+
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/COORDINATE FRAME:Spare Hub")));
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
+    QTRY_VERIFY(!shown(QStringLiteral("/COORDINATE FRAME:Spare Hub")));
+    QCOMPARE(tree->view()->topLevelItemCount(), 19);
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/COORDINATE FRAME:Spare Hub")));
 }
 
 // The "Selection" sub-menu switches the tree's mode; hierarchical selection

@@ -162,6 +162,13 @@ void tst_DemoScript::statesAfterEachBlock_data()
         << QStringList{s_head
                        + QStringLiteral("SCALAR VARIABLE: Dichte\n  Einheit = kg/m³\n  VarMax = 1\n  VarMin = 0\nEND\n")
                        + s_variables + s_wireframes};
+    QFile copyScript(QStringLiteral(ZEL_DEMO_DATA_DIR "/copy-chart.script"));
+    QVERIFY(copyScript.open(QIODevice::ReadOnly));
+    const QString convergence = s_charts.left(s_charts.indexOf(QLatin1String("END\n")) + 4);
+    QTest::newRow("the shipped copy script: a chart copied with its parameters")
+        << QString::fromUtf8(copyScript.readAll())
+        << QStringList{convergence + QString(convergence).replace("CHART: Convergence", "CHART: Copy of Convergence")
+                       + s_model.mid(convergence.size())};
 }
 
 void tst_DemoScript::statesAfterEachBlock()
