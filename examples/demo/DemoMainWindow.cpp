@@ -9,6 +9,7 @@
 #include "DemoPickHandler.h"
 #include "DemoToolRunner.h"
 #include "DemoTreeToolbar.h"
+#include "DemoVariablesPage.h"
 #include "DemoWorkspaces.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
@@ -180,6 +181,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_params = m_workspaces->objectParams();
     m_commandEditor = m_workspaces->commandEditor();
     DemoChartPage::addTo(this, engine, m_workspaces);
+    DemoVariablesPage::addTo(engine, m_workspaces);
     m_splitter->addWidget(m_workspaces);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});
