@@ -14,6 +14,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeViewObserver.h
   include/zel/TreeModelAvailability.h
   include/zel/TreeMenu.h
+  include/zel/TreeToolbar.h
   include/zel/KSLTreeAdaptor.h
   include/zel/TreeView.h
   include/zel/EIKSLTreeController.h
@@ -28,7 +29,10 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/TreeSelectionSentry.cpp
   src/trees/EITreeAndLeafModel.cpp
   src/trees/TreePresentation.cpp
+  src/trees/ExternalPath.h
+  src/trees/ExternalPath.cpp
   src/trees/TreeMenu.cpp
+  src/trees/TreeToolbar.cpp
   src/trees/KSLTreeAdaptor.cpp
   src/trees/TreeView.cpp
   src/trees/TreeViewSelection.cpp
