@@ -3,6 +3,7 @@
 #include "CommandEditorPage.h"
 #include "DemoEditController.h"
 #include "DemoChartPage.h"
+#include "DemoMacrosPage.h"
 #include "DemoExpressionPane.h"
 #include "DemoFileDialog.h"
 #include "DemoOptionsDialog.h"
@@ -182,6 +183,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_commandEditor = m_workspaces->commandEditor();
     DemoChartPage::addTo(this, engine, m_workspaces);
     DemoVariablesPage::addTo(engine, m_workspaces);
+    DemoMacrosPage::addTo(m_workspaces, engine, getStatusBar());
     m_splitter->addWidget(m_workspaces);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});
