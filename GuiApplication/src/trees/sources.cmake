@@ -20,6 +20,9 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeView.h
   include/zel/EIKSLTreeController.h
   include/zel/TreeBranchController.h
+  include/zel/StandardTreeActionHelper.h
+  include/zel/StandardTreeActionFactoryBase.h
+  include/zel/StandardTreeActionFactory.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -42,4 +45,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/TreeBranchController.cpp
   src/trees/CopyNames.h
   src/trees/CopyNames.cpp
+  src/trees/StandardTreeActionHelper.cpp
+  src/trees/StandardTreeActions.h
+  src/trees/StandardTreeActions.cpp
+  src/trees/StandardTreeActionFactory.cpp
 )
