@@ -23,6 +23,8 @@ QString macrosDir()
     return QDir(QString::fromUtf8(ZEL_DEMO_DATA_DIR)).filePath(QStringLiteral("macros"));
 }
 
+} // namespace
+
 // The runner with the demo's own way of loading: its macros keep their
 // reports beside them.
 class DemoMacroRunner : public MacroCalculator
@@ -36,29 +38,31 @@ public:
     void load(const QString& file) { loadMacro(file, true, QFileInfo(file).absolutePath()); }
 };
 
-} // namespace
-
 DemoMacrosPage::DemoMacrosPage(RemoteEngineInterface* engine, QStatusBar* statusBar, QWidget* parent)
     : QWidget(parent)
 {
-    auto* runner = new DemoMacroRunner(&m_factory, this);
-    m_runner = runner;
+    m_runner = new DemoMacroRunner(&m_factory, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(runner);
+    layout->addWidget(m_runner);
 
     // Calculate has just sent the shown form's call: the status bar repeats it.
-    auto* calculate = runner->findChild<QPushButton*>(QStringLiteral("calculateButton"));
+    auto* calculate = m_runner->findChild<QPushButton*>(QStringLiteral("calculateButton"));
     connect(calculate, &QPushButton::clicked, this, [this, bar = QPointer<QStatusBar>(statusBar)] {
         if (MacroTable* form = shownForm(); form && bar)
             bar->showMessage(zel::QUserMsg("Macro call sent: %1").arg(form->getCallText().toStdString()),
                                    c_messageMs);
     });
     // The report button follows the report file whenever the engine's objects change.
-    connect(engine, &EngineInterface::notify, runner, &KSLObjectWidget::updateKSL);
+    connect(engine, &EngineInterface::notify, m_runner, &KSLObjectWidget::updateKSL);
 }
 
 DemoMacrosPage::~DemoMacrosPage() = default;
+
+MacroCalculator* DemoMacrosPage::runner() const
+{
+    return m_runner;
+}
 
 // The engine reads the bundled macro once the page is first shown, not with
 // every start of the demo.
@@ -68,7 +72,7 @@ void DemoMacrosPage::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
-    static_cast<DemoMacroRunner*>(m_runner)->load(bundledMacro());
+    m_runner->load(bundledMacro());
     m_runner->updateKSL();
 }
 

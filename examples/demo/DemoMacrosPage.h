@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class DemoMacroRunner;
 class DemoWorkspaces;
 class MacroCalculator;
 class MacroTable;
@@ -25,7 +26,7 @@ public:
     // Builds the page and adds it as the workspace tab "Macros".
     static DemoMacrosPage* addTo(DemoWorkspaces* workspaces, RemoteEngineInterface* engine, QStatusBar* statusBar);
 
-    MacroCalculator* runner() const { return m_runner; }
+    MacroCalculator* runner() const;
     static QString bundledMacro(); // the macro file shipped with the demo
 
 protected:
@@ -35,6 +36,6 @@ private:
     MacroTable* shownForm() const; // the current macro's argument form
 
     WidgetFactory m_factory; // lives as long as the runner that uses it
-    MacroCalculator* m_runner;
+    DemoMacroRunner* m_runner;
     bool m_loaded = false;
 };

@@ -163,6 +163,7 @@ private slots:
     void callTexts_data();
     void callTexts();
     void loadingSendsTheSessionRead();
+    void slowCallKeepsTheEngineBusy();
     void missingAndEmptyFiles();
     void betaMacros_data();
     void betaMacros();
@@ -197,7 +198,8 @@ void tst_MacroCalculator::initTestCase()
     QVERIFY(m_configHome.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configHome.path()));
     PreferencesIF::instance(PreferencesIF::PostProcessing);
-    m_traced = std::make_unique<TracedEngine>(QByteArray(), QByteArray());
+    // Calls of the subroutine "slow" take a while.
+    m_traced = std::make_unique<TracedEngine>(QByteArray(), QByteArray("on ksl !slow(\n  wait 300\nend\n"));
     QVERIFY2(m_traced->started, qPrintable(m_traced->process.errorText()));
     m_fixture = std::make_unique<EngineInterfaceFixture>(m_traced->process.port());
     m_store = std::make_unique<Store>();
@@ -376,6 +378,18 @@ void tst_MacroCalculator::loadingSendsTheSessionRead()
     from = requestCount();
     QTest::mouseClick(button(*m_runner, "calculateButton"), Qt::LeftButton);
     QCOMPARE(sent(from), QStringList{"!second( 1, 2 );"});
+}
+
+void tst_MacroCalculator::slowCallKeepsTheEngineBusy()
+{
+    m_runner->loadMacro(write(QStringLiteral("slow.mcr"), QStringLiteral("!sub slow {\n!}\n")), false, QString());
+    const int from = requestCount();
+    m_fixture->observer.events.clear();
+    QTest::mouseClick(button(*m_runner, "calculateButton"), Qt::LeftButton);
+    QVERIFY(m_fixture->observer.processing);
+    QTRY_VERIFY(!m_fixture->observer.processing);
+    QCOMPARE(m_fixture->observer.events, (QStringList{"enter", "exit"}));
+    QCOMPARE(sent(from), QStringList{"!slow(  );"}); // the fallback form, no arguments typed
 }
 
 void tst_MacroCalculator::missingAndEmptyFiles()
