@@ -126,6 +126,7 @@ class tst_StandardTreeActionHelper : public QObject
 private slots:
     void uniqueNameForType_data();
     void uniqueNameForType();
+    void uniqueNameForTypeGivesUp();
     void insertDialog_data();
     void insertDialog();
     void copyNameDialogJudgesAmongSiblings_data();
@@ -177,6 +178,21 @@ void tst_StandardTreeActionHelper::uniqueNameForType()
     QCOMPARE(QString::fromStdString(name), expected);
     QVERIFY(found);
     QCOMPARE(validator.asked, asked);
+}
+
+// A parent where no name is ever free: the search ends, in bounded time.
+void tst_StandardTreeActionHelper::uniqueNameForTypeGivesUp()
+{
+    class NothingFree : public zel::NameValidatorIF
+    {
+    public:
+        bool isValidPath(const zel::KSLPath&) const override { return true; }
+        bool isPathAvailable(const zel::KSLPath&) const override { return false; }
+    } validator;
+    bool found = true;
+    QCOMPARE(helper::getUniqueNameForType("/P:p", "DOMAIN", &validator, std::string(), found, "Inlet", true),
+             std::string());
+    QVERIFY(!found);
 }
 
 void tst_StandardTreeActionHelper::insertDialog_data()

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "CerrCapture.h"
+#include "MemoryTreeModel.h"
 #include "ModalAnswerer.h"
 #include "TreeActionsFixture.h"
 
@@ -84,6 +85,93 @@ QStringList openPaths(TreeView& view)
     return open;
 }
 
+// A model whose objects the engine knows below "/PROJECT:p": the external
+// form of each path has that component in front.
+class ProjectModel : public MemoryTreeModel
+{
+public:
+    void intToExtObjectPaths(PathVector::const_iterator first, PathVector::const_iterator last,
+                             PathInserter out) const override
+    {
+        for (; first != last; ++first)
+            *out++ = zel::KSLPath("/PROJECT:p" + first->getFullPath());
+    }
+    void extToIntObjectPaths(PathVector::const_iterator first, PathVector::const_iterator last,
+                             PathInserter out) const override
+    {
+        for (; first != last; ++first)
+            *out++ = first->getSubObject(1, first->size() - 1);
+    }
+};
+
+// Records what would go to the engine instead of sending it.
+class RecordingController : public zel::EIKSLTreeController
+{
+public:
+    RecordingController() : zel::EIKSLTreeController(nullptr) {}
+    void deleteObjects(const std::vector<zel::KSLPath>& paths) override
+    {
+        QStringList texts;
+        for (const zel::KSLPath& path : paths)
+            texts << QString::fromStdString(path.getFullPath());
+        calls << "delete " + texts.join(QStringLiteral(", "));
+    }
+    void copyObject(const zel::KSLPath& source, const zel::KSLPath& target) override
+    {
+        calls << QStringLiteral("copy %1 to %2")
+                     .arg(QString::fromStdString(source.getFullPath()), QString::fromStdString(target.getFullPath()));
+    }
+    QStringList calls;
+};
+
+// Records the in-place renames it is asked to start.
+class RenameRecorder : public zel::TreeBranchController
+{
+public:
+    RenameRecorder() : zel::TreeBranchController(nullptr) {}
+    void renameObject(const QString& path, const QString&, const zel::NameValidatorIF*) override { renamed << path; }
+    QStringList renamed;
+};
+
+// Every name free; records the paths asked.
+class FreeNames : public zel::NameValidatorIF
+{
+public:
+    bool isValidPath(const zel::KSLPath&) const override { return true; }
+    bool isPathAvailable(const zel::KSLPath& path) const override
+    {
+        asked << QString::fromStdString(path.getFullPath());
+        return path.getLastName() != "d"; // the name of the object copied is taken everywhere
+    }
+    mutable QStringList asked;
+};
+
+// A factory without an engine, for the model above.
+class OfflineFactory : public zel::StandardTreeActionFactory
+{
+public:
+    OfflineFactory(zel::refcnt_ptr<const zel::TreeAndLeafReadModel> model, RecordingController* controller,
+                   ObjectRenamerIF* renamer, zel::TreeBranchController* branches, zel::NameValidatorIF* validator)
+        : StandardTreeActionFactory(std::move(model), std::unique_ptr<zel::EIKSLTreeController>(controller), renamer,
+                                    branches)
+        , m_validator(validator)
+    {
+    }
+
+protected:
+    zel::NameValidatorIF* getNameValidatorForType(const std::string&) override { return m_validator; }
+    zel::refcnt_ptr<zel::PathContextAction> insertActionImpl(const zel::KSLPath&, bool, bool, zel::NameValidatorIF*,
+                                                             const std::string&, const std::string&,
+                                                             const std::string&) override
+    {
+        return nullptr;
+    }
+    zel::refcnt_ptr<zel::PathContextAction> editActionImpl(bool, const zel::KSLPath&, bool) override { return nullptr; }
+
+private:
+    zel::NameValidatorIF* m_validator;
+};
+
 } // namespace
 
 // The standard tree actions against the stand-in engine: when they apply,
@@ -111,6 +199,7 @@ private slots:
     void expandCollapse_data();
     void expandCollapse();
     void expandCollapseEveryPathInOrder();
+    void engineHearsExternalPathsTreeAndRenamerInternalOnes();
 
 private:
     std::unique_ptr<TreeActionsFixture> f;
@@ -472,6 +561,42 @@ void tst_StandardTreeActions::expandCollapseEveryPathInOrder()
 
     TestFactory withoutBranches(*f, m_names.get());
     QVERIFY(!withoutBranches.expandCollapseBranchAction(true)->isApplicable(pathsOf({"/FLOW:F"})));
+}
+
+// A model whose paths differ from the engine's: what goes to the engine is
+// converted, what goes to the tree or the renamer is not.
+void tst_StandardTreeActions::engineHearsExternalPathsTreeAndRenamerInternalOnes()
+{
+    zel::refcnt_ptr<ProjectModel> model(new ProjectModel);
+    model->addAll({"/F:f", "/F:f/D:d", "/G:g", "/C:c"});
+    auto* controller = new RecordingController;
+    RecordingRenamer renamer;
+    RenameRecorder branches;
+    FreeNames names;
+    OfflineFactory factory(model, controller, &renamer, &branches, &names);
+    const auto d = pathsOf({"/F:f/D:d"});
+
+    factory.deleteAction()->run(pathsOf({"/F:f/D:d", "/C:c"}), nullptr);
+    factory.duplicateAction(d, true)->run(d, nullptr);
+    factory.copyAction()->run(d, nullptr);
+    factory.pasteAction(true)->run(pathsOf({"/G:g"}), nullptr);
+    factory.pasteAction(true)->run(pathsOf({"/F:f"}), nullptr);
+    QCOMPARE(controller->calls,
+             (QStringList{"delete /PROJECT:p/F:f/D:d, /PROJECT:p/C:c",
+                          "copy /PROJECT:p/F:f/D:d to /PROJECT:p/F:f/D:Copy of d",
+                          "copy /PROJECT:p/F:f/D:d to /PROJECT:p/G:g/D:Copy of d",
+                          "copy /PROJECT:p/F:f/D:d to /PROJECT:p/F:f/D:Copy of d"}));
+    // Names are judged where the engine will put the copy.
+    QCOMPARE(names.asked, (QStringList{"/PROJECT:p/F:f/D:Copy of d", "/PROJECT:p/G:g/D:d",
+                                       "/PROJECT:p/G:g/D:Copy of d", "/PROJECT:p/F:f/D:d",
+                                       "/PROJECT:p/F:f/D:Copy of d"}));
+
+    factory.renameAction(d, true)->run(d, nullptr);
+    QCOMPARE(branches.renamed, QStringList{"/F:f/D:d"});
+    NameAnswer answer(QStringLiteral("e"));
+    factory.renameAction(d, false)->run(d, nullptr);
+    QVERIFY(answer.dialog.answered());
+    QCOMPARE(renamer.calls, QStringList{"/F:f/D:d -> e"});
 }
 
 ZEL_TEST_MAIN(tst_StandardTreeActions)

@@ -152,7 +152,7 @@ refcnt_ptr<PathContextAction> StandardTreeActionFactory::renameActionImpl(bool i
 refcnt_ptr<PathContextAction> StandardTreeActionFactory::copyActionImpl(KSLPath& copiedPath,
                                                                         const std::vector<KSLPath>& invalidCopyPaths)
 {
-    return refcnt_ptr<PathContextAction>(new StandardCopyAction(m_model, copiedPath, invalidCopyPaths));
+    return refcnt_ptr<PathContextAction>(new StandardCopyAction(copiedPath, invalidCopyPaths));
 }
 
 refcnt_ptr<PathContextAction> StandardTreeActionFactory::pasteActionImpl(KSLPath& copiedPath, bool automaticName,

@@ -32,10 +32,8 @@ KSLPath renamed(const KSLPath& path, const std::string& name)
 
 // ---------------------------------------------------------------------------
 
-StandardCopyAction::StandardCopyAction(refcnt_ptr<const TreeAndLeafReadModel> model, KSLPath& copiedPath,
-                                       std::vector<KSLPath> invalidCopyPaths)
-    : m_model(std::move(model))
-    , m_copiedPath(copiedPath)
+StandardCopyAction::StandardCopyAction(KSLPath& copiedPath, std::vector<KSLPath> invalidCopyPaths)
+    : m_copiedPath(copiedPath)
     , m_invalidCopyPaths(std::move(invalidCopyPaths))
 {
     std::sort(m_invalidCopyPaths.begin(), m_invalidCopyPaths.end());

@@ -25,14 +25,12 @@ class TreeBranchController;
 class StandardCopyAction : public PathContextAction
 {
 public:
-    StandardCopyAction(refcnt_ptr<const TreeAndLeafReadModel> model, KSLPath& copiedPath,
-                       std::vector<KSLPath> invalidCopyPaths);
+    StandardCopyAction(KSLPath& copiedPath, std::vector<KSLPath> invalidCopyPaths);
 
     bool isApplicable(const std::vector<KSLPath>& selection) override;
     void run(const std::vector<KSLPath>& selection, QWidget* parent) override;
 
 private:
-    refcnt_ptr<const TreeAndLeafReadModel> m_model;
     KSLPath& m_copiedPath;
     std::vector<KSLPath> m_invalidCopyPaths; // sorted
 };
