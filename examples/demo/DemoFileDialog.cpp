@@ -4,6 +4,7 @@
 
 const QString DemoFileDialog::c_stateFileType = QStringLiteral("State File");
 const QString DemoFileDialog::c_textFileType = QStringLiteral("Text File");
+const QString DemoFileDialog::c_playSessionType = QStringLiteral("Play Session");
 
 DemoFileDialog::DemoFileDialog(FileDialogOptionsInterface* options, QWidget* parent)
     : FileSelectionDialogCommon(options, parent, "demoFileDialog", true,
@@ -20,6 +21,13 @@ DemoFileDialog::DemoFileDialog(FileDialogOptionsInterface* options, QWidget* par
                             {zel::QUserMsg("Text Files").str() + QStringLiteral(" (*.txt)"), allFiles},
                             QStringLiteral("txt"), QString()),
                 QStringLiteral("Text File Dialog"));
+    // A session is KSL command text, the engine's script lines among it.
+    addFileType(ZELFileType(c_playSessionType, zel::QUserMsg("Play Session"),
+                            zel::QUserMsg("Selected file does not exist.\nChoose new file."),
+                            ZELFileType::OpenExistingFile,
+                            {zel::QUserMsg("Session Files").str() + QStringLiteral(" (*.ksl)"), allFiles},
+                            QStringLiteral("ksl"), QString()),
+                QStringLiteral("Play Session Dialog"));
 }
 
 DemoSettingsState::DemoSettingsState(const QString& file)
