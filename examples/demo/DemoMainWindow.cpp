@@ -8,6 +8,7 @@
 #include "DemoOptionsDialog.h"
 #include "DemoPickHandler.h"
 #include "DemoToolRunner.h"
+#include "DemoTreeToolbar.h"
 #include "DemoWorkspaces.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
@@ -17,6 +18,7 @@
 #include <zel/FileTextProvider.h>
 #include <zel/JavaHelpServer.h>
 #include <zel/KSLObjectEditor.h>
+#include <zel/KSLObjectSelector.h>
 #include <zel/ParamPanel.h>
 #include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
@@ -173,7 +175,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     auto* columnLayout = new QVBoxLayout(treeColumn);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     m_tree = new ObjectTreeView(engine, getStatusBar(), treeColumn);
-    columnLayout->addWidget(m_tree, 1);
+    columnLayout->addWidget(DemoTreeToolbar::besideTree(m_tree, treeColumn), 1);
     m_expressionPane = new DemoExpressionPane(treeColumn);
     columnLayout->addWidget(m_expressionPane);
     m_splitter->insertWidget(0, treeColumn);
@@ -190,6 +192,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     addTreeDataAction();
     connect(m_tree, &ObjectTreeView::editRequested, this, &DemoMainWindow::editObject);
     connect(m_tree, &ObjectTreeView::commandEditRequested, this, &DemoMainWindow::editInCommandEditor);
+    connect(m_tree, &ObjectTreeView::newObjectRequested, this, &DemoMainWindow::newObject);
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
     connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this, [this](const QString& text) {
         getStatusBar()->showMessage(text, c_messageMs);
@@ -247,6 +250,12 @@ void DemoMainWindow::editObject(const QString& path)
 void DemoMainWindow::editInCommandEditor(const QString& path)
 {
     m_workspaces->editInCommandEditor(path);
+}
+
+void DemoMainWindow::newObject()
+{
+    showPage(DemoWorkspaces::c_objects);
+    m_workspaces->selector()->newObject();
 }
 
 bool DemoMainWindow::showPage(const QString& title)

@@ -90,6 +90,7 @@ private:
     void addTreeDataAction();
     void editObject(const QString& path);
     void editInCommandEditor(const QString& path);
+    void newObject(); // the Objects workspace's New: named in a dialog, then made in its editor
     void reportHostTask(const QString& text);
     void logLine(const QString& line, bool showPane);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 const char* const DemoTreeMenuSource::c_selectionMenu = "Selection";
+const char* const DemoTreeMenuSource::c_toolbarMenu = "Tree Tools";
 
 namespace {
 
@@ -27,6 +28,8 @@ DemoTreeMenuSource::DemoTreeMenuSource(ObjectTreeView* tree)
     : m_tree(tree)
 {
     const auto oneObject = [this](const Paths& selection) { return isOneObject(selection); };
+    m_new = zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
+        [](const Paths&) { return true; }, [this](const Paths&, QWidget*) { emit m_tree->newObjectRequested(); }));
     m_edit = zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(oneObject, [this](const Paths& selection, QWidget*) {
         emit m_tree->editRequested(m_tree->objectPathOf(selection.front()));
     }));
@@ -80,9 +83,15 @@ void DemoTreeMenuSource::fill(zel::TreeActionContainer* container, const std::st
         container->addAction("Hierarchical", QIcon(), "An object with all its descendants", m_hierarchical);
         return;
     }
+    ConfigStoreBase* store = ConfigStoreBase::baseInstance();
+    if (menuName == c_toolbarMenu) {
+        container->addAction("New", store->getIcon(QStringLiteral("new.xpm")), "New object", m_new);
+        container->addAction("Delete", store->getIcon(QStringLiteral("trash.xpm")), "Delete the selected objects",
+                             m_delete);
+        return;
+    }
     if (!menuName.empty())
         return;
-    ConfigStoreBase* store = ConfigStoreBase::baseInstance();
     container->addAction("Edit", store->getIcon(QStringLiteral("edit.xpm")), "Opens the object's editor", m_edit);
     container->addAction("Edit in Command Editor", QIcon(), "Shows the object's KSL in the Command Editor",
                          m_commandEdit);

@@ -16,6 +16,7 @@ class DemoTreeMenuSource : public zel::MenuSource
 {
 public:
     static const char* const c_selectionMenu; // "Selection"
+    static const char* const c_toolbarMenu; // "Tree Tools": the buttons beside the tree
 
     explicit DemoTreeMenuSource(ObjectTreeView* tree);
 
@@ -39,6 +40,7 @@ private:
     zel::refcnt_ptr<zel::PathContextAction> selectionModeAction(int mode) const;
 
     ObjectTreeView* m_tree;
+    zel::refcnt_ptr<zel::PathContextAction> m_new;
     zel::refcnt_ptr<zel::PathContextAction> m_edit;
     zel::refcnt_ptr<zel::PathContextAction> m_commandEdit;
     zel::refcnt_ptr<zel::PathContextAction> m_visible;

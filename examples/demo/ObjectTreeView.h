@@ -36,6 +36,7 @@ public:
     ~ObjectTreeView() override;
 
     zel::KSLObjectTree* view() const { return tree(); }
+    DemoTreeMenuSource* menuSource() { return &m_menuSource; } // its menus' and its toolbar's
     RemoteEngineInterface* engine() const { return m_engine; }
 
     // The object to select once it is in the tree (once only: the user's
@@ -62,6 +63,7 @@ public:
 signals:
     void editRequested(const QString& path); // Return, double click or Edit on an object or one of its parameters
     void commandEditRequested(const QString& path); // "Edit in Command Editor" from the context menu
+    void newObjectRequested(); // New from the toolbar
 
 public slots:
     void refresh() { doUpdateKSL(); }

@@ -45,6 +45,7 @@ private slots:
     void applyKsl_data();
     void applyKsl();
     void printWritesAPlaceholderPicture();
+    void readSessionAppliesTheFile();
     void normalizePath_data();
     void normalizePath();
     void changeSetsAreNumbered();
@@ -201,6 +202,43 @@ void tst_EngineModel::printWritesAPlaceholderPicture()
     QCOMPARE(model.applyKsl("HARDCOPY:\n  Hardcopy Filename = " + unwritable + "\nEND\n>print"),
              QStringList{"line 4: cannot write the picture \"" + unwritable + "\""});
     QCOMPARE(model.actions().count(">print"), 3);
+}
+
+void tst_EngineModel::readSessionAppliesTheFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    };
+    write("drop session.mcr", "# Macro Gui Begin\n# macro name = Drop\n# Macro Gui End\n"
+                              "A:a\n  x = 1\nEND\n!sub run {\n!}\n");
+    write("broken.mcr", "A:b\n  y = 2\nEND\nnot ksl\n");
+    write("loop.mcr", "A:c\nEND\n>readsession filename=" + dir.filePath("loop.mcr").toUtf8() + "\n");
+
+    EngineModel model;
+    const QString session = dir.filePath("drop session.mcr");
+    QCOMPARE(model.applyKsl("B:outer\n>readsession filename=" + session + "\n  z = 3\nEND"), QStringList());
+    QCOMPARE(dump(model.tree()), QString(":\n/A:a: x=SX;1\n/B:outer: z=SX;3"));
+    QCOMPARE(model.actions(), (QStringList{">readsession filename=" + session, "!sub run {", "!}"}));
+
+    const QString broken = dir.filePath("broken.mcr");
+    QCOMPARE(model.applyKsl(">readsession filename=" + broken),
+             QStringList{"session " + broken + ": line 4: cannot read \"not ksl\""});
+    QVERIFY(model.tree().find("/A:b")); // the rest of the session is applied
+
+    const QString missing = dir.filePath("missing.mcr");
+    QCOMPARE(model.applyKsl("\n>readsession filename=" + missing),
+             QStringList{"line 2: cannot read the session \"filename=" + missing + "\""});
+    QCOMPARE(model.applyKsl(">readsession " + session), QStringList{"line 1: cannot read the session \"" + session + "\""});
+
+    // A session that reads itself stops after a few levels.
+    const QStringList errors = model.applyKsl(">readsession filename=" + dir.filePath("loop.mcr"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().endsWith("sessions nested too deep at \"" + dir.filePath("loop.mcr") + "\""),
+             qPrintable(errors.first()));
+    QVERIFY(model.tree().find("/A:c"));
 }
 
 void tst_EngineModel::generatedModelHasWideBranches_data()

@@ -156,6 +156,7 @@ protected slots:
 protected:
     QVBoxLayout* getTopContainer() const { return m_topContainer; }
     QVBoxLayout* getBottomContainer() const { return m_bottomContainer; }
+    QHBoxLayout* getTreeRow() const { return m_treeRow; } // the tree's row, for columns beside it
     zel::KSLTreeItem* moveChildTreeItem(QTreeWidgetItem* parent, int index, QTreeWidgetItem* after);
     void getExpansion(zel::KSLTreeItem* item, std::vector<short>& flags) const;
     void setExpansion(zel::KSLTreeItem* item, std::vector<short>& flags);

@@ -27,4 +27,10 @@ target_sources(ZELGuiApplication PRIVATE
   src/shell/HardcopyDefaults.h
   include/zel/WidgetFactory.h
   src/shell/WidgetFactory.cpp
+  include/zel/MacroTable.h
+  src/shell/MacroTable.cpp
+  include/zel/MacroCalculator.h
+  src/shell/MacroCalculator.cpp
+  src/shell/MacroFile.h
+  src/shell/MacroFile.cpp
 )

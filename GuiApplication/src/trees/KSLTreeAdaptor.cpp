@@ -570,9 +570,11 @@ void KSLTreeAdaptor::setTreeLabelText(const QString& text)
     m_headerRow->show();
 }
 
+// A hidden header keeps its last (or, never shown, its default) geometry.
 int KSLTreeAdaptor::headerHeight() const
 {
-    return m_tree->header()->height();
+    const QHeaderView* header = m_tree->header();
+    return header->isHidden() ? 0 : header->height();
 }
 
 void KSLTreeAdaptor::sendKey(int key, const QString& text)

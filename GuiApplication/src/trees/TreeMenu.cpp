@@ -1,17 +1,14 @@
 #include <zel/TreeMenu.h>
 
-#include <zel/ExpectImpl.h>
+#include "trees/ExternalPath.h"
+
 #include <zel/MenuSource.h>
 #include <zel/PathContextAction.h>
 #include <zel/StringConversions.h>
 #include <zel/ToggleablePathContextAction.h>
-#include <zel/TreeAndLeafReadModel.h>
-#include <zel/TreeView.h>
 
 #include <QAction>
 #include <QMenu>
-
-#include <iterator>
 
 namespace zel {
 
@@ -127,15 +124,7 @@ void TreeMenu::runAction(QAction* entry)
 
 KSLPath TreeMenu::intToExtObjectPath(const KSLPath& path) const
 {
-    std::vector<KSLPath> vext;
-    const refcnt_ptr<const TreeAndLeafReadModel> model = m_view ? m_view->model() : nullptr;
-    if (model) {
-        const std::vector<KSLPath> internal{path};
-        model->intToExtObjectPaths(internal.begin(), internal.end(), std::back_inserter(vext));
-    }
-    if (vext.size() != 1)
-        ExpectImpl::expectFail("vext.size() == 1", __FILE__, __LINE__);
-    return vext.empty() ? KSLPath() : vext.front();
+    return externalPathOf(m_view, path);
 }
 
 QAction* TreeMenu::entryNamed(const std::string& name) const

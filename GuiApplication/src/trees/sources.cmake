@@ -14,10 +14,15 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TreeViewObserver.h
   include/zel/TreeModelAvailability.h
   include/zel/TreeMenu.h
+  include/zel/TreeToolbar.h
   include/zel/KSLTreeAdaptor.h
+  include/zel/KSLTreeWgt.h
   include/zel/TreeView.h
   include/zel/EIKSLTreeController.h
   include/zel/TreeBranchController.h
+  include/zel/StandardTreeActionHelper.h
+  include/zel/StandardTreeActionFactoryBase.h
+  include/zel/StandardTreeActionFactory.h
   src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
@@ -28,12 +33,20 @@ target_sources(ZELGuiApplication PRIVATE
   src/trees/TreeSelectionSentry.cpp
   src/trees/EITreeAndLeafModel.cpp
   src/trees/TreePresentation.cpp
+  src/trees/ExternalPath.h
+  src/trees/ExternalPath.cpp
   src/trees/TreeMenu.cpp
+  src/trees/TreeToolbar.cpp
   src/trees/KSLTreeAdaptor.cpp
+  src/trees/KSLTreeWgt.cpp
   src/trees/TreeView.cpp
   src/trees/TreeViewSelection.cpp
   src/trees/EIKSLTreeController.cpp
   src/trees/TreeBranchController.cpp
   src/trees/CopyNames.h
   src/trees/CopyNames.cpp
+  src/trees/StandardTreeActionHelper.cpp
+  src/trees/StandardTreeActions.h
+  src/trees/StandardTreeActions.cpp
+  src/trees/StandardTreeActionFactory.cpp
 )

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace zel::engine {
 
 EngineModel::EngineModel(ModelDefinition definition)
@@ -134,6 +136,8 @@ void EngineModel::applyAction(const KslStatement& s, QStringList& errors)
             writeHardcopy(s.line, errors);
         if (s.first == QLatin1String("copy"))
             copyObject(s.second, s.line, errors);
+        if (s.first == QLatin1String("readsession"))
+            readSession(s.second, s.line, errors);
         return;
     }
     for (const QString& item : s.second.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -159,6 +163,35 @@ void EngineModel::writeHardcopy(int line, QStringList& errors)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(picture) != picture.size())
         errors << QStringLiteral("line %1: cannot write the picture \"%2\"").arg(line).arg(fileName);
+}
+
+// "filename=FILE": the session file's KSL is applied as if it had been sent,
+// its errors named after the file. A session may read another one, up to a
+// few levels deep: one that reads itself must not recurse for ever.
+void EngineModel::readSession(const QString& arguments, int line, QStringList& errors)
+{
+    constexpr int c_maxSessionDepth = 8;
+    static const QRegularExpression form(QStringLiteral("^\\s*filename\\s*=(.*)$"));
+    const QRegularExpressionMatch match = form.match(arguments);
+    const QString fileName = match.hasMatch() ? match.captured(1).trimmed() : QString();
+    QFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        errors << QStringLiteral("line %1: cannot read the session \"%2\"").arg(line).arg(arguments.trimmed());
+        return;
+    }
+    if (m_sessionDepth >= c_maxSessionDepth) {
+        errors << QStringLiteral("line %1: sessions nested too deep at \"%2\"").arg(line).arg(fileName);
+        return;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    // The session's blocks are its own: the command's open blocks wait for it.
+    const std::map<QString, ReplaceBlock> enclosingBlocks = std::exchange(m_replaceBlocks, {});
+    ++m_sessionDepth;
+    const QStringList sessionErrors = applyKsl(text);
+    --m_sessionDepth;
+    m_replaceBlocks = enclosingBlocks;
+    for (const QString& error : sessionErrors)
+        errors << QStringLiteral("session %1: %2").arg(fileName, error);
 }
 
 // A path names an object, or else a parameter: object path, "/", name.

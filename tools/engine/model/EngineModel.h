@@ -38,6 +38,7 @@ private:
     void deletePath(const QString& path, int line, QStringList& errors);
     void writeHardcopy(int line, QStringList& errors);
     void copyObject(const QString& arguments, int line, QStringList& errors);
+    void readSession(const QString& arguments, int line, QStringList& errors);
     void copySubtree(const EngineObject* source, EngineObject* target);
     EngineObject* openObject(EngineObject* parent, const QString& type, const QString& name);
     void closeReplaceBlock(const QString& path);
@@ -53,6 +54,7 @@ private:
     EngineTree m_tree;
     QStringList m_actions;
     std::map<QString, ReplaceBlock> m_replaceBlocks; // by object path, while open
+    int m_sessionDepth = 0; // sessions being read by ">readsession"
 };
 
 } // namespace zel::engine

@@ -1,0 +1,146 @@
+// The buttons beside the demo's object tree against the stand-in engine: they
+// follow the tree's selection, and what they run changes the engine, which
+// the tree then follows.
+#include "ChildRun.h"
+#include "EngineProcess.h"
+#include "ModalAnswerer.h"
+#include "TestMain.h"
+
+#include "DemoConfigStore.h"
+#include "DemoMainWindow.h"
+#include "ObjectParamsView.h"
+#include "ObjectTreeView.h"
+
+#include <zel/KSLObjectEditor.h>
+#include <zel/KSLObjectTree.h>
+#include <zel/RemoteEngineInterface.h>
+#include <zel/RemoteEngineProtocol.h>
+#include <zel/TreeToolbar.h>
+#include <zel/ZELProtocol.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString demoModel()
+{
+    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The demo's window over a stand-in engine running the demo's model.
+struct DemoFixture
+{
+    DemoFixture()
+    {
+        started = engineProcess.start(QStringList{"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
+        if (!started)
+            return;
+        engine = new RemoteEngineInterface(store);
+        engine->initialize(new RemoteEngineProtocol(
+            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
+        window.attachEngine(engine);
+        window.show();
+        engine->sendKSL(demoModel());
+    }
+
+    ObjectTreeView* tree() const { return window.objectTree(); }
+    zel::TreeToolbar* toolbar() const { return window.findChild<zel::TreeToolbar*>(QStringLiteral("treeToolbar")); }
+    QToolButton* button(const QString& tip) const
+    {
+        for (QToolButton* button : toolbar()->findChildren<QToolButton*>()) {
+            if (button->toolTip() == tip)
+                return button;
+        }
+        return nullptr;
+    }
+    QTreeWidgetItem* item(const QString& path) const { return tree()->view()->find(path, false); }
+    void click(const QString& path) const
+    {
+        QTreeWidgetItem* row = tree()->itemForPath(path);
+        tree()->view()->scrollToItem(row);
+        QTest::mouseClick(tree()->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree()->view()->visualItemRect(row).center());
+    }
+
+    EngineProcess engineProcess;
+    bool started = false;
+    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
+    DemoMainWindow window;
+    RemoteEngineInterface* engine = nullptr;
+};
+
+const QString c_meshLines = QStringLiteral("/WIREFRAME:Mesh Lines");
+const QString c_new = QStringLiteral("New object");
+const QString c_delete = QStringLiteral("Delete the selected objects");
+
+} // namespace
+
+class tst_DemoTreeToolbar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buttonsFollowTheTreeAndDeleteChangesTheEngine();
+    void newObjectIsNamedThenMadeInItsEditor();
+};
+
+void tst_DemoTreeToolbar::buttonsFollowTheTreeAndDeleteChangesTheEngine()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_VERIFY(f.item(c_meshLines));
+    QVERIFY(f.button(c_new) && f.button(c_delete));
+
+    // A parameter row stands for its object but is not a choice to delete it.
+    f.click(c_meshLines + QStringLiteral("/Line Width"));
+    QCOMPARE(f.tree()->currentObjectPath(), c_meshLines);
+    QVERIFY(!f.button(c_delete)->isEnabled());
+    QVERIFY(f.button(c_new)->isEnabled());
+    f.click(c_meshLines);
+    QVERIFY(f.button(c_delete)->isEnabled());
+
+    QTest::mouseClick(f.button(c_delete), Qt::LeftButton);
+    QTRY_VERIFY(!f.engine->doesObjectExist(c_meshLines));
+    QTRY_VERIFY(!f.item(c_meshLines));
+    QVERIFY(f.item(QStringLiteral("/WIREFRAME:Domain Outline")));
+}
+
+void tst_DemoTreeToolbar::newObjectIsNamedThenMadeInItsEditor()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_VERIFY(f.item(c_meshLines));
+
+    ModalAnswerer answer(QStringLiteral("Objects"), [](QWidget* dialog) {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("type combo"));
+        while (types->currentText() != QLatin1String("Plane"))
+            QTest::keyClick(types, Qt::Key_Down);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Cut"));
+        ModalAnswerer::clickButton(QStringLiteral("ok button"))(dialog);
+    });
+    QTest::mouseClick(f.button(c_new), Qt::LeftButton);
+    QVERIFY(answer.answered());
+    KSLObjectEditor* editor = nullptr;
+    QTRY_VERIFY((editor = f.window.objectParams()->editor())
+                && editor->getPath() == QStringLiteral("/PLANE:Cut"));
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/PLANE:Cut")));
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    QTRY_VERIFY(f.item(QStringLiteral("/PLANE:Cut")));
+}
+
+ZEL_TEST_MAIN(tst_DemoTreeToolbar)
+#include "tst_DemoTreeToolbar.moc"

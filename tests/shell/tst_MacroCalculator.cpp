@@ -1,0 +1,651 @@
+#include "TestMain.h"
+
+#include "../files/FileDialogTestSupport.h"
+#include "CerrCapture.h"
+#include "EngineInterfaceFixture.h"
+#include "EngineProcess.h"
+#include "ModalAnswerer.h"
+
+#include <zel/ComboParamWgt.h>
+#include <zel/ConfigStoreBase.h>
+#include <zel/FileParamWgt.h>
+#include <zel/FloatParamWgt.h>
+#include <zel/IntParamWgt.h>
+#include <zel/MacroCalculator.h>
+#include <zel/MacroTable.h>
+#include <zel/ParamPanel.h>
+#include <zel/PreferencesIF.h>
+#include <zel/StringParamWgt.h>
+#include <zel/ValidatedComboBoxWgt.h>
+#include <zel/WidgetFactory.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The runner with its loader opened up, as an application subclass uses it.
+class Runner : public MacroCalculator
+{
+public:
+    using MacroCalculator::MacroCalculator;
+    using MacroCalculator::loadMacro;
+};
+
+using Store = RecordingDialogStore<ConfigStoreBase>;
+
+// A macro with a form: text, integer, float and choice arguments, a comment
+// and a separator, and a report file.
+const char* const c_dropMacro = "# Pressure drop over a pipe\n"
+                                "#\n"
+                                "# Macro Gui Begin\n"
+                                "#   macro name = Pressure Drop\n"
+                                "#   macro report file = drop.html\n"
+                                "#   macro parameter = Note\n"
+                                "#     type = comment\n"
+                                "#     default = Computes the <i>drop</i>.\n"
+                                "#   macro parameter = Pipe\n"
+                                "#     type = string\n"
+                                "#     default = inlet\n"
+                                "#   macro parameter = Count\n"
+                                "#     type = integer\n"
+                                "#     range = 1, 100\n"
+                                "#     default = 10\n"
+                                "#   macro parameter = Line\n"
+                                "#     type = separator\n"
+                                "#   macro parameter = Factor\n"
+                                "#     type = float\n"
+                                "#     default = 0.5\n"
+                                "#   macro parameter = Fluid\n"
+                                "#     Type = COMBO\n"
+                                "#     List = Water, Air\n"
+                                "#     Default = Air\n"
+                                "# Macro Gui End\n"
+                                "!sub pdrop {\n"
+                                "!  my ($pipe, $count, $factor, $fluid) = @_;\n"
+                                "!}\n";
+
+QString named(const char* name, const QString& body)
+{
+    return QStringLiteral("# Macro Gui Begin\n# macro name = %1\n%2# Macro Gui End\n!sub run {\n!}\n")
+        .arg(QLatin1String(name), body);
+}
+
+MacroTable* shownTable(MacroCalculator& runner)
+{
+    for (MacroTable* table : runner.findChildren<MacroTable*>())
+        if (table->isVisibleTo(&runner))
+            return table;
+    return nullptr;
+}
+
+ComboParamWgt* macroChoice(MacroCalculator& runner)
+{
+    return runner.findChild<ComboParamWgt*>(QStringLiteral("Macro"));
+}
+
+QPushButton* button(MacroCalculator& runner, const char* name)
+{
+    return runner.findChild<QPushButton*>(QLatin1String(name));
+}
+
+QLineEdit* textField(MacroTable* table, const char* argument)
+{
+    auto* row = table ? table->findChild<StringParamWgt*>(QLatin1String(argument)) : nullptr;
+    return row ? row->lineEdit() : nullptr;
+}
+
+// Replaces the text of an argument's field as a user would.
+void retype(QLineEdit* field, const QString& text)
+{
+    QVERIFY(field);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+// The command texts the engine received after the first `from` requests,
+// up to now: all the library has sent by now.
+QStringList commandsSince(TracedEngine& engine, RemoteEngineInterface* library, int from)
+{
+    QStringList commands;
+    for (const QString& request : requestsBeforeSentinel(engine, library, from))
+        if (request.startsWith(QLatin1String("SKSL ")))
+            commands << request.mid(5);
+    return commands;
+}
+
+} // namespace
+
+class tst_MacroCalculator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formFromHeader();
+    void descriptorRules_data();
+    void descriptorRules();
+    void callTexts_data();
+    void callTexts();
+    void loadingSendsTheSessionRead();
+    void missingAndEmptyFiles();
+    void betaMacros_data();
+    void betaMacros();
+    void loadingTwiceGivesAFreshForm();
+    void macroChoiceListsNewNamesLast();
+    void switchingKeepsEachMacrosValues();
+    void relatedFiles();
+    void viewReportFollowsTheFile();
+    void viewReportWithoutAMacro();
+    void captionFollowsTheMacro();
+    void openAsksForAPlaySession();
+    void closeHidesTheHoldingWindow();
+    void panelIndexHoldsOnlyLiveTables();
+
+private:
+    QString write(const QString& name, const QString& text);
+    QStringList sent(int from) { return commandsSince(*m_traced, m_fixture->engine, from); }
+    int requestCount();
+    void setBeta(bool on);
+
+    std::unique_ptr<TracedEngine> m_traced;
+    std::unique_ptr<EngineInterfaceFixture> m_fixture;
+    std::unique_ptr<Store> m_store;
+    QTemporaryDir m_configHome;
+    WidgetFactory m_factory;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Runner> m_runner;
+};
+
+void tst_MacroCalculator::initTestCase()
+{
+    QVERIFY(m_configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configHome.path()));
+    PreferencesIF::instance(PreferencesIF::PostProcessing);
+    m_traced = std::make_unique<TracedEngine>(QByteArray(), QByteArray());
+    QVERIFY2(m_traced->started, qPrintable(m_traced->process.errorText()));
+    m_fixture = std::make_unique<EngineInterfaceFixture>(m_traced->process.port());
+    m_store = std::make_unique<Store>();
+}
+
+void tst_MacroCalculator::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    setBeta(false);
+    m_runner = std::make_unique<Runner>(&m_factory, nullptr, "runner");
+    m_runner->show();
+}
+
+void tst_MacroCalculator::cleanup()
+{
+    m_runner.reset();
+}
+
+QString tst_MacroCalculator::write(const QString& name, const QString& text)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) != text.toUtf8().size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// The number of requests the engine has received: all the library sent so
+// far, once a query sent now has arrived after them.
+int tst_MacroCalculator::requestCount()
+{
+    const int traced = m_traced->requests().size();
+    return traced + requestsBeforeSentinel(*m_traced, m_fixture->engine, traced).size() + 1;
+}
+
+void tst_MacroCalculator::setBeta(bool on)
+{
+    PreferencesIF::instance()->setPrefValue(QStringLiteral("Enable Beta Features"), on);
+}
+
+// --- The form ---------------------------------------------------------------------------
+
+void tst_MacroCalculator::formFromHeader()
+{
+    m_runner->loadMacro(write(QStringLiteral("drop.mcr"), QLatin1String(c_dropMacro)), false, QString());
+
+    MacroTable* table = shownTable(*m_runner);
+    QVERIFY(table);
+    QCOMPARE(table->argumentNames(), (QStringList{"Pipe", "Count", "Factor", "Fluid"}));
+    QCOMPARE(table->subroutine(), QStringLiteral("pdrop"));
+    QVERIFY(table->findChild<StringParamWgt*>(QStringLiteral("Pipe")));
+    auto* count = table->findChild<IntParamWgt*>(QStringLiteral("Count"));
+    QVERIFY(count);
+    QVERIFY(table->findChild<FloatParamWgt*>(QStringLiteral("Factor")));
+    auto* fluid = table->findChild<ComboParamWgt*>(QStringLiteral("Fluid"));
+    QVERIFY(fluid);
+    QCOMPARE(fluid->getValueList(), (QStringList{"Water", "Air"})); // capitalised keys read all the same
+
+    ParamMap state;
+    table->getState(state);
+    QCOMPARE(state, (ParamMap{{"Pipe", "inlet"}, {"Count", "10"}, {"Factor", "0.5"}, {"Fluid", "Air"}}));
+
+    auto* comment = m_runner->findChild<QLabel*>(QStringLiteral("commentLabel"));
+    QVERIFY(comment->isVisibleTo(m_runner.get()));
+    QCOMPARE(comment->text(), QStringLiteral("Computes the <i>drop</i>."));
+    QCOMPARE(macroChoice(*m_runner)->getValueList(), QStringList{"Pressure Drop"});
+    QCOMPARE(macroChoice(*m_runner)->getValue(), QStringLiteral("Pressure Drop"));
+}
+
+void tst_MacroCalculator::descriptorRules_data()
+{
+    QTest::addColumn<QString>("body"); // header lines between the markers
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("defaults"); // name=value, in argument order
+
+    QTest::newRow("two parameter lines in a row: the first has nothing to mark it")
+        << "# macro parameter = a\n# macro parameter = b\n# type = string\n# default = x\n" << QStringList{"b"}
+        << "b=x";
+    QTest::newRow("attributes before the first parameter line name nothing")
+        << "# type = string\n# macro parameter = a\n# type = string\n" << QStringList{"a"} << "a=";
+    QTest::newRow("a name attribute before any parameter line names one")
+        << "# name = early\n# type = string\n# default = e\n" << QStringList{"early"} << "early=e";
+    QTest::newRow("a descriptor without a type") << "# macro parameter = a\n# default = 1\n" << QStringList()
+                                                 << "";
+    QTest::newRow("a type the factory does not know")
+        << "# macro parameter = a\n# type = colour\n# macro parameter = b\n# type = int\n# default = 3\n"
+        << QStringList{"b"} << "b=3";
+    QTest::newRow("a value between two equals signs")
+        << "# macro parameter = a\n# type = string\n# default = x = y\n" << QStringList{"a"} << "a=x";
+    QTest::newRow("lines with an empty key or value are skipped")
+        << "# macro parameter = a\n# type = string\n# default =\n# = 5\n# =\n" << QStringList{"a"} << "a=";
+    QTest::newRow("a line without an equals sign is skipped")
+        << "# macro parameter = a\n# just words\n# type = string\n# default = w\n" << QStringList{"a"} << "a=w";
+}
+
+void tst_MacroCalculator::descriptorRules()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, defaults);
+
+    m_runner->loadMacro(write(QStringLiteral("m.mcr"), named("M", body)), false, QString());
+    MacroTable* table = shownTable(*m_runner);
+    QVERIFY(table);
+    QCOMPARE(table->argumentNames(), arguments);
+    ParamMap state;
+    table->getState(state);
+    QStringList values;
+    for (const QString& name : arguments)
+        values << name + QLatin1Char('=') + state[name];
+    QCOMPARE(values.join(QLatin1Char(',')), defaults);
+}
+
+// --- Calculate ---------------------------------------------------------------------------------
+
+void tst_MacroCalculator::callTexts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("typed"); // "argument=text" typed into a text field, or empty
+    QTest::addColumn<QString>("call");
+
+    QTest::newRow("the form's values in order, each in double quotes")
+        << QString::fromLatin1(c_dropMacro) << "" << "!pdrop( \"inlet\", \"10\", \"0.5\", \"Air\" );";
+    QTest::newRow("a typed value")
+        << QString::fromLatin1(c_dropMacro) << "Pipe=outlet 2" << "!pdrop( \"outlet 2\", \"10\", \"0.5\", \"Air\" );";
+    QTest::newRow("quotes in a value are sent as typed")
+        << QString::fromLatin1(c_dropMacro) << "Pipe=say \"hi\"" << "!pdrop( \"say \"hi\"\", \"10\", \"0.5\", \"Air\" );";
+    QTest::newRow("an emptied value still counts")
+        << QString::fromLatin1(c_dropMacro) << "Pipe=" << "!pdrop( \"\", \"10\", \"0.5\", \"Air\" );";
+    QTest::newRow("no arguments: two blanks between the parentheses")
+        << named("Bare", QString()) << "" << "!run(  );";
+    QTest::newRow("the header's subroutine wins over the first one")
+        << "# Macro Gui Begin\n# macro subroutine = second\n# macro parameter = a\n# type = string\n"
+           "# default = 1\n# Macro Gui End\n!sub first\n!sub second\n"
+        << "" << "!second( \"1\" );";
+    QTest::newRow("fallback form: the first subroutine, the arguments as typed")
+        << "# no form here\n!sub first {\n!}\n!sub second {\n!}\n" << "Arguments=\"a\", 2"
+        << "!first( \"a\", 2 );";
+    QTest::newRow("fallback form: a header without its end marker")
+        << "# Macro Gui Begin\n# macro parameter = a\n# type = string\n!sub only\n" << "" << "!only(  );";
+}
+
+void tst_MacroCalculator::callTexts()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, call);
+
+    m_runner->loadMacro(write(QStringLiteral("call.mcr"), file), false, QString());
+    if (!typed.isEmpty()) {
+        const int equals = typed.indexOf(QLatin1Char('='));
+        retype(textField(shownTable(*m_runner), qPrintable(typed.left(equals))), typed.mid(equals + 1));
+    }
+    const int from = requestCount();
+    QTest::mouseClick(button(*m_runner, "calculateButton"), Qt::LeftButton);
+    QCOMPARE(sent(from), QStringList{call});
+    QVERIFY(m_traced->requests().mid(from).contains(QStringLiteral("SKSL ") + call));
+}
+
+void tst_MacroCalculator::loadingSendsTheSessionRead()
+{
+    const QString path = write(QStringLiteral("session.mcr"), QLatin1String(c_dropMacro));
+    int from = requestCount();
+    m_runner->loadMacro(path, true, QString());
+    QCOMPARE(sent(from), QStringList{QStringLiteral(">readsession filename=") + path});
+
+    // The fallback form: the chosen subroutine is called.
+    m_runner->loadMacro(write(QStringLiteral("two.mcr"), QStringLiteral("!sub first\n!sub second\n")), false,
+                        QString());
+    auto* function = shownTable(*m_runner)->findChild<ComboParamWgt*>(QStringLiteral("Function"));
+    QVERIFY(function);
+    QCOMPARE(function->getValueList(), (QStringList{"first", "second"}));
+    function->setValue(QStringLiteral("second"));
+    retype(textField(shownTable(*m_runner), "Arguments"), QStringLiteral("1, 2"));
+    from = requestCount();
+    QTest::mouseClick(button(*m_runner, "calculateButton"), Qt::LeftButton);
+    QCOMPARE(sent(from), QStringList{"!second( 1, 2 );"});
+}
+
+void tst_MacroCalculator::missingAndEmptyFiles()
+{
+    const QString missing = m_dir->filePath(QStringLiteral("gone.mcr"));
+    int from = requestCount();
+    {
+        CerrCapture err;
+        m_runner->loadMacro(missing, true, QString());
+        m_runner->loadMacro(QString(), true, QString());
+        QCOMPARE(QString::fromStdString(err.text()),
+                 QStringLiteral("WARNING: Cannot find macro file: %1\n").arg(missing));
+    }
+    QCOMPARE(sent(from), QStringList());
+
+    // Without subroutines nothing is added, but the engine has read the session.
+    const QString plain = write(QStringLiteral("plain.mcr"), named("Plain", QString()).remove(QStringLiteral("!sub")));
+    from = requestCount();
+    m_runner->loadMacro(plain, true, QString());
+    QCOMPARE(sent(from), QStringList{QStringLiteral(">readsession filename=") + plain});
+    QVERIFY(m_runner->findChildren<MacroTable*>().isEmpty());
+    QCOMPARE(macroChoice(*m_runner)->getValueList(), QStringList());
+
+    // Calculate without a macro sends nothing.
+    from = requestCount();
+    QTest::mouseClick(button(*m_runner, "calculateButton"), Qt::LeftButton);
+    QCOMPARE(sent(from), QStringList());
+}
+
+// --- Registry -----------------------------------------------------------------------------------
+
+void tst_MacroCalculator::betaMacros_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("beta");
+
+    QTest::newRow("marked, preference off") << "Drop (Beta)" << false;
+    QTest::newRow("marked in lower case, preference off") << "drop (beta)" << false;
+    QTest::newRow("marked, preference on") << "Drop (BETA)" << true;
+    QTest::newRow("not marked, preference off") << "Drop Beta" << false;
+}
+
+void tst_MacroCalculator::betaMacros()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, beta);
+
+    const bool marked = name.contains(QLatin1String("(beta)"), Qt::CaseInsensitive);
+    const bool loads = !marked || beta;
+    setBeta(beta);
+    m_runner->loadMacro(write(QStringLiteral("first.mcr"), named("First", QString())), false, QString());
+    QPointer<MacroTable> first = shownTable(*m_runner);
+    QVERIFY(first);
+
+    const QString body = QStringLiteral("# macro parameter = a\n# type = string\n");
+    m_runner->loadMacro(write(QStringLiteral("beta.mcr"), named(qPrintable(name), body)), false, QString());
+
+    QCOMPARE(macroChoice(*m_runner)->getValueList(), loads ? (QStringList{"First", name}) : QStringList{"First"});
+    QCOMPARE(macroChoice(*m_runner)->getValue(), loads ? name : QStringLiteral("First"));
+    QCOMPARE(m_runner->findChildren<MacroTable*>().size(), loads ? 2 : 1);
+    QVERIFY(first);
+    QCOMPARE(shownTable(*m_runner) == first, !loads);
+}
+
+void tst_MacroCalculator::loadingTwiceGivesAFreshForm()
+{
+    const QString path = write(QStringLiteral("drop.mcr"), QLatin1String(c_dropMacro));
+    m_runner->loadMacro(path, false, QString());
+    QPointer<MacroTable> before = shownTable(*m_runner);
+    retype(textField(before, "Pipe"), QStringLiteral("typed"));
+
+    m_runner->loadMacro(path, false, QString());
+    QVERIFY(!before); // the old form is gone
+    QCOMPARE(m_runner->findChildren<MacroTable*>().size(), 1);
+    QCOMPARE(macroChoice(*m_runner)->getValueList(), QStringList{"Pressure Drop"});
+    QCOMPARE(textField(shownTable(*m_runner), "Pipe")->text(), QStringLiteral("inlet"));
+}
+
+void tst_MacroCalculator::macroChoiceListsNewNamesLast()
+{
+    m_runner->loadMacro(write(QStringLiteral("b.mcr"), QStringLiteral("!sub b\n")), false, QString());
+    m_runner->loadMacro(write(QStringLiteral("a.mcr"), QStringLiteral("!sub a\n")), false, QString());
+    QCOMPARE(macroChoice(*m_runner)->getValueList(), (QStringList{"b", "a"}));
+    m_runner->loadMacro(write(QStringLiteral("c.mcr"), QStringLiteral("!sub c\n")), false, QString());
+    QCOMPARE(macroChoice(*m_runner)->getValueList(), (QStringList{"a", "b", "c"}));
+    QCOMPARE(macroChoice(*m_runner)->getValue(), QStringLiteral("c"));
+}
+
+void tst_MacroCalculator::switchingKeepsEachMacrosValues()
+{
+    m_runner->loadMacro(write(QStringLiteral("drop.mcr"), QLatin1String(c_dropMacro)), false, QString());
+    MacroTable* drop = shownTable(*m_runner);
+    retype(textField(drop, "Pipe"), QStringLiteral("outlet"));
+    m_runner->loadMacro(write(QStringLiteral("other.mcr"), named("Other", QString())), false, QString());
+    MacroTable* other = shownTable(*m_runner);
+    QVERIFY(other && other != drop);
+    auto* comment = m_runner->findChild<QLabel*>(QStringLiteral("commentLabel"));
+    QVERIFY(!comment->isVisibleTo(m_runner.get())); // the other macro has none
+
+    // The user picks the first macro again in the combo.
+    auto* choice = macroChoice(*m_runner)->findChild<ValidatedComboBoxWgt*>();
+    QVERIFY(choice);
+    QTRY_COMPARE(choice->currentText(), QStringLiteral("Other")); // the combo shows a new value on its next turn
+    QTest::keyClick(choice, Qt::Key_Up);
+    QCOMPARE(choice->currentText(), QStringLiteral("Pressure Drop"));
+    QCOMPARE(shownTable(*m_runner), drop);
+    QVERIFY(!other->isVisibleTo(m_runner.get()));
+    QVERIFY(comment->isVisibleTo(m_runner.get()));
+    QCOMPARE(textField(drop, "Pipe")->text(), QStringLiteral("outlet"));
+
+    // A name without a macro shows no form and Calculate sends nothing.
+    m_runner->setMacro(QStringLiteral("Nothing"));
+    QCOMPARE(shownTable(*m_runner), nullptr);
+    QVERIFY(!comment->isVisibleTo(m_runner.get()));
+    const int from = requestCount();
+    QTest::mouseClick(button(*m_runner, "calculateButton"), Qt::LeftButton);
+    QCOMPARE(sent(from), QStringList());
+}
+
+// --- Related files ---------------------------------------------------------------------------
+
+void tst_MacroCalculator::relatedFiles()
+{
+    write(QStringLiteral("one.ksl"), QStringLiteral("A:one\n  x = 1\nEND\n"));
+    QDir(m_dir->path()).mkdir(QStringLiteral("sub"));
+    write(QStringLiteral("sub/two.ksl"), QStringLiteral("A:two\n  y = 2\nEND\n"));
+    const QString path = write(QStringLiteral("related.mcr"),
+                               named("Related", QStringLiteral("# macro related files = one.ksl, gone.ksl, sub/two.ksl\n")));
+    const QString missing = QDir(m_dir->path()).absoluteFilePath(QStringLiteral("gone.ksl"));
+
+    int from = requestCount();
+    {
+        CerrCapture err;
+        m_runner->loadMacro(path, true, QString());
+        QCOMPARE(QString::fromStdString(err.text()),
+                 QStringLiteral("WARNING: Cannot find macro file: %1\n referred to in macro Related\n").arg(missing));
+    }
+    QCOMPARE(sent(from), (QStringList{QStringLiteral(">readsession filename=") + path,
+                                      QStringLiteral("A:one\\n  x = 1\\nEND\\nA:two\\n  y = 2\\nEND\\n")}));
+    QCOMPARE(macroChoice(*m_runner)->getValue(), QStringLiteral("Related"));
+
+    // Loaded without session reading, the list is an attribute like any other.
+    from = requestCount();
+    {
+        CerrCapture err;
+        m_runner->loadMacro(path, false, QString());
+        QCOMPARE(err.text(), std::string());
+    }
+    QCOMPARE(sent(from), QStringList());
+}
+
+// --- View Report -------------------------------------------------------------------------------
+
+void tst_MacroCalculator::viewReportFollowsTheFile()
+{
+    const QString body = QStringLiteral("# macro report file = report.html\n");
+    m_runner->loadMacro(write(QStringLiteral("r.mcr"), named("Reported", body)), false, m_dir->path());
+    MacroTable* table = shownTable(*m_runner);
+    const QString report = m_dir->path() + QStringLiteral("/report.html");
+    QCOMPARE(table->reportFile(), report);
+    QPushButton* view = button(*m_runner, "viewReportButton");
+    m_runner->updateKSL();
+    QVERIFY(!view->isEnabled());
+
+    write(QStringLiteral("report.html"), QStringLiteral("<p>Drop: 12 Pa</p>"));
+    m_runner->updateKSL();
+    QVERIFY(view->isEnabled());
+
+    QString shownFile;
+    QString shownText;
+    ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
+        auto* browser = dialog->findChild<QTextBrowser*>();
+        shownFile = browser ? browser->source().toLocalFile() : QString();
+        shownText = browser ? browser->toPlainText() : QString();
+        dialog->close();
+    });
+    QTest::mouseClick(view, Qt::LeftButton);
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.windowTitle(), QStringLiteral("Macro Report"));
+    QCOMPARE(answerer.parentSeen(), table);
+    QCOMPARE(shownFile, report);
+    QCOMPARE(shownText, QStringLiteral("Drop: 12 Pa"));
+
+    QVERIFY(QFile::remove(report));
+    m_runner->updateKSL();
+    QVERIFY(!view->isEnabled());
+
+    // Loaded without a report directory the name stays as the header gives it.
+    m_runner->loadMacro(write(QStringLiteral("r2.mcr"), named("Plain Report", body)), false, QString());
+    QCOMPARE(shownTable(*m_runner)->reportFile(), QStringLiteral("report.html"));
+}
+
+void tst_MacroCalculator::viewReportWithoutAMacro()
+{
+    // The default report lies in the working directory.
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    write(QStringLiteral("tarvo_macro_out.html"), QStringLiteral("<p>Last run</p>"));
+    m_runner->setMacro(QStringLiteral("Unknown"));
+    QString shownText;
+    ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
+        auto* browser = dialog->findChild<QTextBrowser*>();
+        shownText = browser ? browser->toPlainText() : QString();
+        dialog->close();
+    });
+    QMetaObject::invokeMethod(m_runner.get(), "viewResults");
+    QDir::setCurrent(previous);
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.windowTitle(), QStringLiteral("Macro Report Viewer"));
+    QCOMPARE(answerer.parentSeen(), m_runner.get());
+    QCOMPARE(shownText, QStringLiteral("Last run"));
+}
+
+// --- Caption, open, close -----------------------------------------------------------------------
+
+void tst_MacroCalculator::captionFollowsTheMacro()
+{
+    auto* caption = m_runner->findChild<QLabel*>(QStringLiteral("captionLabel"));
+    QVERIFY(caption);
+    m_runner->setCaptionText(QStringLiteral("Macros"));
+    QCOMPARE(caption->text(), QStringLiteral("&nbsp;<b>Macros"));
+    m_runner->loadMacro(write(QStringLiteral("drop.mcr"), QLatin1String(c_dropMacro)), false, QString());
+    QCOMPARE(caption->text(), QStringLiteral("&nbsp;<b>Pressure Drop"));
+
+    Runner fixedCaption(&m_factory, nullptr, "fixed", true, true, true, false);
+    fixedCaption.setCaptionText(QStringLiteral("Macros"));
+    fixedCaption.loadMacro(m_dir->filePath(QStringLiteral("drop.mcr")), false, QString());
+    QCOMPARE(fixedCaption.findChild<QLabel*>(QStringLiteral("captionLabel"))->text(),
+             QStringLiteral("&nbsp;<b>Macros"));
+
+    Runner bare(&m_factory, nullptr, "bare", false, false, false, true);
+    bare.setCaptionText(QStringLiteral("Macros"));
+    QVERIFY(!bare.findChild<QLabel*>(QStringLiteral("captionLabel")));
+    QVERIFY(!bare.findChild<QPushButton*>(QStringLiteral("closeButton")));
+    bare.show();
+    QVERIFY(!macroChoice(bare)->isVisibleTo(&bare));
+}
+
+void tst_MacroCalculator::openAsksForAPlaySession()
+{
+    const QString path = write(QStringLiteral("drop.mcr"), QLatin1String(c_dropMacro));
+    m_store->dialog()->requests.clear();
+    m_store->dialog()->answer = path;
+    const int from = requestCount();
+    QTest::mouseClick(button(*m_runner, "openMacroButton"), Qt::LeftButton);
+    QCOMPARE(m_store->dialog()->requests, QStringList{"Play Session start= check=1 extension=1 local=0"});
+    QCOMPARE(sent(from), QStringList{QStringLiteral(">readsession filename=") + path});
+    QCOMPARE(macroChoice(*m_runner)->getValue(), QStringLiteral("Pressure Drop"));
+
+    m_store->dialog()->answer.clear(); // the user cancels
+    QTest::mouseClick(button(*m_runner, "openMacroButton"), Qt::LeftButton);
+    QCOMPARE(m_runner->findChildren<MacroTable*>().size(), 1);
+}
+
+void tst_MacroCalculator::closeHidesTheHoldingWindow()
+{
+    QWidget holder;
+    auto* held = new Runner(&m_factory, &holder, "held");
+    holder.show();
+    QTest::mouseClick(button(*held, "closeButton"), Qt::LeftButton);
+    QVERIFY(!holder.isVisible());
+
+    // A runner on its own has no window to hide: it stays.
+    QTest::mouseClick(button(*m_runner, "closeButton"), Qt::LeftButton);
+    QVERIFY(m_runner->isVisible());
+}
+
+// Replaced and refused tables leave the panel before they go: the panel's
+// own state then holds only what is on screen.
+void tst_MacroCalculator::panelIndexHoldsOnlyLiveTables()
+{
+    auto* panel = m_runner->findChild<ParamPanel*>();
+    QVERIFY(panel);
+    const QString path = write(QStringLiteral("drop.mcr"), QLatin1String(c_dropMacro));
+    m_runner->loadMacro(path, false, QString());
+    retype(textField(shownTable(*m_runner), "Pipe"), QStringLiteral("typed"));
+    m_runner->loadMacro(path, false, QString()); // re-registration
+
+    ParamMap state;
+    panel->getState(state);
+    QCOMPARE(state[QStringLiteral("Pipe")], QStringLiteral("inlet"));
+    QVERIFY(panel->hasParam(QStringLiteral("Pipe")));
+
+    const QString beta = named("Beta (Beta)", QStringLiteral("# macro parameter = Only Beta\n# type = string\n"));
+    m_runner->loadMacro(write(QStringLiteral("beta.mcr"), beta), false, QString()); // the beta exit
+    QVERIFY(!panel->hasParam(QStringLiteral("Only Beta")));
+    state.clear();
+    panel->getState(state);
+    QCOMPARE(state.count(QStringLiteral("Only Beta")), std::size_t(0));
+    QCOMPARE(state[QStringLiteral("Macro")], QStringLiteral("Pressure Drop"));
+    panel->setState(ParamMap{{QStringLiteral("Only Beta"), QStringLiteral("x")}}); // reaches no dead table
+}
+
+ZEL_TEST_MAIN(tst_MacroCalculator)
+#include "tst_MacroCalculator.moc"
