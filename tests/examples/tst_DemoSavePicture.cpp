@@ -132,7 +132,7 @@ void tst_DemoSavePicture::sessionFilesArePickedForMacros()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
-    const QString session = dir.filePath(QStringLiteral("probe.ksl"));
+    const QString session = dir.filePath(QStringLiteral("probe.mcr"));
     QFile file(session);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("!sub probe {\n!}\n");
@@ -156,7 +156,7 @@ void tst_DemoSavePicture::sessionFilesArePickedForMacros()
                                                                    true, false);
     QVERIFY(answerer.answered());
     QCOMPARE(answerer.windowTitle(), QStringLiteral("Play Session"));
-    QCOMPARE(filters, (QStringList{"Session Files (*.ksl)", "All Files (*)"}));
+    QCOMPARE(filters, (QStringList{"Macro Files (*.mcr)", "Session Files (*.ksl)", "All Files (*)"}));
     QCOMPARE(fileMode, int(QFileDialog::ExistingFile));
     QCOMPARE(chosen, session);
 }
