@@ -4,6 +4,7 @@
 
 const QString DemoFileDialog::c_stateFileType = QStringLiteral("State File");
 const QString DemoFileDialog::c_textFileType = QStringLiteral("Text File");
+const QString DemoFileDialog::c_playSessionType = QStringLiteral("Play Session");
 
 DemoFileDialog::DemoFileDialog(FileDialogOptionsInterface* options, QWidget* parent)
     : FileSelectionDialogCommon(options, parent, "demoFileDialog", true,
@@ -20,6 +21,15 @@ DemoFileDialog::DemoFileDialog(FileDialogOptionsInterface* options, QWidget* par
                             {zel::QUserMsg("Text Files").str() + QStringLiteral(" (*.txt)"), allFiles},
                             QStringLiteral("txt"), QString()),
                 QStringLiteral("Text File Dialog"));
+    // A session is KSL command text, the engine's script lines among it; a
+    // macro is a session whose subroutines the macro runner calls.
+    addFileType(ZELFileType(c_playSessionType, zel::QUserMsg("Play Session"),
+                            zel::QUserMsg("Selected file does not exist.\nChoose new file."),
+                            ZELFileType::OpenExistingFile,
+                            {zel::QUserMsg("Macro Files").str() + QStringLiteral(" (*.mcr)"),
+                             zel::QUserMsg("Session Files").str() + QStringLiteral(" (*.ksl)"), allFiles},
+                            QStringLiteral("mcr"), QString()),
+                QStringLiteral("Play Session Dialog"));
 }
 
 DemoSettingsState::DemoSettingsState(const QString& file)

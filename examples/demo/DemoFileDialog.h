@@ -6,8 +6,8 @@
 #include <QSettings>
 
 // The demo's file dialog: the standard types, the remote options, a state-file
-// type whose side panel chooses the engine objects the file holds, and the
-// text files the text viewer saves.
+// type whose side panel chooses the engine objects the file holds, the text
+// files the text viewer saves, and the session files macros are read from.
 class DemoFileDialog : public FileSelectionDialogCommon
 {
     Q_OBJECT
@@ -15,6 +15,7 @@ class DemoFileDialog : public FileSelectionDialogCommon
 public:
     static const QString c_stateFileType; // "State File"
     static const QString c_textFileType;  // "Text File"
+    static const QString c_playSessionType; // "Play Session"
 
     DemoFileDialog(FileDialogOptionsInterface* options, QWidget* parent);
 };

@@ -73,6 +73,11 @@ void DemoMainWindow::createMenus()
     solveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     QAction* saveStateAction = file->addAction(zel::QUserMsg("Save &State..."), this, &DemoMainWindow::saveState);
     saveStateAction->setObjectName(QStringLiteral("saveStateAction"));
+    QAction* savePictureAction = file->addAction(zel::QUserMsg("Save &Picture..."), this, [this] {
+        if (m_engine)
+            printGraphics();
+    });
+    savePictureAction->setObjectName(QStringLiteral("savePictureAction"));
     QAction* viewFileAction = file->addAction(zel::QUserMsg("&View File..."), this, qOverload<>(&DemoMainWindow::viewFile));
     viewFileAction->setObjectName(QStringLiteral("viewFileAction"));
     file->addSeparator();

@@ -32,8 +32,11 @@ const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Abov
 const QString s_frames =
     QStringLiteral("COORDINATE FRAME: Frame 1\n  Axis = Z\n  Origin = 0 [m], 0 [m], 0 [m]\nEND\n"
                    "COORDINATE FRAME: Hub\n  Axis = Frame 1_X\n  Origin = 0.25 [m], 0 [m], 1.5 [m]\nEND\n");
-const QString s_hardcopy =
-    QStringLiteral("HARDCOPY: \n  Hardcopy Filename = contour.png\n  Working Directory = /tmp\nEND\n");
+const QString s_hardcopy = QStringLiteral(
+    "HARDCOPY: \n  Antialiasing = On\n  Hardcopy Filename = contour.png\n  Hardcopy Format = png\n"
+    "  Hardcopy Tolerance = 0.0001\n  Image Height = 768\n  Image Scale = 100\n  Image Width = 1024\n"
+    "  JPEG Image Quality = 90\n  Screen Capture = Off\n  Use Screen Size = On\n  White Background = Off\n"
+    "  Working Directory = /tmp\nEND\n");
 const QString s_library = QStringLiteral("LIBRARY: \n  HXL: \n    EXPRESSIONS: \n"
                                          "      Mean Temperature = (Temperature + 273.15 [K]) / 2\n"
                                          "      p0 = 101325 [Pa]\n    END\n"

@@ -1,0 +1,165 @@
+#include "TestMain.h"
+
+// The demo's File > Save Picture... against the stand-in engine, which writes
+// the picture, and the session files its file dialog offers for macros.
+#include "DemoConfigStore.h"
+#include "DemoFileDialog.h"
+#include "DemoMainWindow.h"
+
+#include "ChildRun.h"
+#include "EngineProcess.h"
+#include "ModalAnswerer.h"
+
+#include <zel/ComboParamWgt.h>
+#include <zel/FileParamWgt.h>
+#include <zel/RemoteEngineInterface.h>
+#include <zel/RemoteEngineProtocol.h>
+#include <zel/ZELProtocol.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString demoKSL()
+{
+    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The demo's store and window with the engine API connected to a stand-in
+// engine holding the demo's model and objects.
+struct DemoFixture
+{
+    DemoFixture()
+    {
+        started = engineProcess.start({"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
+        if (!started)
+            return;
+        engine = new RemoteEngineInterface(store);
+        engine->initialize(
+            new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
+        window.attachEngine(engine);
+        window.show();
+        engine->sendKSL(demoKSL());
+    }
+
+    EngineProcess engineProcess;
+    bool started = false;
+    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
+    DemoMainWindow window;
+    RemoteEngineInterface* engine = nullptr;
+};
+
+// The File menu's entry with that text, as the user finds it.
+QAction* fileMenuEntry(DemoMainWindow& window, const QString& text)
+{
+    for (QAction* menu : window.menuBar()->actions()) {
+        if (!menu->menu() || menu->text() != QLatin1String("&File"))
+            continue;
+        for (QAction* entry : menu->menu()->actions())
+            if (entry->text() == text)
+                return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_DemoSavePicture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savePictureWritesThroughTheEngine();
+    void sessionFilesArePickedForMacros();
+};
+
+void tst_DemoSavePicture::savePictureWritesThroughTheEngine()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_COMPARE(f.engine->countObjectsByType(QStringLiteral("HARDCOPY")), 1);
+
+    const QString picture = dir.filePath(QStringLiteral("pump.png"));
+    QString shownName;
+    QString shownFormat;
+    ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
+        auto* name = dialog->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename"));
+        auto* format = dialog->findChild<ComboParamWgt*>(QStringLiteral("Hardcopy Format"));
+        if (name && format) {
+            shownName = name->getActualValue();
+            shownFormat = format->getValue();
+            name->setValue(picture);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    QAction* savePicture = fileMenuEntry(f.window, QStringLiteral("Save &Picture..."));
+    QVERIFY(savePicture);
+    savePicture->trigger();
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.windowTitle(), QStringLiteral("Save Picture"));
+    // The demo's HARDCOPY object, with its type's format.
+    QVERIFY2(shownName.endsWith(QLatin1String("contour.png")), qPrintable(shownName));
+    QCOMPARE(shownFormat, QStringLiteral("png"));
+
+    // The engine's placeholder replaces the empty file the name check left.
+    QTRY_VERIFY(QFileInfo(picture).size() > 0);
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("P6\n"));
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
+                 picture);
+}
+
+// The macro runner asks the application's dialog for a "Play Session" file.
+void tst_DemoSavePicture::sessionFilesArePickedForMacros()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const QString session = dir.filePath(QStringLiteral("probe.mcr"));
+    QFile file(session);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("!sub probe {\n!}\n");
+    file.close();
+    DemoFixture f; // the dialog's remote options ask the engine
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+
+    QStringList filters;
+    int fileMode = -1;
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+        filters = fileDialog->nameFilters();
+        fileMode = fileDialog->fileMode();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker silent(field); // the dialog would select what the typing names
+        field->setText(session);
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const QString chosen = f.store->getBaseFileDialog()->getFileName(DemoFileDialog::c_playSessionType, QString(), true,
+                                                                   true, false);
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.windowTitle(), QStringLiteral("Play Session"));
+    QCOMPARE(filters, (QStringList{"Macro Files (*.mcr)", "Session Files (*.ksl)", "All Files (*)"}));
+    QCOMPARE(fileMode, int(QFileDialog::ExistingFile));
+    QCOMPARE(chosen, session);
+}
+
+ZEL_TEST_MAIN(tst_DemoSavePicture)
+#include "tst_DemoSavePicture.moc"
