@@ -3,12 +3,14 @@
 #include "CommandEditorPage.h"
 #include "DemoEditController.h"
 #include "DemoChartPage.h"
+#include "DemoMacrosPage.h"
 #include "DemoExpressionPane.h"
 #include "DemoFileDialog.h"
 #include "DemoOptionsDialog.h"
 #include "DemoPickHandler.h"
 #include "DemoToolRunner.h"
 #include "DemoTreeToolbar.h"
+#include "DemoVariablesPage.h"
 #include "DemoWorkspaces.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
@@ -180,6 +182,8 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     m_params = m_workspaces->objectParams();
     m_commandEditor = m_workspaces->commandEditor();
     DemoChartPage::addTo(this, engine, m_workspaces);
+    DemoVariablesPage::addTo(engine, m_workspaces);
+    DemoMacrosPage::addTo(m_workspaces, engine, getStatusBar());
     m_splitter->addWidget(m_workspaces);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({380, 580});

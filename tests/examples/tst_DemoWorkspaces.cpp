@@ -121,7 +121,7 @@ void tst_DemoWorkspaces::objectsListFiltersCreatesAndDeletes()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QCOMPARE(f.tabTexts(), QStringList({"Objects", "Command Editor", "Chart"}));
+    QCOMPARE(f.tabTexts(), QStringList({"Objects", "Command Editor", "Chart", "Variables", "Macros"}));
     QTRY_COMPARE(f.names(), QStringList({"Domain Outline", "Mesh Lines", "Pressure Contour"}));
     QCOMPARE(f.row(QStringLiteral("Mesh Lines"))->checkState(0), Qt::Unchecked); // "Visibility = Off"
     QCOMPARE(f.row(QStringLiteral("Domain Outline"))->checkState(0), Qt::Checked);
@@ -182,13 +182,13 @@ void tst_DemoWorkspaces::commandEditorTabClosesComesBackAndFloats()
     auto* close = f.window.findChild<QToolButton*>(QStringLiteral("tab close button"));
     QTRY_VERIFY(close->isVisible());
     QTest::mouseClick(close, Qt::LeftButton);
-    QCOMPARE(f.tabTexts(), QStringList({"Objects", "Chart"}));
+    QCOMPARE(f.tabTexts(), QStringList({"Objects", "Chart", "Variables", "Macros"}));
     QVERIFY(!f.window.commandEditor()->isVisible());
 
     auto* tabAction = f.window.findChild<QAction*>(QStringLiteral("commandEditorTabAction"));
     QVERIFY(tabAction && !tabAction->isChecked());
     tabAction->trigger();
-    QCOMPARE(f.tabTexts(), QStringList({"Objects", "Chart", "Command Editor"}));
+    QCOMPARE(f.tabTexts(), QStringList({"Objects", "Chart", "Variables", "Macros", "Command Editor"}));
     QCOMPARE(f.tabs()->currentWidget(), f.window.commandEditor());
 
     // Floating, the KSL editor is in a window of its own; closing it puts it back.

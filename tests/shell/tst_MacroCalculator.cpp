@@ -25,10 +25,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -42,6 +44,26 @@ public:
 };
 
 using Store = RecordingDialogStore<ConfigStoreBase>;
+
+// The standard factory, telling when one of its widgets goes.
+class WatchingFactory : public WidgetFactory
+{
+public:
+    std::function<void()> onDestroyed;
+
+protected:
+    ParamWgt* doCreateWidget(QWidget* parent, const QString& name, const QString& type,
+                             Attributes attributes) const override
+    {
+        ParamWgt* widget = WidgetFactory::doCreateWidget(parent, name, type, std::move(attributes));
+        if (widget)
+            QObject::connect(widget, &QObject::destroyed, [this] {
+                if (onDestroyed)
+                    onDestroyed();
+            });
+        return widget;
+    }
+};
 
 // A macro with a form: text, integer, float and choice arguments, a comment
 // and a separator, and a report file.
@@ -622,29 +644,46 @@ void tst_MacroCalculator::closeHidesTheHoldingWindow()
 }
 
 // Replaced and refused tables leave the panel before they go: the panel's
-// own state then holds only what is on screen.
+// own state then holds only what is on screen, also while a table's widgets
+// are being destroyed (an observer of a widget's end may read the panel).
 void tst_MacroCalculator::panelIndexHoldsOnlyLiveTables()
 {
-    auto* panel = m_runner->findChild<ParamPanel*>();
+    WatchingFactory factory;
+    Runner runner(&factory, nullptr, "watched");
+    runner.show();
+    auto* panel = runner.findChild<ParamPanel*>();
     QVERIFY(panel);
+    QStringList statesSeen;
+    const auto stopWatching = qScopeGuard([&] { factory.onDestroyed = nullptr; });
+    factory.onDestroyed = [&] {
+        ParamMap state;
+        panel->getState(state);
+        statesSeen << QString::number(int(state.size()));
+    };
+
     const QString path = write(QStringLiteral("drop.mcr"), QLatin1String(c_dropMacro));
-    m_runner->loadMacro(path, false, QString());
-    retype(textField(shownTable(*m_runner), "Pipe"), QStringLiteral("typed"));
-    m_runner->loadMacro(path, false, QString()); // re-registration
+    runner.loadMacro(path, false, QString());
+    retype(textField(shownTable(runner), "Pipe"), QStringLiteral("typed"));
+    runner.loadMacro(path, false, QString()); // re-registration
+    QCOMPARE(statesSeen, (QStringList{"5", "5", "5", "5"})); // the new form's four and the macro choice
 
     ParamMap state;
     panel->getState(state);
     QCOMPARE(state[QStringLiteral("Pipe")], QStringLiteral("inlet"));
     QVERIFY(panel->hasParam(QStringLiteral("Pipe")));
 
-    const QString beta = named("Beta (Beta)", QStringLiteral("# macro parameter = Only Beta\n# type = string\n"));
-    m_runner->loadMacro(write(QStringLiteral("beta.mcr"), beta), false, QString()); // the beta exit
+    statesSeen.clear();
+    // The name comes after the first argument: the refused form has a widget.
+    const QString beta = QStringLiteral("# Macro Gui Begin\n# macro parameter = Only Beta\n# type = string\n"
+                                        "# macro parameter = Next\n# macro name = Beta (Beta)\n# Macro Gui End\n"
+                                        "!sub run\n");
+    runner.loadMacro(write(QStringLiteral("beta.mcr"), beta), false, QString()); // the beta exit
+    QCOMPARE(statesSeen, QStringList{"1"}); // the macro choice alone: the refused form is out
     QVERIFY(!panel->hasParam(QStringLiteral("Only Beta")));
     state.clear();
     panel->getState(state);
     QCOMPARE(state.count(QStringLiteral("Only Beta")), std::size_t(0));
     QCOMPARE(state[QStringLiteral("Macro")], QStringLiteral("Pressure Drop"));
-    panel->setState(ParamMap{{QStringLiteral("Only Beta"), QStringLiteral("x")}}); // reaches no dead table
 }
 
 ZEL_TEST_MAIN(tst_MacroCalculator)

@@ -1,0 +1,94 @@
+#include "DemoMacrosPage.h"
+
+#include "DemoWorkspaces.h"
+
+#include <zel/MacroCalculator.h>
+#include <zel/MacroTable.h>
+#include <zel/QUserMsg.h>
+#include <zel/RemoteEngineInterface.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const int c_messageMs = 4000;
+
+QString macrosDir()
+{
+    return QDir(QString::fromUtf8(ZEL_DEMO_DATA_DIR)).filePath(QStringLiteral("macros"));
+}
+
+// The runner with the demo's own way of loading: its macros keep their
+// reports beside them.
+class DemoMacroRunner : public MacroCalculator
+{
+public:
+    DemoMacroRunner(WidgetFactory* factory, QWidget* parent)
+        : MacroCalculator(factory, parent, "macroRunner", true, false, true, true)
+    {
+    }
+
+    void load(const QString& file) { loadMacro(file, true, QFileInfo(file).absolutePath()); }
+};
+
+} // namespace
+
+DemoMacrosPage::DemoMacrosPage(RemoteEngineInterface* engine, QStatusBar* statusBar, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* runner = new DemoMacroRunner(&m_factory, this);
+    m_runner = runner;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(runner);
+
+    // Calculate has just sent the shown form's call: the status bar repeats it.
+    auto* calculate = runner->findChild<QPushButton*>(QStringLiteral("calculateButton"));
+    connect(calculate, &QPushButton::clicked, this, [this, bar = QPointer<QStatusBar>(statusBar)] {
+        if (MacroTable* form = shownForm(); form && bar)
+            bar->showMessage(zel::QUserMsg("Macro call sent: %1").arg(form->getCallText().toStdString()),
+                                   c_messageMs);
+    });
+    // The report button follows the report file whenever the engine's objects change.
+    connect(engine, &EngineInterface::notify, runner, &KSLObjectWidget::updateKSL);
+}
+
+DemoMacrosPage::~DemoMacrosPage() = default;
+
+// The engine reads the bundled macro once the page is first shown, not with
+// every start of the demo.
+void DemoMacrosPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    static_cast<DemoMacroRunner*>(m_runner)->load(bundledMacro());
+    m_runner->updateKSL();
+}
+
+MacroTable* DemoMacrosPage::shownForm() const
+{
+    for (MacroTable* form : m_runner->findChildren<MacroTable*>())
+        if (form->isVisibleTo(m_runner))
+            return form;
+    return nullptr;
+}
+
+DemoMacrosPage* DemoMacrosPage::addTo(DemoWorkspaces* workspaces, RemoteEngineInterface* engine,
+                                      QStatusBar* statusBar)
+{
+    auto* page = new DemoMacrosPage(engine, statusBar);
+    workspaces->addPage(QStringLiteral("Macros"), page);
+    return page;
+}
+
+QString DemoMacrosPage::bundledMacro()
+{
+    return QDir(macrosDir()).filePath(QStringLiteral("pressure_drop.mcr"));
+}

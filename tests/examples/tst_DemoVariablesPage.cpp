@@ -1,0 +1,198 @@
+// The demo's Variables tab against the stand-in engine with the demo's model:
+// the model's variables in a tree with actions that duplicate, create, edit
+// and delete them through the engine.
+#include "ChildRun.h"
+#include "EngineProcess.h"
+#include "ModalAnswerer.h"
+#include "PopupChooser.h"
+#include "TestMain.h"
+
+#include "CommandEditorPage.h"
+#include "DemoConfigStore.h"
+#include "DemoMainWindow.h"
+#include "DemoVariablesPage.h"
+#include "DemoWorkspaces.h"
+#include "ObjectParamsView.h"
+
+#include <zel/KSLEditor.h>
+#include <zel/KSLObjectEditor.h>
+#include <zel/KSLObjectTree.h>
+#include <zel/RemoteEngineInterface.h>
+#include <zel/RemoteEngineProtocol.h>
+#include <zel/ZELProtocol.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString demoModel()
+{
+    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The demo's window on a stand-in engine that runs the demo's model, with
+// the Variables tab in front.
+struct DemoFixture
+{
+    DemoFixture()
+    {
+        started = engineProcess.start(QStringList{"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
+        if (!started)
+            return;
+        engine = new RemoteEngineInterface(store);
+        engine->initialize(new RemoteEngineProtocol(
+            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
+        window.attachEngine(engine);
+        window.resize(1000, 700);
+        window.show();
+        engine->sendKSL(demoModel());
+        page = window.findChild<DemoVariablesPage*>();
+    }
+
+    DemoVariablesTree* variables() const { return page->tree(); }
+    zel::KSLObjectTree* tree() const { return variables()->findChild<zel::KSLObjectTree*>(); }
+    QToolButton* button(const char* name) const
+    {
+        return variables()->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
+    void click(const QString& path, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTreeWidgetItem* item = tree()->find(path, false);
+        tree()->scrollToItem(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, modifiers, tree()->visualItemRect(item).center());
+    }
+    void rightClick(const QString& path) const
+    {
+        QTest::mouseClick(tree()->viewport(), Qt::RightButton, Qt::NoModifier,
+                          tree()->visualItemRect(tree()->find(path, false)).center());
+    }
+    QString editedPath() const
+    {
+        KSLObjectEditor* editor = page->params()->editor();
+        return editor ? editor->getPath() : QString();
+    }
+
+    EngineProcess engineProcess;
+    bool started = false;
+    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
+    DemoMainWindow window;
+    RemoteEngineInterface* engine = nullptr;
+    DemoVariablesPage* page = nullptr;
+};
+
+} // namespace
+
+class tst_DemoVariablesPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void duplicateMakesACopyInTheEngine();
+    void newEditAndDelete();
+};
+
+void tst_DemoVariablesPage::duplicateMakesACopyInTheEngine()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.page);
+    QVERIFY(f.window.showPage(QStringLiteral("Variables")));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+
+    // Variables at any depth, and nothing else of the model.
+    QTRY_VERIFY(f.variables()->exists(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")));
+    QVERIFY(f.variables()->exists(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QVERIFY(f.variables()->exists(QStringLiteral("/USER SCALAR VARIABLE:Pressure Ratio")));
+    QVERIFY(!f.variables()->exists(QStringLiteral("/CONTOUR:Pressure Contour")));
+    QVERIFY(f.button("Duplicate ...")->isVisible());
+
+    f.click(QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    QVERIFY(f.button("Duplicate ...")->isEnabled());
+    QString proposal;
+    ModalAnswerer answer(QStringLiteral("duplicate"), [&proposal](QWidget* dialog) {
+        proposal = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"))->text();
+        ModalAnswerer::clickButton(QStringLiteral("ok button"))(dialog);
+    });
+    QTest::mouseClick(f.button("Duplicate ..."), Qt::LeftButton);
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.windowTitle(), QStringLiteral("Duplicate Temperature"));
+    QCOMPARE(proposal, QStringLiteral("Temperature 2"));
+
+    // The engine has the copy with the source's parameters; the tree shows and selects it.
+    const QString copy = QStringLiteral("/SCALAR VARIABLE:Temperature 2");
+    QTRY_VERIFY(f.variables()->exists(copy));
+    QVERIFY(f.engine->doesObjectExist(copy));
+    QCOMPARE(f.engine->getObjectParamValueByPath(copy, QStringLiteral("VarMax")),
+             f.engine->getObjectParamValueByPath(QStringLiteral("/SCALAR VARIABLE:Temperature"),
+                                                 QStringLiteral("VarMax")));
+    QCOMPARE(f.variables()->getSelected(), std::set<QString>{copy});
+}
+
+void tst_DemoVariablesPage::newEditAndDelete()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.window.showPage(QStringLiteral("Variables")));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_VERIFY(f.variables()->exists(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+
+    // Edit opens the editor below the tree; the pop-up menu reaches the Command Editor.
+    f.click(QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    QTest::mouseClick(f.button("Edit ..."), Qt::LeftButton);
+    QTRY_COMPARE(f.editedPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    PopupChooser::choose({QStringLiteral("Edit In Command Editor")});
+    f.rightClick(QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    auto* kslText = f.window.workspaces()->commandEditor()->editor()->findChild<QTextEdit*>(
+        QStringLiteral("ksl editor line edit"));
+    QTRY_VERIFY(kslText->toPlainText().contains(QRegularExpression(QStringLiteral("SCALAR VARIABLE: *Pressure\n"))));
+    QVERIFY(f.window.showPage(QStringLiteral("Variables")));
+
+    // New: a user variable named in the dialog opens in the editor; Apply creates it.
+    ModalAnswerer answer(QStringLiteral("newVariable"), [](QWidget* dialog) {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("type combo"));
+        while (types->currentText() != QLatin1String("User Scalar Variable"))
+            QTest::keyClick(types, Qt::Key_Down);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Ratio Two"));
+        ModalAnswerer::clickButton(QStringLiteral("ok button"))(dialog);
+    });
+    QTest::mouseClick(f.button("New ..."), Qt::LeftButton);
+    QVERIFY(answer.answered());
+    const QString created = QStringLiteral("/USER SCALAR VARIABLE:Ratio Two");
+    QTRY_COMPARE(f.editedPath(), created);
+    QVERIFY(!f.engine->doesObjectExist(created));
+    QTest::mouseClick(f.page->params()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(f.variables()->exists(created));
+    QVERIFY(f.engine->doesObjectExist(created));
+
+    // Delete takes the whole selection out of the engine and the tree.
+    const QString momentum = QStringLiteral("/USER VECTOR VARIABLE:Momentum");
+    f.click(created);
+    f.click(momentum, Qt::ControlModifier);
+    QVERIFY(f.button("Delete")->isEnabled());
+    QTest::mouseClick(f.button("Delete"), Qt::LeftButton);
+    QTRY_VERIFY(!f.variables()->exists(created));
+    QTRY_VERIFY(!f.variables()->exists(momentum));
+    QVERIFY(!f.engine->doesObjectExist(created));
+    QVERIFY(!f.engine->doesObjectExist(momentum));
+    QVERIFY(f.editedPath().isEmpty()); // the deleted object's editor closed
+}
+
+ZEL_TEST_MAIN(tst_DemoVariablesPage)
+#include "tst_DemoVariablesPage.moc"
