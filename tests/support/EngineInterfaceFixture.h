@@ -65,3 +65,14 @@ inline QStringList requestsBeforeSentinel(TracedEngine& engine, RemoteEngineInte
     requests.removeOne(sentinel);
     return requests;
 }
+
+// The command texts among those requests, line feeds restored.
+inline QStringList commandsBeforeSentinel(TracedEngine& engine, RemoteEngineInterface* library, int from)
+{
+    QStringList commands;
+    for (const QString& request : requestsBeforeSentinel(engine, library, from)) {
+        if (request.startsWith(QLatin1String("SKSL ")))
+            commands << request.mid(5).replace(QLatin1String("\\n"), QLatin1String("\n"));
+    }
+    return commands;
+}

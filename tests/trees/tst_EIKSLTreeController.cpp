@@ -116,6 +116,10 @@ void tst_EIKSLTreeController::sentTexts_data()
     QTest::newRow("descendants found by components, not by text")
         << "delete" << QStringList{"/FLOW:F/DOMAIN:D 2", "/FLOW:F/DOMAIN:D/BOUNDARY:in", "/FLOW:F/DOMAIN:D"}
         << QStringList{">delete /FLOW:F/DOMAIN:D, /FLOW:F/DOMAIN:D 2"} << QStringList();
+    // As plain text "/VECTOR VARIABLE" sorts before "/VECTOR:", and "/UNIT SYSTEM" before "/UNIT SYSTEM:A".
+    QTest::newRow("types compared whole, then names; a singleton's name is its type")
+        << "delete" << QStringList{"/VECTOR VARIABLE:a", "/UNIT SYSTEM", "/VECTOR:v", "/UNIT SYSTEM:A"}
+        << QStringList{">delete /UNIT SYSTEM:A, /UNIT SYSTEM, /VECTOR:v, /VECTOR VARIABLE:a"} << QStringList();
     QTest::newRow("a grandchild goes with its grandparent")
         << "delete" << QStringList{"/FLOW:F/DOMAIN:D/BOUNDARY:in", "/FLOW:F"}
         << QStringList{">delete /FLOW:F"} << QStringList();
