@@ -108,9 +108,15 @@ void DemoTreeMenuSource::fill(zel::TreeActionContainer* container, const std::st
     }
     ConfigStoreBase* store = ConfigStoreBase::baseInstance();
     if (menuName == c_toolbarMenu) {
-        container->addAction("New", store->getIcon(QStringLiteral("new.xpm")), "New object", m_new);
-        container->addAction("Delete", store->getIcon(QStringLiteral("trash.xpm")), "Delete the selected objects",
-                             m_delete);
+        container->addAction("New", store->getIcon(QStringLiteral("new.xpm")),
+                             "Names a new object and opens it in its editor", m_new);
+        container->addAction("Copy", store->getIcon(QStringLiteral("copy.xpm")), "Remembers the object for Paste",
+                             m_copy);
+        container->addAction("Paste", store->getIcon(QStringLiteral("paste.xpm")),
+                             "Copies the remembered object under this one", m_paste);
+        container->addAction("Duplicate", store->getIcon(QStringLiteral("Duplicate.xpm")),
+                             "Copies the object beside itself", m_duplicate);
+        container->addAction("Delete", store->getIcon(QStringLiteral("trash.xpm")), "Deletes the objects", m_delete);
         return;
     }
     if (!menuName.empty())

@@ -19,7 +19,8 @@ class ObjectTreeView;
 // tree's three selection modes. All but Visible and the selection modes are
 // the standard actions of a DemoTreeActionFactory. The tree also runs edit on
 // double click and Return, show and hide from the Visibility boxes, delete on
-// the Delete key and the in-place rename on F2.
+// the Delete key and the in-place rename on F2. Its toolbar ("Tree Tools")
+// holds New (the object list's new-object dialog), Copy, Paste, Duplicate and Delete.
 class DemoTreeMenuSource : public zel::MenuSource
 {
 public:

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -61,6 +62,14 @@ struct DemoFixture
         }
         return nullptr;
     }
+    std::vector<QToolButton*> buttons() const
+    {
+        const auto list = toolbar()->findChildren<QToolButton*>();
+        std::vector<QToolButton*> sorted(list.begin(), list.end());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QWidget* a, const QWidget* b) { return a->geometry().top() < b->geometry().top(); });
+        return sorted;
+    }
     QTreeWidgetItem* item(const QString& path) const { return tree()->view()->find(path, false); }
     void click(const QString& path) const
     {
@@ -78,8 +87,11 @@ struct DemoFixture
 };
 
 const QString c_meshLines = QStringLiteral("/WIREFRAME:Mesh Lines");
-const QString c_new = QStringLiteral("New object");
-const QString c_delete = QStringLiteral("Delete the selected objects");
+const QString c_new = QStringLiteral("Names a new object and opens it in its editor");
+const QString c_copy = QStringLiteral("Remembers the object for Paste");
+const QString c_paste = QStringLiteral("Copies the remembered object under this one");
+const QString c_duplicate = QStringLiteral("Copies the object beside itself");
+const QString c_delete = QStringLiteral("Deletes the objects");
 
 } // namespace
 
@@ -89,6 +101,7 @@ class tst_DemoTreeToolbar : public QObject
 
 private slots:
     void buttonsFollowTheTreeAndDeleteChangesTheEngine();
+    void copyPasteAndDuplicateChangeTheEngine();
     void newObjectIsNamedThenMadeInItsEditor();
 };
 
@@ -99,7 +112,10 @@ void tst_DemoTreeToolbar::buttonsFollowTheTreeAndDeleteChangesTheEngine()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     QTRY_VERIFY(f.item(c_meshLines));
-    QVERIFY(f.button(c_new) && f.button(c_delete));
+    QStringList tips; // top to bottom
+    for (QToolButton* button : f.buttons())
+        tips << button->toolTip();
+    QCOMPARE(tips, (QStringList{c_new, c_copy, c_paste, c_duplicate, c_delete}));
 
     // A parameter row stands for its object but is not a choice to delete it.
     f.click(c_meshLines + QStringLiteral("/Line Width"));
@@ -113,6 +129,38 @@ void tst_DemoTreeToolbar::buttonsFollowTheTreeAndDeleteChangesTheEngine()
     QTRY_VERIFY(!f.engine->doesObjectExist(c_meshLines));
     QTRY_VERIFY(!f.item(c_meshLines));
     QVERIFY(f.item(QStringLiteral("/WIREFRAME:Domain Outline")));
+}
+
+// Paste is there once something was copied; copies appear after the engine's update.
+void tst_DemoTreeToolbar::copyPasteAndDuplicateChangeTheEngine()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    const QString contour = QStringLiteral("/CONTOUR:Pressure Contour");
+    const QString surface = contour + QStringLiteral("/ISOSURFACE:Wall Surface");
+    const QString copy = contour + QStringLiteral("/ISOSURFACE:Copy of Wall Surface");
+    QTRY_VERIFY(f.item(contour));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    f.click(surface);
+    QVERIFY(f.button(c_copy)->isEnabled());
+    QVERIFY(!f.button(c_paste)->isEnabled()); // nothing copied yet
+    QTest::mouseClick(f.button(c_copy), Qt::LeftButton);
+    f.click(contour);
+    QVERIFY(f.button(c_paste)->isEnabled());
+    QTest::mouseClick(f.button(c_paste), Qt::LeftButton);
+    QTRY_VERIFY(f.item(copy));
+    QVERIFY(f.engine->doesObjectExist(copy));
+    QVERIFY(f.item(surface));
+
+    const QString hub = QStringLiteral("/COORDINATE FRAME:Hub");
+    f.click(hub);
+    QVERIFY(f.button(c_duplicate)->isEnabled());
+    QTest::mouseClick(f.button(c_duplicate), Qt::LeftButton);
+    QTRY_VERIFY(f.item(QStringLiteral("/COORDINATE FRAME:Copy of Hub")));
+    QVERIFY(f.engine->doesObjectExist(QStringLiteral("/COORDINATE FRAME:Copy of Hub")));
 }
 
 void tst_DemoTreeToolbar::newObjectIsNamedThenMadeInItsEditor()
