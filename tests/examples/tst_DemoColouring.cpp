@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "DemoEngineWindow.h"
 
 // The demo's colouring object against the stand-in engine with the demo's
 // model: its editor holds the variable range group and the colour row, and
@@ -33,41 +34,12 @@ namespace {
 
 const QString c_surface = QStringLiteral("/CONTOUR:Pressure Contour/ISOSURFACE:Wall Surface");
 
-struct DemoFixture
+struct DemoFixture : DemoEngineWindow
 {
     DemoFixture()
-        : window(0)
+        : DemoEngineWindow(scenarioArguments())
     {
-        started = engineProcess.start(QStringList{"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"),
-                                                  "--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
-        if (!started)
-            return;
-        engine = new RemoteEngineInterface(store);
-        engine->initialize(new RemoteEngineProtocol(
-            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
-        window.attachEngine(engine);
-        window.show();
-        QFile model(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
-        if (model.open(QIODevice::ReadOnly))
-            engine->sendKSL(QString::fromUtf8(model.readAll()));
     }
-
-    bool openEditor(const QString& path)
-    {
-        window.objectTree()->selectWhenShown(path);
-        return QTest::qWaitFor(
-            [&] {
-                const ObjectParamsView* params = window.objectParams();
-                return params && params->panel() && params->editor()->getPath() == path;
-            },
-            10000);
-    }
-
-    EngineProcess engineProcess;
-    bool started = false;
-    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
-    DemoMainWindow window;
-    RemoteEngineInterface* engine = nullptr;
 };
 
 QString shown(const QWidget* group, const char* row)

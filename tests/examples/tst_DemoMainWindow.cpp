@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "DemoEngineWindow.h"
 
 // The demo's main window against the stand-in engine and help server: the
 // object tree follows the cache, the slow solve shows its progress, F1 asks
@@ -84,12 +85,6 @@
 
 namespace {
 
-QString demoModel()
-{
-    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 QStringList childTexts(const QTreeWidgetItem* item)
 {
     QStringList texts;
@@ -100,44 +95,13 @@ QStringList childTexts(const QTreeWidgetItem* item)
 
 // The demo's store and window with the engine API connected to a stand-in
 // engine that plays the demo's scenario, and the demo model loaded.
-struct DemoFixture
+struct DemoFixture : DemoEngineWindow
 {
     // An external port above 0 runs the window in host mode; the engine gets any extra arguments.
     explicit DemoFixture(int externalPort = 0, const QStringList& engineArguments = {})
-        : window(externalPort)
+        : DemoEngineWindow(scenarioArguments() + engineArguments, externalPort)
     {
-        started = engineProcess.start(QStringList{"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario"),
-                                                  "--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")}
-                                      + engineArguments);
-        if (!started)
-            return;
-        engine = new RemoteEngineInterface(store);
-        engine->initialize(new RemoteEngineProtocol(
-            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
-        window.attachEngine(engine);
-        window.show();
-        engine->sendKSL(demoModel());
     }
-
-    // The edit area shows the editor of the object at path.
-    bool editing(const QString& path) const
-    {
-        const ObjectParamsView* params = window.objectParams();
-        return params && params->panel() && params->editor()->getPath() == path;
-    }
-
-    // Selects the object once the tree shows it; true when its editor opens.
-    bool openEditor(const QString& path)
-    {
-        window.objectTree()->selectWhenShown(path);
-        return QTest::qWaitFor([&] { return editing(path); }, 10000);
-    }
-
-    EngineProcess engineProcess;
-    bool started = false;
-    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
-    DemoMainWindow window;
-    RemoteEngineInterface* engine = nullptr;
 };
 
 // The entries of the next pop-up menu, read and closed as soon as it shows:

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "DemoEngineWindow.h"
 
 // The demo's File > Save Picture... against the stand-in engine, which writes
 // the picture, and the session files its file dialog offers for macros.
@@ -30,35 +31,7 @@
 
 namespace {
 
-QString demoKSL()
-{
-    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// The demo's store and window with the engine API connected to a stand-in
-// engine holding the demo's model and objects.
-struct DemoFixture
-{
-    DemoFixture()
-    {
-        started = engineProcess.start({"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
-        if (!started)
-            return;
-        engine = new RemoteEngineInterface(store);
-        engine->initialize(
-            new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
-        window.attachEngine(engine);
-        window.show();
-        engine->sendKSL(demoKSL());
-    }
-
-    EngineProcess engineProcess;
-    bool started = false;
-    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
-    DemoMainWindow window;
-    RemoteEngineInterface* engine = nullptr;
-};
+using DemoFixture = DemoEngineWindow;
 
 // The File menu's entry with that text, as the user finds it.
 QAction* fileMenuEntry(DemoMainWindow& window, const QString& text)

@@ -5,6 +5,7 @@
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
 #include "TestMain.h"
+#include "DemoEngineWindow.h"
 
 #include "DemoConfigStore.h"
 #include "DemoMainWindow.h"
@@ -30,28 +31,9 @@
 
 namespace {
 
-QString demoModel()
-{
-    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // The demo's window over a stand-in engine running the demo's model.
-struct DemoFixture
+struct DemoFixture : DemoEngineWindow
 {
-    DemoFixture()
-    {
-        started = engineProcess.start(QStringList{"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
-        if (!started)
-            return;
-        engine = new RemoteEngineInterface(store);
-        engine->initialize(new RemoteEngineProtocol(
-            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
-        window.attachEngine(engine);
-        window.show();
-        engine->sendKSL(demoModel());
-    }
-
     ObjectTreeView* tree() const { return window.objectTree(); }
     zel::TreeToolbar* toolbar() const { return window.findChild<zel::TreeToolbar*>(QStringLiteral("treeToolbar")); }
     QToolButton* button(const QString& tip) const
@@ -78,12 +60,6 @@ struct DemoFixture
         QTest::mouseClick(tree()->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           tree()->view()->visualItemRect(row).center());
     }
-
-    EngineProcess engineProcess;
-    bool started = false;
-    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
-    DemoMainWindow window;
-    RemoteEngineInterface* engine = nullptr;
 };
 
 const QString c_meshLines = QStringLiteral("/WIREFRAME:Mesh Lines");

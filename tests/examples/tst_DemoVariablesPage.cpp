@@ -6,6 +6,7 @@
 #include "ModalAnswerer.h"
 #include "PopupChooser.h"
 #include "TestMain.h"
+#include "DemoEngineWindow.h"
 
 #include "CommandEditorPage.h"
 #include "DemoConfigStore.h"
@@ -36,28 +37,13 @@
 
 namespace {
 
-QString demoModel()
-{
-    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // The demo's window on a stand-in engine that runs the demo's model, with
 // the Variables tab in front.
-struct DemoFixture
+struct DemoFixture : DemoEngineWindow
 {
     DemoFixture()
     {
-        started = engineProcess.start(QStringList{"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
-        if (!started)
-            return;
-        engine = new RemoteEngineInterface(store);
-        engine->initialize(new RemoteEngineProtocol(
-            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
-        window.attachEngine(engine);
         window.resize(1000, 700);
-        window.show();
-        engine->sendKSL(demoModel());
         page = window.findChild<DemoVariablesPage*>();
     }
 
@@ -84,11 +70,6 @@ struct DemoFixture
         return editor ? editor->getPath() : QString();
     }
 
-    EngineProcess engineProcess;
-    bool started = false;
-    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
-    DemoMainWindow window;
-    RemoteEngineInterface* engine = nullptr;
     DemoVariablesPage* page = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
 #include "TestMain.h"
+#include "DemoEngineWindow.h"
 
 #include "CommandEditorPage.h"
 #include "DemoConfigStore.h"
@@ -37,29 +38,8 @@
 
 namespace {
 
-QString demoModel()
+struct DemoFixture : DemoEngineWindow
 {
-    QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// The demo's store and window with the engine API connected to a stand-in
-// engine that runs the demo's model.
-struct DemoFixture
-{
-    DemoFixture()
-    {
-        started = engineProcess.start(QStringList{"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
-        if (!started)
-            return;
-        engine = new RemoteEngineInterface(store);
-        engine->initialize(new RemoteEngineProtocol(
-            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
-        window.attachEngine(engine);
-        window.show();
-        engine->sendKSL(demoModel());
-    }
-
     DemoWorkspaces* workspaces() const { return window.workspaces(); }
     ListWidget* list() const { return listParam()->getListView(); }
     ListParamWgt* listParam() const
@@ -97,12 +77,6 @@ struct DemoFixture
             texts << tabs()->tabText(i);
         return texts;
     }
-
-    EngineProcess engineProcess;
-    bool started = false;
-    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
-    DemoMainWindow window;
-    RemoteEngineInterface* engine = nullptr;
 };
 
 } // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "DemoConfigStore.h"
+#include "DemoMainWindow.h"
+#include "EngineProcess.h"
+#include "ObjectParamsView.h"
+#include "ObjectTreeView.h"
+
+#include <zel/KSLObjectEditor.h>
+#include <zel/RemoteEngineInterface.h>
+#include <zel/RemoteEngineProtocol.h>
+#include <zel/ZELProtocol.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QtTest>
+
+#include <memory>
+
+// The demo's store and window with the engine API connected to a stand-in
+// engine started with the given arguments; once connected, the window is
+// shown and the demo's objects are sent. The test programs that use it
+// define ZEL_DEMO_DATA_DIR.
+struct DemoEngineWindow
+{
+    explicit DemoEngineWindow(const QStringList& engineArguments = modelArguments(), int externalPort = 0)
+        : window(externalPort)
+    {
+        started = engineProcess.start(engineArguments);
+        if (!started)
+            return;
+        engine = new RemoteEngineInterface(store);
+        engine->initialize(new RemoteEngineProtocol(
+            std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
+        window.attachEngine(engine);
+        window.show();
+        engine->sendKSL(demoModel());
+    }
+
+    // The demo's model, without and with the scenario of slow commands.
+    static QStringList modelArguments() { return {"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")}; }
+    static QStringList scenarioArguments()
+    {
+        return QStringList{"--scenario", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.scenario")} + modelArguments();
+    }
+
+    // The demo's objects as the application sends them at start-up.
+    static QString demoModel()
+    {
+        QFile file(QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.ksl"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // The edit area shows the editor of the object at path.
+    bool editing(const QString& path) const
+    {
+        const ObjectParamsView* params = window.objectParams();
+        return params && params->panel() && params->editor()->getPath() == path;
+    }
+
+    // Selects the object once the tree shows it; true when its editor opens.
+    bool openEditor(const QString& path)
+    {
+        window.objectTree()->selectWhenShown(path);
+        return QTest::qWaitFor([&] { return editing(path); }, 10000);
+    }
+
+    EngineProcess engineProcess;
+    bool started = false;
+    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
+    DemoMainWindow window;
+    RemoteEngineInterface* engine = nullptr;
+};
