@@ -3,7 +3,7 @@
 ZEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ZEL_PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttranslations5-l10n libbenchmark-dev
               libqwt-qt5-dev libqt5svg5-dev libqt5opengl5-dev
-              fonts-dejavu-core locales xvfb xauth)
+              fonts-dejavu-core locales xvfb xauth ccache)
 
 zel_install_packages() {
     local missing=()
@@ -20,10 +20,13 @@ zel_install_packages() {
 }
 
 # zel_build BUILD_DIR [cmake options...]
+# Compiles through ccache when it is there, so repeated builds only redo what changed.
 zel_build() {
     local dir=$1
     shift
-    cmake -S "$ZEL_ROOT" -B "$dir" "$@"
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$ZEL_ROOT" -B "$dir" "${launcher[@]}" "$@"
     cmake --build "$dir" -j "$(nproc)"
 }
 
