@@ -5,7 +5,6 @@
 // program runs itself as "PROGRAM --fresh-process NAME ARGUMENT"; the child
 // prints one "figure value" line per figure (names without blanks) and the
 // parent's row reports them.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,13 +30,6 @@ inline std::map<std::string, Measurement>& measurements()
 inline void add(const std::string& name, Measurement measurement)
 {
     measurements()[name] = std::move(measurement);
-}
-
-// Bytes the heap has handed out and not taken back.
-inline double heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd);
 }
 
 // A field of /proc/self/status given in kB ("VmRSS", "VmHWM"), in bytes.

@@ -110,13 +110,13 @@ void BM_FullUpdate(benchmark::State& state)
 BENCHMARK(BM_FullUpdate)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The first fill of a cache in a new process: the heap and its pages are new,
-// as when an application opens a model. Also the memory the cache keeps, and
-// the peak of the process's resident size over the fill, per object.
+// as when an application opens a model. Also the memory the fill keeps, and
+// the peak of the process's resident size over it, per object.
 freshprocess::Figures firstFill(long objects)
 {
     const TreeShape shape = shapeFor(int(objects));
     const QString text = fullUpdateText(shape);
-    const double heapBefore = freshprocess::heapInUse();
+    const double megabytes = megabytesOf(text);
     const double residentBefore = freshprocess::statusBytes("VmRSS");
     freshprocess::resetPeak();
     const auto start = std::chrono::steady_clock::now();
@@ -124,17 +124,18 @@ freshprocess::Figures firstFill(long objects)
     if (!cache.update(text))
         return {};
     const double milliseconds = freshprocess::millisecondsSince(start);
+    const double peak = freshprocess::statusBytes("VmHWM") - residentBefore;
     return {{"ms", milliseconds},
-            {"MB", megabytesOf(text)},
+            {"MB", megabytes},
             {"objects", shape.objects()},
-            {"heap", freshprocess::heapInUse() - heapBefore},
-            {"peak", freshprocess::statusBytes("VmHWM") - residentBefore}};
+            {"kept", freshprocess::statusBytes("VmRSS") - residentBefore},
+            {"peak", peak}};
 }
 
 void BM_FullUpdateFreshProcess(benchmark::State& state)
 {
     freshprocess::Figures figures;
-    double milliseconds = 0, peak = 0, heap = 0;
+    double milliseconds = 0, peak = 0, kept = 0;
     for (auto _ : state) {
         std::string error;
         if (!freshprocess::run("first-fill", long(state.range(0)), figures, error))
@@ -142,14 +143,14 @@ void BM_FullUpdateFreshProcess(benchmark::State& state)
         state.SetIterationTime(figures["ms"] / 1e3);
         milliseconds += figures["ms"];
         peak += figures["peak"];
-        heap += figures["heap"];
+        kept += figures["kept"];
     }
     const double runs = double(state.iterations());
     const double objects = figures["objects"];
     state.counters["objects"] = objects;
     state.counters["MB"] = figures["MB"];
     state.counters["MB/s"] = figures["MB"] * runs / (milliseconds / 1e3);
-    state.counters["heap B/object"] = heap / runs / objects;
+    state.counters["kept B/object"] = kept / runs / objects;
     state.counters["peak B/object"] = peak / runs / objects;
 }
 BENCHMARK(BM_FullUpdateFreshProcess)

@@ -5,6 +5,7 @@
 #include "FreshProcess.h"
 #include "UpdateTextWriter.h"
 #include "engine/KSLCommandWriter.h"
+#include "engine/KSLUpdateText.h"
 
 #include <zel/KSLCache.h>
 #include <zel/RemoteEngineProtocol.h>
@@ -98,7 +99,8 @@ private:
 };
 
 // The parts of opening a model: the change request (the engine's answer and
-// its transfer), the text's decoding, and the fill of a new cache.
+// its transfer), the text's decoding, and the fill of a new cache, with the
+// memory the fill keeps and its peak (telling in a fresh process only).
 struct FirstChanges
 {
     double requestMs = 0;
@@ -106,7 +108,8 @@ struct FirstChanges
     double cacheMs = 0;
     double bytes = 0;
     double objects = 0;
-    double heap = 0; // what the filled cache keeps
+    double kept = 0;
+    double peak = 0;
     bool ok = false;
 };
 
@@ -118,19 +121,32 @@ FirstChanges firstChanges(Engine& engine, std::unique_ptr<KSLCache>& cache)
     const std::string changes = engine.protocol->sendAndBlock("CHNG", "0");
     result.requestMs = millisecondsSince(start);
     start = std::chrono::steady_clock::now();
-    const QString text = QString::fromUtf8(changes.data(), int(changes.size()));
+    const QString text = KSLUpdateText::fromUtf8(changes.data(), int(changes.size()));
     result.decodeMs = millisecondsSince(start);
-    const double heapBefore = freshprocess::heapInUse();
+    const double residentBefore = freshprocess::statusBytes("VmRSS");
+    freshprocess::resetPeak();
     start = std::chrono::steady_clock::now();
     cache = std::make_unique<KSLCache>(KSLCache::TypesByCategory{});
     result.ok = cache->update(text);
     result.cacheMs = millisecondsSince(start);
-    result.heap = freshprocess::heapInUse() - heapBefore;
+    result.kept = freshprocess::statusBytes("VmRSS") - residentBefore;
+    result.peak = freshprocess::statusBytes("VmHWM") - residentBefore;
     result.bytes = double(changes.size());
     std::vector<QString> paths;
     cache->getObjectPathsByType(QStringLiteral("PART"), paths);
     result.objects = 2.0 * double(paths.size()) + 1; // each part holds one vector; and the root
     return result;
+}
+
+void addUp(FirstChanges& sum, const FirstChanges& one)
+{
+    sum.requestMs += one.requestMs;
+    sum.decodeMs += one.decodeMs;
+    sum.cacheMs += one.cacheMs;
+    sum.bytes += one.bytes;
+    sum.objects += one.objects;
+    sum.kept += one.kept;
+    sum.peak += one.peak;
 }
 
 void reportFirstChanges(benchmark::State& state, const FirstChanges& sum)
@@ -142,17 +158,6 @@ void reportFirstChanges(benchmark::State& state, const FirstChanges& sum)
     state.counters["decode ms"] = sum.decodeMs / runs;
     state.counters["cache ms"] = sum.cacheMs / runs;
     state.counters["cache MB/s"] = sum.bytes / 1e3 / sum.cacheMs;
-    state.counters["heap B/object"] = sum.heap / sum.objects;
-}
-
-void addUp(FirstChanges& sum, const FirstChanges& one)
-{
-    sum.requestMs += one.requestMs;
-    sum.decodeMs += one.decodeMs;
-    sum.cacheMs += one.cacheMs;
-    sum.bytes += one.bytes;
-    sum.objects += one.objects;
-    sum.heap += one.heap;
 }
 
 // Repeated in one process; the time is end to end, without the cache's destruction.
@@ -187,33 +192,31 @@ freshprocess::Figures firstChangesInFreshProcess(long objects)
     const LargeModelFile model{int(objects)};
     Engine engine({QStringLiteral("--model"), model.path()});
     std::unique_ptr<KSLCache> cache;
-    const double residentBefore = freshprocess::statusBytes("VmRSS");
-    freshprocess::resetPeak();
     const FirstChanges one = firstChanges(engine, cache);
     if (!one.ok)
         return {};
     return {{"request_ms", one.requestMs}, {"decode_ms", one.decodeMs}, {"cache_ms", one.cacheMs},
-            {"bytes", one.bytes},          {"objects", one.objects},    {"heap", one.heap},
-            {"peak", freshprocess::statusBytes("VmHWM") - residentBefore}};
+            {"bytes", one.bytes},          {"objects", one.objects},    {"kept", one.kept},
+            {"peak", one.peak}};
 }
 
 void BM_EngineFirstChangesFreshProcess(benchmark::State& state)
 {
     FirstChanges sum;
-    double peak = 0;
     for (auto _ : state) {
         freshprocess::Figures figures;
         std::string error;
         if (!freshprocess::run("first-changes", long(state.range(0)), figures, error))
             return state.SkipWithError(error.c_str());
         const FirstChanges one{figures["request_ms"], figures["decode_ms"], figures["cache_ms"],
-                               figures["bytes"],      figures["objects"],   figures["heap"], true};
+                               figures["bytes"],      figures["objects"],   figures["kept"],
+                               figures["peak"],       true};
         state.SetIterationTime((one.requestMs + one.decodeMs + one.cacheMs) / 1e3);
         addUp(sum, one);
-        peak += figures["peak"];
     }
     reportFirstChanges(state, sum);
-    state.counters["peak B/object"] = peak / sum.objects;
+    state.counters["cache kept B/object"] = sum.kept / sum.objects;
+    state.counters["cache peak B/object"] = sum.peak / sum.objects;
 }
 BENCHMARK(BM_EngineFirstChangesFreshProcess)
     ->Arg(100000)
