@@ -7,6 +7,8 @@
 // parent's row reports them.
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -44,6 +46,20 @@ inline double statusBytes(const std::string& field)
     return 0.0;
 }
 
+// A benchmark row of measurements in fresh processes, three of them, each
+// timed by the child.
+inline void freshProcessRow(benchmark::internal::Benchmark* row)
+{
+    row->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+}
+
+// The memory a measurement's figures "kept" and "peak" tell, per object.
+inline void reportMemory(benchmark::State& state, double kept, double peak, double objects)
+{
+    state.counters["kept B/object"] = kept / objects;
+    state.counters["peak B/object"] = peak / objects;
+}
+
 // Starts the peak resident size ("VmHWM") again from the present one.
 inline void resetPeak()
 {
@@ -67,6 +83,17 @@ inline bool runIfChild(int argc, char** argv)
     for (const auto& [figure, value] : it->second(std::stol(argv[3])))
         std::printf("%s %.17g\n", figure.c_str(), value);
     return true;
+}
+
+// The main of a program with fresh-process rows, once its measurements are added.
+inline int runBenchmarks(int argc, char** argv)
+{
+    if (runIfChild(argc, argv))
+        return 0;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 // Runs the named measurement in a new process of this program; false, with

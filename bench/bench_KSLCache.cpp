@@ -150,16 +150,9 @@ void BM_FullUpdateFreshProcess(benchmark::State& state)
     state.counters["objects"] = objects;
     state.counters["MB"] = figures["MB"];
     state.counters["MB/s"] = figures["MB"] * runs / (milliseconds / 1e3);
-    state.counters["kept B/object"] = kept / runs / objects;
-    state.counters["peak B/object"] = peak / runs / objects;
+    freshprocess::reportMemory(state, kept, peak, runs * objects);
 }
-BENCHMARK(BM_FullUpdateFreshProcess)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+BENCHMARK(BM_FullUpdateFreshProcess)->Arg(20000)->Arg(100000)->Arg(300000)->Apply(freshprocess::freshProcessRow);
 
 // An update that names every object of a full cache and replaces each of
 // their parameters: a large incremental update.
@@ -238,10 +231,5 @@ BENCHMARK(BM_DoesObjectExist)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanoseco
 int main(int argc, char** argv)
 {
     freshprocess::add("first-fill", firstFill);
-    if (freshprocess::runIfChild(argc, argv))
-        return 0;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return freshprocess::runBenchmarks(argc, argv);
 }

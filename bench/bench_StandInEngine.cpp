@@ -215,15 +215,9 @@ void BM_EngineFirstChangesFreshProcess(benchmark::State& state)
         addUp(sum, one);
     }
     reportFirstChanges(state, sum);
-    state.counters["cache kept B/object"] = sum.kept / sum.objects;
-    state.counters["cache peak B/object"] = sum.peak / sum.objects;
+    freshprocess::reportMemory(state, sum.kept, sum.peak, sum.objects); // of the cache's fill
 }
-BENCHMARK(BM_EngineFirstChangesFreshProcess)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+BENCHMARK(BM_EngineFirstChangesFreshProcess)->Arg(100000)->Arg(300000)->Apply(freshprocess::freshProcessRow);
 
 // The engine's own share of the first change request: writing the full state.
 void BM_StandInEngineWritesFullState(benchmark::State& state)
@@ -247,10 +241,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     freshprocess::add("first-changes", firstChangesInFreshProcess);
-    if (freshprocess::runIfChild(argc, argv))
-        return 0;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return freshprocess::runBenchmarks(argc, argv);
 }
