@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
 #define ZEL_ARENA_POISON(address, bytes) ASAN_POISON_MEMORY_REGION(address, bytes)
 #define ZEL_ARENA_UNPOISON(address, bytes) ASAN_UNPOISON_MEMORY_REGION(address, bytes)
 #else
@@ -15,9 +14,6 @@
 
 namespace {
 
-constexpr std::size_t c_granule = 16;
-constexpr std::size_t c_smallLimit = 256; // sizes up to here in steps of a granule, then powers of two
-constexpr std::size_t c_largestPiece = 64 * 1024; // bigger pieces are mapped one by one
 constexpr int c_classes = 24;
 constexpr std::size_t c_firstBlockBytes = 64 * 1024; // a small cache stays small
 constexpr std::size_t c_hugePage = 2 * 1024 * 1024; // mapped memory from here on is aligned to it
@@ -42,57 +38,38 @@ CacheArena::~CacheArena()
     trim();
 }
 
-int CacheArena::sizeClass(std::size_t bytes)
+void* CacheArena::allocateLarge(std::size_t bytes)
 {
-    if (bytes <= c_smallLimit)
-        return int((bytes + c_granule - 1) / c_granule) - 1;
-    const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(bytes - 1)); // 512 -> 9
-    return 16 + bits - 9;
+    const std::size_t mapped = mappedBytes(bytes);
+    void* piece = zel::mapFilledPages(mapped);
+    m_largePieces.push_back({piece, mapped});
+    return piece;
 }
 
-std::size_t CacheArena::classBytes(int sizeClass)
+void* CacheArena::reuse(int pieceClass)
 {
-    return sizeClass < 16 ? std::size_t(sizeClass + 1) * c_granule : std::size_t(1) << (sizeClass - 16 + 9);
+    FreePiece* piece = m_free[std::size_t(pieceClass)];
+    ZEL_ARENA_UNPOISON(piece, classBytes(pieceClass));
+    m_free[std::size_t(pieceClass)] = piece->next;
+    return piece;
 }
 
-void* CacheArena::allocate(std::size_t bytes)
-{
-    if (bytes > c_largestPiece) {
-        const std::size_t mapped = mappedBytes(bytes);
-        void* piece = zel::mapFilledPages(mapped);
-        m_largePieces.push_back({piece, mapped});
-        return piece;
-    }
-    const int pieceClass = sizeClass(std::max<std::size_t>(bytes, 1));
-    const std::size_t pieceBytes = classBytes(pieceClass);
-    if (m_free.empty())
-        m_free.assign(c_classes, nullptr);
-    if (FreePiece* piece = m_free[std::size_t(pieceClass)]) {
-        ZEL_ARENA_UNPOISON(piece, pieceBytes);
-        m_free[std::size_t(pieceClass)] = piece->next;
-        return piece;
-    }
-    return cut(pieceBytes);
-}
-
+// The rest of the newest block, less than the largest piece, is left unused.
 void* CacheArena::cut(std::size_t bytes)
 {
-    if (std::size_t(m_end - m_cursor) < bytes) {
-        // The rest of the old block is left unused: less than the largest piece.
-        Mapping block{nullptr, 0};
-        if (!m_spareBlocks.empty()) {
-            block = m_spareBlocks.front();
-            m_spareBlocks.erase(m_spareBlocks.begin());
-        } else {
-            block.bytes = m_nextBlockBytes == 0 ? c_firstBlockBytes : std::min(m_nextBlockBytes * 2, c_largestBlockBytes);
-            block.address = zel::mapFilledPages(block.bytes);
-        }
-        m_nextBlockBytes = std::max(m_nextBlockBytes, block.bytes);
-        m_blocks.push_back(block);
-        m_cursor = static_cast<char*>(block.address);
-        m_end = m_cursor + block.bytes;
-        ZEL_ARENA_POISON(m_cursor, block.bytes);
+    Mapping block{nullptr, 0};
+    if (!m_spareBlocks.empty()) {
+        block = m_spareBlocks.front();
+        m_spareBlocks.erase(m_spareBlocks.begin());
+    } else {
+        block.bytes = m_nextBlockBytes == 0 ? c_firstBlockBytes : std::min(m_nextBlockBytes * 2, c_largestBlockBytes);
+        block.address = zel::mapFilledPages(block.bytes);
     }
+    m_nextBlockBytes = std::max(m_nextBlockBytes, block.bytes);
+    m_blocks.push_back(block);
+    m_cursor = static_cast<char*>(block.address);
+    m_end = m_cursor + block.bytes;
+    ZEL_ARENA_POISON(m_cursor, block.bytes);
     void* piece = m_cursor;
     m_cursor += bytes;
     ZEL_ARENA_UNPOISON(piece, bytes);
@@ -108,7 +85,9 @@ void CacheArena::release(void* piece, std::size_t bytes)
         m_largePieces.erase(std::next(mapping).base());
         return;
     }
-    const int pieceClass = sizeClass(std::max<std::size_t>(bytes, 1));
+    const int pieceClass = sizeClass(bytes);
+    if (m_free.empty())
+        m_free.assign(c_classes, nullptr);
     auto* freed = static_cast<FreePiece*>(piece);
     freed->next = m_free[std::size_t(pieceClass)];
     m_free[std::size_t(pieceClass)] = freed;

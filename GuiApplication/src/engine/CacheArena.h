@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h> // pieces not handed out are poisoned
+#endif
+
 // Memory for a large structure of many small pieces (the object cache): the
 // pieces are cut from big blocks, and a freed piece waits in a list of its
 // size class for the next piece of that class. The blocks are filled in by
@@ -20,7 +24,21 @@ public:
     CacheArena& operator=(const CacheArena&) = delete;
 
     // A piece of at least `bytes` bytes (above 0), aligned to 16 bytes.
-    void* allocate(std::size_t bytes);
+    void* allocate(std::size_t bytes)
+    {
+        if (bytes > c_largestPiece)
+            return allocateLarge(bytes);
+        const int pieceClass = sizeClass(bytes);
+        if (pieceClass < int(m_free.size()) && m_free[std::size_t(pieceClass)])
+            return reuse(pieceClass);
+        const std::size_t pieceBytes = classBytes(pieceClass);
+        if (std::size_t(m_end - m_cursor) < pieceBytes)
+            return cut(pieceBytes);
+        void* piece = m_cursor;
+        m_cursor += pieceBytes;
+        unpoison(piece, pieceBytes);
+        return piece;
+    }
     // Gives a piece back; `bytes` as asked of allocate.
     void release(void* piece, std::size_t bytes);
     // Gives every piece back at once. The blocks wait for new pieces until
@@ -39,9 +57,33 @@ private:
         std::size_t bytes;
     };
 
-    static int sizeClass(std::size_t bytes);
-    static std::size_t classBytes(int sizeClass);
-    void* cut(std::size_t bytes);
+    static constexpr std::size_t c_granule = 16;
+    static constexpr std::size_t c_smallLimit = 256; // sizes up to here in steps of a granule, then powers of two
+    static constexpr std::size_t c_largestPiece = 64 * 1024; // bigger pieces are mapped one by one
+
+    static int sizeClass(std::size_t bytes)
+    {
+        if (bytes <= c_smallLimit)
+            return int((bytes + c_granule - 1) / c_granule) - 1 + (bytes == 0 ? 1 : 0);
+        const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(bytes - 1)); // 512 -> 9
+        return 16 + bits - 9;
+    }
+    static std::size_t classBytes(int sizeClass)
+    {
+        return sizeClass < 16 ? std::size_t(sizeClass + 1) * c_granule : std::size_t(1) << (sizeClass - 16 + 9);
+    }
+    static void unpoison(void* piece, std::size_t bytes)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_UNPOISON_MEMORY_REGION(piece, bytes);
+#else
+        (void)piece;
+        (void)bytes;
+#endif
+    }
+    void* allocateLarge(std::size_t bytes);
+    void* reuse(int sizeClass);
+    void* cut(std::size_t bytes); // from a new block
 
     std::vector<FreePiece*> m_free; // by size class
     std::vector<Mapping> m_blocks; // that pieces are cut from
@@ -68,7 +110,7 @@ struct ArenaArray
     void push_back(CacheArena& arena, const T& item)
     {
         if (size == capacity)
-            reallocate(arena, capacity == 0 ? 4 : capacity * 2);
+            reallocate(arena, capacity == 0 ? 2 : capacity * 2);
         items[size++] = item;
     }
     // Exactly `count` places, the elements kept.

@@ -36,6 +36,11 @@ std::uint32_t hashText(QStringView text)
     return std::uint32_t(h);
 }
 
+bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
 std::size_t textBytes(std::uint32_t size)
 {
     return std::size_t(size) * sizeof(QChar);
@@ -59,10 +64,9 @@ void KSLObjectStore::makeRoot()
 {
     auto* root = new (m_arena.allocate(sizeof(Node))) Node{};
     root->type = typeIndex(u"ROOT");
-    root->hash = hashText(QStringView());
     root->singleton = true;
     m_root = root;
-    insertSlot(root);
+    insertSlot(root, hashText(QStringView()));
     append(m_types[root->type].objects, root, &Node::indexInType);
 }
 
@@ -137,15 +141,15 @@ void KSLObjectStore::reserve(std::size_t objects)
         growSlots(std::uint32_t(count));
 }
 
-void KSLObjectStore::insertSlot(Node* node)
+void KSLObjectStore::insertSlot(Node* node, std::uint32_t hash)
 {
     if ((m_objectCount + 1) * 10 > m_slotCount * 7)
         growSlots(m_slotCount == 0 ? 16 : m_slotCount * 2);
     const std::uint32_t mask = m_slotCount - 1;
-    std::uint32_t i = node->hash & mask;
+    std::uint32_t i = hash & mask;
     while (m_slots[i].node)
         i = (i + 1) & mask;
-    m_slots[i] = Slot{node, node->hash};
+    m_slots[i] = Slot{node, hash};
     ++m_objectCount;
 }
 
@@ -172,7 +176,7 @@ void KSLObjectStore::growSlots(std::uint32_t count)
 void KSLObjectStore::eraseSlot(const Node* node)
 {
     const std::uint32_t mask = m_slotCount - 1;
-    std::uint32_t i = node->hash & mask;
+    std::uint32_t i = hashText(path(node)) & mask;
     while (m_slots[i].node != node) {
         ZEL_ASSERT(m_slots[i].node);
         i = (i + 1) & mask;
@@ -196,7 +200,7 @@ std::uint32_t KSLObjectStore::typeIndex(QStringView type)
 {
     // Objects of a few types alternate: the last ones are tried first.
     for (const std::uint32_t recent : m_recentTypes) {
-        if (recent < m_types.size() && QStringView(m_types[recent].name) == type)
+        if (recent < m_types.size() && sameText(m_types[recent].name, type))
             return recent;
     }
     const std::uint32_t index = findOrAddType(type);
@@ -218,9 +222,10 @@ std::uint32_t KSLObjectStore::findOrAddType(QStringView type)
 
 KSLObjectStore::Node* KSLObjectStore::child(Node* parent, QStringView type, QStringView name)
 {
-    const bool singleton = name.isEmpty() || name == type;
+    const bool singleton = name.isEmpty() || sameText(name, type);
     const std::size_t size = parent->pathSize + 1 + std::size_t(type.size()) + (singleton ? 0 : 1 + std::size_t(name.size()));
-    m_pathBuffer.resize(size);
+    if (m_pathBuffer.size() < size)
+        m_pathBuffer.resize(std::max(size, 2 * m_pathBuffer.size()));
     QChar* out = m_pathBuffer.data();
     out = std::copy(parent->path, parent->path + parent->pathSize, out);
     *out++ = QLatin1Char('/');
@@ -240,11 +245,9 @@ KSLObjectStore::Node* KSLObjectStore::child(Node* parent, QStringView type, QStr
     node->parent = parent;
     node->path = chars;
     node->pathSize = std::uint32_t(size);
-    node->nameStart = singleton ? std::uint32_t(size) : std::uint32_t(size - std::size_t(name.size()));
     node->type = typeIndex(type);
-    node->hash = hash;
     node->singleton = singleton;
-    insertSlot(node);
+    insertSlot(node, hash);
     append(parent->children, node, &Node::indexInParent);
     append(m_types[node->type].objects, node, &Node::indexInType);
     return node;
@@ -286,7 +289,10 @@ void KSLObjectStore::destroySubtree(Node* top)
 
 QStringView KSLObjectStore::name(const Node* node) const
 {
-    return node->singleton ? QStringView(typeText(node)) : path(node).mid(node->nameStart);
+    if (node->singleton)
+        return QStringView(typeText(node));
+    const auto nameStart = node->parent->pathSize + 2 + std::uint32_t(typeText(node).size()); // after "/TYPE:"
+    return QStringView(node->path + nameStart, qsizetype(node->pathSize - nameStart));
 }
 
 KSLObjectStore::Texts& KSLObjectStore::textsOf(const Node* node) const
@@ -424,8 +430,7 @@ KSLObjectStore::Status KSLObjectStore::status(const Param& param)
 void KSLObjectStore::gatherParameter(QStringView name, Status status, QStringView value)
 {
     RecentName& recent = m_recentNames[m_pending.size() % c_recentNames];
-    if (recent.text.size() != name.size() || recent.text.isNull()
-        || std::memcmp(recent.text.data(), name.data(), std::size_t(name.size()) * sizeof(QChar)) != 0) {
+    if (recent.text.isNull() || !sameText(recent.text, name)) {
         recent.index = nameIndex(name);
         recent.text = QStringView(m_names[recent.index]);
         recent.previous = c_noName;

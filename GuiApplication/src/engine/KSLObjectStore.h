@@ -58,11 +58,9 @@ public:
     struct Node
     {
         Node* parent; // null for the root
-        const QChar* path;
+        const QChar* path; // the name is its end, after the type and ":", unless a singleton
         std::uint32_t pathSize;
-        std::uint32_t nameStart; // the name is the path from here on, unless a singleton
         std::uint32_t type; // index into the types
-        std::uint32_t hash; // of the path
         std::uint32_t indexInParent;
         std::uint32_t indexInType;
         NodeList children;
@@ -179,7 +177,7 @@ private:
         std::uint32_t hash;
     };
     Node* findSlot(QStringView path, std::uint32_t hash) const;
-    void insertSlot(Node* node);
+    void insertSlot(Node* node, std::uint32_t hash);
     void eraseSlot(const Node* node);
     void growSlots(std::uint32_t count);
 

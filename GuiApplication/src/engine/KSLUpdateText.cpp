@@ -142,37 +142,6 @@ bool KSLUpdateText::checkSectionLine(QStringView line, const LineMarks& marks, i
     return true;
 }
 
-// The usual STATE line, checked and decoded at once; for any other line the
-// full check says what is wrong with it.
-bool KSLUpdateText::isPlainStateLine(QStringView line, const LineMarks& marks, StateLine& decoded, int& depthChange)
-{
-    const auto* chars = reinterpret_cast<const char16_t*>(line.data());
-    const int eq = marks.equals;
-    if (eq >= 0) {
-        if ((marks.colon >= 0 && marks.colon < eq) || line.size() <= eq + 3 || chars[eq + 3] != u';')
-            return false;
-        const char16_t set = chars[eq + 1];
-        const char16_t kind = chars[eq + 2];
-        depthChange = 0;
-        decoded.kind = StateLine::Kind::Parameter;
-        decoded.first = line.left(eq);
-        decoded.second = line.mid(eq + 4);
-        decoded.status.setState = set == u'S' ? 1 : 2;
-        decoded.status.kind = kind == u'I' ? 1 : 2;
-        return (set == u'S' || set == u'N') && (kind == u'X' || kind == u'I');
-    }
-    if (marks.colon >= 0) {
-        depthChange = 1;
-        decoded.kind = StateLine::Kind::Object;
-        decoded.first = line.left(marks.colon);
-        decoded.second = line.mid(marks.colon + 1);
-        return true;
-    }
-    depthChange = -1;
-    decoded.kind = StateLine::Kind::End;
-    return line.size() == 3 && chars[0] == u'E' && chars[1] == u'N' && chars[2] == u'D';
-}
-
 bool KSLUpdateText::parse(Reader* reader)
 {
     const QStringView text(m_text);
@@ -187,7 +156,7 @@ bool KSLUpdateText::parse(Reader* reader)
     for (int begin = 0; begin <= m_length; ++lineNumber) {
         const LineMarks marks = scanLine(text.data(), begin, m_length);
         const int end = marks.end;
-        const QStringView line = text.mid(begin, end - begin);
+        const QStringView line(text.data() + begin, end - begin);
         const char* reason = nullptr;
 
         if (marks.nul) {

@@ -177,6 +177,37 @@ inline KSLUpdateText::LineMarks KSLUpdateText::scanLine(const QChar* text, int b
     return marks;
 }
 
+// The usual STATE line, checked and decoded at once; for any other line the
+// full check says what is wrong with it.
+inline bool KSLUpdateText::isPlainStateLine(QStringView line, const LineMarks& marks, StateLine& decoded, int& depthChange)
+{
+    const auto* chars = reinterpret_cast<const char16_t*>(line.data());
+    const int eq = marks.equals;
+    if (eq >= 0) {
+        if ((marks.colon >= 0 && marks.colon < eq) || line.size() <= eq + 3 || chars[eq + 3] != u';')
+            return false;
+        const char16_t set = chars[eq + 1];
+        const char16_t kind = chars[eq + 2];
+        depthChange = 0;
+        decoded.kind = StateLine::Kind::Parameter;
+        decoded.first = QStringView(line.data(), eq);
+        decoded.second = QStringView(line.data() + eq + 4, line.size() - eq - 4);
+        decoded.status.setState = set == u'S' ? 1 : 2;
+        decoded.status.kind = kind == u'I' ? 1 : 2;
+        return (set == u'S' || set == u'N') && (kind == u'X' || kind == u'I');
+    }
+    if (marks.colon >= 0) {
+        depthChange = 1;
+        decoded.kind = StateLine::Kind::Object;
+        decoded.first = QStringView(line.data(), marks.colon);
+        decoded.second = QStringView(line.data() + marks.colon + 1, line.size() - marks.colon - 1);
+        return true;
+    }
+    depthChange = -1;
+    decoded.kind = StateLine::Kind::End;
+    return line.size() == 3 && chars[0] == u'E' && chars[1] == u'N' && chars[2] == u'D';
+}
+
 template<typename Function>
 void KSLUpdateText::forEachStateLine(const Section& section, Function function) const
 {

@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         return usageError;
     // A large model takes about this much memory, with its answer to the first change request.
     constexpr std::size_t bytesPerGeneratedObject = 1024;
-    constexpr std::size_t bytesPerModelByte = 24;
+    constexpr std::size_t bytesPerModelByte = 16;
     const std::size_t modelBytes = options.modelFile.isEmpty() ? 0 : std::size_t(QFileInfo(options.modelFile).size());
     reserveHeap(std::size_t(options.generatedObjects) * bytesPerGeneratedObject + modelBytes * bytesPerModelByte);
     EngineModel model(definition);
