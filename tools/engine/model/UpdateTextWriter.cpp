@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 
 namespace zel::engine {
 
@@ -24,62 +23,27 @@ public:
     void put(const std::string& text) { m_out += text; }
     void put(const QString& text)
     {
-        const std::size_t at = m_out.size();
-        const auto size = std::size_t(text.size());
-        m_out.resize(at + size);
-        char* out = &m_out[at];
+        char ascii[256];
         const QChar* chars = text.constData();
-        for (std::size_t i = 0; i < size; ++i) {
-            const char16_t c = chars[i].unicode();
-            if (c >= 0x80) {
-                m_out.resize(at + i);
-                m_out += text.mid(int(i)).toUtf8().toStdString();
-                return;
+        const auto size = std::size_t(text.size());
+        for (std::size_t done = 0; done < size;) {
+            const std::size_t piece = std::min(size - done, sizeof ascii);
+            for (std::size_t i = 0; i < piece; ++i) {
+                const char16_t c = chars[done + i].unicode();
+                if (c >= 0x80) {
+                    m_out.append(ascii, i);
+                    m_out += text.mid(int(done + i)).toUtf8().toStdString();
+                    return;
+                }
+                ascii[i] = static_cast<char>(c);
             }
-            out[i] = static_cast<char>(c);
+            m_out.append(ascii, piece);
+            done += piece;
         }
     }
 
 private:
     std::string& m_out;
-};
-
-// The length the answer can reach, for taking its memory at once: a
-// character outside ASCII counts three bytes.
-class LengthOut
-{
-public:
-    std::size_t size() const { return m_size; }
-    void truncate(std::size_t size) { m_size = size; }
-    void put(char) { ++m_size; }
-    void put(const char* text) { m_size += std::strlen(text); }
-    void put(const std::string& text) { m_size += text.size(); }
-    void put(const QString& text)
-    {
-        const auto size = std::size_t(text.size());
-        m_size += isAscii(text) ? size : 3 * size;
-    }
-
-private:
-    // Four characters at a time.
-    static bool isAscii(const QString& text)
-    {
-        const QChar* chars = text.constData();
-        const auto size = std::size_t(text.size());
-        std::uint64_t any = 0;
-        std::size_t i = 0;
-        for (; i + 4 <= size; i += 4) {
-            std::uint64_t four;
-            std::memcpy(&four, chars + i, sizeof four);
-            any |= four;
-        }
-        for (; i < size; ++i)
-            any |= chars[i].unicode();
-        return (any & 0xff80ff80ff80ff80ULL) == 0;
-    }
-
-private:
-    std::size_t m_size = 0;
 };
 
 // Sections are written straight into the answer: a header, then the body's
@@ -131,7 +95,6 @@ std::string UpdateTextWriter::fullStateUtf8(const EngineTree& tree)
     return changesSinceUtf8(tree, 0);
 }
 
-// Written twice: once for its length, so that the answer's memory is taken once.
 std::string UpdateTextWriter::changesSinceUtf8(const EngineTree& tree, int since)
 {
     std::string answer;
@@ -139,12 +102,13 @@ std::string UpdateTextWriter::changesSinceUtf8(const EngineTree& tree, int since
     return answer;
 }
 
+// Room for a usual full state is taken at once: memory reserved and never
+// written costs nothing, and an answer that outgrows it just grows.
 void UpdateTextWriter::changesSinceUtf8(const EngineTree& tree, int since, std::string& answer)
 {
-    LengthOut length;
-    writeChanges(tree, since, length);
+    constexpr std::size_t usualBytesPerObject = 64;
     answer.clear();
-    answer.reserve(length.size());
+    answer.reserve(tree.objectsByPath().size() * usualBytesPerObject + 64);
     TextOut out(answer);
     writeChanges(tree, since, out);
 }
