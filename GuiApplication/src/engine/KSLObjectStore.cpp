@@ -133,7 +133,7 @@ KSLObjectStore::Node* KSLObjectStore::findSlot(QStringView path, std::uint32_t h
 
 void KSLObjectStore::reserve(std::size_t objects)
 {
-    const std::size_t needed = (m_objectCount + objects) * 10 / 7 + 1;
+    const std::size_t needed = (m_objectCount + objects) * 5 / 4 + 1;
     std::size_t count = std::max<std::size_t>(m_slotCount, 16);
     while (count < needed)
         count *= 2;
@@ -143,7 +143,7 @@ void KSLObjectStore::reserve(std::size_t objects)
 
 void KSLObjectStore::insertSlot(Node* node, std::uint32_t hash)
 {
-    if ((m_objectCount + 1) * 10 > m_slotCount * 7)
+    if ((m_objectCount + 1) * 5 > m_slotCount * 4) // at most four fifths full
         growSlots(m_slotCount == 0 ? 16 : m_slotCount * 2);
     const std::uint32_t mask = m_slotCount - 1;
     std::uint32_t i = hash & mask;
@@ -236,8 +236,10 @@ KSLObjectStore::Node* KSLObjectStore::child(Node* parent, QStringView type, QStr
     }
     const QStringView path(m_pathBuffer.data(), qsizetype(size));
     const std::uint32_t hash = hashText(path);
-    if (Node* existing = findSlot(path, hash))
-        return existing;
+    if (parent->children.items.size > 0) { // else it is new: spares a look into the index
+        if (Node* existing = findSlot(path, hash))
+            return existing;
+    }
 
     auto* chars = static_cast<QChar*>(m_arena.allocate(size * sizeof(QChar)));
     std::copy(path.begin(), path.end(), chars);
