@@ -48,6 +48,9 @@ std::size_t textBytes(std::uint32_t size)
 
 } // namespace
 
+// A model holds hundreds of thousands of objects: each byte of one counts.
+static_assert(sizeof(void*) != 8 || sizeof(KSLObjectStore::Node) <= 80, "an object outgrows its size class");
+
 std::size_t KSLObjectStore::ViewHash::operator()(QStringView text) const
 {
     return hashText(text);
