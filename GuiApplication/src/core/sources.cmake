@@ -44,4 +44,9 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/ExternalZELInterface.cpp
   include/zel/QXConstants.h
   src/core/QXConstants.cpp
+  include/zel/PreferencesIF.h
+  src/core/PreferencesIF.cpp
+  include/zel/QStringPair.h
+  src/core/HardcopyDefaults.cpp
+  src/core/HardcopyDefaults.h
 )

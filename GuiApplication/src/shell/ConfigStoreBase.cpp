@@ -4,7 +4,7 @@
 #include "core/LabelWidth.h"
 #include "core/StoreExpressionPopups.h"
 #include "core/StoreImages.h"
-#include "shell/HardcopyDefaults.h"
+#include "core/HardcopyDefaults.h"
 #include "files/StoreFileDialog.h"
 #include "preferences/RemoteHostUse.h"
 

@@ -1,7 +1,7 @@
 #include <zel/MacroCalculator.h>
 
 #include "core/StoreImages.h"
-#include "shell/MacroFile.h"
+#include "macros/MacroFile.h"
 
 #include <zel/BrowserDialog.h>
 #include <zel/ComboParamWgt.h>
