@@ -38,6 +38,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/StoreImages.cpp
   src/core/StoreExpressionPopups.h
   src/core/StoreExpressionPopups.cpp
+  src/core/StoreTextFont.h
+  src/core/StoreTextFont.cpp
   include/zel/AppWinCommIntf.h
   include/zel/ExternalZELProtocol.h
   include/zel/ExternalZELInterface.h
