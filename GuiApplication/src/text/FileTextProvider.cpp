@@ -1,6 +1,6 @@
 #include <zel/FileTextProvider.h>
 
-#include "files/TextSearch.h"
+#include "text/TextSearch.h"
 
 #include <zel/ZELFile.h>
 #include <zel/ZELStream.h>
