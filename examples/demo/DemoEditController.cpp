@@ -7,7 +7,9 @@
 #include <zel/KSLObjectEditor.h>
 #include <zel/ParamPanel.h>
 #include <zel/QStringUtils.h>
+#include <zel/QUserMsg.h>
 
+#include <QLabel>
 #include <QLayout>
 
 DemoEditController::DemoEditController(EngineInterface* engine)
@@ -26,8 +28,11 @@ void DemoEditController::observe(ObjectTreeView* tree)
     if (m_tree)
         m_tree->detach(this);
     m_tree = tree;
-    if (m_tree)
-        m_tree->attach(this);
+    if (!m_tree)
+        return;
+    m_tree->attach(this);
+    // A tree filled before it was observed has already told its selection.
+    onTreeViewSelectionChange(m_tree, m_tree->getSelected());
 }
 
 // The same object again keeps its editor and what the user typed into it.
@@ -63,6 +68,11 @@ KSLObjectEditor* DemoEditController::createEditor(const QString& type, const QSt
     auto* panel = new ParamPanel(nullptr, "objectPanel");
     panel->setHelpId(QStringUtils::toTitleCase(type) + QStringLiteral(" Editor:Parameters"));
     DemoRows::addRows(panel, type, parameters);
+    if (parameters.empty()) {
+        auto* none = new QLabel(zel::QUserMsg("This object has no parameters."));
+        none->setObjectName(QStringLiteral("noParameters"));
+        panel->addWidgetToLayout(none, 0);
+    }
     editor->addPanel(panel, QStringLiteral("Parameters"), true);
 
     getContainer()->layout()->addWidget(editor);

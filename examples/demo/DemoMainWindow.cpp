@@ -33,16 +33,25 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 const int c_messageMs = 4000;
+// The log pane grows with its lines from the fewest to the most; from then
+// on its height is the user's.
+const int c_logFewestLines = 2;
+const int c_logMostLines = 8;
+const QSize c_smallestSize(960, 600);
 } // namespace
 
 DemoMainWindow::DemoMainWindow(int externalPort)
@@ -60,7 +69,24 @@ DemoMainWindow::DemoMainWindow(int externalPort)
     enableInterruptButton();
     initializeHelp(QStringLiteral("Tarvo-Pre"));
     updateTitle();
-    resize(960, 600);
+    resize(defaultSize());
+}
+
+// The preferred size where the screen has room for it; on a smaller screen
+// its room, but no less than a usable window.
+QSize DemoMainWindow::defaultSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return preferredSize();
+    return preferredSize().boundedTo(screen->availableSize()).expandedTo(c_smallestSize);
+}
+
+// Room for the tree's names and values, and for an editor's rows under the
+// object list beside it.
+QSize DemoMainWindow::preferredSize()
+{
+    return {1200, 840};
 }
 
 // The base window keeps its help client for good; the demo has one window,
@@ -113,6 +139,25 @@ void DemoMainWindow::createLogPane()
     addDockWidget(Qt::BottomDockWidgetArea, dock);
     dock->hide(); // until a tool runs or the engine solves: the edit area keeps its height
     m_tools = new DemoToolRunner(m_logText, getStatusBar(), this);
+    connect(m_tools, &DemoToolRunner::logged, this, &DemoMainWindow::fitLogPane);
+}
+
+// As tall as the log's lines, within the fewest and the most, and never
+// shorter than it was made before: an empty log takes little from the edit area.
+void DemoMainWindow::fitLogPane()
+{
+    auto* dock = static_cast<QDockWidget*>(m_log->parentWidget());
+    if (dock->isHidden() || m_logPaneLines >= c_logMostLines)
+        return;
+    const int lines = std::clamp(int(m_logText->getLineCount()), c_logFewestLines, c_logMostLines);
+    if (lines <= m_logPaneLines)
+        return;
+    m_logPaneLines = lines;
+    // The viewer shows one line less than fits its text area, and a long line brings a scroll bar.
+    const auto* text = m_log->findChild<QWidget*>(QStringLiteral("text area"));
+    const int around = dock->sizeHint().height() - text->sizeHint().height()
+                       + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    resizeDocks({dock}, {around + (lines + 1) * text->fontMetrics().lineSpacing()}, Qt::Vertical);
 }
 
 QString DemoMainWindow::logText() const
@@ -123,6 +168,8 @@ QString DemoMainWindow::logText() const
 void DemoMainWindow::showLogPane()
 {
     m_log->parentWidget()->show();
+    m_log->update(); // the lines logged since the viewer last looked
+    fitLogPane();
 }
 
 void DemoMainWindow::logLine(const QString& line, bool showPane)
@@ -130,6 +177,7 @@ void DemoMainWindow::logLine(const QString& line, bool showPane)
     appendLogLine(*m_logText, line);
     if (showPane)
         m_log->parentWidget()->show();
+    fitLogPane();
 }
 
 // A new text or a new tenth of the way: the predicted steps in between would flood the log.
@@ -190,8 +238,11 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     DemoVariablesPage::addTo(engine, m_workspaces);
     DemoMacrosPage::addTo(m_workspaces, engine, getStatusBar());
     m_splitter->addWidget(m_workspaces);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({380, 580});
+    // The tree keeps its share, for the names and values of parameter rows.
+    m_splitter->setStretchFactor(0, 5);
+    m_splitter->setStretchFactor(1, 7);
+    const int treeWidth = width() * 5 / 12;
+    m_splitter->setSizes({treeWidth, width() - treeWidth});
     m_params->controller()->observe(m_tree);
     addTreeDataAction();
     connect(m_tree, &ObjectTreeView::editRequested, this, &DemoMainWindow::editObject);
@@ -284,7 +335,7 @@ void DemoMainWindow::solve()
 
 void DemoMainWindow::runTool()
 {
-    m_log->parentWidget()->show();
+    showLogPane();
     m_tools->run();
 }
 

@@ -49,6 +49,9 @@ public:
     TextView* logPane() const { return m_log; }
     QString logText() const; // all the log pane holds
     void showLogPane(); // hidden until a tool runs or the engine solves
+    // The size a new window takes where the screen has room for it.
+    static QSize preferredSize();
+    static QSize defaultSize(); // a new window's, for the screen
     DemoToolRunner* toolRunner() const { return m_tools; }
 
     void quitApplication() override;
@@ -93,6 +96,7 @@ private:
     void newObject(); // the Objects workspace's New: named in a dialog, then made in its editor
     void reportHostTask(const QString& text);
     void logLine(const QString& line, bool showPane);
+    void fitLogPane();
 
     QSplitter* m_splitter;
     ObjectTreeView* m_tree = nullptr;
@@ -105,6 +109,7 @@ private:
     StreamTextProvider* m_logText = nullptr; // owned by the log pane
     QString m_lastProgress; // the progress step the log shows last
     int m_lastProgressTenth = 0;
+    int m_logPaneLines = 0; // the lines the log pane was last made tall enough for
     DemoToolRunner* m_tools = nullptr;
     bool m_engineHasQuit = false;
     QString m_stateFile; // the last state file saved, and the objects it held

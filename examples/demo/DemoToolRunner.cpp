@@ -19,7 +19,10 @@ DemoToolRunner::DemoToolRunner(StreamTextProvider* log, QStatusBar* statusBar, Q
 {
     // Pieces come as the child wrote them, not in whole lines: added without a line break.
     connect(&m_runner, &SubProcess::newOutput, this,
-            [this](const QString&, const QString& text) { m_log->addText(text.toStdString()); });
+            [this](const QString&, const QString& text) {
+                m_log->addText(text.toStdString());
+                emit logged();
+            });
     connect(&m_runner, &SubProcess::processDied, this, [this](const QString&, int status, int) { toolEnded(status); });
 }
 
@@ -41,6 +44,7 @@ void DemoToolRunner::run()
     for (const QString& word : m_command)
         words << word;
     appendLogLine(*m_log, QStringLiteral("$ ") + words.join(QLatin1Char(' ')));
+    emit logged();
     m_statusBar->showMessage(zel::QUserMsg("Tool running (process %1)").arg(m_runner.getProcessId()));
 }
 

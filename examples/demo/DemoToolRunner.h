@@ -28,6 +28,9 @@ public:
 
     void run();
 
+signals:
+    void logged(); // text went to the log
+
 private:
     void toolEnded(int status);
 

@@ -6,6 +6,7 @@
 #include <zel/ParamPanel.h>
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 ObjectParamsView::ObjectParamsView(EngineInterface* engine, QWidget* parent)
@@ -20,7 +21,9 @@ ObjectParamsView::ObjectParamsView(EngineInterface* engine, QWidget* parent)
     areaLayout->setContentsMargins(0, 0, 0, 0);
     m_state->setObjectName(QStringLiteral("stateLines"));
     m_state->setReadOnly(true);
-    m_state->setMaximumHeight(180);
+    // A few lines, so that the editor above keeps the room for its rows.
+    m_state->setMaximumHeight(m_state->fontMetrics().lineSpacing() * 4 + 2 * m_state->frameWidth()
+                              + 2 * int(m_state->document()->documentMargin()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_editorArea, 1);

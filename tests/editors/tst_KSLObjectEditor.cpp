@@ -50,6 +50,15 @@ public:
     }
 };
 
+// A text row that shows which object it belongs to.
+class PathRow : public StringParamWgt
+{
+public:
+    using StringParamWgt::StringParamWgt;
+    using FullParamWgt::getObjectPath;
+    using FullParamWgt::getParameterPath;
+};
+
 QPushButton* button(QWidget& editor, const char* name)
 {
     return editor.findChild<QPushButton*>(QLatin1String(name));
@@ -75,6 +84,7 @@ private slots:
     void typeName();
     void setPath_data();
     void setPath();
+    void rowsWithoutAPathNameTheEditorsObject();
     void relativeKeys_data();
     void relativeKeys();
     void rootedKeys_data();
@@ -184,6 +194,19 @@ void tst_KSLObjectEditor::setPath()
     QCOMPARE(editor.getPath(), path);
     QCOMPARE(panel->getName(), name);
     QCOMPARE(panel->getParentPath(), parentPath);
+}
+
+void tst_KSLObjectEditor::rowsWithoutAPathNameTheEditorsObject()
+{
+    DomainEditor editor;
+    auto* panel = textPanel(QStringLiteral("Domain Editor:Extra"), QString(), {});
+    auto* density = new PathRow(panel, "Density");
+    panel->addParamWgt(density, true);
+    editor.addPanel(panel, QStringLiteral("Extra"), true);
+    QCOMPARE(density->getObjectPath(), QStringLiteral("/FLOW:F/DOMAIN:D"));
+    QCOMPARE(density->getParameterPath(), QStringLiteral("/FLOW:F/DOMAIN:D/Density"));
+    editor.setPath(QStringLiteral("/FLOW:G/DOMAIN:E"));
+    QCOMPARE(density->getObjectPath(), QStringLiteral("/FLOW:G/DOMAIN:E"));
 }
 
 void tst_KSLObjectEditor::relativeKeys_data()

@@ -182,6 +182,36 @@ private slots:
         QVERIFY(sendAndWait("CONTOUR:C1\nVisibility = 1\nEND\nCONTOUR:C1\n  LEGEND:L1\n    Visibility = 0\n  END\nEND\n"));
     }
 
+    // A Chart keeps a Visibility value in the engine, yet its rows carry no
+    // box: a click in their first column must not reach the engine.
+    void rowsWithoutABoxSendNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("chart") << "Chart 1";
+        QTest::newRow("domain") << "Fluid";
+    }
+
+    void rowsWithoutABoxSendNothing()
+    {
+        QFETCH(QString, name);
+        SelectorWindow w(api());
+        w.selector->updateKSL();
+        QTreeWidgetItem* row = w.row(name);
+        QVERIFY(row);
+        QVERIFY(!(row->flags() & Qt::ItemIsUserCheckable));
+        const int from = requestCount();
+
+        w.clickBox(row); // where a box would be
+        w.click(row, 0);
+        QVERIFY(!w.row(name)->data(0, Qt::CheckStateRole).isValid());
+        // A box click afterwards marks the end of what the clicks sent.
+        w.clickBox(w.row(QStringLiteral("Inlet")));
+        QVERIFY(QTest::qWaitFor([&] { return !commandsSince(from).isEmpty(); }));
+        QCOMPARE(commandsSince(from), QStringList({"BOUNDARY:Inlet\nVisibility = 0\nEND\n"}));
+
+        QVERIFY(sendAndWait("BOUNDARY:Inlet\nVisibility = 1\nEND\n"));
+    }
+
     void typedAndChosenFilters()
     {
         SelectorWindow w(api());

@@ -130,6 +130,48 @@ private slots:
         QCOMPARE(sized.height(), lineHeight(sized) * 10);
     }
 
+    // Hidden and shown again, by a font change or by the user, a window keeps
+    // the size it had, also one whose width was fixed and then freed.
+    void shownAgainKeepsItsSize_data()
+    {
+        QTest::addColumn<int>("charWidth"); // 0: none set
+        QTest::addColumn<bool>("freed");    // the width setting cleared again
+        QTest::addColumn<bool>("byEscape"); // hidden with Escape and shown again instead of a font change
+        QTest::newRow("freed width, font change") << 40 << true << false;
+        QTest::newRow("freed width, Escape and show") << 40 << true << true;
+        QTest::newRow("fixed width, font change keeps the height") << 40 << false << false;
+        QTest::newRow("never sized, font change") << 0 << false << false;
+    }
+
+    void shownAgainKeepsItsSize()
+    {
+        QFETCH(int, charWidth);
+        QFETCH(bool, freed);
+        QFETCH(bool, byEscape);
+        PanelWindow window(nullptr, "panel");
+        window.setCentralWidget(new CountingWidget);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (charWidth > 0) {
+            window.setCharWidth(charWidth);
+            QCOMPARE(window.width(), window.getPixelWidthOf(charWidth));
+        }
+        if (freed)
+            window.setCharWidth(0);
+        const QSize before = window.size();
+
+        if (byEscape) {
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QVERIFY(window.isHidden());
+            window.show();
+        } else {
+            window.setFont(largerFont(window));
+        }
+        QVERIFY(window.isVisible());
+        const int width = charWidth > 0 && !freed ? window.getPixelWidthOf(charWidth) : before.width();
+        QCOMPARE(window.size(), QSize(width, before.height()));
+    }
+
     void escapeHidesAndCloseAnnounces()
     {
         PanelWindow window(nullptr, "panel");

@@ -4,7 +4,7 @@
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
 
-#include "shell/HardcopyDefaults.h"
+#include "core/HardcopyDefaults.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/ConfigStoreBase.h>

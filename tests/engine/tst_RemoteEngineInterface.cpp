@@ -6,6 +6,7 @@
 
 #include <zel/KSLCache.h>
 #include <zel/MessageHandler.h>
+#include <zel/MessageValidatorIF.h>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -23,6 +24,22 @@ QStringList cacheRefresh(const QString& update)
 {
     return {">CHNG", "<TROK " + update, "<ENOK"};
 }
+
+// Hands the host's "Parse KSL" task to the engine API, as the application's host link does.
+class ParsingHostLink final : public MessageValidatorIF
+{
+public:
+    bool validMessage(const std::string& code) override { return code == "PTSK"; }
+    std::pair<std::string, bool> handleMessage(std::pair<std::string, std::string> message) override
+    {
+        const QString arguments = QString::fromStdString(message.second);
+        const int comma = arguments.indexOf(QLatin1Char(','));
+        if (comma > 0 && arguments.left(comma) == QLatin1String("Parse KSL"))
+            EngineInterface::instance()->sendKSL(arguments.mid(comma + 1));
+        return {std::string(), true};
+    }
+    void registerProtocol(EngineProtocolInterface*) override {}
+};
 } // namespace
 
 class tst_RemoteEngineInterface : public QObject
@@ -41,6 +58,7 @@ private slots:
     void malformedUpdateBecomesErrorSignal();
     void commandFromUpdateSlotIsQueuedThenSent();
     void processingEndsBeforeUpdateSignal();
+    void hostsKSLGoesOutWhileItHoldsTheLock();
     void interruptKinds_data();
     void interruptKinds();
     void derivedInstanceOfAnotherClassIsFatal();
@@ -270,6 +288,34 @@ void tst_RemoteEngineInterface::processingEndsBeforeUpdateSignal()
     QTRY_COMPARE(updates.count(), 1);
     QVERIFY(!processingSeen);
     QVERIFY(!progressShownSeen);
+}
+
+// A host that waits for its text to be taken before it releases the lock must
+// not wait for the release: the text goes out at once, inside the lock.
+void tst_RemoteEngineInterface::hostsKSLGoesOutWhileItHoldsTheLock()
+{
+    ZEL_RUN_IN_CHILD();
+    ScriptedPeer peer(QStringList{"<RQLK", ">LKGR", "<TROK", "<ENBY", ">GPRG",
+                                  "<TROK GUI QX CMD,PTSK,Parse KSL,A:a\nEND\n", "<ENBY", ">SKSL", "<TROK", "<ENBY",
+                                  ">GUOK", "<TROK", ">GPRG", "<TROK RLLK", "<ENOK", ">QURY", s_categories, "<ENOK"}
+                      + cacheRefresh("1\n[STATE]\nA:a\nEND"));
+    EngineInterfaceFixture f(peer.port());
+    ParsingHostLink host;
+    f.engine->registerHolvaneIF(&host);
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    f.engine->startENBTimer();
+
+    QTRY_VERIFY(peer.received().size() >= 4);
+    QCOMPARE(peer.received().at(2), QStringLiteral("SKSL A:a\nEND\n")); // before the acknowledgement
+    QCOMPARE(sent.count(), 1);
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(peer.received(), (QStringList{"LKGR", "GPRG", "SKSL A:a\nEND\n", "GUOK", "GPRG",
+                                            "QURY object types for all categories", "CHNG 0"}));
+    QCOMPARE(f.engine->getObjectsByTypeAndPath("A", ""), (std::vector<QString>{"a"}));
+    QVERIFY(f.engine->isIdle());
+    QVERIFY(!f.observer.processing);
+    QTRY_VERIFY2(peer.scriptDone(), qPrintable(peer.verdict()));
 }
 
 void tst_RemoteEngineInterface::interruptKinds_data()

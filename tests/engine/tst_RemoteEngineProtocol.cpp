@@ -103,6 +103,8 @@ private slots:
     void queryWaitsForOutstandingProgressReply();
     void queryDuringHostLockGoesOutAtOnce();
     void progressReplyCrossingAQueryIsKeptForThePoll();
+    void lockReleaseCrossingAQueryIsKeptForThePoll_data();
+    void lockReleaseCrossingAQueryIsKeptForThePoll();
     void exitAnnouncedInAnswerToGuokIsHonoured();
     void lockReleaseEndsHostIdlePoll();
     void castByInterfaceName();
@@ -413,6 +415,34 @@ void tst_RemoteEngineProtocol::progressReplyCrossingAQueryIsKeptForThePoll()
     QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
     QCOMPARE(link.peer.received(), (QStringList{"LKGR", "GPRG", "QURY q", "GUOK", "GPRG"}));
     QVERIFY(link.protocol.isIdle());
+    QTRY_VERIFY2(link.peer.scriptDone(), qPrintable(link.peer.verdict()));
+}
+
+// The host released the lock just before the engine read the query: the
+// release, in either of its forms, is the poll's news, not the query's answer.
+void tst_RemoteEngineProtocol::lockReleaseCrossingAQueryIsKeptForThePoll_data()
+{
+    QTest::addColumn<QStringList>("release");
+    QTest::newRow("in the transmission status") << QStringList{"<TROK RLLK", "<ENOK"};
+    QTest::newRow("alone before the engine status") << QStringList{"<TROK", "<RLLK", "<ENOK"};
+}
+
+void tst_RemoteEngineProtocol::lockReleaseCrossingAQueryIsKeptForThePoll()
+{
+    ZEL_RUN_IN_CHILD();
+    QFETCH(QStringList, release);
+    Link link(QStringList{">LKGR", "<TROK", "<ENBY", ">GPRG", ">QURY"} + release + QStringList{"<TROK answer", "<ENOK"});
+    link.protocol.enterQXIdleMode();
+    link.protocol.sendAndContinue("LKGR", "");
+    QVERIFY(link.peer.waitUntilReceived(2));
+    QCOMPARE(link.protocol.sendAndBlock("QURY", "q"), std::string("answer"));
+    QCOMPARE(link.protocol.mode(), Mode::HostIdle); // released when the poll reads it
+    QCOMPARE(link.callback.events, QStringList{});
+    QTRY_VERIFY(link.callback.events.contains(QStringLiteral("engineReady")));
+    QCOMPARE(link.callback.events, QStringList{"engineReady"});
+    QCOMPARE(link.protocol.mode(), Mode::Idle);
+    QVERIFY(link.protocol.isIdle());
+    QCOMPARE(link.peer.received(), (QStringList{"LKGR", "GPRG", "QURY q"}));
     QTRY_VERIFY2(link.peer.scriptDone(), qPrintable(link.peer.verdict()));
 }
 

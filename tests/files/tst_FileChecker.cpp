@@ -24,6 +24,8 @@ struct Box
     QString title;
     QString text;
     QStringList buttons;
+    QWidget* parent;
+    Qt::WindowModality modality;
 };
 
 // Answers every message box that opens while it lives by clicking the button
@@ -48,7 +50,7 @@ private:
         if (!box || !box->isVisible() || box == m_lastAnswered)
             return;
         m_lastAnswered = box;
-        Box seen{box->icon(), box->windowTitle(), box->text(), {}};
+        Box seen{box->icon(), box->windowTitle(), box->text(), {}, box->parentWidget(), box->windowModality()};
         QAbstractButton* toClick = box->escapeButton();
         for (QAbstractButton* button : box->buttons()) {
             seen.buttons << button->text();
@@ -156,6 +158,7 @@ void tst_FileChecker::fileRefusedWithItsReason()
     QCOMPARE(answerer.boxes[0].title, QStringLiteral("Error"));
     QCOMPARE(answerer.boxes[0].text, text);
     QCOMPARE(answerer.boxes[0].buttons.size(), 1);
+    QCOMPARE(answerer.boxes[0].parent, &parent); // errors belong to the caller's window
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"plain"});
 }
 
@@ -209,6 +212,9 @@ void tst_FileChecker::existingFileAsksBeforeOverwriting()
     QCOMPARE(question.buttons.size(), 2);
     QVERIFY(question.buttons.contains("Overwrite"));
     QVERIFY(question.buttons.contains("Cancel"));
+    // The question stands on its own, blocking the whole application, whatever the caller passed.
+    QCOMPARE(question.parent, static_cast<QWidget*>(nullptr));
+    QCOMPARE(question.modality, Qt::ApplicationModal);
     QCOMPARE(contents(path), QByteArray("kept")); // checking never changes the file
 }
 

@@ -99,9 +99,10 @@ void tst_HostExchange::hostExchangeAroundTheLock()
              QStringLiteral("1,2"));
     QCOMPARE(tasks, QStringList{"Load file|/data/run.res"});
     QCOMPARE(window.changes, QStringList{"/data/b.res|res"});
+    // Commands go out inside the lock, in the order of the host's messages.
     QCOMPARE(session.recordAfter(0),
-             (QStringList{"HOST REDY GUI PID = " + QString::number(QCoreApplication::applicationPid()), "HOST DONE",
-                          "ACTION >setPreferences Units=SI"}));
+             (QStringList{"HOST REDY GUI PID = " + QString::number(QCoreApplication::applicationPid()),
+                          "ACTION >setPreferences Units=SI", "HOST DONE"}));
 }
 
 // The engine stays silent while the host works with the lock.

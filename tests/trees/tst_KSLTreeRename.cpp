@@ -65,11 +65,12 @@ struct Fixture
         return QTest::qWaitForWindowActive(&window);
     }
 
-    // Starts the rename of the inlet and gives its open editor, or null.
-    QLineEdit* startRename(const QString& format, const zel::NameValidatorIF* validator)
+    // Starts the rename of the object (the inlet unless told) and gives its open editor, or null.
+    QLineEdit* startRename(const QString& format, const zel::NameValidatorIF* validator,
+                           const QString& path = c_inlet)
     {
-        adaptor->setSelected(c_inlet, true);
-        adaptor->renameObject(c_inlet, format, validator);
+        adaptor->setSelected(path, true);
+        adaptor->renameObject(path, format, validator);
         QLineEdit* editor = openEditor();
         if (editor && !QTest::qWaitFor([editor] { return editor->hasFocus(); }))
             return nullptr;
@@ -102,7 +103,9 @@ private slots:
     void takenNameShowsTheErrorBox();
     void escapeCancelsAndTabStays();
     void deletingIsNeverRefused();
-    void captionThatIsNoNameIsNoRename();
+    void editorJudgesEveryKeyFromTheFirst_data();
+    void editorJudgesEveryKeyFromTheFirst();
+    void returnWithARefusedNameKeepsEditing();
     void formatLimitsTyping_data();
     void formatLimitsTyping();
     void onlyWithOneSelectedObject();
@@ -226,9 +229,11 @@ void tst_KSLTreeRename::escapeCancelsAndTabStays()
 void tst_KSLTreeRename::deletingIsNeverRefused()
 {
     Fixture f;
-    f.adaptor->setCaption(c_inlet, QStringLiteral("x12"));
+    const QString x12 = QStringLiteral("/CASE:c1/BOUNDARY:x12");
+    f.adaptor->addObject(x12, QString());
+    f.adaptor->setCaption(x12, QStringLiteral("x12"));
     QVERIFY(f.show());
-    QLineEdit* editor = f.startRename(QStringLiteral("x[0-9]+"), &f.validator);
+    QLineEdit* editor = f.startRename(QStringLiteral("x[0-9]+"), &f.validator, x12);
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClick(editor, Qt::Key_Delete); // "12" does not fit
@@ -238,29 +243,83 @@ void tst_KSLTreeRename::deletingIsNeverRefused()
     QCOMPARE(editor->text(), QStringLiteral("1"));
     QTest::keyClicks(editor, QStringLiteral("a")); // typing is still judged
     QCOMPARE(editor->text(), QStringLiteral("1"));
-
-    // What does not fit the format is no name: the edit ends without a report.
-    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!f.openEditor());
-    QCOMPARE(renamed.count(), 0);
-    QVERIFY(!QApplication::activeModalWidget());
+    QTest::keyClick(editor, Qt::Key_Escape);
 }
 
-// Items that show their type with the name start the editor with that text;
-// Return on it renames nothing.
-void tst_KSLTreeRename::captionThatIsNoNameIsNoRename()
+void tst_KSLTreeRename::editorJudgesEveryKeyFromTheFirst_data()
 {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    // Items that show their type with the name still start the editor with the name.
+    QTest::newRow("caption with the type") << "BOUNDARY : in" << QString() << "2nd" << "nd";
+    // The old name need not fit the format for the first key to be judged.
+    QTest::newRow("old name the format refuses") << "in" << "[A-Z]+" << "2X" << "X";
+}
+
+// The editor starts with the object's name alone, all of it selected, and
+// the first key typed over it is judged like every other.
+void tst_KSLTreeRename::editorJudgesEveryKeyFromTheFirst()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
     Fixture f;
-    f.adaptor->setCaption(c_inlet, QStringLiteral("BOUNDARY : in"));
+    f.adaptor->setCaption(c_inlet, caption);
     QVERIFY(f.show());
     QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
-    QLineEdit* editor = f.startRename(QString(), nullptr);
+    QLineEdit* editor = f.startRename(format, nullptr);
     QVERIFY(editor);
-    QCOMPARE(editor->text(), QStringLiteral("BOUNDARY : in"));
+    QCOMPARE(editor->text(), QStringLiteral("in"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("in"));
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->text(), shown);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(renamed.at(0).at(1).toString(), shown);
+}
+
+// What deleting leaves may not fit the format: Return does not end the edit
+// on it, the user goes on typing; leaving the editor drops it.
+void tst_KSLTreeRename::returnWithARefusedNameKeepsEditing()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    QLineEdit* editor = f.startRename(QStringLiteral("[a-z]+[0-9]"), &f.validator);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("inlet2"));
+    QCOMPARE(editor->text(), QStringLiteral("inlet2"));
+    QTest::keyClick(editor, Qt::Key_Backspace); // "inlet" does not fit
+    QCOMPARE(editor->text(), QStringLiteral("inlet"));
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Enter);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.openEditor(), editor);
+    QVERIFY(editor->hasFocus());
     QCOMPARE(renamed.count(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    QTest::keyClicks(editor, QStringLiteral("3"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(renamed.at(0).at(1).toString(), QStringLiteral("inlet3"));
+
+    // Leaving the editor with a text that is no name renames nothing.
+    editor = f.startRename(QStringLiteral("[a-z]+[0-9]"), &f.validator);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    QCOMPARE(editor->text(), QStringLiteral("ab"));
+    f.elsewhere->setFocus();
+    QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(renamed.count(), 1);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void tst_KSLTreeRename::formatLimitsTyping_data()

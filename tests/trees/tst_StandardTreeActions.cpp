@@ -55,12 +55,12 @@ struct NameAnswer
     ModalAnswerer dialog;
 };
 
-// A branch controller that records its calls instead of touching a tree.
+// An application's branch controller without a tree: it overrides only the
+// two operations the expand and collapse actions call, and records them.
 class RecordingBranches : public zel::TreeBranchController
 {
 public:
     RecordingBranches() : zel::TreeBranchController(nullptr) {}
-    std::vector<QString> getChildren(const QString&) override { return {QStringLiteral("/X:child")}; }
     void expandChildren(const QString& path, bool withPath) override
     {
         calls << QStringLiteral("expand %1 %2").arg(path).arg(withPath);
@@ -553,11 +553,13 @@ void tst_StandardTreeActions::expandCollapseEveryPathInOrder()
     const Action expand = factory.expandCollapseBranchAction(true);
     const Action collapse = factory.expandCollapseBranchAction(false);
     QVERIFY(expand->isApplicable({}));
+    CerrCapture errors;
     expand->run({}, nullptr);
     expand->run(pathsOf({"/FLOW:G", "/FLOW:F"}), nullptr);
     collapse->run(pathsOf({"/CHART:ch"}), nullptr);
     QCOMPARE(branches.calls,
              (QStringList{"expand /FLOW:G 1", "expand /FLOW:F 1", "collapse /CHART:ch 1"}));
+    QCOMPARE(QString::fromStdString(errors.text()), QString());
 
     TestFactory withoutBranches(*f, m_names.get());
     QVERIFY(!withoutBranches.expandCollapseBranchAction(true)->isApplicable(pathsOf({"/FLOW:F"})));

@@ -2,8 +2,11 @@
 
 #include "CerrCapture.h"
 
+#include "MemoryTreeModel.h"
+
 #include <zel/KSLTreeAdaptor.h>
 #include <zel/TreeBranchController.h>
+#include <zel/TreeView.h>
 
 #include <QtTest>
 
@@ -70,6 +73,10 @@ private slots:
     void childrenOnly_data();
     void childrenOnly();
     void subclassDecidesWhatIsTouched();
+    void neverOpenedBranchOfALazyTree_data();
+    void neverOpenedBranchOfALazyTree();
+    void withoutAdaptor_data();
+    void withoutAdaptor();
 };
 
 void tst_TreeBranchController::isParent_data()
@@ -133,6 +140,76 @@ void tst_TreeBranchController::subclassDecidesWhatIsTouched()
     QCOMPARE(controller.calls, (QStringList{"expand /X:one", "expand /X:two", "expand /P:p", "collapse /X:one",
                                             "collapse /X:two"}));
     QVERIFY(adaptor.openPaths().isEmpty());
+}
+
+void tst_TreeBranchController::neverOpenedBranchOfALazyTree_data()
+{
+    QTest::addColumn<bool>("withPath");
+    QTest::addColumn<QStringList>("open");
+    QTest::newRow("children and the path") << true << QStringList{c_case[0], c_case[1], c_case[4], c_case[6]};
+    QTest::newRow("children only") << false << QStringList{c_case[1], c_case[4], c_case[6]};
+}
+
+// A view makes the items of a branch when it first opens: expanding the
+// children of a branch never opened opens it to find them, and leaves it
+// closed again when the path itself is not to open.
+void tst_TreeBranchController::neverOpenedBranchOfALazyTree()
+{
+    QFETCH(bool, withPath);
+    QFETCH(QStringList, open);
+    zel::refcnt_ptr<MemoryTreeModel> model(new MemoryTreeModel);
+    for (const QString& path : c_case)
+        model->add(path.toStdString());
+    TreeView view(model);
+    view.resize(300, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.getChildren(c_case[0]).empty()); // its items wait for it to open
+
+    zel::TreeBranchController controller(&view);
+    CerrCapture errors;
+    controller.expandChildren(c_case[0], withPath);
+    QStringList opened;
+    for (const QString& path : {c_case[0], c_case[1], c_case[4], c_case[6]}) {
+        if (view.isOpen(path))
+            opened << path;
+    }
+    QCOMPARE(opened, open);
+    QCOMPARE(QString::fromStdString(errors.text()), QString());
+}
+
+void tst_TreeBranchController::withoutAdaptor_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char* operation : {"isParent", "getChildren", "collapseBranch", "collapseChildren", "expandBranch",
+                                  "expandChildren", "renameObject"})
+        QTest::newRow(operation) << operation;
+}
+
+// A controller made without a tree is a programming error: each operation
+// reports it and does nothing.
+void tst_TreeBranchController::withoutAdaptor()
+{
+    QFETCH(QString, operation);
+    zel::TreeBranchController controller(nullptr);
+    const QString path = c_case[0];
+    CerrCapture errors;
+    if (operation == "isParent")
+        QVERIFY(!controller.isParent(path));
+    else if (operation == "getChildren")
+        QVERIFY(controller.getChildren(path).empty());
+    else if (operation == "collapseBranch")
+        controller.collapseBranch(path);
+    else if (operation == "collapseChildren")
+        controller.collapseChildren(path, true);
+    else if (operation == "expandBranch")
+        controller.expandBranch(path);
+    else if (operation == "expandChildren")
+        controller.expandChildren(path, true);
+    else
+        controller.renameObject(path, QString(), nullptr);
+    QVERIFY2(QString::fromStdString(errors.text()).contains(QStringLiteral("Expectation failed")),
+             errors.text().c_str());
 }
 
 ZEL_TEST_MAIN(tst_TreeBranchController)

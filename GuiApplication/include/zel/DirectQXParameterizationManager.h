@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-class AppWindowBase;
 class EngineInterface;
+class MainWindowServices;
 
 // Binds KSL parameters directly to input parameters of the project host and
 // writes the KSL that brings the engine's "/PARAMETERIZATION/INPUT FIELD:name"
@@ -28,7 +28,7 @@ public:
         ParameterType type = Float;
     };
 
-    DirectQXParameterizationManager(AppWindowBase* mainWindow, EngineInterface* engine); // neither owned
+    DirectQXParameterizationManager(MainWindowServices* mainWindow, EngineInterface* engine); // neither owned
     ~DirectQXParameterizationManager();
 
     bool isParameterizationEnabled() const; // in host mode
@@ -60,7 +60,7 @@ private:
     Map::iterator find(const std::string& parameterPath);
     Map::const_iterator find(const std::string& parameterPath) const;
 
-    AppWindowBase* m_qxInterface;
+    MainWindowServices* m_qxInterface;
     EngineInterface* m_objectDB;
     Map m_parameterMap;
     // What this manager last wrote to each INPUT FIELD ("" for one it deleted),

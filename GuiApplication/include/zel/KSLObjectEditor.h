@@ -25,6 +25,8 @@ class QVBoxLayout;
 class ZELGUIAPPLICATION_EXPORT KSLObjectEditor : public KSLObjectWidget
 {
     Q_OBJECT
+    // For the rows inside, which sit below the editors and do not know this class.
+    Q_PROPERTY(QString path READ getPath)
 
 public:
     // name: the object as "TYPE:name"; it is also the Qt object name. A new

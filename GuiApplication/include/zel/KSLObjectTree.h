@@ -189,6 +189,11 @@ private:
     void restoreSelection(const std::set<QString>& paths);
     void deselectHidden(const std::set<QString>& before);
     bool checkAlteredName(const QString& name) const;
+    // Used by the rename delegate.
+    QString renamedName() const; // the name the edit starts from
+    // Whether the editor's text may end the edit: no change (nothing, or the
+    // old name) or a name that fits the format.
+    bool endsRename(const QString& text) const;
 
     std::set<QString> m_selected;
     std::set<QString> m_unselected;

@@ -183,6 +183,7 @@ private:
     void sendKSLInternal(const QString& text, bool update);
     bool sendKSLFromQueue();
     bool commandPending() const;
+    bool completionPending() const;
     void endProcessing();
     void updateCache();
     void refreshHostParameters();
@@ -207,9 +208,12 @@ private:
     QTimer* m_lockTimer = nullptr;
     zel::DirectQXParameterCache* m_hostParameters;
 
-    // A command (or lock hand-over) has gone to the engine and its engineReady
-    // has not run yet: also covers an engine that finished it at once.
+    // A command has gone to the engine and its engineReady has not run yet:
+    // also covers an engine that finished it at once.
     bool m_commandRunning = false;
+    // The lock went to the host and the engineReady after its release has not
+    // run yet. Commands still go out meanwhile (the host may wait for them).
+    bool m_lockGranted = false;
     std::set<QString> m_emptySet;
     // Paths of objects created under names handed out here that the cache does not show yet.
     std::set<QString> m_pendingPaths;

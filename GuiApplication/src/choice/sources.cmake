@@ -1,11 +1,8 @@
 target_sources(ZELGuiApplication PRIVATE
-  include/zel/AliasValueMap.h
   include/zel/ColourButton.h
   include/zel/ColourMapParamWgt.h
   include/zel/ColourMapSelectionDialog.h
   include/zel/ColourParamWgt.h
-  include/zel/ComboBoxWgt.h
-  include/zel/ComboBoxWgtListView.h
   include/zel/ComboParamWgt.h
   include/zel/ComboParamWgtData.h
   include/zel/ListParamWgt.h
@@ -17,21 +14,17 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/TwoListComboParamWgt.h
   include/zel/GenericSelectionDialog.h
   include/zel/ListSelectionDialog.h
-  include/zel/ValidatedComboBoxWgt.h
   include/zel/ValueListParamWgt.h
   include/zel/VariableGroupParamWgt.h
   include/zel/VariableParamWgt.h
   include/zel/VariableParamWgtGroup.h
   include/zel/VariableSelectionDialog.h
-  src/choice/AliasValueMap.cpp
   src/choice/ColourButton.cpp
   src/choice/ColourMapParamWgt.cpp
   src/choice/ColourMapSelectionDialog.cpp
   src/choice/ColourParamWgt.cpp
   src/choice/ColourText.cpp
   src/choice/ColourText.h
-  src/choice/ComboBoxWgt.cpp
-  src/choice/ComboBoxWgtListView.cpp
   src/choice/ComboParamWgt.cpp
   src/choice/ComboParamWgtData.cpp
   src/choice/ListParamWgt.cpp
@@ -47,7 +40,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/choice/TwoListComboParamWgtData.h
   src/choice/GenericSelectionDialog.cpp
   src/choice/ListSelectionDialog.cpp
-  src/choice/ValidatedComboBoxWgt.cpp
   src/choice/ValueListParamWgt.cpp
   src/choice/VariableGroupParamWgt.cpp
   src/choice/VariableParamWgt.cpp

@@ -38,10 +38,17 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/StoreImages.cpp
   src/core/StoreExpressionPopups.h
   src/core/StoreExpressionPopups.cpp
+  src/core/StoreTextFont.h
+  src/core/StoreTextFont.cpp
   include/zel/AppWinCommIntf.h
   include/zel/ExternalZELProtocol.h
   include/zel/ExternalZELInterface.h
   src/core/ExternalZELInterface.cpp
   include/zel/QXConstants.h
   src/core/QXConstants.cpp
+  include/zel/PreferencesIF.h
+  src/core/PreferencesIF.cpp
+  include/zel/QStringPair.h
+  src/core/HardcopyDefaults.cpp
+  src/core/HardcopyDefaults.h
 )

@@ -6,12 +6,12 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/DebugErrorDialog.h
   include/zel/SimpleHelpLinkedDialog.h
   include/zel/BrowserDialog.h
-  include/zel/DialogWindow.h
   src/dialogs/ZELMessageDialog.cpp
   src/dialogs/ZELMessageBox.cpp
   src/dialogs/DebugErrorDialog.cpp
   src/dialogs/MessageBoxPresenter.cpp
   src/dialogs/SimpleHelpLinkedDialog.cpp
   src/dialogs/BrowserDialog.cpp
-  src/dialogs/DialogWindow.cpp
+  include/zel/FullNameValidator.h
+  src/dialogs/FullNameValidator.cpp
 )

@@ -252,10 +252,12 @@ void KSLObjectSelector::refill(const Entry* selection)
             continue;
         const QString path = pathOf(entry);
         auto* row = new QTreeWidgetItem;
+        // Qt's default flags make every row checkable; only rows with a box are.
+        row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         if (m_visibilityTable.value(entry.type, false)) {
             const auto value = visibility.find(path);
             const bool visible = value != visibility.end() && QStringUtils::isTrue(value->second);
-            row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             row->setCheckState(BoxColumn, visible ? Qt::Checked : Qt::Unchecked);
         }
         row->setText(NameColumn, entry.name);

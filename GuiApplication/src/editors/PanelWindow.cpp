@@ -58,10 +58,11 @@ void PanelWindow::applyCharWidth()
     const int target = getPixelWidthOf(m_charWidth);
     if (width() == target)
         return;
+    // Fixing the width alone is not a resize to Qt: once the width is freed
+    // again, the next show would shrink the window to its natural size.
     if (m_fixedWidth)
         setFixedWidth(target);
-    else
-        resize(target, height());
+    resize(target, height());
 }
 
 void PanelWindow::setCharHeight(int lines)

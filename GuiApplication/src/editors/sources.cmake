@@ -6,16 +6,13 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/KSLEditor.h
   include/zel/KSLImportInterface.h
   include/zel/KSLSyntaxHighlighter.h
-  include/zel/QStringPair.h
   include/zel/ZELTextEdit.h
-  include/zel/FullNameValidator.h
   src/editors/KSLObjectWidget.cpp
   src/editors/KSLObjectEditor.cpp
   src/editors/KSLBranchEditor.cpp
   src/editors/ObjectEditControllerBase.cpp
   src/editors/ObjectKeys.cpp
   src/editors/ObjectKeys.h
-  src/editors/FullNameValidator.cpp
   src/editors/StopPicking.h
   src/editors/KSLEditor.cpp
   src/editors/KSLImportInterface.cpp
@@ -40,4 +37,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/editors/WorkspaceContainer.cpp
   src/editors/WorkspaceTabWidget.cpp
   src/editors/WorkspaceTabBar.cpp
+  include/zel/DialogWindow.h
+  src/editors/DialogWindow.cpp
+  include/zel/PrintEditor.h
+  src/editors/PrintEditor.cpp
 )

@@ -126,9 +126,16 @@ void RemoteEngineInterface::prependToNextKSLSent(const QString& key, const QStri
     m_commands->prependToNext(key, text);
 }
 
+// A command submitted now waits in the queue.
 bool RemoteEngineInterface::commandPending() const
 {
     return isProcessing() || m_emittingUpdate || m_commandRunning;
+}
+
+// An engineReady is still to come: processing does not end before it.
+bool RemoteEngineInterface::completionPending() const
+{
+    return commandPending() || m_lockGranted;
 }
 
 void RemoteEngineInterface::sendKSLInternal(const QString& text, bool update)
@@ -224,6 +231,7 @@ void RemoteEngineInterface::engineReady()
     waitWhileBusy(-1.0f);
     updateCache();
     m_commandRunning = false;
+    m_lockGranted = false; // the engine is idle again: the host has released the lock
     if (sendKSLFromQueue())
         return;
     if (m_lockTimer)
@@ -233,7 +241,7 @@ void RemoteEngineInterface::engineReady()
         return;
     }
     QCoreApplication::processEvents();
-    if (commandPending())
+    if (completionPending())
         return;
     endProcessing();
     m_protocol->enterIdleMode();
@@ -252,7 +260,7 @@ void RemoteEngineInterface::customEvent(QEvent* event)
         zel::ExpectImpl::expectFail("p_e->type() == QEvent::User", s_sourceFile, 2168);
         return;
     }
-    if (commandPending())
+    if (completionPending())
         return;
     if (sendKSLFromQueue())
         return;
@@ -375,7 +383,7 @@ void RemoteEngineInterface::updateProgressPredicted()
 
 void RemoteEngineInterface::timerTickENB()
 {
-    if (!m_protocol || !isIdle() || m_commandRunning)
+    if (!m_protocol || !isIdle() || m_commandRunning || m_lockGranted)
         return;
     bool lockRequest = false;
     EngineProtocolInterface::Message message;
@@ -392,6 +400,6 @@ void RemoteEngineInterface::timerTickENB()
     if (m_observer)
         m_observer->enterProcessingMode();
     m_protocol->sendAndContinue("LKGR", std::string());
-    m_commandRunning = true;
+    m_lockGranted = true;
     m_updateWanted = true;
 }

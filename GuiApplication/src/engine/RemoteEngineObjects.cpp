@@ -3,7 +3,6 @@
 #include "engine/KSLCommandQueue.h"
 #include "engine/QueryAnswers.h"
 
-#include <zel/GuiUnitSystemHandler.h>
 #include <zel/KSLCache.h>
 #include <zel/QStringUtils.h>
 
@@ -106,6 +105,6 @@ bool RemoteEngineInterface::getLocalRangeForVariable(const QString& object, cons
     const QString ranges = getObjectParamValueByPath(path, QStringLiteral("Local Variable Ranges"));
     if (ranges.isEmpty() || !QueryAnswers::findLocalRange(ranges, variable, location, min, max))
         return false;
-    units = zel::GuiUnitSystemHandler::instance().getBaseUnitsForVariable(variable);
+    units = getObjectParamValue(variable, QStringLiteral("Base Units")); // the variable's own base units
     return true;
 }

@@ -394,13 +394,22 @@ std::string RemoteEngineProtocol::sendAndBlock(const std::string& code, const st
             answer = receiveTransStat();
             // Kept only when it may have to be replayed: a large answer is not copied.
             const Message transmission = progressReplyMayCross ? Message(m_lastMessage.first, answer) : Message();
+            const Mode modeBefore = m_mode;
             const bool busy = receiveEngineStat(false).second;
+            // The release's other form: an empty transmission status, then a lone
+            // "RLLK" before the engine status (the one thing that changes the mode here).
+            const bool releasedAlone = m_mode != modeBefore && answer.empty();
             // The engine may have answered the outstanding "GPRG" just before it
-            // read this request: a busy reply or the lock's release is that
-            // answer, kept for the poll, and this request's own reply follows.
-            if (!progressReplyMayCross || (!busy && answer != "RLLK"))
+            // read this request: a busy reply or the lock's release (in either
+            // form) is that answer, kept for the poll, and this request's own
+            // reply follows.
+            if (!progressReplyMayCross || (!busy && answer != "RLLK" && !releasedAlone))
                 break;
             m_crossedReply.push_back(transmission);
+            if (releasedAlone) {
+                m_mode = modeBefore; // the poll releases it when it reads the reply, as for the other form
+                m_crossedReply.emplace_back("RLLK", std::string());
+            }
             m_crossedReply.push_back(m_lastMessage);
             progressReplyMayCross = false;
         }

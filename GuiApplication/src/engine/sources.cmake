@@ -36,4 +36,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/engine/RemoteEngineObjects.cpp
   src/engine/QueryAnswers.h
   src/engine/QueryAnswers.cpp
+  include/zel/DirectQXParameterizationManager.h
+  src/engine/DirectQXParameterizationManager.cpp
 )

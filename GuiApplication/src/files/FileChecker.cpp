@@ -27,11 +27,12 @@ QString message(const char* text, const QString& what, const QString& name = QSt
     return result;
 }
 
-bool userAllowsOverwrite(QWidget* parent, const QString& fileName, const QString& what)
+// A box of its own, modal for the whole application, whoever asks.
+bool userAllowsOverwrite(const QString& fileName, const QString& what)
 {
     QMessageBox question(QMessageBox::Warning, zel::QUserMsg("Warning"),
-                         message("%1 already exists:\n%2", what, fileName), QMessageBox::Yes | QMessageBox::Cancel,
-                         parent);
+                         message("%1 already exists:\n%2", what, fileName), QMessageBox::Yes | QMessageBox::Cancel);
+    question.setWindowModality(Qt::ApplicationModal);
     question.button(QMessageBox::Yes)->setText(zel::QUserMsg("Overwrite"));
     question.button(QMessageBox::Cancel)->setText(zel::QUserMsg("Cancel"));
     question.setDefaultButton(QMessageBox::Yes);
@@ -53,7 +54,7 @@ bool FileChecker::isGoodForWriting(const QString& fileName, const QString& what,
         return false;
     }
     if (zel::ZELFile(name, true).exists())
-        return userAllowsOverwrite(parent, fileName, what);
+        return userAllowsOverwrite(fileName, what);
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite)) {

@@ -18,18 +18,12 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FileDialogExtension.h
   include/zel/FileDialogRemoteExtension.h
   include/zel/InternalQFileDialogWidgets.h
-  include/zel/SearchBar.h
   include/zel/FileSelectionDialogBase.h
   include/zel/FileSelectionDialogCommon.h
   include/zel/FileValidator.h
   include/zel/FileParamWgt.h
-  include/zel/TextProvider.h
-  include/zel/FileTextProvider.h
-  include/zel/StreamTextProvider.h
   include/zel/FileChecker.h
   include/zel/SubProcess.h
-  src/files/WindowsVersion.h
-  src/files/WindowsVersion.cpp
   src/files/AbsolutePathInfo.cpp
   src/files/RecentFileList.cpp
   src/files/ZELFileType.cpp
@@ -44,19 +38,13 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/FileDlgExtensionWgtController.cpp
   src/files/FileDialogRemoteExtension.cpp
   src/files/InternalQFileDialogWidgets.cpp
-  src/files/SearchBar.cpp
   src/files/StoreFileDialog.h
   src/files/StoreFileDialog.cpp
   src/files/FileSelectionDialogBase.cpp
   src/files/FileSelectionDialogCommon.cpp
   src/files/FileValidator.cpp
   src/files/FileParamWgt.cpp
-  src/files/TextSearch.h
   src/files/DirectoryMappingKeys.h
-  src/files/TextSearch.cpp
-  src/files/TextProvider.cpp
-  src/files/FileTextProvider.cpp
-  src/files/StreamTextProvider.cpp
   src/files/FileChecker.cpp
   src/files/SubProcess.cpp
 )

@@ -20,4 +20,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/numeric/ValueUnitsText.h
   src/numeric/ValuesWithUnits.cpp
   src/numeric/DoubleValuesWithUnits.h
+  include/zel/IsUpdateUnitsToPreferred.h
+  src/numeric/IsUpdateUnitsToPreferred.cpp
 )

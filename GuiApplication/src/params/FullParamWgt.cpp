@@ -1,7 +1,6 @@
 #include <zel/FullParamWgt.h>
 
 #include <zel/FixedWidthBox.h>
-#include <zel/KSLObjectEditor.h>
 #include <zel/QStringUtils.h>
 
 #include "core/LabelWidth.h"
@@ -10,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace {
 
@@ -183,7 +183,7 @@ QString FullParamWgt::getObjectPath() const
         return QStringUtils::splitRelativePathName(getPath()).first;
     for (QObject* ancestor = parent(); ancestor; ancestor = ancestor->parent()) {
         if (ancestor->inherits("KSLObjectEditor"))
-            return static_cast<KSLObjectEditor*>(ancestor)->getPath();
+            return ancestor->property("path").toString();
     }
     return QString();
 }

@@ -1,6 +1,5 @@
 target_sources(ZELGuiApplication PRIVATE
   include/zel/ParamWgt.h
-  include/zel/FixedWidthBox.h
   include/zel/FullParamWgt.h
   include/zel/SimpleParamWgt.h
   include/zel/ParamWgtContainer.h
@@ -15,7 +14,6 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/HorizontalParamWgtGroup.h
   include/zel/VerticalParamWgtGroup.h
   include/zel/StackParamWgtGroup.h
-  include/zel/LineEditWgt.h
   include/zel/StringParamWgt.h
   include/zel/InternalParamWgt.h
   include/zel/SimpleLogicalParamWgt.h
@@ -25,7 +23,6 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FloatParamPowWgt.h
   include/zel/FloatListParamWgt.h
   src/params/ParamWgt.cpp
-  src/params/FixedWidthBox.cpp
   src/params/FullParamWgt.cpp
   src/params/SimpleParamWgt.cpp
   src/params/ParamWgtContainer.cpp
@@ -45,7 +42,6 @@ target_sources(ZELGuiApplication PRIVATE
   src/params/HorizontalParamWgtGroup.cpp
   src/params/VerticalParamWgtGroup.cpp
   src/params/StackParamWgtGroup.cpp
-  src/params/LineEditWgt.cpp
   src/params/StringParamWgt.cpp
   src/params/InternalParamWgt.cpp
   src/params/SimpleLogicalParamWgt.cpp
@@ -62,4 +58,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/params/AxisSelectorParamWgt.cpp
   include/zel/SimpleFloatParamWgt.h
   src/params/SimpleFloatParamWgt.cpp
+  include/zel/AliasValueMap.h
+  src/params/AliasValueMap.cpp
+  include/zel/IntParamWgt.h
+  src/params/IntParamWgt.cpp
 )

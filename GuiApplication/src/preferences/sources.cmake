@@ -1,17 +1,13 @@
 target_sources(ZELGuiApplication PRIVATE
-  include/zel/IsUpdateUnitsToPreferred.h
   include/zel/PreferencesDialogBase.h
-  include/zel/PreferencesIF.h
   include/zel/RemoteDirGroup.h
   include/zel/RemoteServerEditor.h
   include/zel/UnitsSelectionEditor.h
-  src/preferences/IsUpdateUnitsToPreferred.cpp
   src/preferences/OptionStyles.cpp
   src/preferences/OptionStyles.h
   src/preferences/PreferenceKeys.h
   src/preferences/PreferencesDialogBase.cpp
   src/preferences/PreferencesDialogPages.cpp
-  src/preferences/PreferencesIF.cpp
   src/preferences/RemoteDirGroup.cpp
   src/preferences/RemoteHostUse.cpp
   src/preferences/RemoteHostUse.h

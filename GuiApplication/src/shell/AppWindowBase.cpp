@@ -15,7 +15,7 @@
 #include <zel/StringConversions.h>
 #include <zel/ZELAssert.h>
 
-#include "shell/HardcopyDefaults.h"
+#include "core/HardcopyDefaults.h"
 #include "shell/SplashScreen.h"
 
 #include <QApplication>

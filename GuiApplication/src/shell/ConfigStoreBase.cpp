@@ -1,10 +1,11 @@
 #include <zel/ConfigStoreBase.h>
 
 #include "core/BuildInfo.h"
+#include "core/HardcopyDefaults.h"
 #include "core/LabelWidth.h"
 #include "core/StoreExpressionPopups.h"
 #include "core/StoreImages.h"
-#include "shell/HardcopyDefaults.h"
+#include "core/StoreTextFont.h"
 #include "files/StoreFileDialog.h"
 #include "preferences/RemoteHostUse.h"
 
@@ -72,6 +73,7 @@ ConfigStoreBase::~ConfigStoreBase()
         zel::StoreExpressionPopups::setSources({}, {});
         zel::StoreImages::setTypeIconSource({});
         zel::StoreFileDialog::setSources({}, {});
+        zel::StoreTextFont::setSources({}, {});
         zel::HardcopyDefaults::setStoreSources({}, {});
         zel::RemoteHostUse::setSource({});
     }
@@ -97,6 +99,11 @@ void ConfigStoreBase::registerInstance(ConfigStoreBase* store)
     zel::StoreImages::setTypeIconSource([store](const QString& type) { return store->getIconForType(type); });
     zel::StoreFileDialog::setSources([store] { return store->getBaseFileDialog(); },
                                      [store] { store->destroyFileDialog(); });
+    zel::StoreTextFont::setSources([store] { return store->getTextFont(); },
+                                   [store](QObject* receiver, zel::StoreTextFont::ChangeSlot slot) {
+                                       return QObject::connect(store, &ConfigStoreBase::updateTextFont, receiver,
+                                                               std::move(slot));
+                                   });
     zel::HardcopyDefaults::setStoreSources([store] { return store->getAppName(); },
                                            [store](const QString& type) { return store->getSaveFileDefaultDir(type); });
     zel::RemoteHostUse::setSource([store] { return store->getUseRemoteHost(); });

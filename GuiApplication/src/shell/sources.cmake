@@ -2,7 +2,6 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/QTApplication.h
   include/zel/AppWindowBase.h
   include/zel/ConfigStoreBase.h
-  include/zel/TextView.h
   include/zel/ProgressBarCustomisation.h
   include/zel/ProgressWgt.h
   src/shell/QTApplication.cpp
@@ -16,21 +15,4 @@ target_sources(ZELGuiApplication PRIVATE
   src/shell/ZELHolvaneInterface.cpp
   include/zel/MainWindowEmbedder.h
   src/shell/MainWindowEmbedder.cpp
-  include/zel/DirectQXParameterizationManager.h
-  src/shell/DirectQXParameterizationManager.cpp
-  src/shell/TextView.cpp
-  include/zel/IntParamWgt.h
-  src/shell/IntParamWgt.cpp
-  include/zel/PrintEditor.h
-  src/shell/PrintEditor.cpp
-  src/shell/HardcopyDefaults.cpp
-  src/shell/HardcopyDefaults.h
-  include/zel/WidgetFactory.h
-  src/shell/WidgetFactory.cpp
-  include/zel/MacroTable.h
-  src/shell/MacroTable.cpp
-  include/zel/MacroCalculator.h
-  src/shell/MacroCalculator.cpp
-  src/shell/MacroFile.h
-  src/shell/MacroFile.cpp
 )

@@ -581,15 +581,14 @@ void KSLObjectTree::editorClosed()
     if (!std::exchange(m_renameOpen, false))
         return;
     const QString name = m_alteredName.trimmed();
-    const KSLPath renamed = pathOf(m_renamePath);
-    if (name.isEmpty() || name == textOf(renamed.getLastName()))
+    if (name.isEmpty() || name == renamedName())
         return;
-    // The editor's first text (a caption with the type, say) or what deleting
-    // left behind may not be a name at all.
+    // Return keeps the editor open on such a text; the focus leaving it
+    // drops what deleting left behind, which is no name.
     if (!m_delegate->fitsNameFormat(name))
         return;
     if (checkAlteredName(name)) {
-        emit itemRenamed(textOf(renamed.getFullPath()), name);
+        emit itemRenamed(textOf(pathOf(m_renamePath).getFullPath()), name);
         return;
     }
     QMessageBox::critical(this, QUserMsg("Error"),
@@ -600,13 +599,23 @@ void KSLObjectTree::editorClosed()
 
 bool KSLObjectTree::checkAlteredName(const QString& name) const
 {
-    const KSLPath renamed = pathOf(m_renamePath);
-    if (name.isEmpty() || name == textOf(renamed.getLastName()))
+    if (name.isEmpty() || name == renamedName())
         return false;
     if (!m_renameValidator)
         return true;
-    const FullNameValidator validator(m_renameValidator, textOf(renamed.getParentPath()), QString());
+    const FullNameValidator validator(m_renameValidator, textOf(pathOf(m_renamePath).getParentPath()), QString());
     return validator.isObjectNameAvailable(name, m_renameType);
+}
+
+QString KSLObjectTree::renamedName() const
+{
+    return textOf(pathOf(m_renamePath).getLastName());
+}
+
+bool KSLObjectTree::endsRename(const QString& text) const
+{
+    const QString name = text.trimmed();
+    return name.isEmpty() || name == renamedName() || m_delegate->fitsNameFormat(name);
 }
 
 QTreeWidgetItem* KSLObjectTree::firstItem() const

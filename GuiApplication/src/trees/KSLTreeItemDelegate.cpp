@@ -58,15 +58,18 @@ QWidget* KSLTreeItemDelegate::createEditor(QWidget* parent, const QStyleOptionVi
 // The view hands every data change of the edited item to the open editor
 // again (a lazy property update while painting, for one); the user's typing
 // must survive that, so the editor is filled once.
-void KSLTreeItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+void KSLTreeItemDelegate::setEditorData(QWidget* editor, const QModelIndex&) const
 {
     auto* edit = qobject_cast<KSLTreeItemEdit*>(editor);
     if (!edit || edit->property(c_initialisedProperty).toBool())
         return;
     edit->setProperty(c_initialisedProperty, true);
-    edit->setValidator(new QRegExpValidator(nameFormat(), edit));
     edit->setFrame(false);
-    edit->setText(index.data(Qt::DisplayRole).toString());
+    // The name alone, not the row's caption; set before the validator, as a
+    // line edit judges a key only when the text it changes was accepted: the
+    // first key is judged even when the old name does not fit the format.
+    edit->setText(m_tree->renamedName());
+    edit->setValidator(new QRegExpValidator(nameFormat(), edit));
     edit->selectAll();
     m_tree->setAlteredName(edit->text());
 }
@@ -95,7 +98,9 @@ bool KSLTreeItemDelegate::eventFilter(QObject* object, QEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        emit closeEditor(edit, QAbstractItemDelegate::NoHint);
+        // A text that is no name (what deleting left) is not taken: the user goes on typing.
+        if (m_tree->endsRename(edit->text()))
+            emit closeEditor(edit, QAbstractItemDelegate::NoHint);
         return true;
     default:
         if (isTab(key))

@@ -260,15 +260,10 @@ void StandardExpandCollapseAction::run(const std::vector<KSLPath>& selection, QW
         return;
     for (const KSLPath& path : selection) {
         const QString text = MakeQString(path.getFullPath());
-        if (!m_expand) {
+        if (m_expand)
+            m_branchController->expandChildren(text, true);
+        else
             m_branchController->collapseChildren(text, true);
-            continue;
-        }
-        // A tree that adds items as their parents open has no children to
-        // open below a branch never opened: opening it first adds them.
-        if (m_branchController->getChildren(text).empty())
-            m_branchController->expandBranch(text);
-        m_branchController->expandChildren(text, true);
     }
 }
 

@@ -1,5 +1,4 @@
 target_sources(ZELGuiApplication PRIVATE
-  include/zel/Pattern.h
   include/zel/StateManager.h
   include/zel/KSLTreeItem.h
   include/zel/KSLObjectTree.h
@@ -23,7 +22,6 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/StandardTreeActionHelper.h
   include/zel/StandardTreeActionFactoryBase.h
   include/zel/StandardTreeActionFactory.h
-  src/trees/Pattern.cpp
   src/trees/StateManager.cpp
   src/trees/KSLTreeItem.cpp
   src/trees/KSLTreeItemDelegate.h

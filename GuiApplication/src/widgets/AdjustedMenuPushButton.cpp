@@ -1,6 +1,6 @@
 #include <zel/AdjustedMenuPushButton.h>
 
-#include "files/WindowsVersion.h"
+#include "widgets/WindowsVersion.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,6 +1,6 @@
 #include <zel/AdjustedMenuToolButton.h>
 
-#include "files/WindowsVersion.h"
+#include "widgets/WindowsVersion.h"
 
 #include <QStyleOptionToolButton>
 #include <QStylePainter>

@@ -4,36 +4,32 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/DynamicToolTip.h
   include/zel/DynamicToolTipSource.h
   include/zel/FloatListEditor.h
-  include/zel/FloatListWgtStack.h
   include/zel/FloatValueEditor.h
   include/zel/FloatValueEditorBase.h
   include/zel/FloatValuePowEditor.h
-  include/zel/FloatWgtStack.h
-  include/zel/FloatWgtStackBase.h
   include/zel/LineDisplayWgt.h
   include/zel/NamedToolButton.h
-  include/zel/ParameterNameSelector.h
-  include/zel/ParameterNameValidator.h
-  include/zel/QXParameterSelector.h
-  include/zel/ValexSelector.h
   src/widgets/AdjustedMenuToolButton.cpp
   src/widgets/AdjustedMenuPushButton.cpp
   src/widgets/DynamicToolTip.cpp
   src/widgets/FloatListEditor.cpp
-  src/widgets/FloatListWgtStack.cpp
-  src/widgets/FloatStackValueText.cpp
-  src/widgets/FloatStackValueText.h
   src/widgets/FloatValueEditor.cpp
   src/widgets/FloatValueEditorBase.cpp
   src/widgets/FloatValuePowEditor.cpp
-  src/widgets/FloatWgtStack.cpp
-  src/widgets/FloatWgtStackBase.cpp
   src/widgets/LineDisplayWgt.cpp
   src/widgets/NamedToolButton.cpp
-  src/widgets/ParameterNames.cpp
-  src/widgets/QXParameterSelector.cpp
-  src/widgets/SelectorFocusOut.h
-  src/widgets/ValexSelector.cpp
   include/zel/IntValueEditor.h
   src/widgets/IntValueEditor.cpp
+  include/zel/FixedWidthBox.h
+  src/widgets/FixedWidthBox.cpp
+  include/zel/LineEditWgt.h
+  src/widgets/LineEditWgt.cpp
+  src/widgets/WindowsVersion.h
+  src/widgets/WindowsVersion.cpp
+  include/zel/ComboBoxWgt.h
+  src/widgets/ComboBoxWgt.cpp
+  include/zel/ComboBoxWgtListView.h
+  src/widgets/ComboBoxWgtListView.cpp
+  include/zel/ValidatedComboBoxWgt.h
+  src/widgets/ValidatedComboBoxWgt.cpp
 )

@@ -1,11 +1,11 @@
 #include <zel/MacroCalculator.h>
 
 #include "core/StoreImages.h"
-#include "shell/MacroFile.h"
+#include "files/StoreFileDialog.h"
+#include "macros/MacroFile.h"
 
 #include <zel/BrowserDialog.h>
 #include <zel/ComboParamWgt.h>
-#include <zel/ConfigStoreBase.h>
 #include <zel/FilePathFunctions.h>
 #include <zel/FileSelectionDialogBase.h>
 #include <zel/MacroTable.h>
@@ -144,8 +144,10 @@ void MacroCalculator::setCaptionText(const QString& text)
 
 void MacroCalculator::openMacro()
 {
-    const QString file = ConfigStoreBase::baseInstance()->getBaseFileDialog()->getFileName(
-        c_playSession, QString(), true, true, false);
+    FileSelectionDialogBase* dialog = zel::StoreFileDialog::dialog();
+    if (!dialog)
+        return;
+    const QString file = dialog->getFileName(c_playSession, QString(), true, true, false);
     loadMacro(file, true, QString());
 }
 

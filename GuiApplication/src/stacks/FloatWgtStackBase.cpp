@@ -7,7 +7,7 @@
 #include <zel/SingleLineExpressionEditor.h>
 #include <zel/ZELFontMetrics.h>
 
-#include "widgets/FloatStackValueText.h"
+#include "stacks/FloatStackValueText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

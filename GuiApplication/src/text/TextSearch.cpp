@@ -1,4 +1,4 @@
-#include "files/TextSearch.h"
+#include "text/TextSearch.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include <zel/DirectQXParameterizationManager.h>
 
-#include <zel/AppWindowBase.h>
 #include <zel/EngineInterface.h>
 #include <zel/KSLBuilder.h>
 #include <zel/KSLPath.h>
+#include <zel/MainWindowServices.h>
 #include <zel/StringConversions.h>
 #include <zel/StringUtilities.h>
 #include <zel/ZELAssert.h>
@@ -33,7 +33,7 @@ QString q(const std::string& text)
 
 } // namespace
 
-DirectQXParameterizationManager::DirectQXParameterizationManager(AppWindowBase* mainWindow, EngineInterface* engine)
+DirectQXParameterizationManager::DirectQXParameterizationManager(MainWindowServices* mainWindow, EngineInterface* engine)
     : m_qxInterface(mainWindow)
     , m_objectDB(engine)
 {
@@ -47,7 +47,7 @@ DirectQXParameterizationManager::~DirectQXParameterizationManager() = default;
 
 bool DirectQXParameterizationManager::isParameterizationEnabled() const
 {
-    return m_qxInterface->getExternalPort() > 0;
+    return m_qxInterface->hasExternalComms();
 }
 
 void DirectQXParameterizationManager::addManagedIntegerParameter(const std::string& parameterPath)

@@ -3,7 +3,7 @@
 #include <zel/QUserMsg.h>
 
 #include "core/StoreImages.h"
-#include "widgets/SelectorFocusOut.h"
+#include "stacks/SelectorFocusOut.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "shell/HardcopyDefaults.h"
+#include "core/HardcopyDefaults.h"
 
 #include <utility>
 

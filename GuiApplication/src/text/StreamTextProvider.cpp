@@ -1,6 +1,6 @@
 #include <zel/StreamTextProvider.h>
 
-#include "files/TextSearch.h"
+#include "text/TextSearch.h"
 
 #include <zel/StringUtilities.h>
 

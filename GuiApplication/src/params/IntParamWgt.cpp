@@ -1,6 +1,7 @@
 #include <zel/IntParamWgt.h>
 
-#include <zel/ConfigStoreBase.h>
+#include "core/StoreImages.h"
+
 #include <zel/DirectQXParameterizationManager.h>
 #include <zel/IntValueEditor.h>
 #include <zel/ParameterNameSelector.h>
@@ -48,7 +49,7 @@ IntParamWgt::IntParamWgt(bool withPick, QWidget* parent, const char* name, QStri
     if (withPick) {
         auto* pick = new QPushButton(this);
         pick->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        pick->setIcon(QIcon(*ConfigStoreBase::baseInstance()->getPixmap(QStringLiteral("pick.xpm"))));
+        pick->setIcon(QIcon(*zel::StoreImages::pixmap(QStringLiteral("pick.xpm"))));
         setExtension(pick);
     }
     if (slider)

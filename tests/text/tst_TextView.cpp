@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -433,6 +434,21 @@ private slots:
         QVERIFY(answerer.answered());
         QCOMPARE(title, QStringLiteral("Save File Error"));
         QVERIFY(answerer.text().contains(QStringLiteral("Unable to write to file\n/dev/full")));
+    }
+
+    void followsTheStoresTextFont()
+    {
+        const QFont before = m_store->getTextFont();
+        const auto restore = qScopeGuard([&] { m_store->setTextFont(before); }); // for the later tests
+        const int lines = m_view->getViewSize();
+        QFont larger = before;
+        larger.setPointSize(before.pointSize() * 3);
+        m_store->setTextFont(larger);
+        QCOMPARE(textArea()->font().pointSize(), larger.pointSize());
+        QVERIFY(m_view->getViewSize() < lines); // the view counted its lines again
+
+        TextView later(nullptr, false);
+        QCOMPARE(later.findChild<QTextEdit*>(QStringLiteral("text area"))->font().pointSize(), larger.pointSize());
     }
 
     void copyRefusesAHugeSelection()

@@ -1,6 +1,9 @@
 #include <zel/TextView.h>
 
-#include <zel/ConfigStoreBase.h>
+#include "core/StoreImages.h"
+#include "core/StoreTextFont.h"
+#include "files/StoreFileDialog.h"
+
 #include <zel/FileSelectionDialogBase.h>
 #include <zel/MessageHandler.h>
 #include <zel/QUserMsg.h>
@@ -92,14 +95,13 @@ TextView::TextView(QWidget* parent, bool autoUpdate, int updateIntervalMs)
     m_textArea->setContextMenuPolicy(Qt::NoContextMenu);
     m_textArea->installEventFilter(this);
     m_textArea->viewport()->installEventFilter(this);
-    ConfigStoreBase* store = ConfigStoreBase::baseInstance();
-    m_textArea->setFont(store->getTextFont());
-    connect(store, &ConfigStoreBase::updateTextFont, this, &TextView::setTextAreaFont);
+    m_textArea->setFont(zel::StoreTextFont::font());
+    zel::StoreTextFont::connectChanges(this, [this] { setTextAreaFont(); });
 
     m_scrollBar->setObjectName(QStringLiteral("scroll bar"));
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &TextView::scrollBarMoved);
     m_warningLabel->setObjectName(QStringLiteral("warning label"));
-    m_warningLabel->setPixmap(*store->getPixmap(QStringLiteral("warn.png")));
+    m_warningLabel->setPixmap(*zel::StoreImages::pixmap(QStringLiteral("warn.png")));
     m_warningLabel->hide();
 
     m_findBar->hide();
@@ -165,7 +167,7 @@ void TextView::setFont(const QFont& font)
 
 void TextView::setTextAreaFont()
 {
-    m_textArea->setFont(ConfigStoreBase::baseInstance()->getTextFont());
+    m_textArea->setFont(zel::StoreTextFont::font());
     computeViewSize();
 }
 
@@ -678,13 +680,12 @@ void TextView::clear()
 
 void TextView::saveAs()
 {
-    ConfigStoreBase* store = ConfigStoreBase::baseInstance();
-    FileSelectionDialogBase* dialog = store->getBaseFileDialog();
+    FileSelectionDialogBase* dialog = zel::StoreFileDialog::dialog();
     if (!dialog)
         return;
     // The dialog asks before an existing file is replaced and adds the type's ".txt".
     const QString name = dialog->getFileName(QStringLiteral("Text File"), QStringLiteral("output.txt"), true, true);
-    store->destroyFileDialog();
+    zel::StoreFileDialog::release();
     if (!name.isEmpty())
         saveTextTo(name);
 }

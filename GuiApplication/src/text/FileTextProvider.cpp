@@ -1,6 +1,6 @@
 #include <zel/FileTextProvider.h>
 
-#include "files/TextSearch.h"
+#include "text/TextSearch.h"
 
 #include <zel/ZELFile.h>
 #include <zel/ZELStream.h>
@@ -135,33 +135,32 @@ TextProvider::Line FileTextProvider::getLastLineForChunk(std::int64_t chunk) con
     return m_linesPerChunk * (chunk + 1) - 1;
 }
 
+// The lines before the first asked in its block are only stepped over, and
+// nothing after the newline of the last is read: a very long line beside the
+// asked ones costs a scan, never memory.
 std::string FileTextProvider::getText(Line first, Line last) const
 {
     if (last == -1)
         last = m_lineCount - 1;
     if (first < 0 || first > m_lineCount - 1 || last > m_lineCount - 1 || last < first)
         return std::string();
-    const std::int64_t start = getChunkStartPos(getChunkNumber(first));
     const std::int64_t end = getChunkEndPos(getChunkNumber(last)); // inclusive
-    if (end < start)
+    if (end < getChunkStartPos(getChunkNumber(first)))
         return std::string();
     zel::ZELStream stream(m_fileName, c_readMode);
-    std::string window(std::size_t(end - start + 1), '\0');
-    stream.seekg(start);
-    if (!stream.isOpen() || stream.read(window.data(), std::int64_t(window.size())) != std::int64_t(window.size()))
+    if (!stream.isOpen() || stream.size() <= end)
         return std::string(); // the file shrank or vanished
-    // From the first requested line up to and including the newline of the last.
-    std::size_t from = 0;
-    for (Line skip = first % m_linesPerChunk; skip > 0; --skip)
-        from = window.find('\n', from) + 1;
-    std::size_t to = from;
-    for (Line line = first; line <= last && to < window.size(); ++line) {
-        const std::size_t newline = window.find('\n', to);
-        to = newline == std::string::npos ? window.size() : newline + 1;
-    }
-    window.resize(to); // cut in place: a window may be one very long line
-    window.erase(0, from);
-    return window;
+    const std::int64_t from = lineStart(stream, first);
+    if (from < 0)
+        return std::string();
+    // Up to and including the newline of the last line; an open last line has none.
+    const std::int64_t after = skipLines(stream, from, last - first + 1);
+    const std::int64_t to = after < 0 ? end + 1 : after;
+    std::string text(std::size_t(to - from), '\0');
+    stream.seekg(from);
+    if (stream.read(text.data(), std::int64_t(text.size())) != std::int64_t(text.size()))
+        return std::string();
+    return text;
 }
 
 // Line by line from the first line's start, each read bounded: the part of a

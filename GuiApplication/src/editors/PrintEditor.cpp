@@ -1,6 +1,6 @@
 #include <zel/PrintEditor.h>
 
-#include "shell/HardcopyDefaults.h"
+#include "core/HardcopyDefaults.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/FileChecker.h>

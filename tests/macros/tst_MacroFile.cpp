@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "shell/MacroFile.h"
+#include "macros/MacroFile.h"
 
 #include <QtTest>
 

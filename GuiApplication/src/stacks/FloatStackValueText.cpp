@@ -1,4 +1,4 @@
-#include "widgets/FloatStackValueText.h"
+#include "stacks/FloatStackValueText.h"
 
 #include <zel/IsUpdateUnitsToPreferred.h>
 #include <zel/StringConversions.h>

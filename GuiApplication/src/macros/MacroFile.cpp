@@ -1,4 +1,4 @@
-#include "shell/MacroFile.h"
+#include "macros/MacroFile.h"
 
 #include <zel/QStringUtils.h>
 #include <zel/StringUtilities.h>

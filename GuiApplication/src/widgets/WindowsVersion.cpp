@@ -1,4 +1,4 @@
-#include "files/WindowsVersion.h"
+#include "widgets/WindowsVersion.h"
 
 #include <QOperatingSystemVersion>
 

@@ -1,0 +1,167 @@
+// The demo's window as a newcomer first sees it, against the stand-in engine:
+// at its default size the editor of the selected object shows its rows, the
+// tree its values, and the log pane takes little room until it has lines; an
+// object of a type the demo's row table does not know still opens an editor.
+#include "ChildRun.h"
+#include "EngineProcess.h"
+#include "TestMain.h"
+#include "DemoEngineWindow.h"
+
+#include "DemoMainWindow.h"
+#include "ObjectParamsView.h"
+#include "ObjectTreeView.h"
+
+#include <zel/KSLObjectEditor.h>
+#include <zel/KSLObjectTree.h>
+#include <zel/ParamPanel.h>
+#include <zel/ParamWgt.h>
+#include <zel/TextView.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+// The rows of the editor's page that its scrolling frame shows whole.
+int wholeRowsShown(const ParamPanel* panel)
+{
+    const auto* frame = panel->findChild<QScrollArea*>();
+    if (!frame || !frame->isVisible())
+        return 0;
+    const QWidget* viewport = frame->viewport();
+    int shown = 0;
+    for (const ParamWgt* row : panel->findChildren<ParamWgt*>()) {
+        if (!row->isVisible() || qobject_cast<const ParamWgt*>(row->parentWidget()))
+            continue; // a part of another row
+        const QRect area(row->mapTo(viewport, QPoint(0, 0)), row->size());
+        if (viewport->rect().contains(area))
+            ++shown;
+    }
+    return shown;
+}
+
+QWidget* logDock(const DemoMainWindow& window)
+{
+    return window.logPane()->parentWidget();
+}
+
+// As a screenshot shows it: laid out at once.
+void showLogPane(DemoMainWindow& window)
+{
+    window.showLogPane();
+    window.layout()->activate();
+}
+
+} // namespace
+
+class tst_DemoFirstView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void preferredSizeShowsTheEditorsRowsAndTheTreesValues();
+    void logPaneGrowsWithItsLines();
+    void objectOfATypeWithoutRowsOpensItsEditor();
+};
+
+// The first object of the demo's model, a chart of eight parameters, opens
+// at start; the log pane is shown as a screenshot shows it. The test
+// platform's screen is smaller than the preferred size, which a screenshot's
+// virtual screen has room for.
+void tst_DemoFirstView::preferredSizeShowsTheEditorsRowsAndTheTreesValues()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QCOMPARE(f.window.size(), DemoMainWindow::defaultSize());
+    f.window.resize(DemoMainWindow::preferredSize()); // larger than the test platform's screen
+    const QString chart = QStringLiteral("/CHART:Convergence");
+    QTRY_VERIFY(f.editing(chart));
+    QTRY_VERIFY(f.engine->isIdle());
+    showLogPane(f.window);
+
+    const ParamPanel* panel = f.window.objectParams()->panel();
+    QTRY_COMPARE(wholeRowsShown(panel), 8);
+    const QLabel* caption = f.window.objectParams()->editor()->findChild<QLabel*>(QStringLiteral("caption"));
+    QVERIFY(caption && caption->isVisible());
+
+    // The value of a parameter row fits beside the names.
+    ObjectTreeView* tree = f.window.objectTree();
+    const QTreeWidgetItem* title = tree->itemForPath(chart)->child(0);
+    QCOMPARE(title->text(1), QStringLiteral("Convergence history"));
+    const QTreeWidget* view = tree->view();
+    const int valueWidth = view->fontMetrics().horizontalAdvance(title->text(1));
+    const int shownWidth =
+        std::min(view->columnWidth(1), view->viewport()->width() - view->columnViewportPosition(1));
+    QVERIFY2(valueWidth < shownWidth, qPrintable(QStringLiteral("%1 in %2").arg(valueWidth).arg(shownWidth)));
+
+    // A log of one line takes a few lines' height, not a share of the window.
+    QVERIFY2(logDock(f.window)->height() < f.window.height() / 6,
+             qPrintable(QString::number(logDock(f.window)->height())));
+}
+
+// The log pane grows as lines arrive, up to a height of several lines.
+void tst_DemoFirstView::logPaneGrowsWithItsLines()
+{
+    ZEL_RUN_IN_CHILD();
+    qputenv("ZEL_POSTENGINE_EXE", QFile::encodeName(EngineProcess::executable()));
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.window.resize(DemoMainWindow::preferredSize());
+    QTRY_VERIFY(f.engine->isIdle());
+    showLogPane(f.window);
+    QVERIFY(f.window.logPane()->getViewSize() >= 2);
+    const int small = logDock(f.window)->height();
+    QVERIFY2(small < f.window.height() / 6, qPrintable(QString::number(small)));
+
+    // The engine's usage: dozens of lines.
+    f.window.findChild<QAction*>(QStringLiteral("runToolAction"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(f.window.logText().count(QLatin1Char('\n')) > 10, 20000);
+    QTRY_VERIFY(f.window.logPane()->getViewSize() >= 8);
+    QVERIFY(logDock(f.window)->height() > small);
+    QVERIFY2(logDock(f.window)->height() < f.window.height() / 3,
+             qPrintable(QString::number(logDock(f.window)->height())));
+}
+
+// The generated case has a type of no rows and no parameters; the engine
+// holds it before the window asks, so the tree selects it before anything
+// watches the tree. Its editor opens with its caption and says it has no
+// parameters; a generated boundary shows its one parameter as a row.
+void tst_DemoFirstView::objectOfATypeWithoutRowsOpensItsEditor()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoEngineWindow f(DemoEngineWindow::modelArguments() + QStringList{"--generate", "20"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    const QString generated = QStringLiteral("/CASE:Generated");
+    QTRY_COMPARE(f.window.objectTree()->currentObjectPath(), generated);
+    QTRY_VERIFY(f.editing(generated));
+    KSLObjectEditor* editor = f.window.objectParams()->editor();
+    QVERIFY(editor->isVisible());
+    const auto* caption = editor->findChild<QLabel*>(QStringLiteral("caption"));
+    QVERIFY(caption && caption->isVisible());
+    QVERIFY2(caption->text().contains(QStringLiteral("<b>Generated</b>")), qPrintable(caption->text()));
+    const auto* none = f.window.objectParams()->panel()->findChild<QLabel*>(QStringLiteral("noParameters"));
+    QVERIFY(none && none->isVisible());
+    QCOMPARE(none->text(), QStringLiteral("This object has no parameters."));
+
+    const QString boundary = QStringLiteral("/CASE:Generated/DOMAIN:d0/BOUNDARY:b1");
+    QVERIFY(f.openEditor(boundary));
+    editor = f.window.objectParams()->editor();
+    QVERIFY(editor->findChild<QLabel*>(QStringLiteral("caption"))->text().contains(QStringLiteral("<b>b1</b>")));
+    const auto* row = f.window.objectParams()->panel()->findChild<ParamWgt*>(QStringLiteral("Visibility"));
+    QVERIFY(row && row->isVisible());
+    QVERIFY(!f.window.objectParams()->panel()->findChild<QLabel*>(QStringLiteral("noParameters")));
+    QCOMPARE(f.window.objectParams()->stateText(), QStringLiteral("Visibility = Off\n"));
+}
+
+ZEL_TEST_MAIN(tst_DemoFirstView)
+#include "tst_DemoFirstView.moc"
