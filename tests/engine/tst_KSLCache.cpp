@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <random>
 
 using Status = KSLQueryInterface::ParamStatus;
@@ -297,6 +298,7 @@ private slots:
     void malformedFirstTextLeavesTheCacheEmpty_data();
     void malformedFirstTextLeavesTheCacheEmpty();
     void agreesWithAPlainModelOverRandomUpdates();
+    void largeTreesFillEmptyAndFillAgain();
 };
 
 void tst_KSLCache::startsWithTheRootOnly()
@@ -638,6 +640,41 @@ void tst_KSLCache::agreesWithAPlainModelOverRandomUpdates()
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("seed %1, update:\n%2").arg(seed).arg(text)));
         }
+    }
+}
+
+// Trees of many megabytes, whose memory comes in large blocks and large
+// arrays: an object named again after its later siblings is the same object,
+// one that sorts before them is new, and a reset leaves the small tree alone
+// before the large one comes back.
+void tst_KSLCache::largeTreesFillEmptyAndFillAgain()
+{
+    constexpr int parts = 20000;
+    const auto partPath = [](int i) { return QStringLiteral("/PART:p%1").arg(i, 5, 10, QLatin1Char('0')); };
+    QString state = QStringLiteral("\n[STATE]");
+    for (int i = 0; i < parts; ++i)
+        state += QStringLiteral("\nPART:p%1\nx=SX;%2\nVECTOR:v\nEND\nEND").arg(i, 5, 10, QLatin1Char('0')).arg(i);
+    const QString large = state + QStringLiteral("\nPART:p00005\ny=SX;again\nEND\nPART:a\nEND");
+
+    KSLCache cache(c_categories);
+    for (int round = 0; round < 2; ++round) {
+        apply(cache, QString::number(3 * round + 1) + large);
+        std::vector<QString> children;
+        cache.getChildObjectPaths(QString(), children);
+        QCOMPARE(int(children.size()), parts + 1);
+        QCOMPARE(children.front(), QStringLiteral("/PART:a"));
+        QCOMPARE(children.back(), partPath(parts - 1));
+        QVERIFY(std::is_sorted(children.begin(), children.end()));
+        QCOMPARE(int(pathsByType(cache, "VECTOR").size()), parts);
+        ParamMap again;
+        cache.getParameters(partPath(5), Status{3, 3}, again);
+        QCOMPARE(again, (ParamMap{{"x", "5"}, {"y", "again"}}));
+        QVERIFY(cache.doesObjectExist(partPath(parts / 2) + "/VECTOR:v"));
+        QCOMPARE(cache.getParamValue(partPath(parts - 1), "x"), QString::number(parts - 1));
+
+        apply(cache, QString::number(3 * round + 2) + "\n[RESET]\n[STATE]\nA:a\nx=SX;1\nEND");
+        QCOMPARE(dump(cache), QStringLiteral("id %1\n[] ROOT ROOT\n[/A:a] A a\n  x=12;1\n").arg(3 * round + 2));
+        apply(cache, QString::number(3 * round + 3) + "\n[RESET]");
     }
 }
 

@@ -3,6 +3,8 @@
 #include <zel/MemoryPages.h>
 
 #include <algorithm>
+#include <cstring>
+#include <system_error>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZEL_ARENA_POISON(address, bytes) ASAN_POISON_MEMORY_REGION(address, bytes)
@@ -18,6 +20,7 @@ constexpr int c_classes = 24;
 constexpr std::size_t c_firstBlockBytes = 64 * 1024; // a small cache stays small
 constexpr std::size_t c_hugePage = 2 * 1024 * 1024; // mapped memory from here on is aligned to it
 constexpr std::size_t c_largestBlockBytes = 2 * c_hugePage;
+constexpr std::size_t c_fillAheadFrom = 1024 * 1024; // smaller blocks cost less than a thread
 constexpr std::size_t c_page = 4096;
 
 std::size_t roundUp(std::size_t bytes, std::size_t step)
@@ -36,6 +39,13 @@ CacheArena::~CacheArena()
 {
     clear();
     trim();
+}
+
+void* CacheArena::allocateZeroed(std::size_t bytes)
+{
+    if (bytes > c_largestPiece)
+        return allocateLarge(bytes);
+    return std::memset(allocate(bytes), 0, bytes);
 }
 
 void* CacheArena::allocateLarge(std::size_t bytes)
@@ -62,8 +72,7 @@ void* CacheArena::cut(std::size_t bytes)
         block = m_spareBlocks.front();
         m_spareBlocks.erase(m_spareBlocks.begin());
     } else {
-        block.bytes = m_nextBlockBytes == 0 ? c_firstBlockBytes : std::min(m_nextBlockBytes * 2, c_largestBlockBytes);
-        block.address = zel::mapFilledPages(block.bytes);
+        block = newBlock();
     }
     m_nextBlockBytes = std::max(m_nextBlockBytes, block.bytes);
     m_blocks.push_back(block);
@@ -76,12 +85,53 @@ void* CacheArena::cut(std::size_t bytes)
     return piece;
 }
 
+// Block sizes double up to the largest; a large block's successor is filled in
+// ahead, so that a growing cache mostly finds its next block ready.
+CacheArena::Mapping CacheArena::newBlock()
+{
+    const std::size_t bytes =
+        m_nextBlockBytes == 0 ? c_firstBlockBytes : std::min(m_nextBlockBytes * 2, c_largestBlockBytes);
+    Mapping block{nullptr, 0};
+    if (m_ahead.address && m_ahead.bytes == bytes) {
+        if (m_filler.joinable())
+            m_filler.join();
+        block = m_ahead;
+        m_ahead = {nullptr, 0};
+    } else {
+        dropBlockAhead();
+        block = {zel::mapFilledPages(bytes), bytes};
+    }
+    if (bytes >= c_fillAheadFrom)
+        startBlockAhead(std::min(bytes * 2, c_largestBlockBytes));
+    return block;
+}
+
+void CacheArena::startBlockAhead(std::size_t bytes)
+{
+    void* address = zel::mapPages(bytes);
+    m_ahead = {address, bytes};
+    try {
+        m_filler = std::thread([address, bytes] { zel::touchPages(address, bytes); });
+    } catch (const std::system_error&) { // no thread to spare: the pages come on first use
+    }
+}
+
+void CacheArena::dropBlockAhead()
+{
+    if (m_filler.joinable())
+        m_filler.join();
+    if (m_ahead.address)
+        zel::unmapPages(m_ahead.address, m_ahead.bytes);
+    m_ahead = {nullptr, 0};
+}
+
 void CacheArena::release(void* piece, std::size_t bytes)
 {
     if (bytes > c_largestPiece) {
         const auto mapping = std::find_if(m_largePieces.rbegin(), m_largePieces.rend(),
                                           [piece](const Mapping& m) { return m.address == piece; });
-        zel::unmapPages(piece, mapping->bytes);
+        ZEL_ARENA_POISON(piece, mapping->bytes);
+        m_releasedLargePieces.push_back(*mapping); // unmapped by trim, not in the middle of a fill
         m_largePieces.erase(std::next(mapping).base());
         return;
     }
@@ -108,6 +158,12 @@ void CacheArena::clear()
 
 void CacheArena::trim()
 {
+    dropBlockAhead();
+    for (const Mapping& piece : m_releasedLargePieces) {
+        ZEL_ARENA_UNPOISON(piece.address, piece.bytes);
+        zel::unmapPages(piece.address, piece.bytes);
+    }
+    m_releasedLargePieces.clear();
     for (const Mapping& block : m_spareBlocks) {
         ZEL_ARENA_UNPOISON(block.address, block.bytes);
         zel::unmapPages(block.address, block.bytes);

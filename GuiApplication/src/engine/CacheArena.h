@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,10 @@
 // Memory for a large structure of many small pieces (the object cache): the
 // pieces are cut from big blocks, and a freed piece waits in a list of its
 // size class for the next piece of that class. The blocks are filled in by
-// the system at once (zel::mapFilledPages), in huge pages from 2 MB on.
+// the system at once (zel::mapFilledPages), in huge pages from 2 MB on; once
+// they are large, the next block is filled in on a helper thread while the
+// present one is used, since a virtual machine charges much for each page
+// first touched.
 // Pieces must not hold the only pointer to memory of the ordinary heap: the
 // leak checker does not look into these blocks.
 class CacheArena
@@ -39,10 +43,14 @@ public:
         unpoison(piece, pieceBytes);
         return piece;
     }
+    // The same, all zero bytes: a large piece is new from the system, and so already zero.
+    void* allocateZeroed(std::size_t bytes);
     // Gives a piece back; `bytes` as asked of allocate.
     void release(void* piece, std::size_t bytes);
     // Gives every piece back at once. The blocks wait for new pieces until
-    // trim gives those not used again back to the system.
+    // trim gives those not used again back to the system, with the large
+    // pieces given back and a block filled in ahead: unmapping waits for the
+    // filling, so it waits for the end of an update.
     void clear();
     void trim();
 
@@ -84,14 +92,20 @@ private:
     void* allocateLarge(std::size_t bytes);
     void* reuse(int sizeClass);
     void* cut(std::size_t bytes); // from a new block
+    Mapping newBlock();
+    void startBlockAhead(std::size_t bytes);
+    void dropBlockAhead();
 
     std::vector<FreePiece*> m_free; // by size class
     std::vector<Mapping> m_blocks; // that pieces are cut from
     std::vector<Mapping> m_spareBlocks; // emptied by clear, in the order they were used
     std::vector<Mapping> m_largePieces; // mapped one by one
+    std::vector<Mapping> m_releasedLargePieces; // given back, not yet unmapped
     char* m_cursor = nullptr; // the unused rest of the newest block
     char* m_end = nullptr;
     std::size_t m_nextBlockBytes = 0;
+    Mapping m_ahead{nullptr, 0}; // the next block, while m_filler fills it in
+    std::thread m_filler;
 };
 
 // A growable array of trivially copyable elements in an arena: a pointer and

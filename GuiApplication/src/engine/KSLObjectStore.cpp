@@ -94,9 +94,14 @@ void KSLObjectStore::clear()
 // UTF-16 code unit order, as QString's; equal stretches are passed four characters at a time.
 bool KSLObjectStore::pathLess(const Node* a, const Node* b)
 {
-    const QChar* x = a->path;
-    const QChar* y = b->path;
-    const std::uint32_t common = std::min(a->pathSize, b->pathSize);
+    return pathTextLess(path(a), path(b));
+}
+
+bool KSLObjectStore::pathTextLess(QStringView a, QStringView b)
+{
+    const QChar* x = a.data();
+    const QChar* y = b.data();
+    const auto common = std::uint32_t(std::min(a.size(), b.size()));
     std::uint32_t i = 0;
     for (; i + 4 <= common; i += 4) {
         std::uint64_t u;
@@ -110,7 +115,15 @@ bool KSLObjectStore::pathLess(const Node* a, const Node* b)
         if (x[i] != y[i])
             return x[i].unicode() < y[i].unicode();
     }
-    return a->pathSize < b->pathSize;
+    return a.size() < b.size();
+}
+
+// A path after the last of a list whose objects are all in path order comes
+// after each of them, and so is none of them.
+bool KSLObjectStore::comesAfterAll(const NodeList& list, QStringView path)
+{
+    const ArenaArray<Node*>& items = list.items;
+    return items.empty() || (list.ordered == items.size && pathTextLess(KSLObjectStore::path(items.items[items.size - 1]), path));
 }
 
 // --- the path index -----------------------------------------------------------
@@ -158,8 +171,7 @@ void KSLObjectStore::insertSlot(Node* node, std::uint32_t hash)
 
 void KSLObjectStore::growSlots(std::uint32_t count)
 {
-    auto* slots = static_cast<Slot*>(m_arena.allocate(sizeof(Slot) * count));
-    std::fill(slots, slots + count, Slot{nullptr, 0});
+    auto* slots = static_cast<Slot*>(m_arena.allocateZeroed(sizeof(Slot) * count)); // all empty
     const std::uint32_t mask = count - 1;
     for (std::uint32_t k = 0; k < m_slotCount; ++k) {
         if (!m_slots[k].node)
@@ -239,7 +251,7 @@ KSLObjectStore::Node* KSLObjectStore::child(Node* parent, QStringView type, QStr
     }
     const QStringView path(m_pathBuffer.data(), qsizetype(size));
     const std::uint32_t hash = hashText(path);
-    if (parent->children.items.size > 0) { // else it is new: spares a look into the index
+    if (!comesAfterAll(parent->children, path)) { // else it is new: spares a look into the index
         if (Node* existing = findSlot(path, hash))
             return existing;
     }

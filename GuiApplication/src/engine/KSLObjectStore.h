@@ -111,6 +111,7 @@ public:
 
     static QStringView path(const Node* node) { return QStringView(node->path, node->pathSize); }
     static bool pathLess(const Node* a, const Node* b);
+    static bool pathTextLess(QStringView a, QStringView b);
     QStringView name(const Node* node) const;
     const QString& typeText(const Node* node) const { return m_types[node->type].name; }
     const QString& nameText(const Node* node) const;
@@ -164,6 +165,7 @@ private:
     void writeParameters(Node* node, std::vector<PendingParam>& params);
     void releaseParameters(Node* node);
     void destroySubtree(Node* node);
+    static bool comesAfterAll(const NodeList& list, QStringView path);
     void append(NodeList& list, Node* node, IndexField field);
     void remove(NodeList& list, std::uint32_t index, IndexField field);
     void compact(NodeList& list, IndexField field) const;

@@ -53,6 +53,13 @@ void fillInPages(void* address, std::size_t bytes)
 
 void* mapFilledPages(std::size_t bytes)
 {
+    void* memory = mapPages(bytes);
+    fillInPages(memory, bytes);
+    return memory;
+}
+
+void* mapPages(std::size_t bytes)
+{
 #if defined(__linux__)
     const bool huge = bytes >= c_hugePage;
     const std::size_t span = huge ? bytes + c_hugePage : bytes;
@@ -67,8 +74,8 @@ void* mapFilledPages(std::size_t bytes)
         if (start + span > aligned + bytes)
             munmap(aligned + bytes, std::size_t(start + span - (aligned + bytes)));
         start = aligned;
+        madvise(start, bytes, MADV_HUGEPAGE);
     }
-    fillInPages(start, bytes);
     return start;
 #else
     void* memory = std::malloc(bytes);
@@ -76,6 +83,13 @@ void* mapFilledPages(std::size_t bytes)
         throw std::bad_alloc();
     return memory;
 #endif
+}
+
+void touchPages(void* address, std::size_t bytes)
+{
+    auto* bytesAt = static_cast<volatile char*>(address);
+    for (std::size_t offset = 0; offset < bytes; offset += c_page)
+        bytesAt[offset] = 0;
 }
 
 void unmapPages(void* address, std::size_t bytes)

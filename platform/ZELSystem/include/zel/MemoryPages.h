@@ -16,6 +16,11 @@ void fillInPages(void* address, std::size_t bytes);
 // Anonymous memory of at least `bytes` bytes (a multiple of the page size;
 // 2 MB aligned from 2 MB on), filled in; throws std::bad_alloc.
 void* mapFilledPages(std::size_t bytes);
+// The same, not filled in yet: for touchPages later, on another thread say.
+void* mapPages(std::size_t bytes);
+// Fills in the pages by writing to each one. Unlike fillInPages this holds no
+// lock of the whole process, so other threads may map memory meanwhile.
+void touchPages(void* address, std::size_t bytes);
 void unmapPages(void* address, std::size_t bytes);
 
 } // namespace zel
