@@ -217,7 +217,7 @@ void BM_EngineFirstChangesFreshProcess(benchmark::State& state)
     reportFirstChanges(state, sum);
     freshprocess::reportMemory(state, sum.kept, sum.peak, sum.objects); // of the cache's fill
 }
-BENCHMARK(BM_EngineFirstChangesFreshProcess)->Arg(100000)->Arg(300000)->Apply(freshprocess::freshProcessRow);
+BENCHMARK(BM_EngineFirstChangesFreshProcess)->Arg(20000)->Arg(100000)->Arg(300000)->Apply(freshprocess::freshProcessRow);
 
 // The engine's own share of the first change request: writing the full state.
 void BM_StandInEngineWritesFullState(benchmark::State& state)
@@ -233,7 +233,7 @@ void BM_StandInEngineWritesFullState(benchmark::State& state)
     state.counters["MB/s"] = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6,
                                                 benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_StandInEngineWritesFullState)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StandInEngineWritesFullState)->Arg(20000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
