@@ -1,10 +1,12 @@
 // Cost of keeping the client-side object cache up to date and of querying it.
 #include <zel/KSLCache.h>
 
+#include "FreshProcess.h"
 #include "engine/KSLUpdateText.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -26,10 +28,10 @@ struct TreeShape
     }
 };
 
-// 1,000 and 100,000 objects, nested three deep.
+// About 1,000, or the given number of objects from 20,000 on, nested three deep.
 TreeShape shapeFor(int objects)
 {
-    return objects >= 100000 ? TreeShape{100, 10, 99} : TreeShape{10, 10, 9};
+    return objects >= 20000 ? TreeShape{objects / 1000, 10, 99} : TreeShape{10, 10, 9};
 }
 
 void appendParameters(QString& text, int seed)
@@ -39,10 +41,11 @@ void appendParameters(QString& text, int seed)
     }
 }
 
-// A full refresh: the whole tree in one STATE section.
-QString fullUpdateText(const TreeShape& shape)
+// A full refresh: the whole tree in one STATE section. Without the reset it
+// is an update that names every object and replaces every parameter.
+QString fullUpdateText(const TreeShape& shape, bool reset = true)
 {
-    QString text = QStringLiteral("1\n[RESET]\n[STATE]\n");
+    QString text = reset ? QStringLiteral("1\n[RESET]\n[STATE]\n") : QStringLiteral("2\n[STATE]\n");
     int seed = 0;
     for (int a = 0; a < shape.assemblies; ++a) {
         text += QStringLiteral("Assembly:assembly %1\n").arg(a);
@@ -75,9 +78,15 @@ std::unique_ptr<KSLCache> filledCache(int objects)
     return cache;
 }
 
+double megabytesOf(const QString& text)
+{
+    return text.toUtf8().size() / 1e6;
+}
+
+// Repeated fills of fresh caches in one process, whose heap has done it before.
 void BM_FullUpdate(benchmark::State& state)
 {
-    const TreeShape shape = shapeFor(100000);
+    const TreeShape shape = shapeFor(int(state.range(0)));
     const QString text = fullUpdateText(shape);
     // One untimed fill first, so that the figure is not the kernel's first
     // touch of the heap's pages (several times the parse on a virtual machine).
@@ -93,12 +102,74 @@ void BM_FullUpdate(benchmark::State& state)
         cache.reset();
         state.ResumeTiming();
     }
-    const double megabytes = text.toUtf8().size() / 1e6;
+    const double megabytes = megabytesOf(text);
     state.counters["objects"] = shape.objects();
     state.counters["MB"] = megabytes;
     state.counters["MB/s"] = benchmark::Counter(megabytes * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FullUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FullUpdate)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The first fill of a cache in a new process: the heap and its pages are new,
+// as when an application opens a model. Also the memory the fill keeps, and
+// the peak of the process's resident size over it, per object.
+freshprocess::Figures firstFill(long objects)
+{
+    const TreeShape shape = shapeFor(int(objects));
+    const QString text = fullUpdateText(shape);
+    const double megabytes = megabytesOf(text);
+    const double residentBefore = freshprocess::statusBytes("VmRSS");
+    freshprocess::resetPeak();
+    const auto start = std::chrono::steady_clock::now();
+    KSLCache cache(c_categories);
+    if (!cache.update(text))
+        return {};
+    const double milliseconds = freshprocess::millisecondsSince(start);
+    const double peak = freshprocess::statusBytes("VmHWM") - residentBefore;
+    return {{"ms", milliseconds},
+            {"MB", megabytes},
+            {"objects", shape.objects()},
+            {"kept", freshprocess::statusBytes("VmRSS") - residentBefore},
+            {"peak", peak}};
+}
+
+void BM_FullUpdateFreshProcess(benchmark::State& state)
+{
+    freshprocess::Figures figures;
+    double milliseconds = 0, peak = 0, kept = 0;
+    for (auto _ : state) {
+        std::string error;
+        if (!freshprocess::run("first-fill", long(state.range(0)), figures, error))
+            return state.SkipWithError(error.c_str());
+        state.SetIterationTime(figures["ms"] / 1e3);
+        milliseconds += figures["ms"];
+        peak += figures["peak"];
+        kept += figures["kept"];
+    }
+    const double runs = double(state.iterations());
+    const double objects = figures["objects"];
+    state.counters["objects"] = objects;
+    state.counters["MB"] = figures["MB"];
+    state.counters["MB/s"] = figures["MB"] * runs / (milliseconds / 1e3);
+    freshprocess::reportMemory(state, kept, peak, runs * objects);
+}
+BENCHMARK(BM_FullUpdateFreshProcess)->Arg(20000)->Arg(100000)->Arg(300000)->Apply(freshprocess::freshProcessRow);
+
+// An update that names every object of a full cache and replaces each of
+// their parameters: a large incremental update.
+void BM_LargeIncrementalUpdate(benchmark::State& state)
+{
+    const TreeShape shape = shapeFor(int(state.range(0)));
+    auto cache = filledCache(int(state.range(0)));
+    const QString text = fullUpdateText(shape, false);
+    for (auto _ : state) {
+        if (!cache->update(text))
+            state.SkipWithError("update text refused");
+    }
+    const double megabytes = megabytesOf(text);
+    state.counters["objects"] = shape.objects();
+    state.counters["MB/s"] = benchmark::Counter(megabytes * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LargeIncrementalUpdate)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Checking the text alone, the first of the two passes of an update.
 void BM_CheckUpdateText(benchmark::State& state)
@@ -109,7 +180,7 @@ void BM_CheckUpdateText(benchmark::State& state)
         if (!parsed.isValid())
             state.SkipWithError("update text refused");
     }
-    const double megabytes = text.toUtf8().size() / 1e6;
+    const double megabytes = megabytesOf(text);
     state.counters["MB/s"] = benchmark::Counter(megabytes * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CheckUpdateText)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -157,4 +228,8 @@ BENCHMARK(BM_DoesObjectExist)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanoseco
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    freshprocess::add("first-fill", firstFill);
+    return freshprocess::runBenchmarks(argc, argv);
+}

@@ -157,10 +157,14 @@ int DemoApplication::run(int, char**)
     auto* store = new DemoConfigStore; // registered for the whole run
     store->setUseRemoteHost(!m_options.connectHost.isEmpty());
 
+    // The engine builds its model while the window is made.
+    std::optional<zel::EngineStarter> starter = startEngine();
+    if (!starter)
+        return 1;
     DemoMainWindow window(m_options.host ? c_demoExternalPort : 0);
     window.showSplashScreen();
     window.setSplashComment(zel::QUserMsg("Starting the engine"));
-    EngineProtocolInterface* protocol = connectToEngine();
+    EngineProtocolInterface* protocol = connectToEngine(*starter);
     if (!protocol)
         return 1;
     auto* engine = new RemoteEngineInterface(store); // lives as long as the process
@@ -209,7 +213,7 @@ int DemoApplication::run(int, char**)
     return code;
 }
 
-EngineProtocolInterface* DemoApplication::connectToEngine()
+std::optional<zel::EngineStarter> DemoApplication::startEngine()
 {
     const bool startEngine = m_options.connectHost.isEmpty();
     if (startEngine && qEnvironmentVariableIsEmpty("ZEL_ENGINE_SCENARIO"))
@@ -224,13 +228,28 @@ EngineProtocolInterface* DemoApplication::connectToEngine()
                                startEngine ? freePort() : m_options.connectPort, !startEngine, 0);
     try {
         starter.startEngine();
+    } catch (const zel::Error& e) {
+        reportNoEngine(starter, e);
+        return std::nullopt;
+    }
+    return starter;
+}
+
+void DemoApplication::reportNoEngine(const zel::EngineStarter& starter, const zel::Error& error)
+{
+    std::fprintf(stderr, "zel-demo: no engine on %s:%u: %s\n", starter.host().c_str(), unsigned(starter.port()),
+                 error.text().c_str());
+}
+
+EngineProtocolInterface* DemoApplication::connectToEngine(zel::EngineStarter& starter)
+{
+    try {
         EngineProtocolInterface* protocol = starter.makeConnection();
         if (auto* remote = dynamic_cast<RemoteEngineProtocol*>(protocol); remote && m_options.replyTimeoutSeconds > 0)
             remote->setReplyTimeout(std::chrono::seconds(m_options.replyTimeoutSeconds));
         return protocol;
     } catch (const zel::Error& e) {
-        std::fprintf(stderr, "zel-demo: no engine on %s:%u: %s\n", starter.host().c_str(), unsigned(starter.port()),
-                     e.text().c_str());
+        reportNoEngine(starter, e);
         return nullptr;
     }
 }

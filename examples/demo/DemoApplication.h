@@ -2,11 +2,17 @@
 
 #include "DemoOptions.h"
 
+#include <zel/EngineStarter.h>
 #include <zel/QTApplication.h>
+
+#include <optional>
 
 class DemoHostLink;
 class DemoMainWindow;
 class EngineProtocolInterface;
+namespace zel {
+class Error;
+}
 class ScriptRunner;
 
 // The demo application: starts (or connects to) the engine, loads the demo
@@ -18,7 +24,9 @@ public:
     void unexpectedError(const std::string& text) override;
 
 private:
-    EngineProtocolInterface* connectToEngine(); // null when no engine answers
+    std::optional<zel::EngineStarter> startEngine(); // or the one to connect to; none when it cannot start
+    EngineProtocolInterface* connectToEngine(zel::EngineStarter& starter); // null when no engine answers
+    static void reportNoEngine(const zel::EngineStarter& starter, const zel::Error& error);
     void queueCommands(ScriptRunner& runner);
     void allCommandsDone(DemoMainWindow& window);
     void focusParameterRow(DemoMainWindow& window);

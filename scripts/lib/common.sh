@@ -3,13 +3,18 @@
 ZEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ZEL_PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttranslations5-l10n libbenchmark-dev
               libqwt-qt5-dev libqt5svg5-dev libqt5opengl5-dev
-              fonts-dejavu-core locales xvfb xauth ccache)
+              fonts-dejavu-core locales xvfb xauth ccache ninja-build)
 
 zel_install_packages() {
+    # One query for them all: every script asks on every start.
+    local -A installed=()
+    local package status
+    while read -r package status; do
+        [ "$status" = "install ok installed" ] && installed[$package]=1
+    done < <(dpkg-query -W -f='${Package} ${Status}\n' "${ZEL_PACKAGES[@]}" 2>/dev/null || true)
     local missing=()
     for package in "${ZEL_PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-            || missing+=("$package")
+        [ -n "${installed[$package]:-}" ] || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
@@ -20,13 +25,22 @@ zel_install_packages() {
 }
 
 # zel_build BUILD_DIR [cmake options...]
-# Compiles through ccache when it is there, so repeated builds only redo what changed.
+# Compiles through ccache when it is there, so repeated builds only redo what
+# changed. A new folder builds with Ninja, whose check of a built tree is
+# quick; a folder is configured again only when its options change (the build
+# itself does so when a CMakeLists.txt changes).
 zel_build() {
     local dir=$1
     shift
-    local launcher=()
-    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    cmake -S "$ZEL_ROOT" -B "$dir" "${launcher[@]}" "$@"
+    local options=("$@")
+    command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    local generator=()
+    [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+    local wanted="${options[*]}"
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$dir/zel-options" 2>/dev/null)" != "$wanted" ]; then
+        cmake -S "$ZEL_ROOT" -B "$dir" "${generator[@]}" "${options[@]}"
+        printf '%s' "$wanted" > "$dir/zel-options"
+    fi
     cmake --build "$dir" -j "$(nproc)"
 }
 

@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <random>
+
 using Status = KSLQueryInterface::ParamStatus;
 
 namespace {
@@ -54,6 +57,214 @@ std::vector<QString> pathsByCategory(const KSLCache& cache, const QString& categ
     return out;
 }
 
+
+// A plain model of the cache: what every update must leave behind.
+class ModelCache
+{
+public:
+    struct Object
+    {
+        QString type;
+        QString name;
+        std::map<QString, std::pair<QString, Status>> parameters;
+    };
+
+    ModelCache() { clear(); }
+
+    void clear()
+    {
+        objects.clear();
+        objects[QString()] = Object{"ROOT", "ROOT", {}};
+    }
+    QString child(const QString& parent, const QString& type, const QString& name)
+    {
+        const bool singleton = name.isEmpty() || name == type;
+        const QString path = parent + "/" + type + (singleton ? QString() : ":" + name);
+        if (!objects.count(path))
+            objects[path] = Object{type, singleton ? type : name, {}};
+        return path;
+    }
+    void deleteObject(QString path)
+    {
+        while (!path.isEmpty() && objects.count(path)) {
+            for (auto it = objects.begin(); it != objects.end();) {
+                if (it->first == path || it->first.startsWith(path + "/"))
+                    it = objects.erase(it);
+                else
+                    ++it;
+            }
+            path = path.left(path.lastIndexOf('/'));
+            if (!objects.at(path).parameters.empty() || !childrenOf(path).empty())
+                return;
+        }
+    }
+    void deleteParameter(const QString& path, const QString& name)
+    {
+        if (!objects.count(path) || objects[path].parameters.erase(name) == 0)
+            return;
+        if (objects[path].parameters.empty() && childrenOf(path).empty())
+            deleteObject(path);
+    }
+    std::vector<QString> childrenOf(const QString& path) const
+    {
+        std::vector<QString> out;
+        for (const auto& [childPath, object] : objects) {
+            if (childPath.startsWith(path + "/") && !childPath.mid(path.size() + 1).contains('/'))
+                out.push_back(childPath);
+        }
+        return out;
+    }
+
+    std::map<QString, Object> objects; // in path order
+};
+
+// Random update texts over a few types and names, many objects under one
+// parent, parameters in any order, deletions and resets: the cache and the
+// model must agree after every update, in every query.
+class RandomUpdates
+{
+public:
+    explicit RandomUpdates(unsigned seed) : m_random(seed) {}
+
+    QString next(ModelCache& model, int id)
+    {
+        QString text = QString::number(id);
+        const int kind = pick(10);
+        if (kind == 0) {
+            text += "\n[RESET]";
+            model.clear();
+        }
+        if (kind <= 6)
+            text += "\n[STATE]" + state(model);
+        if (kind >= 5)
+            text += "\n[DEL OBJS]" + deletedObjects(model);
+        if (kind >= 7)
+            text += "\n[DEL PARAMS]" + deletedParameters(model);
+        return text;
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+    template<typename T>
+    const T& pickOf(const std::vector<T>& items) { return items[std::size_t(pick(int(items.size())))]; }
+
+    QString state(ModelCache& model)
+    {
+        QString text;
+        std::vector<QString> open{QString()};
+        const int lines = 5 + pick(60);
+        for (int i = 0; i < lines; ++i) {
+            const int what = pick(10);
+            if (what < 4 && open.size() < 5) {
+                const QString type = pickOf(m_types);
+                QString name = pick(3) == 0 ? pickOf(m_names) : "n" + QString::number(pick(40));
+                if (pick(8) == 0)
+                    name = pick(2) ? QString() : type;
+                text += "\n" + type + ":" + name;
+                open.push_back(model.child(open.back(), type, name));
+            } else if (what < 8) {
+                const QString name = pickOf(m_parameters);
+                const QString flags = QString(pick(2) ? "S" : "N") + (pick(2) ? "X" : "I");
+                const QString value = pick(5) == 0 ? QString() : "v" + QString::number(pick(1000)) + (pick(4) ? "" : "=a:b");
+                text += "\n" + name + "=" + flags + ";" + value;
+                const Status status{flags[0] == 'S' ? 1 : 2, flags[1] == 'X' ? 2 : 1};
+                model.objects[open.back()].parameters[name] = {value, status};
+            } else if (open.size() > 1) {
+                text += "\nEND";
+                open.pop_back();
+            }
+        }
+        for (; open.size() > 1; open.pop_back())
+            text += "\nEND";
+        return text;
+    }
+    QString deletedObjects(ModelCache& model)
+    {
+        QString text;
+        for (int i = 1 + pick(12); i > 0; --i) {
+            const QString path = randomPath(model);
+            if (path.isEmpty())
+                continue;
+            text += "\n" + path;
+            model.deleteObject(path);
+        }
+        return text;
+    }
+    QString deletedParameters(ModelCache& model)
+    {
+        QString text;
+        for (int i = 1 + pick(12); i > 0; --i) {
+            const QString path = randomPath(model);
+            const QString name = pickOf(m_parameters);
+            text += "\n" + path + "/" + name;
+            model.deleteParameter(path, name);
+        }
+        return text;
+    }
+    QString randomPath(const ModelCache& model)
+    {
+        if (pick(6) == 0)
+            return "/A:absent";
+        auto it = model.objects.begin();
+        std::advance(it, pick(int(model.objects.size())));
+        return it->first;
+    }
+
+    std::mt19937 m_random;
+    const std::vector<QString> m_types{"A", "B", "C", "B 2"};
+    const std::vector<QString> m_names{"a", "b", "b 2", "b.x", "B", "a-1"};
+    const std::vector<QString> m_parameters{"x", "y", "z z", "p.1", "Q", "a"};
+};
+
+void compareWithModel(const KSLCache& cache, const ModelCache& model)
+{
+    std::map<QString, std::vector<QString>> byType;
+    std::map<QString, std::vector<QString>> byName;
+    for (const auto& [path, object] : model.objects) {
+        QCOMPARE(cache.getObjectType(path), object.type);
+        QCOMPARE(cache.getObjectName(path), object.name);
+        ParamMap parameters;
+        cache.getParameters(path, Status{3, 3}, parameters);
+        ParamMap expected;
+        for (const auto& [name, valueAndStatus] : object.parameters) {
+            expected[name] = valueAndStatus.first;
+            QVERIFY(const_cast<KSLCache&>(cache).getParamStatus(path, name) == valueAndStatus.second);
+            QCOMPARE(cache.getParamValue(path, name), valueAndStatus.first);
+        }
+        QCOMPARE(parameters, expected);
+        std::vector<QString> children;
+        cache.getChildObjectPaths(path, children);
+        QVERIFY2(children == model.childrenOf(path), qPrintable(path));
+        QCOMPARE(cache.hasChildObjects(path), !children.empty());
+        byType[object.type].push_back(path);
+        byName[object.name].push_back(path);
+    }
+    for (const auto& [type, paths] : byType)
+        QVERIFY2(pathsByType(cache, type) == paths, qPrintable(type));
+    for (const auto& [name, paths] : byName) {
+        std::vector<QString> found;
+        cache.getObjectPathsByName(name, found);
+        QVERIFY2(found == paths, qPrintable(name));
+    }
+    for (const auto& [category, types] : c_categories) {
+        std::vector<QString> expected;
+        for (const auto& [path, object] : model.objects) {
+            if (!path.isEmpty() && types.count(object.type))
+                expected.push_back(path);
+            QCOMPARE(cache.isObjectInCategory(path, category), !path.isEmpty() && types.count(object.type) > 0);
+        }
+        QVERIFY2(pathsByCategory(cache, category) == expected, qPrintable(category));
+    }
+    std::map<QString, QString> all;
+    cache.getParamForAllObjects("x", all);
+    std::map<QString, QString> expectedAll;
+    for (const auto& [path, object] : model.objects) {
+        if (object.parameters.count("x"))
+            expectedAll[path] = object.parameters.at("x").first;
+    }
+    QCOMPARE(all, expectedAll);
+}
+
 const QString c_example = "12\n[STATE]\nA:a\nx=SX;1\nz=SI;3\nB:\ny=NI;\nEND\nEND\nD:d\nw=SX;4\nEND\n"
                           "[DEL OBJS]\n/D:d\n[DEL PARAMS]\n/A:a/z";
 
@@ -84,6 +295,10 @@ private slots:
     void listsComeInPathOrder();
     void malformedTextLeavesTheCacheUnchanged_data();
     void malformedTextLeavesTheCacheUnchanged();
+    void malformedFirstTextLeavesTheCacheEmpty_data();
+    void malformedFirstTextLeavesTheCacheEmpty();
+    void agreesWithAPlainModelOverRandomUpdates();
+    void largeTreesFillEmptyAndFillAgain();
 };
 
 void tst_KSLCache::startsWithTheRootOnly()
@@ -376,6 +591,91 @@ void tst_KSLCache::malformedTextLeavesTheCacheUnchanged()
     QCOMPARE(dump(cache), before);
     QVERIFY(!cache.update(text)); // without a place for the reason
     QCOMPARE(dump(cache), before);
+}
+
+void tst_KSLCache::malformedFirstTextLeavesTheCacheEmpty_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString objects = "A:a\nx=SX;1\nB:b\ny=SX;2\nEND\nEND\n";
+    QTest::newRow("bad flag after objects") << "13\n[STATE]\n" + objects + "C:c\nz=SQ;1\nEND" << "line 10: the second flag";
+    QTest::newRow("objects left open at the end") << "13\n[STATE]\n" + objects + "C:c" << "line 9: objects are left open";
+    QTest::newRow("unknown section after state and deletions")
+        << "13\n[STATE]\n" + objects + "[DEL OBJS]\n/A:a/B:b\n[MOVE]" << "line 11: unknown section";
+    QTest::newRow("END without an open object after a reset") << "13\n[RESET]\n[STATE]\nr=SX;1\nEND" << "line 5: END";
+}
+
+// A cache that holds nothing yet applies a text as it reads it: a malformed
+// one must leave it as empty as it was.
+void tst_KSLCache::malformedFirstTextLeavesTheCacheEmpty()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    KSLCache cache(c_categories);
+    apply(cache, "7\n[STATE]\nA:a\nx=SX;1\nEND\n[DEL OBJS]\n/A:a"); // empty again, but for the id
+    const QString before = dump(cache);
+    QString error;
+    QVERIFY(!cache.update(text, &error));
+    QVERIFY2(error.contains(expected), qPrintable(error));
+    QCOMPARE(dump(cache), before);
+    QVERIFY(pathsByType(cache, "A").empty());
+    QVERIFY(pathsByCategory(cache, "Geometry").empty());
+    apply(cache, "14\n[STATE]\nB:b\nq=SX;9\nEND"); // and takes the next text
+    QCOMPARE(dump(cache), QStringLiteral("id 14\n[] ROOT ROOT\n[/B:b] B b\n  q=12;9\n"));
+}
+
+void tst_KSLCache::agreesWithAPlainModelOverRandomUpdates()
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        KSLCache cache(c_categories);
+        ModelCache model;
+        RandomUpdates updates(seed);
+        for (int id = 1; id <= 60; ++id) {
+            const QString text = updates.next(model, id);
+            QString error;
+            QVERIFY2(cache.update(text, &error), qPrintable(error + "\n" + text));
+            compareWithModel(cache, model);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("seed %1, update:\n%2").arg(seed).arg(text)));
+        }
+    }
+}
+
+// Trees of many megabytes, whose memory comes in large blocks and large
+// arrays: an object named again after its later siblings is the same object,
+// one that sorts before them is new, and a reset leaves the small tree alone
+// before the large one comes back.
+void tst_KSLCache::largeTreesFillEmptyAndFillAgain()
+{
+    constexpr int parts = 20000;
+    const auto partPath = [](int i) { return QStringLiteral("/PART:p%1").arg(i, 5, 10, QLatin1Char('0')); };
+    QString state = QStringLiteral("\n[STATE]");
+    for (int i = 0; i < parts; ++i)
+        state += QStringLiteral("\nPART:p%1\nx=SX;%2\nVECTOR:v\nEND\nEND").arg(i, 5, 10, QLatin1Char('0')).arg(i);
+    const QString large = state + QStringLiteral("\nPART:p00005\ny=SX;again\nEND\nPART:a\nEND");
+
+    KSLCache cache(c_categories);
+    for (int round = 0; round < 2; ++round) {
+        apply(cache, QString::number(3 * round + 1) + large);
+        std::vector<QString> children;
+        cache.getChildObjectPaths(QString(), children);
+        QCOMPARE(int(children.size()), parts + 1);
+        QCOMPARE(children.front(), QStringLiteral("/PART:a"));
+        QCOMPARE(children.back(), partPath(parts - 1));
+        QVERIFY(std::is_sorted(children.begin(), children.end()));
+        QCOMPARE(int(pathsByType(cache, "VECTOR").size()), parts);
+        ParamMap again;
+        cache.getParameters(partPath(5), Status{3, 3}, again);
+        QCOMPARE(again, (ParamMap{{"x", "5"}, {"y", "again"}}));
+        QVERIFY(cache.doesObjectExist(partPath(parts / 2) + "/VECTOR:v"));
+        QCOMPARE(cache.getParamValue(partPath(parts - 1), "x"), QString::number(parts - 1));
+
+        apply(cache, QString::number(3 * round + 2) + "\n[RESET]\n[STATE]\nA:a\nx=SX;1\nEND");
+        QCOMPARE(dump(cache), QStringLiteral("id %1\n[] ROOT ROOT\n[/A:a] A a\n  x=12;1\n").arg(3 * round + 2));
+        apply(cache, QString::number(3 * round + 3) + "\n[RESET]");
+    }
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_KSLCache)

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <random>
 #include <type_traits>
 
 // The sections point into the text: a temporary text must not compile.
@@ -25,6 +26,9 @@ private slots:
     void rejectsMalformedTexts();
     void decodesStateLines();
     void iteratesSectionLines();
+    void scanFindsTheMarksAnywhereInALine();
+    void decodesLargeTextsAsFromUtf8_data();
+    void decodesLargeTextsAsFromUtf8();
 };
 
 void tst_KSLUpdateText::readsWellFormedTexts_data()
@@ -139,6 +143,52 @@ void tst_KSLUpdateText::iteratesSectionLines()
     for (const auto& section : parsed.sections())
         parsed.forEachLine(section, [&lines](QStringView line) { lines << line.toString(); });
     QCOMPARE(lines, (QStringList{"/A:a", "", "/B:b", "/C:c/x"}));
+}
+
+// The line end, the first "=" and ":" and any NUL, at every place in lines
+// longer and shorter than the stretches the scan takes at once.
+void tst_KSLUpdateText::scanFindsTheMarksAnywhereInALine()
+{
+    std::mt19937 random(7);
+    const QString alphabet = QStringLiteral("ab =:\n") + QChar(0) + QChar(0xe9) + QChar(0x3d3d);
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int size = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int i = 0; i < size; ++i) {
+            const bool plain = std::uniform_int_distribution<int>(0, 5)(random) > 0;
+            text += plain ? QLatin1Char('x') : alphabet[std::uniform_int_distribution<int>(0, alphabet.size() - 1)(random)];
+        }
+        const int begin = size == 0 ? 0 : std::uniform_int_distribution<int>(0, size)(random);
+        const KSLUpdateText::LineMarks marks = KSLUpdateText::scanLine(text.constData(), begin, size);
+        int end = text.indexOf(QLatin1Char('\n'), begin);
+        if (end < 0)
+            end = size;
+        const QStringView line = QStringView(text).mid(begin, end - begin);
+        QCOMPARE(marks.end, end);
+        QCOMPARE(marks.equals, int(line.indexOf(QLatin1Char('='))));
+        QCOMPARE(marks.colon, int(line.indexOf(QLatin1Char(':'))));
+        QCOMPARE(marks.nul, line.contains(QChar(0)));
+    }
+}
+
+void tst_KSLUpdateText::decodesLargeTextsAsFromUtf8_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+
+    const QByteArray large = QByteArray("1\n[STATE]\n") + QByteArray("A:a\nx=SX;1\nEND\n").repeated(100000);
+    QTest::newRow("small") << QByteArray("1\n[STATE]\nA:\xc3\xa9\nEND");
+    QTest::newRow("large ASCII") << large;
+    QTest::newRow("large with a NUL") << large + QByteArray(1, '\0') + "x";
+    QTest::newRow("large, not ASCII at the end") << large + "\xc3\xa9\xe2\x82";
+}
+
+void tst_KSLUpdateText::decodesLargeTextsAsFromUtf8()
+{
+    QFETCH(QByteArray, utf8);
+    const QString decoded = KSLUpdateText::fromUtf8(utf8.constData(), utf8.size());
+    const QString expected = QString::fromUtf8(utf8.constData(), utf8.size()); // a NUL does not end it
+    QCOMPARE(decoded.size(), expected.size());
+    QVERIFY(decoded == expected);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_KSLUpdateText)

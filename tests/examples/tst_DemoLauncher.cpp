@@ -48,11 +48,11 @@ private:
 void tst_DemoLauncher::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    // An xvfb-run that cannot start its server, for the offscreen fallback.
-    QFile failing(m_dir.filePath(QStringLiteral("failing-xvfb/xvfb-run")));
+    // A virtual X server that cannot start, for the offscreen fallback.
+    QFile failing(m_dir.filePath(QStringLiteral("failing-xvfb/Xvfb")));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("failing-xvfb")));
     QVERIFY(failing.open(QIODevice::WriteOnly));
-    failing.write("#!/bin/sh\necho 'xvfb-run: error: Xvfb failed to start' >&2\nexit 1\n");
+    failing.write("#!/bin/sh\necho '(EE) Cannot establish any listening sockets' >&2\nexit 1\n");
     failing.close();
     QVERIFY(failing.setPermissions(failing.permissions() | QFileDevice::ExeOwner));
 }
@@ -61,14 +61,14 @@ void tst_DemoLauncher::screenshotWithoutDisplay_data()
 {
     QTest::addColumn<bool>("virtualServer");
     QTest::newRow("virtual X server") << true;
-    QTest::newRow("offscreen when xvfb-run cannot start") << false;
+    QTest::newRow("offscreen when Xvfb cannot start") << false;
 }
 
 void tst_DemoLauncher::screenshotWithoutDisplay()
 {
     QFETCH(bool, virtualServer);
-    if (virtualServer && QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
-        QSKIP("xvfb-run is not installed (Debian packages xvfb and xauth)");
+    if (virtualServer && QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        QSKIP("Xvfb is not installed (Debian package xvfb)");
 
     const QString shot = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).section(' ', 0, 0) + ".png");
     QStringList environment{
@@ -89,8 +89,8 @@ void tst_DemoLauncher::screenshotWithoutDisplay()
     if (virtualServer)
         QCOMPARE(QString::fromUtf8(demo.standardError), QString());
     else
-        QVERIFY2(demo.standardError.startsWith("No virtual X server could start (xvfb-run: error: Xvfb failed to "
-                                               "start): the demo runs on Qt's offscreen platform,\n"),
+        QVERIFY2(demo.standardError.startsWith("No virtual X server could start ((EE) Cannot establish any "
+                                               "listening sockets): the demo runs on Qt's offscreen platform,\n"),
                  demo.standardError.constData());
     const QString problem = pictureProblem(shot) + pictureProblem(QString(shot).replace(".png", "-splash.png"));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));

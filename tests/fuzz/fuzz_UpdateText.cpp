@@ -1,6 +1,7 @@
 // The update-text check and the object cache that applies it. A rejected text
-// leaves the cache as it was; an accepted one applied a second time changes
-// nothing; the cache's indexes agree with its tree.
+// leaves the cache as it was (an empty one as well, which applies a text as
+// it reads it); an accepted one applied a second time changes nothing; the
+// cache's indexes agree with its tree.
 #include "FuzzCheck.h"
 
 #include <zel/KSLCache.h>
@@ -79,6 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(checked.sections().empty());
     }
 
+    // A cache that holds nothing yet applies the text as it reads it.
+    KSLCache first(c_categories);
+    const QString empty = dump(first);
+    const bool appliedFirst = first.update(text);
+    FUZZ_CHECK(appliedFirst == checked.isValid());
+    if (!appliedFirst)
+        FUZZ_CHECK(dump(first) == empty);
+
     KSLCache cache(c_categories);
     FUZZ_CHECK(cache.update(c_start));
     const QString before = dump(cache);
@@ -93,5 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString after = dump(cache);
     FUZZ_CHECK(cache.update(text));
     FUZZ_CHECK(dump(cache) == after);
+    const QString firstAfter = dump(first);
+    FUZZ_CHECK(first.update(text));
+    FUZZ_CHECK(dump(first) == firstAfter);
     return 0;
 }

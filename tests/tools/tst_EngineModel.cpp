@@ -261,7 +261,7 @@ void tst_EngineModel::generatedModelHasWideBranches()
     QFETCH(int, objects);
     QFETCH(int, domains);
     EngineModel model;
-    QCOMPARE(model.applyKsl(GeneratedModel::ksl(objects)), QStringList());
+    GeneratedModel::build(model, objects);
     std::map<QString, int> widths; // domain -> boundaries
     int count = 0;
     for (const auto& [path, object] : model.tree().objectsByPath()) {

@@ -5,12 +5,13 @@
 #include <zel/ZELGuiApplicationExport.h>
 
 #include <QString>
-#include <QStringView>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
+class KSLObjectStore;
 class KSLUpdateText;
 struct KSLUpdateSection;
 
@@ -57,35 +58,14 @@ public:
     bool isObjectInCategory(const QString& path, const QString& category) const override;
 
 private:
-    struct ObjNode;
-    struct PathLess
-    {
-        bool operator()(const ObjNode* a, const ObjNode* b) const;
-    };
-    // Ordered by path, so that every list built from it is in path order.
-    using NodeSet = std::set<ObjNode*, PathLess>;
-    struct TextLess
-    {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const { return a.compare(b) < 0; }
-    };
-
-    void initRoot();
-    void initCategoryData(const TypesByCategory& typesByCategory);
-    ObjNode* addObject(ObjNode* parent, ObjNode* object);
-    void deleteObject(const QString& path);
-    void deleteObjectInternal(ObjNode* object);
-    void unindexObject(ObjNode* object);
-    void deleteParameter(const QString& objectPath, const QString& name);
-    ObjNode* findObject(const QString& path) const;
-    void getObjectStateImpl(const QString& indent, const ObjNode* object, IntExt kinds, QString& out) const;
-
     using Section = KSLUpdateSection;
+
+    void initCategoryData(const TypesByCategory& typesByCategory);
     void parseState(const KSLUpdateText& text, const Section& section);
     void parseDelObjs(const KSLUpdateText& text, const Section& section);
     void parseDelParams(const KSLUpdateText& text, const Section& section);
     void parseReset();
-    const QString& parameterName(QStringView name);
+    bool isTypeInCategory(const QString& type, const QString& category) const;
 
     int m_lastUpdateId = 0;
     const QString m_emptyText;
@@ -93,9 +73,5 @@ private:
     std::set<QString> m_categories;
     std::map<QString, std::set<QString>> m_categoriesByType;
     TypesByCategory m_typesByCategory;
-    ObjNode* m_root = nullptr;
-    std::map<QString, ObjNode*, TextLess> m_objectsByPath;
-    std::map<QString, NodeSet> m_objectsByType;
-    std::map<QString, NodeSet> m_objectsByCategory;
-    std::set<QString, TextLess> m_parameterNames; // shared copies of every parameter name seen
+    std::unique_ptr<KSLObjectStore> m_objects; // the tree and its indexes
 };

@@ -1,80 +1,58 @@
 #include <zel/KSLCache.h>
 
+#include "engine/KSLObjectStore.h"
 #include "engine/KSLUpdateText.h"
 
 #include <zel/QStringUtils.h>
-#include <zel/ZELAssert.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 
-// The path of a child object. Creation and look-up both use it, so that a
-// singleton written "X:" or "X:X" always meets the same object "/X".
-QString childPath(const QString& parentPath, QStringView type, QStringView name)
+using Node = KSLObjectStore::Node;
+
+QString pathText(const Node* object)
 {
-    QString path;
-    path.reserve(parentPath.size() + int(type.size()) + int(name.size()) + 2); // built without regrowing
-    path += parentPath;
-    path += QLatin1Char('/');
-    path += type;
-    if (!name.isEmpty() && name != type) {
-        path += QLatin1Char(':');
-        path += name;
+    return KSLObjectStore::path(object).toString();
+}
+
+// The object's set parameters of the kinds, then its children ordered by their header lines.
+void appendObjectState(const KSLObjectStore& objects, const QString& indent, const Node* object,
+                       KSLQueryInterface::IntExt kinds, QString& out)
+{
+    for (const KSLObjectStore::Param& parameter : object->params) {
+        const KSLQueryInterface::ParamStatus status = KSLObjectStore::status(parameter);
+        if (status.setState == 1 && (status.kind & kinds)) {
+            out += indent + objects.parameterName(parameter) + QLatin1String(" = ");
+            out += KSLObjectStore::value(parameter);
+            out += QLatin1Char('\n');
+        }
     }
-    return path;
+    std::vector<std::pair<QString, const Node*>> children;
+    for (const Node* child : objects.anyOrderChildren(object)) {
+        const QString name = child->singleton ? QString() : objects.name(child).toString();
+        children.emplace_back(objects.typeText(child) + QLatin1String(": ") + name, child);
+    }
+    std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const QString childIndent = indent + QLatin1String("  ");
+    for (const auto& [header, child] : children) {
+        out += indent + header + QLatin1Char('\n');
+        appendObjectState(objects, childIndent, child, kinds, out);
+        out += indent + QLatin1String("END\n");
+    }
 }
 
 } // namespace
 
-struct KSLCache::ObjNode
-{
-    struct Parameter
-    {
-        QString value;
-        ParamStatus status;
-    };
-
-    ObjNode(ObjNode* parentNode, QStringView typeText, QStringView nameText)
-        : ObjNode(parentNode, typeText, nameText,
-                  parentNode ? childPath(parentNode->path, typeText, nameText) : QString())
-    {
-    }
-    // fullPath: childPath of the parent's path, the type and the name.
-    ObjNode(ObjNode* parentNode, QStringView typeText, QStringView nameText, QString fullPath)
-        : type(typeText.toString()),
-          name(nameText.isEmpty() ? type : nameText.toString()),
-          path(std::move(fullPath)),
-          singleton(type == name),
-          parent(parentNode)
-    {
-    }
-
-    QString type;
-    QString name; // equal to the type for a singleton
-    QString path;
-    bool singleton;
-    ObjNode* parent; // null for the root
-    NodeSet children; // owned
-    std::map<QString, Parameter, TextLess> parameters;
-};
-
-bool KSLCache::PathLess::operator()(const ObjNode* a, const ObjNode* b) const
-{
-    return a->path < b->path;
-}
-
 KSLCache::KSLCache(const TypesByCategory& typesByCategory)
+    : m_objects(std::make_unique<KSLObjectStore>())
 {
     initCategoryData(typesByCategory);
-    initRoot();
 }
 
-KSLCache::~KSLCache()
-{
-    deleteObjectInternal(m_root);
-}
+KSLCache::~KSLCache() = default;
 
 void KSLCache::initCategoryData(const TypesByCategory& typesByCategory)
 {
@@ -86,100 +64,113 @@ void KSLCache::initCategoryData(const TypesByCategory& typesByCategory)
     }
 }
 
-void KSLCache::initRoot()
-{
-    m_root = new ObjNode(nullptr, u"ROOT", u"ROOT");
-    m_objectsByPath.emplace(m_root->path, m_root);
-    m_objectsByType[m_root->type].insert(m_root);
-}
+namespace {
 
-// Returns the object now indexed under the path: the given one, or the one
-// already there (the given one is then destroyed).
-KSLCache::ObjNode* KSLCache::addObject(ObjNode* parent, ObjNode* object)
+// Merges the lines of a STATE section into the tree: an object's parameters
+// are stored together when its run of them ends.
+class StateMerger
 {
-    const auto [it, added] = m_objectsByPath.emplace(object->path, object);
-    if (!added) {
-        delete object;
-        return it->second;
+public:
+    explicit StateMerger(KSLObjectStore& objects) : m_objects(objects), m_open{objects.root()} {}
+
+    void add(const KSLUpdateText::StateLine& line)
+    {
+        switch (line.kind) {
+        case KSLUpdateText::StateLine::Kind::Object:
+            m_objects.storeParameters(m_open.back());
+            m_open.push_back(m_objects.child(m_open.back(), line.first, line.second));
+            break;
+        case KSLUpdateText::StateLine::Kind::Parameter:
+            m_objects.gatherParameter(line.first, line.status, line.second);
+            break;
+        case KSLUpdateText::StateLine::Kind::End:
+            m_objects.storeParameters(m_open.back());
+            m_open.pop_back();
+            break;
+        }
     }
-    parent->children.insert(object);
-    m_objectsByType[object->type].insert(object);
-    const auto categories = m_categoriesByType.find(object->type);
-    if (categories != m_categoriesByType.end()) {
-        for (const QString& category : categories->second)
-            m_objectsByCategory[category].insert(object);
-    }
-    return object;
-}
+    void finish() { m_objects.storeParameters(m_open.back()); } // only the root is open
 
-KSLCache::ObjNode* KSLCache::findObject(const QString& path) const
+private:
+    KSLObjectStore& m_objects;
+    std::vector<Node*> m_open;
+};
+
+void deleteObject(KSLObjectStore& objects, QStringView path)
 {
-    const auto it = m_objectsByPath.find(path);
-    return it == m_objectsByPath.end() ? nullptr : it->second;
-}
-
-// Removes the object and every ancestor it leaves empty; the root stays.
-void KSLCache::deleteObject(const QString& path)
-{
-    ObjNode* object = findObject(path);
-    while (object && object != m_root) {
-        ObjNode* parent = object->parent;
-        parent->children.erase(object);
-        deleteObjectInternal(object);
-        if (!parent->parameters.empty() || !parent->children.empty())
-            return;
-        object = parent;
-    }
-}
-
-// Destroys the subtree without recursion (the depth comes from the engine's text).
-void KSLCache::deleteObjectInternal(ObjNode* object)
-{
-    std::vector<ObjNode*> pending{object};
-    while (!pending.empty()) {
-        ObjNode* node = pending.back();
-        pending.pop_back();
-        pending.insert(pending.end(), node->children.begin(), node->children.end());
-        unindexObject(node);
-        delete node;
-    }
-}
-
-void KSLCache::unindexObject(ObjNode* object)
-{
-    const auto byPath = m_objectsByPath.find(object->path);
-    ZEL_ASSERT(byPath != m_objectsByPath.end() && byPath->second == object);
-    m_objectsByPath.erase(byPath);
-
-    const auto byType = m_objectsByType.find(object->type);
-    ZEL_ASSERT(byType != m_objectsByType.end() && byType->second.count(object));
-    byType->second.erase(object);
-    if (byType->second.empty())
-        m_objectsByType.erase(byType);
-
-    const auto categories = m_categoriesByType.find(object->type);
-    if (categories == m_categoriesByType.end())
+    if (path.isEmpty()) // the empty path would name the root, which only RESET replaces
         return;
-    for (const QString& category : categories->second) {
-        const auto byCategory = m_objectsByCategory.find(category);
-        ZEL_ASSERT(byCategory != m_objectsByCategory.end() && byCategory->second.count(object));
-        byCategory->second.erase(object);
-        if (byCategory->second.empty())
-            m_objectsByCategory.erase(byCategory);
-    }
+    if (Node* object = objects.find(path))
+        objects.deleteObject(object);
 }
 
-void KSLCache::deleteParameter(const QString& objectPath, const QString& name)
+// The line is the object's path, "/" and the name.
+void deleteParameter(KSLObjectStore& objects, QStringView line)
 {
-    ObjNode* object = findObject(objectPath);
-    if (!object || object->parameters.erase(name) == 0)
-        return;
-    if (object->parameters.empty() && object->children.empty())
-        deleteObject(objectPath); // leaves the root alone
+    const auto slash = line.lastIndexOf(QLatin1Char('/'));
+    if (Node* object = objects.find(line.left(slash)))
+        objects.deleteParameter(object, line.mid(slash + 1));
 }
 
+// Applies each line as soon as it is checked: for a cache that holds nothing
+// yet, which a malformed text leaves empty again.
+class ApplyingReader final : public KSLUpdateText::Reader
+{
+public:
+    explicit ApplyingReader(KSLObjectStore& objects) : m_objects(objects) {}
+
+    void section(KSLUpdateText::SectionKind kind) override
+    {
+        finishState();
+        m_kind = kind;
+        if (kind == KSLUpdateText::SectionKind::State)
+            m_state.emplace(m_objects);
+        else if (kind == KSLUpdateText::SectionKind::Reset)
+            m_objects.clear();
+    }
+    void stateLine(const KSLUpdateText::StateLine& line) override { m_state->add(line); }
+    void line(QStringView line) override
+    {
+        if (m_kind == KSLUpdateText::SectionKind::DelObjs)
+            deleteObject(m_objects, line);
+        else
+            deleteParameter(m_objects, line);
+    }
+    void end() override { finishState(); }
+
+private:
+    void finishState()
+    {
+        if (m_state)
+            m_state->finish();
+        m_state.reset();
+    }
+
+    KSLObjectStore& m_objects;
+    KSLUpdateText::SectionKind m_kind = KSLUpdateText::SectionKind::Reset;
+    std::optional<StateMerger> m_state;
+};
+
+} // namespace
+
+// A first fill, into a cache that holds nothing yet, reads the text once:
+// checked and applied line by line. Any other update is checked whole first.
 bool KSLCache::update(const QString& text, QString* errorText)
 {
+    if (m_objects->isEmpty()) {
+        ApplyingReader reader(*m_objects);
+        const KSLUpdateText parsed(text, &reader);
+        if (!parsed.isValid()) {
+            m_objects->clear();
+            m_objects->trim();
+            if (errorText)
+                *errorText = parsed.errorText();
+            return false;
+        }
+        m_lastUpdateId = parsed.updateId();
+        m_objects->trim();
+        return true;
+    }
     const KSLUpdateText parsed(text);
     if (!parsed.isValid()) {
         if (errorText)
@@ -187,6 +178,7 @@ bool KSLCache::update(const QString& text, QString* errorText)
         return false;
     }
     m_lastUpdateId = parsed.updateId();
+    m_objects->reserve(std::size_t(parsed.objectLines())); // most of them new in a large update
     for (const Section& section : parsed.sections()) {
         switch (section.kind) {
         case KSLUpdateText::SectionKind::State:
@@ -203,78 +195,31 @@ bool KSLCache::update(const QString& text, QString* errorText)
             break;
         }
     }
+    m_objects->trim();
     return true;
 }
 
 // The text has been checked whole: every line decodes and the objects balance.
 void KSLCache::parseState(const KSLUpdateText& text, const Section& section)
 {
-    std::vector<ObjNode*> open{m_root};
-    text.forEachLine(section, [&](QStringView line) {
-        KSLUpdateText::StateLine decoded;
-        KSLUpdateText::decodeStateLine(line, decoded);
-        ObjNode* current = open.back();
-        switch (decoded.kind) {
-        case KSLUpdateText::StateLine::Kind::Object: {
-            QString path = childPath(current->path, decoded.first, decoded.second);
-            ObjNode* object = findObject(path);
-            if (!object)
-                object = addObject(current, new ObjNode(current, decoded.first, decoded.second, std::move(path)));
-            open.push_back(object);
-            break;
-        }
-        case KSLUpdateText::StateLine::Kind::Parameter: {
-            auto& parameters = current->parameters;
-            const auto it = parameters.lower_bound(decoded.first);
-            if (it != parameters.end() && it->first == decoded.first) {
-                it->second.value = decoded.second.toString();
-                it->second.status = decoded.status;
-            } else {
-                parameters.emplace_hint(it, parameterName(decoded.first),
-                                        ObjNode::Parameter{decoded.second.toString(), decoded.status});
-            }
-            break;
-        }
-        case KSLUpdateText::StateLine::Kind::End:
-            open.pop_back();
-            break;
-        }
-    });
-}
-
-// Objects of one type share a few parameter names: they share one copy of each.
-const QString& KSLCache::parameterName(QStringView name)
-{
-    auto it = m_parameterNames.find(name);
-    if (it == m_parameterNames.end())
-        it = m_parameterNames.insert(name.toString()).first;
-    return *it;
+    StateMerger merger(*m_objects);
+    text.forEachStateLine(section, [&merger](const KSLUpdateText::StateLine& line) { merger.add(line); });
+    merger.finish();
 }
 
 void KSLCache::parseDelObjs(const KSLUpdateText& text, const Section& section)
 {
-    text.forEachLine(section, [this](QStringView line) {
-        if (!line.isEmpty()) // an empty path would name the root, which only RESET replaces
-            deleteObject(line.toString());
-    });
+    text.forEachLine(section, [this](QStringView line) { deleteObject(*m_objects, line); });
 }
 
 void KSLCache::parseDelParams(const KSLUpdateText& text, const Section& section)
 {
-    text.forEachLine(section, [this](QStringView line) {
-        const int slash = int(line.lastIndexOf(QLatin1Char('/')));
-        deleteParameter(line.left(slash).toString(), line.mid(slash + 1).toString());
-    });
+    text.forEachLine(section, [this](QStringView line) { deleteParameter(*m_objects, line); });
 }
 
 void KSLCache::parseReset()
 {
-    deleteObjectInternal(m_root);
-    m_objectsByPath.clear();
-    m_objectsByType.clear();
-    m_objectsByCategory.clear();
-    m_parameterNames.clear();
-    initRoot();
+    m_objects->clear();
 }
 
 QString KSLCache::getLastUpdateID() const
@@ -299,39 +244,44 @@ const std::set<QString>& KSLCache::getCategoriesByType(const QString& type) cons
     return it == m_categoriesByType.end() ? m_emptySet : it->second;
 }
 
+bool KSLCache::isTypeInCategory(const QString& type, const QString& category) const
+{
+    const auto it = m_typesByCategory.find(category);
+    return it != m_typesByCategory.end() && it->second.count(type) > 0;
+}
+
 bool KSLCache::doesObjectExist(const QString& path) const
 {
-    return findObject(path) != nullptr;
+    return m_objects->find(path) != nullptr;
 }
 
 bool KSLCache::doesObjectExistByName(const QString& parentPath, const QString& name) const
 {
-    const ObjNode* parent = findObject(parentPath);
+    const Node* parent = m_objects->find(parentPath);
     if (!parent)
         return false;
-    return std::any_of(parent->children.begin(), parent->children.end(),
-                       [&name](const ObjNode* child) { return child->name == name; });
+    const auto children = m_objects->anyOrderChildren(parent);
+    return std::any_of(children.begin(), children.end(),
+                       [&](const Node* child) { return m_objects->name(child) == name; });
 }
 
 bool KSLCache::isParamInObject(const QString& path, const QString& parameter) const
 {
-    const ObjNode* object = findObject(path);
-    return object && object->parameters.count(parameter) > 0;
+    const Node* object = m_objects->find(path);
+    return object && m_objects->findParameter(object, parameter);
 }
 
 KSLQueryInterface::ParamStatus KSLCache::getParamStatus(const QString& path, const QString& parameter)
 {
-    const ObjNode* object = findObject(path);
-    if (!object)
-        return {};
-    const auto it = object->parameters.find(parameter);
-    return it == object->parameters.end() ? ParamStatus{} : it->second.status;
+    const Node* object = m_objects->find(path);
+    const KSLObjectStore::Param* found = object ? m_objects->findParameter(object, parameter) : nullptr;
+    return found ? KSLObjectStore::status(*found) : ParamStatus{};
 }
 
 void KSLCache::getObjectState(const QString& path, IntExt kinds, QString& out) const
 {
     out.clear();
-    const ObjNode* object = findObject(path);
+    const Node* object = m_objects->find(path);
     if (!object)
         return;
     QStringList elements = path.split(QLatin1Char('/'), Qt::KeepEmptyParts);
@@ -343,86 +293,81 @@ void KSLCache::getObjectState(const QString& path, IntExt kinds, QString& out) c
         out += indent + type + QLatin1String(": ") + name + QLatin1Char('\n');
         indent += QLatin1String("  ");
     }
-    getObjectStateImpl(indent, object, kinds, out);
+    appendObjectState(*m_objects, indent, object, kinds, out);
     while (!indent.isEmpty()) {
         indent.chop(2);
         out += indent + QLatin1String("END\n");
     }
 }
 
-void KSLCache::getObjectStateImpl(const QString& indent, const ObjNode* object, IntExt kinds, QString& out) const
-{
-    for (const auto& [name, parameter] : object->parameters) {
-        if (parameter.status.setState == 1 && (parameter.status.kind & kinds))
-            out += indent + name + QLatin1String(" = ") + parameter.value + QLatin1Char('\n');
-    }
-    std::vector<std::pair<QString, const ObjNode*>> children;
-    for (const ObjNode* child : object->children) {
-        const QString name = child->singleton ? QString() : child->name;
-        children.emplace_back(child->type + QLatin1String(": ") + name, child);
-    }
-    std::sort(children.begin(), children.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    const QString childIndent = indent + QLatin1String("  ");
-    for (const auto& [header, child] : children) {
-        out += indent + header + QLatin1Char('\n');
-        getObjectStateImpl(childIndent, child, kinds, out);
-        out += indent + QLatin1String("END\n");
-    }
-}
-
 const QString& KSLCache::getObjectName(const QString& path) const
 {
-    const ObjNode* object = findObject(path);
-    return object ? object->name : m_emptyText;
+    const Node* object = m_objects->find(path);
+    return object ? m_objects->nameText(object) : m_emptyText;
 }
 
 const QString& KSLCache::getObjectType(const QString& path) const
 {
-    const ObjNode* object = findObject(path);
-    return object ? object->type : m_emptyText;
+    const Node* object = m_objects->find(path);
+    return object ? m_objects->typeText(object) : m_emptyText;
 }
 
+namespace {
+
+void appendPaths(KSLObjectStore::Nodes objects, std::vector<QString>& out)
+{
+    out.reserve(out.size() + objects.size());
+    for (const Node* object : objects)
+        out.push_back(pathText(object));
+}
+
+} // namespace
+
+// The root is in no category: it belongs to the cache, not to the engine's model.
 void KSLCache::getObjectPathsByCategory(const QString& category, std::vector<QString>& out) const
 {
     out.clear();
-    const auto it = m_objectsByCategory.find(category);
-    if (it == m_objectsByCategory.end())
+    const auto it = m_typesByCategory.find(category);
+    if (it == m_typesByCategory.end())
         return;
-    out.reserve(it->second.size());
-    for (const ObjNode* object : it->second)
-        out.push_back(object->path);
+    std::vector<const Node*> objects;
+    for (const QString& type : it->second) {
+        const KSLObjectStore::Nodes ofType = m_objects->objectsOfType(type);
+        const auto middle = objects.insert(objects.end(), ofType.begin(), ofType.end());
+        std::inplace_merge(objects.begin(), middle, objects.end(), KSLObjectStore::pathLess);
+    }
+    out.reserve(objects.size());
+    for (const Node* object : objects) {
+        if (object != m_objects->root())
+            out.push_back(pathText(object));
+    }
 }
 
 void KSLCache::getObjectPathsByType(const QString& type, std::vector<QString>& out) const
 {
     out.clear();
-    const auto it = m_objectsByType.find(type);
-    if (it == m_objectsByType.end())
-        return;
-    out.reserve(it->second.size());
-    for (const ObjNode* object : it->second)
-        out.push_back(object->path);
+    appendPaths(m_objects->objectsOfType(type), out);
 }
 
 void KSLCache::getObjectPathsByName(const QString& name, std::vector<QString>& out) const
 {
-    for (const auto& [path, object] : m_objectsByPath) {
-        if (object->name == name || path == name)
-            out.push_back(path);
-    }
+    m_objects->forEachObjectInPathOrder([&](const Node* object) {
+        if (m_objects->name(object) == name || KSLObjectStore::path(object) == name)
+            out.push_back(pathText(object));
+    });
 }
 
 namespace {
 
-// The children of the object at path that pass the filter, as the projection gives them.
-template <typename Node, typename Filter, typename Projection>
-void collectChildren(const Node* object, Filter passes, Projection project, std::vector<QString>& out)
+// The children of the object that pass the filter, in path order, as the projection gives them.
+template <typename Filter, typename Projection>
+void collectChildren(const KSLObjectStore& objects, const Node* object, Filter passes, Projection project,
+                     std::vector<QString>& out)
 {
     out.clear();
     if (!object)
         return;
-    for (const Node* child : object->children) {
+    for (const Node* child : objects.children(object)) {
         if (passes(child))
             out.push_back(project(child));
     }
@@ -432,73 +377,71 @@ void collectChildren(const Node* object, Filter passes, Projection project, std:
 
 void KSLCache::getChildObjectPaths(const QString& path, std::vector<QString>& out) const
 {
-    collectChildren(findObject(path), [](const ObjNode*) { return true; },
-                    [](const ObjNode* child) { return child->path; }, out);
+    const Node* object = m_objects->find(path);
+    if (object)
+        out.reserve(m_objects->children(object).size());
+    collectChildren(*m_objects, object, [](const Node*) { return true; }, pathText, out);
 }
 
 bool KSLCache::hasChildObjects(const QString& path) const
 {
-    const ObjNode* object = findObject(path);
-    return object && !object->children.empty();
+    const Node* object = m_objects->find(path);
+    return object && m_objects->hasChildren(object);
 }
 
 void KSLCache::getChildObjectPathsByType(const QString& path, const QString& type,
                                          std::vector<QString>& out) const
 {
-    collectChildren(findObject(path), [&type](const ObjNode* child) { return child->type == type; },
-                    [](const ObjNode* child) { return child->path; }, out);
+    collectChildren(*m_objects, m_objects->find(path),
+                    [&](const Node* child) { return m_objects->typeText(child) == type; }, pathText, out);
 }
 
 void KSLCache::getChildObjectPathsByName(const QString& path, const QString& name,
                                          std::vector<QString>& out) const
 {
-    collectChildren(findObject(path), [&name](const ObjNode* child) { return child->name == name; },
-                    [](const ObjNode* child) { return child->path; }, out);
+    collectChildren(*m_objects, m_objects->find(path),
+                    [&](const Node* child) { return m_objects->name(child) == name; }, pathText, out);
 }
 
 void KSLCache::getChildObjectNamesByType(const QString& path, const QString& type,
                                          std::vector<QString>& out) const
 {
-    collectChildren(findObject(path), [&type](const ObjNode* child) { return child->type == type; },
-                    [](const ObjNode* child) { return child->name; }, out);
+    collectChildren(*m_objects, m_objects->find(path),
+                    [&](const Node* child) { return m_objects->typeText(child) == type; },
+                    [&](const Node* child) { return m_objects->nameText(child); }, out);
 }
 
 const QString& KSLCache::getParamValue(const QString& path, const QString& parameter) const
 {
-    const ObjNode* object = findObject(path);
-    if (!object)
-        return m_emptyText;
-    const auto it = object->parameters.find(parameter);
-    return it == object->parameters.end() ? m_emptyText : it->second.value;
+    const Node* object = m_objects->find(path);
+    const KSLObjectStore::Param* found = object ? m_objects->findParameter(object, parameter) : nullptr;
+    return found ? m_objects->valueText(object, *found) : m_emptyText;
 }
 
 void KSLCache::getParameters(const QString& path, ParamStatus filter, ParamMap& out) const
 {
     out.clear();
-    const ObjNode* object = findObject(path);
+    const Node* object = m_objects->find(path);
     if (!object)
         return;
-    for (const auto& [name, parameter] : object->parameters) {
-        if ((parameter.status.setState & filter.setState) && (parameter.status.kind & filter.kind))
-            out.emplace_hint(out.end(), name, parameter.value);
+    for (const KSLObjectStore::Param& parameter : object->params) {
+        const ParamStatus status = KSLObjectStore::status(parameter);
+        if ((status.setState & filter.setState) && (status.kind & filter.kind))
+            out.emplace_hint(out.end(), m_objects->parameterName(parameter), KSLObjectStore::value(parameter).toString());
     }
 }
 
 void KSLCache::getParamForAllObjects(const QString& parameter, std::map<QString, QString>& out) const
 {
     out.clear();
-    for (const auto& [path, object] : m_objectsByPath) {
-        const auto it = object->parameters.find(parameter);
-        if (it != object->parameters.end())
-            out.emplace_hint(out.end(), path, it->second.value);
-    }
+    m_objects->forEachObjectInPathOrder([&](const Node* object) {
+        if (const KSLObjectStore::Param* found = m_objects->findParameter(object, parameter))
+            out.emplace_hint(out.end(), pathText(object), KSLObjectStore::value(*found).toString());
+    });
 }
 
 bool KSLCache::isObjectInCategory(const QString& path, const QString& category) const
 {
-    ObjNode* object = findObject(path);
-    if (!object)
-        return false;
-    const auto it = m_objectsByCategory.find(category);
-    return it != m_objectsByCategory.end() && it->second.count(object) > 0;
+    const Node* object = m_objects->find(path);
+    return object && object != m_objects->root() && isTypeInCategory(m_objects->typeText(object), category);
 }

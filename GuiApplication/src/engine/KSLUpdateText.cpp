@@ -1,5 +1,7 @@
 #include "engine/KSLUpdateText.h"
 
+#include <zel/MemoryPages.h>
+
 namespace {
 
 bool sectionKindFromName(QStringView name, KSLUpdateText::SectionKind& kind)
@@ -48,19 +50,42 @@ bool decodeParameter(QStringView line, int eq, KSLUpdateText::StateLine& out, co
 
 } // namespace
 
-KSLUpdateText::KSLUpdateText(const QString& text)
+// A large model's text is mostly ASCII: it is widened into pages filled in at
+// once, instead of decoded into memory faulted in page by page.
+QString KSLUpdateText::fromUtf8(const char* utf8, int size)
+{
+    constexpr int largeText = 1 << 20;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+    unsigned char any = 0;
+    for (int i = 0; size >= largeText && i < size; ++i)
+        any |= bytes[i];
+    if (size < largeText || any >= 0x80)
+        return QString::fromUtf8(utf8, size);
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    zel::fillInPages(out, std::size_t(size) * sizeof(QChar));
+    for (int i = 0; i < size; ++i)
+        out[i] = QChar(ushort(bytes[i]));
+    return text;
+}
+
+KSLUpdateText::KSLUpdateText(const QString& text, Reader* reader)
     : m_text(text)
 {
-    parse();
+    parse(reader);
 }
 
 bool KSLUpdateText::decodeStateLine(QStringView line, StateLine& out, const char** reason)
 {
+    const LineMarks marks = scanLine(line.data(), 0, int(line.size()));
+    return decodeStateLine(line, marks.equals, marks.colon, out, reason);
+}
+
+bool KSLUpdateText::decodeStateLine(QStringView line, int eq, int colon, StateLine& out, const char** reason)
+{
     const char* ignored = nullptr;
     if (!reason)
         reason = &ignored;
-    const int eq = int(line.indexOf(QLatin1Char('=')));
-    const int colon = int(line.indexOf(QLatin1Char(':')));
     if (eq >= 0) {
         if (colon >= 0 && colon < eq) {
             *reason = "a \":\" stands before the \"=\" of a parameter line";
@@ -83,15 +108,16 @@ bool KSLUpdateText::decodeStateLine(QStringView line, StateLine& out, const char
     return false;
 }
 
-bool KSLUpdateText::checkSectionLine(QStringView line, int& depth, const char*& reason) const
+bool KSLUpdateText::checkSectionLine(QStringView line, const LineMarks& marks, int& depth, const char*& reason)
 {
     switch (m_sections.back().kind) {
     case SectionKind::State: {
         StateLine decoded;
-        if (!decodeStateLine(line, decoded, &reason))
+        if (!decodeStateLine(line, marks.equals, marks.colon, decoded, &reason))
             return false;
         if (decoded.kind == StateLine::Kind::Object) {
             ++depth;
+            ++m_objectLines;
         } else if (decoded.kind == StateLine::Kind::End) {
             if (depth == 0) {
                 reason = "END without an open object";
@@ -116,7 +142,7 @@ bool KSLUpdateText::checkSectionLine(QStringView line, int& depth, const char*& 
     return true;
 }
 
-bool KSLUpdateText::parse()
+bool KSLUpdateText::parse(Reader* reader)
 {
     const QStringView text(m_text);
     m_length = int(text.size());
@@ -125,15 +151,15 @@ bool KSLUpdateText::parse()
 
     int depth = 0; // objects open in the current STATE section
     int lineNumber = 0;
+    StateLine decoded;
     QStringView previousLine;
     for (int begin = 0; begin <= m_length; ++lineNumber) {
-        int end = int(text.indexOf(QLatin1Char('\n'), begin));
-        if (end < 0 || end > m_length)
-            end = m_length;
-        const QStringView line = text.mid(begin, end - begin);
+        const LineMarks marks = scanLine(text.data(), begin, m_length);
+        const int end = marks.end;
+        const QStringView line(text.data() + begin, end - begin);
         const char* reason = nullptr;
 
-        if (line.contains(QChar(0))) {
+        if (marks.nul) {
             fail(lineNumber + 1, line, "the line holds a NUL character");
             return false;
         }
@@ -160,6 +186,8 @@ bool KSLUpdateText::parse()
                 return false;
             }
             m_sections.push_back(Section{kind, end + 1, end + 1, false});
+            if (reader)
+                reader->section(kind);
         } else if (!m_sections.empty()) {
             Section& section = m_sections.back();
             if (!section.hasLines) {
@@ -167,9 +195,21 @@ bool KSLUpdateText::parse()
                 section.begin = begin;
             }
             section.end = end;
-            if (!checkSectionLine(line, depth, reason)) {
+            int depthChange = 0;
+            if (section.kind == SectionKind::State && isPlainStateLine(line, marks, decoded, depthChange)
+                && depth + depthChange >= 0) {
+                depth += depthChange;
+                m_objectLines += depthChange > 0 ? 1 : 0;
+                if (reader)
+                    reader->stateLine(decoded);
+            } else if (!checkSectionLine(line, marks, depth, reason)) {
                 fail(lineNumber + 1, line, reason);
                 return false;
+            } else if (reader && section.kind == SectionKind::State) {
+                decodeStateLine(line, decoded);
+                reader->stateLine(decoded);
+            } else if (reader) {
+                reader->line(line);
             }
         }
         previousLine = line;
@@ -179,6 +219,8 @@ bool KSLUpdateText::parse()
         fail(lineNumber, previousLine, "objects are left open at the end of a STATE section");
         return false;
     }
+    if (reader)
+        reader->end();
     return true;
 }
 

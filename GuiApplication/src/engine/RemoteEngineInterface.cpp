@@ -1,6 +1,7 @@
 #include <zel/RemoteEngineInterface.h>
 
 #include "engine/KSLCommandQueue.h"
+#include "engine/KSLUpdateText.h"
 #include "engine/ProgressPrediction.h"
 #include "engine/ProgressReport.h"
 
@@ -285,8 +286,7 @@ void RemoteEngineInterface::updateCache()
     if (!m_cache)
         m_cache = new KSLCache(getTypesByCategoryInternal());
     const std::string answer = m_protocol->sendAndBlock("CHNG", zel::MakeStdString(m_cache->getLastUpdateID()));
-    // Decoded whole: a NUL inside makes the text malformed, it does not end it.
-    const QString text = QString::fromUtf8(answer.data(), int(answer.size()));
+    const QString text = KSLUpdateText::fromUtf8(answer.data(), int(answer.size()));
     QString problem;
     if (!m_cache->update(text, &problem))
         emit error(QStringLiteral("The engine sent an object update that could not be read: ") + problem);

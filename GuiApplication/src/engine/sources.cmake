@@ -18,6 +18,10 @@ target_sources(ZELGuiApplication PRIVATE
   src/engine/KSLCommandWriter.h
   src/engine/KSLCommandWriter.cpp
   src/engine/KSLUpdateText.cpp
+  src/engine/CacheArena.h
+  src/engine/CacheArena.cpp
+  src/engine/KSLObjectStore.h
+  src/engine/KSLObjectStore.cpp
   src/engine/KSLCache.cpp
   include/zel/RemoteEngineInterface.h
   src/engine/ProgressReport.h

@@ -1,5 +1,6 @@
 #include <zel/ZELProtocol.h>
 
+#include <zel/MemoryPages.h>
 #include <zel/Socket.h>
 #include <zel/SocketError.h>
 #include <zel/ZELFrame.h>
@@ -60,7 +61,10 @@ ZELProtocol::Message ZELProtocol::receive()
         m_socket->close();
         throw socketError("ZELProtocol", "receive", header.error);
     }
-    Message message(header.code, std::string(header.payloadSize, '\0'));
+    Message message(header.code, std::string());
+    message.second.reserve(header.payloadSize);
+    fillInPages(message.second.data(), header.payloadSize); // a large model's first update runs to megabytes
+    message.second.resize(header.payloadSize);
     if (header.payloadSize > 0 && !m_socket->readExactly(&message.second[0], header.payloadSize))
         return {};
     if (m_tracer)

@@ -33,7 +33,7 @@ void EngineModel::applyStatement(const KslStatement& s, std::vector<QString>& op
     case KslStatement::Kind::Object: {
         // Inside a deleted block the block's path stays open, so that its END still matches.
         EngineObject* parent = openBlock(openPaths.back(), s.line, errors);
-        openPaths.push_back(parent ? openObject(parent, s.first, s.second)->path : openPaths.back());
+        openPaths.push_back(parent ? addObject(parent, s.first, s.second)->path : openPaths.back());
         if (parent) {
             const auto enclosing = m_replaceBlocks.find(parent->path);
             if (enclosing != m_replaceBlocks.end())
@@ -45,10 +45,7 @@ void EngineModel::applyStatement(const KslStatement& s, std::vector<QString>& op
     }
     case KslStatement::Kind::Parameter:
         if (EngineObject* object = openBlock(openPaths.back(), s.line, errors)) {
-            const ParamTemplate* t = m_definition.findTemplate(object->path, s.first);
-            if (!t)
-                t = m_definition.findTemplate(object->type, s.first);
-            m_tree.setParam(object, s.first, s.second, true, t ? t->external : true);
+            setParameter(object, s.first, s.second);
             const auto replacing = m_replaceBlocks.find(object->path);
             if (replacing != m_replaceBlocks.end())
                 replacing->second.parameters.insert(s.first);
@@ -82,13 +79,23 @@ EngineObject* EngineModel::openBlock(const QString& path, int line, QStringList&
     return object;
 }
 
-EngineObject* EngineModel::openObject(EngineObject* parent, const QString& type, const QString& name)
+// Set and external unless the type catalogue lists the parameter as internal.
+void EngineModel::setParameter(EngineObject* object, const QString& name, const QString& value)
 {
-    const QString path = EngineTree::childPath(parent, type, name);
-    if (EngineObject* existing = m_tree.find(path))
-        return existing;
-    EngineObject* object = m_tree.ensureChild(parent, type, name);
-    for (const QString& key : {type, path}) {
+    const ParamTemplate* t = m_definition.findTemplate(object->path, name);
+    if (!t)
+        t = m_definition.findTemplate(object->type, name);
+    m_tree.setParam(object, name, value, true, t ? t->external : true);
+}
+
+// A new object takes the catalogue's parameters of its type and of its path.
+EngineObject* EngineModel::addObject(EngineObject* parent, const QString& type, const QString& name)
+{
+    bool made = false;
+    EngineObject* object = m_tree.ensureChild(parent, type, name, &made);
+    if (!made)
+        return object;
+    for (const QString& key : {type, object->path}) {
         const auto it = m_definition.catalogue.find(key);
         if (it == m_definition.catalogue.end())
             continue;

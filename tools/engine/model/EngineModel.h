@@ -23,6 +23,9 @@ public:
     // Applies one command text; returns the errors (empty when all went well).
     // What could be read is applied even when other lines fail.
     QStringList applyKsl(const QString& text);
+    // What a block header and a parameter line of a command text do.
+    EngineObject* addObject(EngineObject* parent, const QString& type, const QString& name);
+    void setParameter(EngineObject* object, const QString& name, const QString& value);
 
     EngineTree& tree() { return m_tree; }
     const EngineTree& tree() const { return m_tree; }
@@ -40,7 +43,6 @@ private:
     void copyObject(const QString& arguments, int line, QStringList& errors);
     void readSession(const QString& arguments, int line, QStringList& errors);
     void copySubtree(const EngineObject* source, EngineObject* target);
-    EngineObject* openObject(EngineObject* parent, const QString& type, const QString& name);
     void closeReplaceBlock(const QString& path);
 
     // What a "&replace" block wrote so far; on its END the rest of the object goes.

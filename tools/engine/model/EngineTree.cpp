@@ -24,9 +24,17 @@ QString EngineTree::normalizePath(const QString& path)
 
 QString EngineTree::childPath(const EngineObject* parent, const QString& type, const QString& name)
 {
-    if (name.isEmpty() || name == type)
-        return parent->path + QLatin1Char('/') + type;
-    return parent->path + QLatin1Char('/') + type + QLatin1Char(':') + name;
+    const bool singleton = name.isEmpty() || name == type;
+    QString path;
+    path.reserve(parent->path.size() + 2 + type.size() + (singleton ? 0 : name.size())); // one allocation
+    path += parent->path;
+    path += QLatin1Char('/');
+    path += type;
+    if (!singleton) {
+        path += QLatin1Char(':');
+        path += name;
+    }
+    return path;
 }
 
 EngineObject* EngineTree::find(const QString& path) const
@@ -35,20 +43,26 @@ EngineObject* EngineTree::find(const QString& path) const
     return it == m_byPath.end() ? nullptr : it->second;
 }
 
-EngineObject* EngineTree::ensureChild(EngineObject* parent, const QString& type, const QString& name)
+EngineObject* EngineTree::ensureChild(EngineObject* parent, const QString& type, const QString& name, bool* made)
 {
     const QString path = childPath(parent, type, name);
-    const auto it = parent->children.find(path);
-    if (it != parent->children.end())
+    const auto it = parent->children.lower_bound(path);
+    if (it != parent->children.end() && it->first == path)
         return it->second.get();
+    if (made)
+        *made = true;
     auto object = std::make_unique<EngineObject>();
     object->type = type;
     object->name = name.isEmpty() ? type : name;
     object->path = path;
     object->parent = parent;
     EngineObject* raw = object.get();
-    parent->children.emplace(path, std::move(object));
-    m_byPath.emplace(path, raw);
+    parent->children.emplace_hint(it, path, std::move(object));
+    // In path order the new object goes right after the last one indexed.
+    auto next = m_lastIndexed == m_byPath.end() ? m_byPath.end() : std::next(m_lastIndexed);
+    const bool follows = m_lastIndexed != m_byPath.end() && m_lastIndexed->first < path
+                         && (next == m_byPath.end() || path < next->first);
+    m_lastIndexed = follows ? m_byPath.emplace_hint(next, path, raw) : m_byPath.emplace(path, raw).first;
     raw->stamp = pendingId();
     touch(raw);
     return raw;
@@ -107,6 +121,7 @@ void EngineTree::unindex(EngineObject* object)
 {
     for (auto& child : object->children)
         unindex(child.second.get());
+    m_lastIndexed = m_byPath.end();
     m_byPath.erase(object->path);
 }
 

@@ -48,6 +48,8 @@ public:
     };
 
     EngineTree();
+    EngineTree(const EngineTree&) = delete; // it keeps a place in its own index
+    EngineTree& operator=(const EngineTree&) = delete;
 
     // "/A:a/B:B" -> "/A:a/B": an element whose name equals its type is a singleton.
     static QString normalizePath(const QString& path);
@@ -58,7 +60,8 @@ public:
     EngineObject* find(const QString& path) const;
     const std::map<QString, EngineObject*>& objectsByPath() const { return m_byPath; }
 
-    EngineObject* ensureChild(EngineObject* parent, const QString& type, const QString& name);
+    // The child of that type and name; made when there is none (then *made is set).
+    EngineObject* ensureChild(EngineObject* parent, const QString& type, const QString& name, bool* made = nullptr);
     void setParam(EngineObject* object, const QString& name, const QString& value, bool set,
                   bool external);
     bool deleteObject(const QString& path);
@@ -79,6 +82,8 @@ private:
 
     std::unique_ptr<EngineObject> m_root;
     std::map<QString, EngineObject*> m_byPath;
+    // The last object indexed: objects made in path order go in after it at once.
+    std::map<QString, EngineObject*>::iterator m_lastIndexed = m_byPath.end();
     std::vector<Deletion> m_deletions; // in id order
     int m_lastId = 0;
     bool m_dirty = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 namespace zel::engine {
+
+class EngineModel;
 
 // A large model for trying the library at scale: about `objects` objects
 // (never fewer than one) in wide branches: "/CASE:Generated" holds domains
@@ -13,7 +13,8 @@ struct GeneratedModel
 {
     static constexpr int c_branchWidth = 2000;
 
-    static QString ksl(int objects); // the command text that creates it
+    // Adds it to the model as a command text would, without the text.
+    static void build(EngineModel& model, int objects);
 };
 
 } // namespace zel::engine

@@ -17,16 +17,23 @@ class UpdateTextWriter
 public:
     static QString changesSince(const EngineTree& tree, int since);
     static QString fullState(const EngineTree& tree);
-    // The same as UTF-8, written without an intermediate copy, as it is sent.
+    // The same as UTF-8, written without an intermediate copy, as it is sent;
+    // into `out`, whose memory is used again.
     static std::string changesSinceUtf8(const EngineTree& tree, int since);
+    static void changesSinceUtf8(const EngineTree& tree, int since, std::string& out);
     static std::string fullStateUtf8(const EngineTree& tree);
 
     static QString objectLine(const EngineObject& object);
 
 private:
-    static void writeObjects(const EngineObject& object, int since, std::string& out);
-    static void writeParams(const EngineObject& object, int since, std::string& out);
-    static void writeDeletions(const EngineTree& tree, int since, bool objects, std::string& out);
+    template<typename Out>
+    static void writeChanges(const EngineTree& tree, int since, Out& out);
+    template<typename Out>
+    static void writeObjects(const EngineObject& object, int since, Out& out);
+    template<typename Out>
+    static void writeParams(const EngineObject& object, int since, Out& out);
+    template<typename Out>
+    static void writeDeletions(const EngineTree& tree, int since, bool objects, Out& out);
 };
 
 } // namespace zel::engine

@@ -111,7 +111,8 @@ void EngineSession::handleBlockingRequest(const std::string& code, const QString
         bool ok = false;
         const int since = text.toInt(&ok);
         m_model.tree().commit();
-        reply(UpdateTextWriter::changesSinceUtf8(m_model.tree(), ok ? since : 0), "ENOK", "");
+        UpdateTextWriter::changesSinceUtf8(m_model.tree(), ok ? since : 0, m_answer);
+        reply(m_answer, "ENOK", "");
     } else {
         reply(m_answerer.refreshStatus().text.toLatin1().toStdString(), "ENOK", "");
     }

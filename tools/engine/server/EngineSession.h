@@ -79,6 +79,7 @@ private:
     int m_exitCode = 0;
     qint64 m_exitDeadline = -1; // after "RDYX": wait this long for the library's "XNOW"
     QElapsedTimer m_clock;
+    std::string m_answer; // to a change request: its memory serves the next one
 };
 
 } // namespace zel::engine

@@ -8,19 +8,54 @@
 #include "ModelFile.h"
 #include "Scenario.h"
 
+#include <zel/MemoryPages.h>
 #include <zel/Socket.h>
 #include <zel/ZELProtocol.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <vector>
+
+#include <malloc.h>
 
 using namespace zel::engine;
 
 namespace {
 
 constexpr int usageError = 2;
+
+// Room on the heap for a large model, asked of the system at once and kept:
+// faulting the memory of hundreds of thousands of objects in page by page
+// costs more than making them, most of all on a virtual machine.
+void reserveHeap(std::size_t bytes)
+{
+#if defined(M_TRIM_THRESHOLD) && defined(M_MMAP_THRESHOLD)
+    constexpr std::size_t block = std::size_t(16) << 20; // below the size that malloc maps apart
+    constexpr std::size_t most = std::size_t(1) << 30;
+    bytes = std::min(bytes, most);
+    if (bytes < block)
+        return;
+    mallopt(M_MMAP_THRESHOLD, int(2 * block));
+    mallopt(M_TRIM_THRESHOLD, int(bytes + block)); // freed, the room stays
+    std::vector<void*> blocks;
+    for (std::size_t reserved = 0; reserved < bytes; reserved += block) {
+        void* memory = std::malloc(block);
+        if (!memory)
+            break;
+        zel::fillInPages(memory, block);
+        blocks.push_back(memory);
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        std::free(*it);
+#else
+    (void)bytes;
+#endif
+}
 
 bool readFile(const QString& path, QString* text)
 {
@@ -89,11 +124,16 @@ int main(int argc, char** argv)
     Scenario scenario;
     if (!loadModel(options.modelFile, &definition) || !loadScenario(options.scenarioFile, &scenario))
         return usageError;
+    // A large model takes about this much memory, with its answer to the first change request.
+    constexpr std::size_t bytesPerGeneratedObject = 1024;
+    constexpr std::size_t bytesPerModelByte = 16;
+    const std::size_t modelBytes = options.modelFile.isEmpty() ? 0 : std::size_t(QFileInfo(options.modelFile).size());
+    reserveHeap(std::size_t(options.generatedObjects) * bytesPerGeneratedObject + modelBytes * bytesPerModelByte);
     EngineModel model(definition);
     if (!reportErrors(options.modelFile, model.applyKsl(definition.ksl)))
         return usageError;
     if (options.generatedObjects > 0)
-        model.applyKsl(GeneratedModel::ksl(options.generatedObjects));
+        GeneratedModel::build(model, options.generatedObjects);
     model.tree().commit();
 
     LoopbackListener listener;
