@@ -74,12 +74,7 @@ public:
     // and before a sentinel sent now: all the library has sent by now.
     QStringList commandsSince(int from)
     {
-        QStringList commands;
-        for (const QString& request : requestsBeforeSentinel(*m_traced, api(), from)) {
-            if (request.startsWith(QLatin1String("SKSL ")))
-                commands << request.mid(5).replace(QLatin1String("\\n"), QLatin1String("\n"));
-        }
-        return commands;
+        return commandsBeforeSentinel(*m_traced, api(), from);
     }
 
 private:

@@ -366,12 +366,7 @@ private:
     int requestCount() { return requestsBeforeSentinel(*m_engine, api(), 0).size() + 1; }
     QStringList commandsSince(int from)
     {
-        QStringList commands;
-        for (const QString& request : requestsBeforeSentinel(*m_engine, api(), from)) {
-            if (request.startsWith(QLatin1String("SKSL ")))
-                commands << request.mid(5).replace(QLatin1String("\\n"), QLatin1String("\n"));
-        }
-        return commands;
+        return commandsBeforeSentinel(*m_engine, api(), from);
     }
     bool sendAndWait(const QString& text)
     {

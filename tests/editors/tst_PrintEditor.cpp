@@ -94,17 +94,6 @@ void clickSwitch(SimpleLogicalParamWgt* row)
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
 }
 
-// The command texts the engine received after the first `from` requests, up
-// to now: all the library has sent by now.
-QStringList commandsSince(TracedEngine& engine, RemoteEngineInterface* library, int from)
-{
-    QStringList commands;
-    for (const QString& request : requestsBeforeSentinel(engine, library, from))
-        if (request.startsWith(QLatin1String("SKSL ")))
-            commands << request.mid(5);
-    return commands;
-}
-
 // The message box that opens next, answered with its default button; its text kept.
 struct BoxWatch
 {
@@ -380,7 +369,7 @@ void tst_PrintEditor::saveInDialogWritesThePicture()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("P6\n"));
 
-    const QStringList sent = commandsSince(*m_traced, m_fixture->engine, before);
+    const QStringList sent = commandsBeforeSentinel(*m_traced, m_fixture->engine, before);
     QCOMPARE(sent.size(), 1);
     QVERIFY2(sent[0].startsWith(QLatin1String("HARDCOPY:")), qPrintable(sent[0]));
     QVERIFY2(sent[0].contains(QLatin1String("Hardcopy Filename = ") + picture), qPrintable(sent[0]));
@@ -404,7 +393,7 @@ void tst_PrintEditor::blankNameRefusedAndNothingSent()
     QCOMPARE(box.text, QStringLiteral("Print file name is not specified."));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
-    QCOMPARE(commandsSince(*m_traced, m_fixture->engine, before), QStringList());
+    QCOMPARE(commandsBeforeSentinel(*m_traced, m_fixture->engine, before), QStringList());
 }
 
 ZEL_TEST_MAIN(tst_PrintEditor)

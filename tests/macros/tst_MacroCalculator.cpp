@@ -135,17 +135,6 @@ void retype(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
-// The command texts the engine received after the first `from` requests,
-// up to now: all the library has sent by now.
-QStringList commandsSince(TracedEngine& engine, RemoteEngineInterface* library, int from)
-{
-    QStringList commands;
-    for (const QString& request : requestsBeforeSentinel(engine, library, from))
-        if (request.startsWith(QLatin1String("SKSL ")))
-            commands << request.mid(5);
-    return commands;
-}
-
 } // namespace
 
 class tst_MacroCalculator : public QObject
@@ -180,7 +169,7 @@ private slots:
 
 private:
     QString write(const QString& name, const QString& text);
-    QStringList sent(int from) { return commandsSince(*m_traced, m_fixture->engine, from); }
+    QStringList sent(int from) { return tracedCommandsBeforeSentinel(*m_traced, m_fixture->engine, from); }
     int requestCount();
     void setBeta(bool on);
 

@@ -66,13 +66,23 @@ inline QStringList requestsBeforeSentinel(TracedEngine& engine, RemoteEngineInte
     return requests;
 }
 
-// The command texts among those requests, line feeds restored.
-inline QStringList commandsBeforeSentinel(TracedEngine& engine, RemoteEngineInterface* library, int from)
+// The command texts among those requests, as the trace shows them: line
+// feeds written as "\\n".
+inline QStringList tracedCommandsBeforeSentinel(TracedEngine& engine, RemoteEngineInterface* library, int from)
 {
     QStringList commands;
     for (const QString& request : requestsBeforeSentinel(engine, library, from)) {
         if (request.startsWith(QLatin1String("SKSL ")))
-            commands << request.mid(5).replace(QLatin1String("\\n"), QLatin1String("\n"));
+            commands << request.mid(5);
     }
+    return commands;
+}
+
+// The same, line feeds restored.
+inline QStringList commandsBeforeSentinel(TracedEngine& engine, RemoteEngineInterface* library, int from)
+{
+    QStringList commands = tracedCommandsBeforeSentinel(engine, library, from);
+    for (QString& command : commands)
+        command.replace(QLatin1String("\\n"), QLatin1String("\n"));
     return commands;
 }

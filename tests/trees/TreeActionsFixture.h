@@ -82,12 +82,7 @@ public:
     // The KSL commands the engine received after the first `from` requests.
     QStringList commandsSince(int from)
     {
-        QStringList commands;
-        for (const QString& request : requestsBeforeSentinel(engine, api->engine, from)) {
-            if (request.startsWith(QLatin1String("SKSL ")))
-                commands << request.mid(5);
-        }
-        return commands;
+        return commandsBeforeSentinel(engine, api->engine, from);
     }
 
     bool exists(const QString& path) { return api->engine->doesObjectExist(path); }

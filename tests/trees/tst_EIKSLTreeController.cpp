@@ -75,12 +75,7 @@ void tst_EIKSLTreeController::initTestCase()
 // The command texts the engine received after the first `from` requests.
 QStringList tst_EIKSLTreeController::commandsSince(int from)
 {
-    QStringList commands;
-    for (const QString& request : requestsBeforeSentinel(*m_engine, m_api->engine, from)) {
-        if (request.startsWith(QLatin1String("SKSL ")))
-            commands << request.mid(5);
-    }
-    return commands;
+    return commandsBeforeSentinel(*m_engine, m_api->engine, from);
 }
 
 bool tst_EIKSLTreeController::waitForUpdate(const std::function<void()>& send)
