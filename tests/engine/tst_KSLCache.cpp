@@ -58,7 +58,9 @@ std::vector<QString> pathsByCategory(const KSLCache& cache, const QString& categ
 }
 
 
-// A plain model of the cache: what every update must leave behind.
+// A plain model of the cache: what every update must leave behind. One
+// object stands at a path: a later line whose path meets it, through a "/"
+// in a type or name, is that object, wherever it sits.
 class ModelCache
 {
 public:
@@ -67,6 +69,7 @@ public:
         QString type;
         QString name;
         std::map<QString, std::pair<QString, Status>> parameters;
+        QString parent; // the path of the object it is a child of; for the root itself
     };
 
     ModelCache() { clear(); }
@@ -74,28 +77,24 @@ public:
     void clear()
     {
         objects.clear();
-        objects[QString()] = Object{"ROOT", "ROOT", {}};
+        objects[QString()] = Object{"ROOT", "ROOT", {}, QString()};
     }
     QString child(const QString& parent, const QString& type, const QString& name)
     {
         const bool singleton = name.isEmpty() || name == type;
         const QString path = parent + "/" + type + (singleton ? QString() : ":" + name);
         if (!objects.count(path))
-            objects[path] = Object{type, singleton ? type : name, {}};
+            objects[path] = Object{type, singleton ? type : name, {}, parent};
         return path;
     }
     void deleteObject(QString path)
     {
         while (!path.isEmpty() && objects.count(path)) {
-            for (auto it = objects.begin(); it != objects.end();) {
-                if (it->first == path || it->first.startsWith(path + "/"))
-                    it = objects.erase(it);
-                else
-                    ++it;
-            }
-            path = path.left(path.lastIndexOf('/'));
-            if (!objects.at(path).parameters.empty() || !childrenOf(path).empty())
+            const QString parent = objects.at(path).parent;
+            eraseSubtree(path);
+            if (!objects.at(parent).parameters.empty() || !childrenOf(parent).empty())
                 return;
+            path = parent;
         }
     }
     void deleteParameter(const QString& path, const QString& name)
@@ -109,22 +108,37 @@ public:
     {
         std::vector<QString> out;
         for (const auto& [childPath, object] : objects) {
-            if (childPath.startsWith(path + "/") && !childPath.mid(path.size() + 1).contains('/'))
+            if (!childPath.isEmpty() && object.parent == path)
                 out.push_back(childPath);
         }
         return out;
     }
 
     std::map<QString, Object> objects; // in path order
+
+private:
+    void eraseSubtree(const QString& path)
+    {
+        for (const QString& child : childrenOf(path))
+            eraseSubtree(child);
+        objects.erase(path);
+    }
 };
 
 // Random update texts over a few types and names, many objects under one
 // parent, parameters in any order, deletions and resets: the cache and the
-// model must agree after every update, in every query.
+// model must agree after every update, in every query. With slashes, some
+// types and names hold a "/", so that paths under different parents meet.
 class RandomUpdates
 {
 public:
-    explicit RandomUpdates(unsigned seed) : m_random(seed) {}
+    explicit RandomUpdates(unsigned seed, bool slashes = false) : m_random(seed)
+    {
+        if (slashes) {
+            m_types.push_back("A/B");
+            m_names.insert(m_names.end(), {"a/B", "a/B:b", "b/C:a"});
+        }
+    }
 
     QString next(ModelCache& model, int id)
     {
@@ -211,8 +225,8 @@ private:
     }
 
     std::mt19937 m_random;
-    const std::vector<QString> m_types{"A", "B", "C", "B 2"};
-    const std::vector<QString> m_names{"a", "b", "b 2", "b.x", "B", "a-1"};
+    std::vector<QString> m_types{"A", "B", "C", "B 2"};
+    std::vector<QString> m_names{"a", "b", "b 2", "b.x", "B", "a-1"};
     const std::vector<QString> m_parameters{"x", "y", "z z", "p.1", "Q", "a"};
 };
 
@@ -293,12 +307,16 @@ private slots:
     void objectStateText();
     void queriesByNameAndChildren();
     void listsComeInPathOrder();
+    void slashInATypeOrNameKeepsOneObjectPerPath_data();
+    void slashInATypeOrNameKeepsOneObjectPerPath();
     void malformedTextLeavesTheCacheUnchanged_data();
     void malformedTextLeavesTheCacheUnchanged();
     void malformedFirstTextLeavesTheCacheEmpty_data();
     void malformedFirstTextLeavesTheCacheEmpty();
+    void agreesWithAPlainModelOverRandomUpdates_data();
     void agreesWithAPlainModelOverRandomUpdates();
     void largeTreesFillEmptyAndFillAgain();
+    void largeTreesWhosePathsMeetThroughASlash();
 };
 
 void tst_KSLCache::startsWithTheRootOnly()
@@ -562,6 +580,67 @@ void tst_KSLCache::listsComeInPathOrder()
     apply(cache, "1\n[STATE]\nB:b\nEND\nB:a\nEND\nA:z\nB:Z\nEND\nB:\nx=SX;1\nEND\nEND\nB:b 2\nx=SX;1\nEND");
     QVERIFY(pathsByType(cache, "B") == (std::vector<QString>{"/A:z/B", "/A:z/B:Z", "/B:a", "/B:b", "/B:b 2"}));
     QCOMPARE(cache.getObjectName("/A:z/B"), QStringLiteral("B"));
+
+    // "/T:a/B" is a sibling of "/T:a", not its child: its descendants sort between.
+    KSLCache slashed(c_categories);
+    apply(slashed, "1\n[STATE]\nT:a\nU:x\nEND\nEND\nT:a/B\nV:x\nEND\nEND");
+    std::vector<QString> named;
+    slashed.getObjectPathsByName("x", named);
+    QVERIFY(named == (std::vector<QString>{"/T:a/B/V:x", "/T:a/U:x"}));
+}
+
+// A "/" in a type or name can give an object the path of one under another
+// parent: that path stays one object's, the first one's, which takes the
+// later lines' parameters, and one deletion removes it.
+void tst_KSLCache::slashInATypeOrNameKeepsOneObjectPerPath_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("afterDeletion");
+
+    const QString typeFirst = "A/B:\nz=SX;1\nEND\nA:\nB:\ny=SX;2\nEND\nEND";
+    const QString meeting = "[] ROOT ROOT\n[/A] A A\n[/A/B] A/B A/B\n  y=12;2\n  z=12;1\n";
+    QTest::newRow("type with a slash, first text") << QString() << typeFirst << "/A/B" << meeting
+                                                     << "[] ROOT ROOT\n[/A] A A\n";
+    QTest::newRow("type with a slash, later update")
+        << "C:c\nEND" << typeFirst << "/A/B" << "[] ROOT ROOT\n[/A] A A\n[/A/B] A/B A/B\n  y=12;2\n  z=12;1\n[/C:c] C c\n"
+        << "[] ROOT ROOT\n[/A] A A\n[/C:c] C c\n";
+    QTest::newRow("type with a slash, after the child it meets")
+        << QString() << "A:\nB:\ny=SX;2\nEND\nEND\nA/B:\nz=SX;1\nEND" << "/A/B"
+        << "[] ROOT ROOT\n[/A] A A\n[/A/B] B B\n  y=12;2\n  z=12;1\n" << "[] ROOT ROOT\n";
+    QTest::newRow("name with a slash, first text")
+        << QString() << "T:a/B\nz=SX;1\nEND\nT:a\nB:\ny=SX;2\nEND\nEND" << "/T:a/B"
+        << "[] ROOT ROOT\n[/T:a] T a\n[/T:a/B] T a/B\n  y=12;2\n  z=12;1\n" << "[] ROOT ROOT\n[/T:a] T a\n";
+    QTest::newRow("name with a slash, later update, after the child it meets")
+        << "C:c\nEND" << "T:a\nB:\ny=SX;2\nEND\nEND\nT:a/B\nz=SX;1\nEND" << "/T:a/B"
+        << "[] ROOT ROOT\n[/C:c] C c\n[/T:a] T a\n[/T:a/B] B B\n  y=12;2\n  z=12;1\n" << "[] ROOT ROOT\n[/C:c] C c\n";
+}
+
+void tst_KSLCache::slashInATypeOrNameKeepsOneObjectPerPath()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, state);
+    QFETCH(QString, deleted);
+    QFETCH(QString, expected);
+    QFETCH(QString, afterDeletion);
+
+    KSLCache cache(c_categories);
+    if (!before.isEmpty())
+        apply(cache, "1\n[STATE]\n" + before);
+    apply(cache, "2\n[STATE]\n" + state);
+    QCOMPARE(dump(cache), "id 2\n" + expected);
+    std::vector<QString> ofType;
+    const QString type = cache.getObjectType(deleted);
+    cache.getObjectPathsByType(type, ofType);
+    QCOMPARE(int(std::count(ofType.begin(), ofType.end(), deleted)), 1);
+
+    apply(cache, "3\n[DEL OBJS]\n" + deleted);
+    QCOMPARE(dump(cache), "id 3\n" + afterDeletion);
+    QVERIFY(!cache.doesObjectExist(deleted));
+    apply(cache, "4\n[DEL OBJS]\n" + deleted); // nothing is left at that path
+    QCOMPARE(dump(cache), "id 4\n" + afterDeletion);
 }
 
 void tst_KSLCache::malformedTextLeavesTheCacheUnchanged_data()
@@ -626,12 +705,20 @@ void tst_KSLCache::malformedFirstTextLeavesTheCacheEmpty()
     QCOMPARE(dump(cache), QStringLiteral("id 14\n[] ROOT ROOT\n[/B:b] B b\n  q=12;9\n"));
 }
 
+void tst_KSLCache::agreesWithAPlainModelOverRandomUpdates_data()
+{
+    QTest::addColumn<bool>("slashes");
+    QTest::newRow("plain names") << false;
+    QTest::newRow("types and names holding a slash") << true;
+}
+
 void tst_KSLCache::agreesWithAPlainModelOverRandomUpdates()
 {
+    QFETCH(bool, slashes);
     for (unsigned seed = 1; seed <= 12; ++seed) {
         KSLCache cache(c_categories);
         ModelCache model;
-        RandomUpdates updates(seed);
+        RandomUpdates updates(seed, slashes);
         for (int id = 1; id <= 60; ++id) {
             const QString text = updates.next(model, id);
             QString error;
@@ -675,6 +762,48 @@ void tst_KSLCache::largeTreesFillEmptyAndFillAgain()
         apply(cache, QString::number(3 * round + 2) + "\n[RESET]\n[STATE]\nA:a\nx=SX;1\nEND");
         QCOMPARE(dump(cache), QStringLiteral("id %1\n[] ROOT ROOT\n[/A:a] A a\n  x=12;1\n").arg(3 * round + 2));
         apply(cache, QString::number(3 * round + 3) + "\n[RESET]");
+    }
+}
+
+// Many objects whose paths meet, over the large blocks of a large tree: each
+// part's vector is also named by a part whose name holds its "/", before or
+// after it, in a first text and in a later one.
+void tst_KSLCache::largeTreesWhosePathsMeetThroughASlash()
+{
+    constexpr int parts = 20000;
+    const auto part = [](int i) { return QStringLiteral("PART:p%1").arg(i, 5, 10, QLatin1Char('0')); };
+    QString nested;
+    QString slashed;
+    for (int i = 0; i < parts; ++i) {
+        nested += QStringLiteral("\n%1\nx=SX;%2\nVECTOR:v\ny=SX;%2\nEND\nEND").arg(part(i)).arg(i);
+        slashed += QStringLiteral("\n%1/VECTOR:v\nz=SX;%2\nEND").arg(part(i)).arg(i);
+    }
+
+    for (const bool nestedFirst : {true, false}) {
+        for (const bool firstText : {true, false}) {
+            KSLCache cache(c_categories);
+            if (!firstText)
+                apply(cache, "1\n[STATE]\nC:c\nEND");
+            const QString text = nestedFirst ? nested + slashed : slashed + nested;
+            apply(cache, "2\n[STATE]" + text);
+
+            std::vector<QString> paths;
+            cache.getChildObjectPaths(QString(), paths);
+            QCOMPARE(int(paths.size()), (nestedFirst ? parts : 2 * parts) + (firstText ? 0 : 1));
+            QCOMPARE(int(pathsByType(cache, "VECTOR").size()), nestedFirst ? parts : 0);
+            QCOMPARE(int(pathsByType(cache, "PART").size()), nestedFirst ? parts : 2 * parts);
+            for (const int i : {0, parts / 2, parts - 1}) {
+                const QString vector = "/" + part(i) + "/VECTOR:v";
+                QCOMPARE(cache.getParamValue(vector, "y"), QString::number(i));
+                QCOMPARE(cache.getParamValue(vector, "z"), QString::number(i));
+                cache.getChildObjectPaths("/" + part(i), paths);
+                QCOMPARE(int(paths.size()), nestedFirst ? 1 : 0);
+            }
+            paths.clear();
+            cache.getObjectPathsByName("v", paths);
+            QCOMPARE(int(paths.size()), nestedFirst ? parts : 0);
+            QVERIFY(std::is_sorted(paths.begin(), paths.end()));
+        }
     }
 }
 

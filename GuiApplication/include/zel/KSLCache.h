@@ -18,6 +18,7 @@ struct KSLUpdateSection;
 // The client-side mirror of the engine's object tree: typed, named objects
 // with parameters, kept up to date from the engine's update texts and indexed
 // by path, type and category so that queries need not ask the engine.
+// It serves one thread, its reads included: its lists are put in order when first read.
 class ZELGUIAPPLICATION_EXPORT KSLCache : public KSLQueryInterface, private zel::NonCopyable
 {
 public:

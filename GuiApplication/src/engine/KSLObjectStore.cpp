@@ -41,6 +41,11 @@ bool sameText(QStringView a, QStringView b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
+bool holdsSlash(QStringView text)
+{
+    return std::find(text.begin(), text.end(), QLatin1Char('/')) != text.end();
+}
+
 std::size_t textBytes(std::uint32_t size)
 {
     return std::size_t(size) * sizeof(QChar);
@@ -84,6 +89,7 @@ void KSLObjectStore::clear()
     std::fill(std::begin(m_recentTypes), std::end(m_recentTypes), c_noName);
     m_pending.clear();
     m_pendingInOrder = true;
+    m_slashInNames = false;
     m_slots = nullptr;
     m_slotCount = 0;
     m_objectCount = 0;
@@ -251,7 +257,10 @@ KSLObjectStore::Node* KSLObjectStore::child(Node* parent, QStringView type, QStr
     }
     const QStringView path(m_pathBuffer.data(), qsizetype(size));
     const std::uint32_t hash = hashText(path);
-    if (!comesAfterAll(parent->children, path)) { // else it is new: spares a look into the index
+    // A path after all of the parent's children is new, unless a "/" in a
+    // type or name lets an object elsewhere have it: the path stays one object's.
+    m_slashInNames = m_slashInNames || holdsSlash(type) || holdsSlash(name);
+    if (m_slashInNames || !comesAfterAll(parent->children, path)) {
         if (Node* existing = findSlot(path, hash))
             return existing;
     }
@@ -397,6 +406,18 @@ KSLObjectStore::Nodes KSLObjectStore::inPathOrder(NodeList& list, IndexField fie
         list.ordered = items.size;
     }
     return Nodes{items.begin(), items.end()};
+}
+
+std::vector<const KSLObjectStore::Node*> KSLObjectStore::objectsSortedByPath() const
+{
+    std::vector<const Node*> objects{m_root};
+    objects.reserve(m_objectCount);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        for (const Node* child : anyOrderChildren(objects[i]))
+            objects.push_back(child);
+    }
+    std::sort(objects.begin(), objects.end(), pathLess);
+    return objects;
 }
 
 KSLObjectStore::Nodes KSLObjectStore::anyOrderChildren(const Node* node) const

@@ -122,7 +122,8 @@ public:
     Nodes objectsOfType(QStringView type) const;
     // Every object, the root first, in path order: depth first, except that
     // an object's descendants wait for the siblings that extend its name with
-    // a character before "/" (as "T:a 2" after "T:a").
+    // a character before "/" (as "T:a 2" after "T:a"). Once a type or a name
+    // has held a "/", the objects are put in order by their whole paths.
     template<typename Function>
     void forEachObjectInPathOrder(Function function) const;
 
@@ -171,6 +172,7 @@ private:
     void compact(NodeList& list, IndexField field) const;
     Nodes inPathOrder(NodeList& list, IndexField field) const;
     Texts& textsOf(const Node* node) const;
+    std::vector<const Node*> objectsSortedByPath() const;
 
     // Open addressing over the objects, by path.
     struct Slot
@@ -209,12 +211,20 @@ private:
     static constexpr std::size_t c_recentNames = 64;
     RecentName m_recentNames[c_recentNames];
     std::vector<QChar> m_pathBuffer;
+    // A type or name has held a "/" since the last clear: the path of an
+    // object under one parent may then be that of one under another.
+    bool m_slashInNames = false;
     mutable std::unordered_map<const Node*, Texts> m_texts;
 };
 
 template<typename Function>
 void KSLObjectStore::forEachObjectInPathOrder(Function function) const
 {
+    if (m_slashInNames) {
+        for (const Node* node : objectsSortedByPath())
+            function(node);
+        return;
+    }
     // The siblings whose descendants are still to come: each one's name
     // extends the one's below it, so the top's descendants come first.
     struct Level
