@@ -14,14 +14,17 @@
 #include <zel/SimpleLogicalParamWgt.h>
 #include <zel/UnitSystemTypes.h>
 
+#include <QComboBox>
 #include <QFontDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -100,6 +103,22 @@ protected:
     void createBaseFileDialog() override {}
 };
 
+// A configuration store that applies the stored style whenever the options
+// change, as an application does.
+class StyleApplyingStore : public ConfigStoreBase
+{
+public:
+    void follow(PreferencesDialogBase& dialog)
+    {
+        QObject::connect(&dialog, &PreferencesDialogBase::optionsChanged, this, [this] {
+            setAppStyle(PreferencesIF::instance()->getPrefValue(QStringLiteral("Style"), false));
+        });
+    }
+
+protected:
+    void createBaseFileDialog() override {}
+};
+
 QPushButton* button(QWidget& dialog, const char* name)
 {
     return dialog.findChild<QPushButton*>(QLatin1String(name));
@@ -108,6 +127,11 @@ QPushButton* button(QWidget& dialog, const char* name)
 ComboParamWgt* combo(QWidget& dialog, const QString& name)
 {
     return dialog.findChild<ComboParamWgt*>(name);
+}
+
+ComboParamWgt* styleCombo(QWidget& dialog)
+{
+    return dialog.findChild<QFrame*>("Appearance")->findChild<ComboParamWgt*>();
 }
 
 QStringList treeTexts(QTreeWidget* tree)
@@ -179,6 +203,10 @@ private slots:
 
     void styleEntries_data();
     void styleEntries();
+    void styleEntriesBesideTheStartStyle_data();
+    void styleEntriesBesideTheStartStyle();
+    void styleComesBackFromWindowsClassic_data();
+    void styleComesBackFromWindowsClassic();
 
 private:
     QStringList commandsSince(int from);
@@ -756,7 +784,8 @@ void tst_PreferencesDialogBase::styleEntries_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("offered");
 
-    QTest::newRow("Linux") << QStringList{"Windows", "Fusion"} << QStringList{"Windows Classic"};
+    // This program runs with Fusion, which leads the list where the factory has it.
+    QTest::newRow("Linux") << QStringList{"Windows", "Fusion"} << QStringList{"Fusion", "Windows Classic"};
     QTest::newRow("old Windows") << QStringList{"WindowsXP", "Windows", "Motif"}
                                  << QStringList{"Windows", "Windows Classic", "Motif"};
     QTest::newRow("Vista alone") << QStringList{"WindowsVista"} << QStringList{"Windows"};
@@ -775,6 +804,107 @@ void tst_PreferencesDialogBase::styleEntries()
     TestOptionsDialog dialog;
     zel::OptionStyles::setKeySource({});
     QCOMPARE(dialog.findChild<QFrame*>("Appearance")->findChild<ComboParamWgt*>()->getValueList(), offered);
+}
+
+void tst_PreferencesDialogBase::styleEntriesBesideTheStartStyle_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("startStyle"); // the object name of the style the application started with
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("shown"); // when no style is stored
+
+    QTest::newRow("Qt 5 on Linux") << QStringList{"Windows", "Fusion"} << "fusion"
+                                   << QStringList{"Fusion", "Windows Classic"} << "Fusion";
+    QTest::newRow("started in the classic look")
+        << QStringList{"Windows", "Fusion"} << "windows" << QStringList{"Windows Classic"} << "Windows Classic";
+    QTest::newRow("an entry stands for the start style")
+        << QStringList{"WindowsXP", "Windows", "Motif"} << "windowsxp"
+        << QStringList{"Windows", "Windows Classic", "Motif"} << "Windows";
+    QTest::newRow("a plug-in style") << QStringList{"Windows", "Fusion", "Breeze"} << "breeze"
+                                     << QStringList{"Breeze", "Windows Classic"} << "Breeze";
+    QTest::newRow("a key in lower case") << QStringList{"windowsvista", "Windows", "Fusion"} << "windowsvista"
+                                         << QStringList{"windowsvista", "Windows Classic"} << "windowsvista";
+    QTest::newRow("a style the factory does not make")
+        << QStringList{"Windows", "Fusion"} << "" << QStringList{"Windows Classic"} << "";
+}
+
+void tst_PreferencesDialogBase::styleEntriesBesideTheStartStyle()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, startStyle);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, shown);
+
+    QCOMPARE(zel::OptionStyles::entriesFor(keys, startStyle), offered);
+    QCOMPARE(zel::OptionStyles::entryForStyle(startStyle, keys), shown);
+    if (!shown.isEmpty()) // applying the entry shown brings back the start style
+        QCOMPARE(zel::OptionStyles::keyFor(shown, keys).toLower(), startStyle);
+}
+
+void tst_PreferencesDialogBase::styleComesBackFromWindowsClassic_data()
+{
+    QTest::addColumn<QString>("way"); // a defaults button, or the list
+
+    QTest::newRow("Tarvo Defaults") << "tarvoDefaultsButton";
+    QTest::newRow("Quillex Defaults") << "quillexDefaultsButton";
+    QTest::newRow("the list") << "list";
+}
+
+// With the keys Qt 5 reports on Linux, from nothing stored to the classic look and back.
+void tst_PreferencesDialogBase::styleComesBackFromWindowsClassic()
+{
+    QFETCH(QString, way);
+
+    QCOMPARE(QApplication::style()->objectName(), QStringLiteral("fusion")); // the style this program starts with
+    const auto fusionAgain = qScopeGuard([] { QApplication::setStyle(QStringLiteral("Fusion")); });
+    const QStringList qt5Keys{"Windows", "Fusion"};
+    zel::OptionStyles::setKeySource([qt5Keys] { return qt5Keys; });
+    const auto factoryKeys = qScopeGuard([] { zel::OptionStyles::setKeySource({}); });
+    StyleApplyingStore store;
+    preferences().setPrefValue("Style", QString());
+
+    const auto showAppearance = [](TestOptionsDialog& dialog) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.setCurrentPanel("Appearance");
+        auto* box = styleCombo(dialog)->findChild<QComboBox*>();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+    };
+
+    {
+        TestOptionsDialog dialog;
+        store.follow(dialog);
+        ComboParamWgt* style = styleCombo(dialog);
+        QCOMPARE(style->getValueList(), (QStringList{"Fusion", "Windows Classic"}));
+        QCOMPARE(style->getDisplayValue(), QStringLiteral("Fusion"));
+        showAppearance(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(style->findChild<QComboBox*>(), Qt::Key_Down);
+        QCOMPARE(style->getValue(), QStringLiteral("Windows Classic"));
+        QTest::mouseClick(button(dialog, "okButton"), Qt::LeftButton);
+    }
+    QCOMPARE(preferences().getPrefValue("Style", false), QStringLiteral("Windows Classic"));
+    QCOMPARE(QApplication::style()->objectName(), QStringLiteral("windows"));
+
+    // Opened again in the classic look: the start style is still offered.
+    TestOptionsDialog dialog;
+    store.follow(dialog);
+    ComboParamWgt* style = styleCombo(dialog);
+    QCOMPARE(style->getValueList(), (QStringList{"Fusion", "Windows Classic"}));
+    QCOMPARE(style->getDisplayValue(), QStringLiteral("Windows Classic"));
+    showAppearance(dialog);
+    if (QTest::currentTestFailed())
+        return;
+    if (way == "list")
+        QTest::keyClick(style->findChild<QComboBox*>(), Qt::Key_Up);
+    else
+        QTest::mouseClick(button(dialog, way.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(style->getDisplayValue(), QStringLiteral("Fusion"));
+    QTest::mouseClick(button(dialog, "okButton"), Qt::LeftButton);
+    QCOMPARE(preferences().getPrefValue("Style", false), QStringLiteral("Fusion"));
+    QCOMPARE(QApplication::style()->objectName(), QStringLiteral("fusion"));
 }
 
 ZEL_TEST_MAIN(tst_PreferencesDialogBase)

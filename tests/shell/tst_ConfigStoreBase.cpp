@@ -4,6 +4,7 @@
 #include "ChildRun.h"
 
 #include "core/LabelWidth.h"
+#include "preferences/OptionStyles.h"
 
 #include <zel/ConfigStoreBase.h>
 #include <zel/Error.h>
@@ -17,6 +18,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -93,6 +95,7 @@ private slots:
     void iconForType();
     void fontSettersSignal();
     void copyrightMessage();
+    void appStyleKeepsTheStartStyleOnOffer(); // first to change the style
     void appStyleFallsBackToCurrentStyle();
     void fontMetricsMeasureTheReferenceText();
     void fontMetricsTellFixedWidth();
@@ -461,6 +464,19 @@ void tst_ConfigStoreBase::appStyleFallsBackToCurrentStyle()
     m_store->setAppStyle("Windows Classic");
     QCOMPARE(QApplication::style()->objectName(), QString("windows"));
     m_store->setAppStyle("Fusion");
+    QCOMPARE(QApplication::style()->objectName(), QString("fusion"));
+}
+
+// An application that applies a stored "Windows Classic" at start-up, before
+// any options dialog: the options still offer the style it started with.
+void tst_ConfigStoreBase::appStyleKeepsTheStartStyleOnOffer()
+{
+    QCOMPARE(QApplication::style()->objectName(), QString("fusion"));
+    m_store->setAppStyle("Windows Classic");
+    QCOMPARE(QApplication::style()->objectName(), QString("windows"));
+    QCOMPARE(zel::OptionStyles::startEntry(), QString("Fusion"));
+    QVERIFY(zel::OptionStyles::entriesFor(QStyleFactory::keys(), zel::OptionStyles::startStyle()).contains("Fusion"));
+    m_store->setAppStyle(zel::OptionStyles::startEntry());
     QCOMPARE(QApplication::style()->objectName(), QString("fusion"));
 }
 

@@ -63,8 +63,8 @@ protected:
     virtual void doSetPreferredValuesFromWidgets() = 0;
     // May append "key = value" settings for the engine, and text sent after them.
     virtual void doApply(QStringList& settings, QString& extraText) = 0;
-    virtual void doUseTarvoDefaults(); // after the family's mouse preset was set
-    virtual void doUseQXDefaults(); // after the host application's mouse preset was set
+    virtual void doUseTarvoDefaults(); // after the family's preset was set
+    virtual void doUseQXDefaults(); // after the host application's preset was set
 
     void keyPressEvent(QKeyEvent* event) override; // F1 shows the current page's help
 
@@ -97,7 +97,7 @@ private:
     // Frame (PreferencesDialogBase.cpp).
     QFrame* addBuiltInPage(int index, int margin, int spacing);
     void layOutFrame();
-    void setMousePreset(const std::array<const char*, 9>& functions);
+    void setPreset(const std::array<const char*, 9>& mouseFunctions);
 
     // Built-in pages (PreferencesDialogPages.cpp).
     void buildCommonPage();

@@ -1,7 +1,10 @@
 #include "preferences/OptionStyles.h"
 
+#include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,28 +18,28 @@ struct Entry
     std::vector<const char*> keys; // any of them offers the entry
 };
 
+const Entry c_entries[] = {
+    {"Windows", {"WindowsVista", "WindowsXP"}},
+    {"Windows Classic", {"Windows"}},
+    {"Motif", {"Motif"}},
+    {"SGI", {"SGI"}},
+    {"Platinum", {"Platinum"}},
+    {"CDE", {"CDE"}},
+    {"Plastique", {"Plastique"}},
+    {"Cleanlooks", {"Cleanlooks"}},
+};
+
 KeySource& keySource()
 {
     static KeySource source;
     return source;
 }
 
-} // namespace
-
-QStringList entriesFor(const QStringList& styleKeys)
+// The entries of the fixed list whose keys are there.
+QStringList fixedEntriesFor(const QStringList& styleKeys)
 {
-    static const Entry entries[] = {
-        {"Windows", {"WindowsVista", "WindowsXP"}},
-        {"Windows Classic", {"Windows"}},
-        {"Motif", {"Motif"}},
-        {"SGI", {"SGI"}},
-        {"Platinum", {"Platinum"}},
-        {"CDE", {"CDE"}},
-        {"Plastique", {"Plastique"}},
-        {"Cleanlooks", {"Cleanlooks"}},
-    };
     QStringList offered;
-    for (const Entry& entry : entries) {
+    for (const Entry& entry : c_entries) {
         for (const char* key : entry.keys) {
             if (styleKeys.contains(QLatin1String(key), Qt::CaseSensitive)) {
                 offered << QLatin1String(entry.name);
@@ -45,6 +48,61 @@ QStringList entriesFor(const QStringList& styleKeys)
         }
     }
     return offered;
+}
+
+} // namespace
+
+QStringList entriesFor(const QStringList& styleKeys, const QString& startStyle)
+{
+    QStringList offered = fixedEntriesFor(styleKeys);
+    const QString start = entryForStyle(startStyle, styleKeys);
+    if (!start.isEmpty() && !offered.contains(start))
+        offered.prepend(start);
+    return offered;
+}
+
+QString keyFor(const QString& name, const QStringList& styleKeys)
+{
+    if (name == QLatin1String("Windows Classic"))
+        return QStringLiteral("Windows");
+    if (name == QLatin1String("Windows")) {
+        if (styleKeys.contains(QLatin1String("WindowsVista")))
+            return QStringLiteral("WindowsVista");
+        if (styleKeys.contains(QLatin1String("WindowsXP")))
+            return QStringLiteral("WindowsXP");
+        return QStringLiteral("Windows");
+    }
+    if (name == QLatin1String("Motif Plus"))
+        return QStringLiteral("Motif");
+    return name;
+}
+
+QString entryForStyle(const QString& style, const QStringList& styleKeys)
+{
+    if (style.isEmpty())
+        return QString();
+    // Qt names a style after its key in lower case ("fusion").
+    const auto key = std::find_if(styleKeys.cbegin(), styleKeys.cend(), [&style](const QString& candidate) {
+        return candidate.compare(style, Qt::CaseInsensitive) == 0;
+    });
+    if (key == styleKeys.cend())
+        return QString();
+    for (const QString& entry : fixedEntriesFor(styleKeys)) {
+        if (keyFor(entry, styleKeys) == *key)
+            return entry;
+    }
+    return *key;
+}
+
+QString startStyle()
+{
+    static const QString style = QApplication::style()->objectName();
+    return style;
+}
+
+QString startEntry()
+{
+    return entryForStyle(startStyle(), keys());
 }
 
 void setKeySource(KeySource source)

@@ -1,5 +1,6 @@
 #include <zel/PreferencesDialogBase.h>
 
+#include "preferences/OptionStyles.h"
 #include "preferences/PreferenceKeys.h"
 #include "preferences/RemoteHostUse.h"
 
@@ -304,25 +305,27 @@ void PreferencesDialogBase::cancel()
     reject();
 }
 
-// --- Mouse presets -----------------------------------------------------------
+// --- Presets -----------------------------------------------------------------
 
-void PreferencesDialogBase::setMousePreset(const std::array<const char*, 9>& functions)
+// The mouse functions given, and the style the application started with.
+void PreferencesDialogBase::setPreset(const std::array<const char*, 9>& mouseFunctions)
 {
     for (std::size_t button = 0; button < m_mouseButtons.size(); ++button) {
-        m_mouseButtons[button]->setValue(QLatin1String(functions[button]));
+        m_mouseButtons[button]->setValue(QLatin1String(mouseFunctions[button]));
         setForceUpdateOf(keys::c_mouseButtons[button]);
     }
+    m_style->setValue(zel::OptionStyles::startEntry());
 }
 
 void PreferencesDialogBase::useTarvoDefaults()
 {
-    setMousePreset(c_tarvoPreset);
+    setPreset(c_tarvoPreset);
     doUseTarvoDefaults();
 }
 
 void PreferencesDialogBase::useQXDefaults()
 {
-    setMousePreset(c_quillexPreset);
+    setPreset(c_quillexPreset);
     doUseQXDefaults();
 }
 

@@ -29,7 +29,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -178,7 +177,8 @@ void PreferencesDialogBase::buildAppearancePage()
     QFrame* page = addBuiltInPage(1, 0, 4);
     m_style = new ComboParamWgt(false, page, nullptr, QString(), false);
     m_style->setLabel(zel::QUserMsg("GUI Style"));
-    m_style->setValuePairList(translatedPairs(zel::OptionStyles::entriesFor(zel::OptionStyles::keys())));
+    m_style->setValuePairList(translatedPairs(
+        zel::OptionStyles::entriesFor(zel::OptionStyles::keys(), zel::OptionStyles::startStyle())));
     pageLayout(page)->addWidget(m_style);
 
     m_appFontButton = addFontRow(page, "Font");
@@ -289,7 +289,7 @@ void PreferencesDialogBase::setWidgetsToPreferred()
     m_temporaryDirectory->setValue(preferences.getPrefValue(keys::c_temporaryDirectory, false));
     QString style = preferences.getPrefValue(keys::c_style, false);
     if (style.isEmpty())
-        style = QApplication::style()->objectName();
+        style = zel::OptionStyles::startEntry();
     m_style->setValue(style);
     m_appFont = loadFont(preferences, c_appFontKeys);
     updateFont();

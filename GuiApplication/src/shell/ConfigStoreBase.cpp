@@ -7,6 +7,7 @@
 #include "core/StoreImages.h"
 #include "core/StoreTextFont.h"
 #include "files/StoreFileDialog.h"
+#include "preferences/OptionStyles.h"
 #include "preferences/RemoteHostUse.h"
 
 #include <zel/Directory.h>
@@ -29,24 +30,6 @@ constexpr const char* c_labelWidthVariable = "ZEL_OVERRIDE_LABEL_WIDTH";
 [[noreturn]] void throwRegistryError(const char* text)
 {
     throw zel::internal::error("ConfigStoreBase", "baseInstance", text, 4);
-}
-
-// Qt's style-factory key for a style name the applications use.
-QString styleKeyFor(const QString& name)
-{
-    const QStringList keys = QStyleFactory::keys();
-    if (name == QLatin1String("Windows Classic"))
-        return QStringLiteral("Windows");
-    if (name == QLatin1String("Windows")) {
-        if (keys.contains(QLatin1String("WindowsVista")))
-            return QStringLiteral("WindowsVista");
-        if (keys.contains(QLatin1String("WindowsXP")))
-            return QStringLiteral("WindowsXP");
-        return QStringLiteral("Windows");
-    }
-    if (name == QLatin1String("Motif Plus"))
-        return QStringLiteral("Motif");
-    return name;
 }
 
 } // namespace
@@ -249,8 +232,10 @@ void ConfigStoreBase::setWorkingDirectory(const QString& dir)
 
 void ConfigStoreBase::setAppStyle(const QString& name)
 {
-    QString key = styleKeyFor(name);
-    if (!QStyleFactory::keys().contains(key))
+    zel::OptionStyles::startStyle(); // remembered before the first change: the options offer it again
+    const QStringList keys = QStyleFactory::keys();
+    QString key = zel::OptionStyles::keyFor(name, keys);
+    if (!keys.contains(key))
         key = QApplication::style()->objectName();
     QApplication::setStyle(key);
 }
