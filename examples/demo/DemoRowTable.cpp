@@ -54,7 +54,7 @@ ParamWgt* withPath(ParamWgt* row, const QString& objectPath)
 const QList<Entry>& table()
 {
     static const QList<Entry> entries{
-        {c_contour, QStringLiteral("Visible"), Kind::Logical, {}, {}},
+        {c_contour, QStringLiteral("Visibility"), Kind::Logical, {}, {}},
         {c_contour, QStringLiteral("Variable"), Kind::Variable, {}, {}},
         {c_contour, QStringLiteral("Colour Map"), Kind::ColourMap, {}, {}},
         {c_contour, QStringLiteral("Colour Scale"), Kind::Radio,
