@@ -35,6 +35,16 @@ const QStringList c_chartParameters{
     QStringLiteral("Legend Position"), QStringLiteral("Line Colours"),
 };
 
+// The words of the parameters the chart reads; any other word gives a line
+// chart, a linear axis or a legend below the canvas. The chart object's rows
+// offer only these (DemoRowTable.cpp).
+const QString c_line = QStringLiteral("Line");
+const QString c_histogram = QStringLiteral("Histogram");
+const QString c_on = QStringLiteral("On");
+const QString c_off = QStringLiteral("Off");
+const QString c_legendInside = QStringLiteral("Inside");
+const QString c_noLegend = QStringLiteral("None");
+
 // A data file: a header of column names, then rows of numbers separated by
 // commas; the first column is x (or the bin edges), an empty cell is missing.
 struct ChartColumns {
@@ -85,6 +95,23 @@ std::size_t presentCount(const std::vector<float>& values)
 }
 
 } // namespace
+
+QStringList DemoChartPage::chartTypes()
+{
+    return {c_line, c_histogram};
+}
+
+QStringList DemoChartPage::logScaleValues()
+{
+    return {c_on, c_off};
+}
+
+QStringList DemoChartPage::legendPositions()
+{
+    // The four sides are the plot's own words for a legend beside the canvas.
+    return {QStringLiteral("Right"), QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Bottom"),
+            c_legendInside, c_noLegend};
+}
 
 DemoChartPage::DemoChartPage(EngineInterface* engine, QWidget* parent)
     : QWidget(parent)
@@ -179,16 +206,16 @@ void DemoChartPage::showChart(const QString& path)
         m_plot->setTitle(zel::QUserMsg("No data in \"%1\"").arg(values[QStringLiteral("Data File")].toStdString()));
         return;
     }
-    const bool histogram = values[QStringLiteral("Chart Type")] == QLatin1String("Histogram");
+    const bool histogram = values[QStringLiteral("Chart Type")] == c_histogram;
     m_plot->setChartType(histogram ? Plot::HistogramChart : Plot::LineChart);
     m_plot->setTitle(values[QStringLiteral("Chart Title")]);
     m_plot->setXLabel(values[QStringLiteral("X Label")]);
     m_plot->setYLabel(values[QStringLiteral("Y Label")]);
-    m_plot->setYAxisScaling(values[QStringLiteral("Log Scale")] != QLatin1String("On"));
+    m_plot->setYAxisScaling(values[QStringLiteral("Log Scale")] != c_on);
 
     const QString legend = values[QStringLiteral("Legend Position")];
-    m_plot->showLegend(legend != QLatin1String("None"));
-    if (legend == QLatin1String("Inside"))
+    m_plot->showLegend(legend != c_noLegend);
+    if (legend == c_legendInside)
         m_plot->setLegendInside(QStringLiteral("Right"), QStringLiteral("Top"), QRectF(0, 0, 0.35, 0.2));
     else
         m_plot->setLegendOutside(legend, QStringLiteral("Center"));

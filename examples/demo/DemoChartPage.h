@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QStringList>
 #include <QWidget>
 
 class EngineInterface;
@@ -23,6 +24,11 @@ public:
 
     // Adds the page as a workspace tab and File > Export Chart... to the window's File menu.
     static DemoChartPage* addTo(QMainWindow* window, EngineInterface* engine, DemoWorkspaces* workspaces);
+
+    // The values the chart reads, in the order the chart object's rows offer them.
+    static QStringList chartTypes();      // a line chart, or a histogram
+    static QStringList logScaleValues();  // a logarithmic y axis, or a linear one
+    static QStringList legendPositions(); // beside the canvas, inside it, or no legend
 
     Plot* plot() const { return m_plot; }
     QString chartPath() const; // the CHART object shown

@@ -1,5 +1,6 @@
 #include "DemoRowTable.h"
 
+#include "DemoChartPage.h"
 #include "DemoFrameRows.h"
 #include "DemoColouringRows.h"
 #include "DemoNumberRows.h"
@@ -54,7 +55,7 @@ ParamWgt* withPath(ParamWgt* row, const QString& objectPath)
 const QList<Entry>& table()
 {
     static const QList<Entry> entries{
-        {c_contour, QStringLiteral("Visible"), Kind::Logical, {}, {}},
+        {c_contour, QStringLiteral("Visibility"), Kind::Logical, {}, {}},
         {c_contour, QStringLiteral("Variable"), Kind::Variable, {}, {}},
         {c_contour, QStringLiteral("Colour Map"), Kind::ColourMap, {}, {}},
         {c_contour, QStringLiteral("Colour Scale"), Kind::Radio,
@@ -90,6 +91,10 @@ const QList<Entry>& table()
         {QStringLiteral("ISOSURFACE"), QStringLiteral("Colour Variable"), Kind::VariableRange, {},
          {DemoColouring::rangeGroupParameters()}},
         {QStringLiteral("ISOSURFACE"), QStringLiteral("Colour"), Kind::Colour, {}, {}},
+        // Only the words the chart page reads: it takes any other for its fallback.
+        {QStringLiteral("CHART"), QStringLiteral("Chart Type"), Kind::Combo, DemoChartPage::chartTypes(), {}},
+        {QStringLiteral("CHART"), QStringLiteral("Log Scale"), Kind::Combo, DemoChartPage::logScaleValues(), {}},
+        {QStringLiteral("CHART"), QStringLiteral("Legend Position"), Kind::Combo, DemoChartPage::legendPositions(), {}},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Hardcopy Filename"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
          QStringLiteral("Print File")},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Working Directory"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},

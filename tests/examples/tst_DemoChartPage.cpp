@@ -3,10 +3,14 @@
 // The demo's Chart page against the stand-in engine with the demo's model:
 // it plots the CHART objects from the demo's data files, re-plots when the
 // engine's update changes the shown object, and exports the chart as a PNG.
+// The chart object's editor offers the values the chart reads.
 #include "DemoChartPage.h"
+#include "DemoEngineWindow.h"
 #include "EngineInterfaceFixture.h"
 
+#include <zel/ComboParamWgt.h>
 #include <zel/HistogramItem.h>
+#include <zel/ParamPanel.h>
 #include <zel/Plot.h>
 #include <zel/PlotCurveItem.h>
 
@@ -14,9 +18,11 @@
 #include <qwt_plot.h>
 #include <qwt_scale_engine.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +39,38 @@ int itemCount(const Plot& plot, int rtti)
     return plot.qwtPlot()->itemList(rtti).size();
 }
 
+// What the plot shows for a chart parameter, in the parameter's own words.
+QString plotted(const Plot& plot, const QString& parameter)
+{
+    if (parameter == QLatin1String("Chart Type"))
+        return itemCount(plot, QwtPlotItem::Rtti_PlotHistogram) > 0 ? QStringLiteral("Histogram")
+                                                                    : QStringLiteral("Line");
+    if (parameter == QLatin1String("Log Scale"))
+        return dynamic_cast<const QwtLogScaleEngine*>(plot.qwtPlot()->axisScaleEngine(QwtPlot::yLeft))
+                   ? QStringLiteral("On")
+                   : QStringLiteral("Off");
+    if (!plot.legend() || plot.legend()->isHidden())
+        return QStringLiteral("None");
+    static const QStringList positions{"Left", "Right", "Bottom", "Top", "Inside"};
+    return positions.value(plot.legendPosition());
+}
+
+// Picks the entry showing `text` in the row's drop-down with the mouse.
+bool choose(ComboParamWgt* row, const QString& text)
+{
+    auto* combo = row->findChild<QComboBox*>();
+    const int index = combo ? combo->findText(text) : -1;
+    if (index < 0)
+        return false;
+    combo->showPopup();
+    if (!QTest::qWaitFor([combo] { return combo->view()->isVisible(); }))
+        return false;
+    const QPoint centre = combo->view()->visualRect(combo->view()->model()->index(index, 0)).center();
+    QTest::mouseMove(combo->view()->viewport(), centre);
+    QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, centre);
+    return QTest::qWaitFor([combo] { return !combo->view()->isVisible(); });
+}
+
 } // namespace
 
 class tst_DemoChartPage : public QObject
@@ -41,6 +79,8 @@ class tst_DemoChartPage : public QObject
 
 private slots:
     void plotsTheChartObjectsAndFollowsTheEngine();
+    void choiceRowsOfferWhatTheChartReads_data();
+    void choiceRowsOfferWhatTheChartReads();
 };
 
 void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
@@ -99,6 +139,50 @@ void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
             inlet += image.pixelColor(x, y) == QColor(0, 90, 200) ? 1 : 0;
     QVERIFY(inlet > 50);
     QVERIFY(!page.exportChart(dir.filePath(QStringLiteral("missing/chart.png"))));
+}
+
+void tst_DemoChartPage::choiceRowsOfferWhatTheChartReads_data()
+{
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("chart type") << "Chart Type" << QStringList{"Line", "Histogram"};
+    QTest::newRow("log scale") << "Log Scale" << QStringList{"On", "Off"};
+    QTest::newRow("legend position") << "Legend Position"
+                                     << QStringList{"Right", "Left", "Top", "Bottom", "Inside", "None"};
+}
+
+// The chart object's editor offers these parameters as drop-downs of the
+// values the chart reads, and nothing else: each one chosen and applied
+// shows on the Chart page's plot.
+void tst_DemoChartPage::choiceRowsOfferWhatTheChartReads()
+{
+    QFETCH(QString, parameter);
+    QFETCH(QStringList, values);
+    ZEL_RUN_IN_CHILD();
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    const QString chart = QStringLiteral("/CHART:Convergence");
+    QVERIFY(f.openEditor(chart));
+    auto* page = f.window.findChild<DemoChartPage*>();
+    QVERIFY(page);
+    QTRY_COMPARE(page->chartPath(), chart);
+
+    auto* row = f.window.objectParams()->panel()->findChild<ComboParamWgt*>(parameter);
+    QVERIFY2(row, "not a choice row");
+    QCOMPARE(row->getValueList(), values);
+    auto* combo = row->findChild<QComboBox*>();
+    QVERIFY(combo && !combo->isEditable());
+    QCOMPARE(combo->currentText(), f.engine->getObjectParamValueByPath(chart, parameter));
+
+    for (const QString& value : values) {
+        row = f.window.objectParams()->panel()->findChild<ComboParamWgt*>(parameter);
+        QVERIFY(choose(row, value));
+        QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(f.engine->getObjectParamValueByPath(chart, parameter), value);
+        QTRY_COMPARE(plotted(*page->plot(), parameter), value);
+    }
 }
 
 ZEL_TEST_MAIN(tst_DemoChartPage)

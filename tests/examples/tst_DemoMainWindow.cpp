@@ -517,10 +517,10 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     const QString objectRows =
         QStringLiteral("Domain = All Domains\nLocations = /VECTOR VARIABLE:Velocity\nOverlay Variables = Temperature\n");
     QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Linear\n" + objectRows + groupLines
-                                      + "User Range = On\nVariable = Pressure\nVisible = On\n");
+                                      + "User Range = On\nVariable = Pressure\nVisibility = On\n");
 
     ParamPanel* panel = params->panel();
-    auto* visible = panel->findChild<SimpleLogicalParamWgt*>(QStringLiteral("Visible"));
+    auto* visible = panel->findChild<SimpleLogicalParamWgt*>(QStringLiteral("Visibility"));
     auto* colours = panel->findChild<RadioButtonParamWgt*>(QStringLiteral("Colour Scale"));
     auto* group = panel->findChild<ParamWgtGroup*>(QStringLiteral("User Range"));
     QVERIFY(visible && colours && group);
@@ -538,11 +538,11 @@ void tst_DemoMainWindow::rowKindsAndSwitchableGroup()
     GroupCheck* check = group->findChild<GroupCheck*>();
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
     QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Logarithmic\n" + objectRows
-                                      + "User Range = Off\nVariable = Pressure\nVisible = On\n");
+                                      + "User Range = Off\nVariable = Pressure\nVisibility = On\n");
     QVERIFY(!clipBelow->isEnabled());
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
     QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Logarithmic\n" + objectRows + groupLines
-                                      + "User Range = On\nVariable = Pressure\nVisible = On\n");
+                                      + "User Range = On\nVariable = Pressure\nVisibility = On\n");
 }
 
 // The vector's bounds and profile in float rows with the vector's units: at

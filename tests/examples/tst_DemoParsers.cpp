@@ -171,7 +171,7 @@ void tst_DemoParsers::rowKinds_data()
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<int>("kind");
 
-    QTest::newRow("logical") << "CONTOUR" << "Visible" << int(DemoRows::Kind::Logical);
+    QTest::newRow("logical") << "CONTOUR" << "Visibility" << int(DemoRows::Kind::Logical);
     QTest::newRow("radio") << "CONTOUR" << "Colour Scale" << int(DemoRows::Kind::Radio);
     QTest::newRow("two lists") << "CONTOUR" << "Domain" << int(DemoRows::Kind::TwoLists);
     QTest::newRow("variable") << "CONTOUR" << "Variable" << int(DemoRows::Kind::Variable);
@@ -185,8 +185,8 @@ void tst_DemoParsers::rowKinds_data()
     QTest::newRow("picking") << "CONTOUR" << "Locations" << int(DemoRows::Kind::Picking);
     QTest::newRow("objects of a category") << "CONTOUR" << "Overlay Variables" << int(DemoRows::Kind::ObjectList);
     QTest::newRow("unlisted parameter") << "CONTOUR" << "Min" << int(DemoRows::Kind::Text);
-    QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visible" << int(DemoRows::Kind::Text);
-    QTest::newRow("names match exactly") << "CONTOUR" << "visible" << int(DemoRows::Kind::Text);
+    QTest::newRow("same name, other type") << "SCALAR VARIABLE" << "Visibility" << int(DemoRows::Kind::Text);
+    QTest::newRow("names match exactly") << "CONTOUR" << "visibility" << int(DemoRows::Kind::Text);
 }
 
 void tst_DemoParsers::rowKinds()

@@ -19,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -54,6 +55,7 @@ class tst_DemoSavePicture : public QObject
 
 private slots:
     void savePictureWritesThroughTheEngine();
+    void relativePictureNameLandsInTheWorkingDirectory();
     void sessionFilesArePickedForMacros();
 };
 
@@ -96,6 +98,52 @@ void tst_DemoSavePicture::savePictureWritesThroughTheEngine()
     QVERIFY(file.readAll().startsWith("P6\n"));
     QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
                  picture);
+}
+
+// A picture named without a folder is written in the HARDCOPY object's
+// working directory, not where the engine was started (for the demo, the
+// user's checkout). The engine and the demo run in folders of their own, so
+// that the dialog's check of the name, made where the demo runs, does not
+// count as the engine's writing.
+void tst_DemoSavePicture::relativePictureNameLandsInTheWorkingDirectory()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QDir folders(root.path());
+    for (const char* folder : {"config", "engine", "demo", "pictures"})
+        QVERIFY(folders.mkpath(QLatin1String(folder)));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.filePath("config")));
+    QVERIFY(QDir::setCurrent(folders.filePath("engine")));
+    DemoFixture f; // the engine starts in "engine"
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QDir::setCurrent(folders.filePath("demo")));
+    QTRY_COMPARE(f.engine->countObjectsByType(QStringLiteral("HARDCOPY")), 1);
+    const QString pictures = folders.filePath("pictures");
+    f.engine->sendKSL("HARDCOPY:\n  Working Directory = " + pictures + "\nEND\n");
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Working Directory")),
+                 pictures);
+    QTRY_VERIFY(f.engine->isIdle());
+
+    ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
+        if (auto* name = dialog->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename")))
+            name->setValue(QStringLiteral("pump.png"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    QAction* savePicture = fileMenuEntry(f.window, QStringLiteral("Save &Picture..."));
+    QVERIFY(savePicture);
+    savePicture->trigger();
+    QVERIFY(answerer.answered());
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
+                 QStringLiteral("pump.png"));
+
+    const QString picture = QDir(pictures).filePath(QStringLiteral("pump.png"));
+    QTRY_VERIFY(QFileInfo(picture).size() > 0);
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("P6\n"));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(QDir(folders.filePath("engine")).entryList(QDir::Files), QStringList());
 }
 
 // The macro runner asks the application's dialog for a "Play Session" file.

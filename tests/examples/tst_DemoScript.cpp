@@ -25,7 +25,7 @@ const QString s_colourMaps = QStringLiteral("COLOUR MAP: Greyscale\n  Default = 
 const QString s_contour = QStringLiteral("CONTOUR: Pressure Contour\n  Clip Above = Off\n  Clip Below = On\n"
                                          "  Colour Map = Rainbow\n  Colour Scale = Linear\n  Domain = All Domains\n  Locations = /VECTOR VARIABLE:Velocity\n"
                                          "  Max = 101325\n  Min = 0\n  Overlay Variables = Temperature\n"
-                                         "  User Range = On\n  Variable = Pressure\n  Visible = On\n"
+                                         "  User Range = On\n  Variable = Pressure\n  Visibility = On\n"
                                          "  ISOSURFACE: Wall Surface\n    Colour = 1.0, 0.5, 0.0\n    Colour Map = Rainbow\n"
                                          "    Colour Range = Global\n    Colour Scale = Linear\n    Colour Variable = Enthalpy\n"
                                          "    Colour Variable Boundary Values = Hybrid\n    Max = 1\n    Min = 0\n  END\nEND\n");

@@ -12,10 +12,12 @@
 #include "DemoMainWindow.h"
 #include "DemoWorkspaces.h"
 #include "ObjectParamsView.h"
+#include "ObjectTreeView.h"
 
 #include <zel/KSLEditor.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/KSLObjectSelector.h>
+#include <zel/KSLObjectTree.h>
 #include <zel/ListParamWgt.h>
 #include <zel/ListWidget.h>
 #include <zel/RemoteEngineInterface.h>
@@ -28,6 +30,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -69,6 +73,26 @@ struct DemoFixture : DemoEngineWindow
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(list()->header()->sectionViewportPosition(1) + 5, rect.center().y()));
     }
+    // A click on the box of the item's first column, as the user aims it.
+    static void clickBox(QTreeWidget* view, QTreeWidgetItem* item)
+    {
+        view->scrollToItem(item);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualItemRect(item);
+        option.rect.setRight(view->header()->sectionViewportPosition(0) + view->header()->sectionSize(0) - 1);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    }
+    // The names of the parameters the object cache holds for the object.
+    QStringList parameterNames(const QString& path) const
+    {
+        QStringList names;
+        for (const auto& parameter : engine->getObjectParamsByPath(path, EngineInterface::Cache))
+            names << parameter.first;
+        return names;
+    }
     QTabWidget* tabs() const { return window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs")); }
     QStringList tabTexts() const
     {
@@ -87,6 +111,8 @@ class tst_DemoWorkspaces : public QObject
 
 private slots:
     void objectsListFiltersCreatesAndDeletes();
+    void contourBoxShowsAndSwitchesItsVisibility_data();
+    void contourBoxShowsAndSwitchesItsVisibility();
     void commandEditorTabClosesComesBackAndFloats();
 };
 
@@ -144,6 +170,53 @@ void tst_DemoWorkspaces::objectsListFiltersCreatesAndDeletes()
     QTest::mouseClick(f.listParam()->getDeleteButton(), Qt::LeftButton);
     QTRY_VERIFY(!f.row(QStringLiteral("Cut")));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/PLANE:Cut")));
+}
+
+void tst_DemoWorkspaces::contourBoxShowsAndSwitchesItsVisibility_data()
+{
+    // The words each view writes for a shown and a hidden object.
+    QTest::addColumn<bool>("inTree");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("hidden");
+    QTest::newRow("objects list") << false << "1" << "0";
+    QTest::newRow("object tree") << true << "On" << "Off";
+}
+
+// The contour's box, in the Objects list and in the tree, reads the
+// parameter the engine holds and a click switches that same parameter: the
+// contour keeps its parameters, none is added.
+void tst_DemoWorkspaces::contourBoxShowsAndSwitchesItsVisibility()
+{
+    QFETCH(bool, inTree);
+    QFETCH(QString, shown);
+    QFETCH(QString, hidden);
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    const QString contour = QStringLiteral("/CONTOUR:Pressure Contour");
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_VERIFY(f.row(QStringLiteral("Pressure Contour")) && tree->itemForPath(contour));
+    QTRY_VERIFY(f.engine->isIdle());
+    QTreeWidget* view = inTree ? static_cast<QTreeWidget*>(tree->view()) : f.list();
+    const auto item = [&]() -> QTreeWidgetItem* {
+        return inTree ? tree->itemForPath(contour) : f.row(QStringLiteral("Pressure Contour"));
+    };
+    view->scrollToItem(item()); // the tree's boxes come with the rows' first paint
+    const QStringList names = f.parameterNames(contour);
+    QCOMPARE(f.engine->getObjectParamValueByPath(contour, QStringLiteral("Visibility")), QStringLiteral("On"));
+    QTRY_COMPARE(item()->checkState(0), Qt::Checked);
+
+    DemoFixture::clickBox(view, item());
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(contour, QStringLiteral("Visibility")), hidden);
+    QTRY_VERIFY(f.engine->isIdle());
+    QTRY_COMPARE(item()->checkState(0), Qt::Unchecked);
+    QCOMPARE(f.parameterNames(contour), names);
+
+    DemoFixture::clickBox(view, item());
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(contour, QStringLiteral("Visibility")), shown);
+    QTRY_COMPARE(item()->checkState(0), Qt::Checked);
+    QCOMPARE(f.parameterNames(contour), names);
 }
 
 void tst_DemoWorkspaces::commandEditorTabClosesComesBackAndFloats()

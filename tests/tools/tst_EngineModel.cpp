@@ -3,7 +3,9 @@
 #include "EngineModel.h"
 #include "GeneratedModel.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +47,8 @@ private slots:
     void applyKsl_data();
     void applyKsl();
     void printWritesAPlaceholderPicture();
+    void printPlacesRelativeNamesInTheWorkingDirectory_data();
+    void printPlacesRelativeNamesInTheWorkingDirectory();
     void readSessionAppliesTheFile();
     void normalizePath_data();
     void normalizePath();
@@ -201,7 +205,55 @@ void tst_EngineModel::printWritesAPlaceholderPicture()
     const QString unwritable = dir.filePath("missing/shot.png");
     QCOMPARE(model.applyKsl("HARDCOPY:\n  Hardcopy Filename = " + unwritable + "\nEND\n>print"),
              QStringList{"line 4: cannot write the picture \"" + unwritable + "\""});
-    QCOMPARE(model.actions().count(">print"), 3);
+    // A relative name in a working directory that is not there: the error names the whole path.
+    QCOMPARE(model.applyKsl("HARDCOPY:\n  Hardcopy Filename = shot.png\n  Working Directory = "
+                            + dir.filePath("missing") + "\nEND\n>print"),
+             QStringList{"line 5: cannot write the picture \"" + dir.filePath("missing/shot.png") + "\""});
+    QCOMPARE(model.actions().count(">print"), 4);
+}
+
+void tst_EngineModel::printPlacesRelativeNamesInTheWorkingDirectory_data()
+{
+    // "ROOT" stands for a fresh folder holding "cwd" (the engine's current
+    // directory), "work", "work/pictures" and "elsewhere".
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("workingDirectory");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("relative name") << "shot.png" << "ROOT/work" << "work/shot.png";
+    QTest::newRow("relative name with a folder") << "pictures/shot.png" << "ROOT/work" << "work/pictures/shot.png";
+    QTest::newRow("absolute name") << "ROOT/elsewhere/shot.png" << "ROOT/work" << "elsewhere/shot.png";
+    QTest::newRow("no working directory") << "shot.png" << "" << "cwd/shot.png";
+}
+
+// A relative picture name is taken in "/HARDCOPY"'s working directory, not
+// in wherever the engine was started; without one, in the engine's own.
+void tst_EngineModel::printPlacesRelativeNamesInTheWorkingDirectory()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, workingDirectory);
+    QFETCH(QString, written);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    for (const char* folder : {"cwd", "work/pictures", "elsewhere"})
+        QVERIFY(QDir(root.path()).mkpath(QLatin1String(folder)));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(root.filePath("cwd")));
+    const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+    fileName.replace("ROOT", root.path());
+    workingDirectory.replace("ROOT", root.path());
+
+    EngineModel model;
+    QCOMPARE(model.applyKsl("HARDCOPY:\n  Hardcopy Filename = " + fileName + "\n  Working Directory = "
+                            + workingDirectory + "\nEND\n>print"),
+             QStringList());
+    QFile file(root.filePath(written));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
+    QVERIFY(file.readAll().startsWith("P6\n8 8\n255\n"));
+    QStringList pictures; // every picture written anywhere in the folder
+    for (const char* folder : {"cwd", "work", "work/pictures", "elsewhere"})
+        for (const QString& name : QDir(root.filePath(folder)).entryList(QDir::Files))
+            pictures << QLatin1String(folder) + QLatin1Char('/') + name;
+    QCOMPARE(pictures, QStringList{written});
 }
 
 void tst_EngineModel::readSessionAppliesTheFile()

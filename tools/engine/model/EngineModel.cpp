@@ -2,6 +2,7 @@
 
 #include "KslCommandParser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -153,17 +154,23 @@ void EngineModel::applyAction(const KslStatement& s, QStringList& errors)
 
 // The engine has no viewer: ">print" writes a small grey placeholder picture
 // (a binary PPM, whatever the extension) at "/HARDCOPY"'s file name, when set.
+// A relative name is taken in the object's "Working Directory"; without one,
+// in the engine's current directory.
 void EngineModel::writeHardcopy(int line, QStringList& errors)
 {
     const EngineObject* hardcopy = m_tree.find(QStringLiteral("/HARDCOPY"));
-    QString fileName;
-    if (hardcopy) {
-        const auto name = hardcopy->params.find(QStringLiteral("Hardcopy Filename"));
-        if (name != hardcopy->params.end())
-            fileName = name->second.value.trimmed();
-    }
+    const auto parameter = [hardcopy](const QString& name) {
+        if (!hardcopy)
+            return QString();
+        const auto found = hardcopy->params.find(name);
+        return found == hardcopy->params.end() ? QString() : found->second.value.trimmed();
+    };
+    QString fileName = parameter(QStringLiteral("Hardcopy Filename"));
     if (fileName.isEmpty())
         return; // an action like any other
+    const QString directory = parameter(QStringLiteral("Working Directory"));
+    if (!directory.isEmpty())
+        fileName = QDir(directory).filePath(fileName); // an absolute name stays as it is
     constexpr int c_side = 8;
     QByteArray picture = QByteArrayLiteral("P6\n8 8\n255\n");
     picture.append(QByteArray(c_side * c_side * 3, char(0x80)));
