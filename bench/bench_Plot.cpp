@@ -1,6 +1,8 @@
 // The chart, offscreen: handing a curve of a million points to addLine; a
-// replot into a 1200 x 800 image of 100,000 points in 10,000 runs and of one
-// 500,000-point curve; and a replot that fits an inside legend of 50 entries.
+// replot into a 1200 x 800 image of 100,000 points in 10,000 runs, of one
+// 500,000-point curve and of a filled 100,000-bin histogram with a missing
+// value in every 100 bins, on a linear and on a logarithmic value axis; and a
+// replot that fits an inside legend of 50 entries.
 #include "WidgetBenchMain.h"
 
 #include <zel/Plot.h>
@@ -75,6 +77,43 @@ void replotOfHalfAMillionPoints(benchmark::State& state)
     replotCurve(state, 500'000, 0);
 }
 BENCHMARK(replotOfHalfAMillionPoints)->Unit(benchmark::kMillisecond);
+
+void replotHistogram(benchmark::State& state, bool linear)
+{
+    constexpr int bins = 100'000;
+    QStringList edges;
+    QStringList values;
+    for (int i = 0; i <= bins; ++i)
+        edges << QString::number(i);
+    for (int i = 0; i < bins; ++i)
+        values << (i % 100 == 99 ? QString::number(double(kMissing)) : QString::number(1.5 + std::sin(i * 0.001)));
+    Plot plot;
+    plot.resize(1200, 800);
+    plot.setChartType(Plot::HistogramChart);
+    plot.setYAxisScaling(linear);
+    Plot::ChartLineProperties properties;
+    properties.binEdges = edges.join(QLatin1Char(' '));
+    properties.binValues = values.join(QLatin1Char(' '));
+    properties.fill = true;
+    plot.addLine(QStringLiteral("histogram"), {}, {}, properties);
+    plot.setAutoScale();
+    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        printInto(plot, image);
+    state.counters["bins"] = bins;
+}
+
+void replotOfAHistogram(benchmark::State& state)
+{
+    replotHistogram(state, true);
+}
+BENCHMARK(replotOfAHistogram)->Unit(benchmark::kMillisecond);
+
+void replotOfAHistogramOnALogAxis(benchmark::State& state)
+{
+    replotHistogram(state, false);
+}
+BENCHMARK(replotOfAHistogramOnALogAxis)->Unit(benchmark::kMillisecond);
 
 void replotFittingAnInsideLegend(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 // Pixel checks on charts rendered into images.
 #include <qwt_scale_map.h>
+#include <qwt_transform.h>
 
 #include <QColor>
 #include <QImage>
@@ -19,6 +20,16 @@ inline QImage whiteImage(int width, int height)
 inline QwtScaleMap scaleMap(double scaleFrom, double scaleTo, double pixelFrom, double pixelTo)
 {
     QwtScaleMap map;
+    map.setScaleInterval(scaleFrom, scaleTo);
+    map.setPaintInterval(pixelFrom, pixelTo);
+    return map;
+}
+
+// The same over a base-10 logarithmic scale; both scale ends must be above 0.
+inline QwtScaleMap logScaleMap(double scaleFrom, double scaleTo, double pixelFrom, double pixelTo)
+{
+    QwtScaleMap map;
+    map.setTransformation(new QwtLogTransform);
     map.setScaleInterval(scaleFrom, scaleTo);
     map.setPaintInterval(pixelFrom, pixelTo);
     return map;

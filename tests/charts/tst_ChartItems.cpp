@@ -6,17 +6,23 @@
 #include "charts/HistogramOutline.h"
 
 #include <qwt_graphic.h>
+#include <qwt_plot.h>
 
 #include <QPainter>
 #include <QtTest>
 
+#include <cfloat>
+
 #include "ChartImage.h"
+#include "PlotFixture.h"
 
 using zel::test::inkIn;
 using zel::test::isWhite;
 using zel::test::pixelsNear;
 
 namespace {
+
+constexpr double kMissing = FLT_MAX; // the chart's missing-value marker
 
 // Bins 0..3 across 10..290 pixels, values 0..5 from 190 (bottom) up to 10.
 const QwtScaleMap kXMap = zel::test::scaleMap(0, 3, 10, 290);
@@ -50,6 +56,27 @@ HistogramItem* histogram(const QString& edges, const QString& values, HistogramI
     return item;
 }
 
+// The first and last row of the column holding ink, and how many of its pixels do (-1s: none).
+struct ColumnInk {
+    int first = -1;
+    int last = -1;
+    int count = 0;
+};
+
+ColumnInk columnInk(const QImage& image, int x)
+{
+    ColumnInk ink;
+    for (int y = 0; y < image.height(); ++y) {
+        if (isWhite(image, x, y))
+            continue;
+        if (ink.first < 0)
+            ink.first = y;
+        ink.last = y;
+        ++ink.count;
+    }
+    return ink;
+}
+
 } // namespace
 
 using Polygons = QVector<QPolygon>;
@@ -59,6 +86,8 @@ class tst_ChartItems : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { zel::test::useDejaVuFonts(); }
+
     void binsFromTexts_data();
     void binsFromTexts();
     void mismatchedCountsKeepTheBins();
@@ -66,12 +95,16 @@ private slots:
     void boundingRectReachesTheBaseline_data();
     void boundingRectReachesTheBaseline();
     void settersAnnounceOnlyChanges();
+    void logValueAxisBarsStandOnItsLowerEnd_data();
+    void logValueAxisBarsStandOnItsLowerEnd();
 
     void outlinePolygons_data();
     void outlinePolygons();
     void outlineStrokeSkipsTheBaseline();
     void filledOutlineIsTranslucent();
     void emptyBinsDrawNoStrayLines();
+    void binsTheValueAxisCannotShowDrawNothing_data();
+    void binsTheValueAxisCannotShowDrawNothing();
     void touchingBarsOfOneSideKeepAGap_data();
     void touchingBarsOfOneSideKeepAGap();
     void horizontalBarsRiseAlongX();
@@ -148,6 +181,11 @@ void tst_ChartItems::boundingRectReachesTheBaseline_data()
                                                       << QRectF(4, 0, 2, 2);
     QTest::newRow("one horizontal bar") << int(HistogramItem::HorizontalBars) << "4 6" << "2" << 0.0
                                         << QRectF(0, 4, 2, 2);
+    // The marker as the chart's callers write it: six significant digits.
+    QTest::newRow("a missing value stays out") << int(HistogramItem::FilledOutline) << "0 1 2 3" << "1 3.40282e+38 2"
+                                               << 0.0 << QRectF(0, 0, 3, 2);
+    QTest::newRow("a missing last bin stays out") << int(HistogramItem::VerticalBars) << "0 1 2 3" << "1 2 inf"
+                                                  << 0.0 << QRectF(0, 0, 2, 2);
 }
 
 void tst_ChartItems::boundingRectReachesTheBaseline()
@@ -194,6 +232,69 @@ void tst_ChartItems::settersAnnounceOnlyChanges()
     QCOMPARE(item.changes, 7);
 }
 
+void tst_ChartItems::logValueAxisBarsStandOnItsLowerEnd_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<double>>("values");
+    const std::pair<const char*, HistogramItem::HistogramType> types[] = {
+        {"filled outline", HistogramItem::FilledOutline}, {"bars", HistogramItem::VerticalBars}};
+    for (const auto& [name, type] : types) {
+        QTest::addRow("values between 0.01 and 0.3, %s", name) << int(type) << QList<double>{0.012, 0.05, 0.3, 0.02};
+        QTest::addRow("a bin of 0 among positive ones, %s", name) << int(type) << QList<double>{0.02, 0, 0.3, 0.012};
+    }
+}
+
+void tst_ChartItems::logValueAxisBarsStandOnItsLowerEnd()
+{
+    QFETCH(int, type);
+    QFETCH(QList<double>, values);
+    auto plot = zel::test::shownPlot();
+    QVERIFY(plot);
+    plot->setChartType(Plot::HistogramChart);
+    plot->setYAxisScaling(false);
+    Plot::ChartLineProperties properties = zel::test::lineProperties(0);
+    properties.binEdges = QStringLiteral("0 1 2 3 4");
+    QStringList valueTexts;
+    for (double value : values)
+        valueTexts << QString::number(value);
+    properties.binValues = valueTexts.join(QLatin1Char(' '));
+    properties.fill = true;
+    plot->addLine(QStringLiteral("h"), {}, {}, properties);
+    auto* item = dynamic_cast<HistogramItem*>(plot->plotItem(QStringLiteral("h")));
+    QVERIFY(item);
+    item->setHistogramType(HistogramItem::HistogramType(type));
+    plot->setBinIntervals(properties.binEdges, -1);
+    plot->setAutoScale();
+    plot->replot();
+
+    const auto [lower, upper] = plot->getYAxisRanges();
+    QVERIFY2(lower >= 0.001f && lower <= 0.01f, qPrintable(QString::number(double(lower))));
+    QVERIFY(upper >= 0.3f);
+
+    // The item alone, in the canvas's maps, on an image reaching well below the canvas.
+    const QwtScaleMap xMap = plot->qwtPlot()->canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = plot->qwtPlot()->canvasMap(QwtPlot::yLeft);
+    const QSize canvas = plot->qwtPlot()->canvas()->size();
+    QImage image = zel::test::whiteImage(canvas.width(), canvas.height() + 100);
+    {
+        QPainter painter(&image);
+        item->draw(&painter, xMap, yMap, QRectF(image.rect()));
+    }
+    const int bottom = qRound(yMap.transform(lower));
+    QVERIFY2(bottom < canvas.height() && bottom > canvas.height() - 10, qPrintable(QString::number(bottom)));
+    for (int i = 0; i < values.size(); ++i) {
+        const ColumnInk ink = columnInk(image, qRound(xMap.transform(i + 0.5)));
+        const QString where = QStringLiteral("bin %1: ink %2..%3").arg(i).arg(ink.first).arg(ink.last);
+        if (values.at(i) <= 0.0) {
+            QVERIFY2(ink.count == 0, qPrintable(where));
+            continue;
+        }
+        const int top = qRound(yMap.transform(values.at(i)));
+        QVERIFY2(qAbs(ink.first - top) <= 2 && qAbs(ink.last - bottom) <= 2, qPrintable(where));
+        QVERIFY2(ink.count == ink.last - ink.first + 1, qPrintable(where)); // no break in the bar
+    }
+}
+
 void tst_ChartItems::outlinePolygons_data()
 {
     QTest::addColumn<QList<double>>("values");
@@ -216,6 +317,10 @@ void tst_ChartItems::outlinePolygons_data()
     QTest::newRow("below the baseline")
         << QList<double>{-1}
         << Polygons{QPolygon({QPoint(px(0), py(-1)), QPoint(px(1), py(-1)), QPoint(px(1), b), QPoint(px(0), b)})};
+    QTest::newRow("a missing value splits the outline")
+        << QList<double>{1, kMissing, 2}
+        << Polygons{QPolygon({QPoint(px(0), py(1)), QPoint(px(1), py(1)), QPoint(px(1), b), QPoint(px(0), b)}),
+                    QPolygon({QPoint(px(2), py(2)), QPoint(px(3), py(2)), QPoint(px(3), b), QPoint(px(2), b)})};
 }
 
 void tst_ChartItems::outlinePolygons()
@@ -262,6 +367,68 @@ void tst_ChartItems::emptyBinsDrawNoStrayLines()
     const QImage image = render(*item);
     QCOMPARE(inkIn(image, QRect(0, 0, px(2) - 1, 200)), 0);
     QVERIFY(inkIn(image, QRect(px(2), 0, px(3) - px(2) + 1, 200)) > 0);
+}
+
+void tst_ChartItems::binsTheValueAxisCannotShowDrawNothing_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<double>("middle"); // the value of the middle of three bins
+    const std::pair<const char*, HistogramItem::HistogramType> types[] = {
+        {"vertical bars", HistogramItem::VerticalBars},
+        {"horizontal bars", HistogramItem::HorizontalBars},
+        {"filled outline", HistogramItem::FilledOutline},
+        {"outline", HistogramItem::Outline}};
+    for (const auto& [name, type] : types) {
+        QTest::addRow("%s: missing value", name) << int(type) << false << kMissing;
+        QTest::addRow("%s: infinite value", name) << int(type) << false << qInf();
+        QTest::addRow("%s: missing value on a log axis", name) << int(type) << true << kMissing;
+        QTest::addRow("%s: 0 on a log axis", name) << int(type) << true << 0.0;
+        QTest::addRow("%s: below 0 on a log axis", name) << int(type) << true << -1.0;
+    }
+}
+
+void tst_ChartItems::binsTheValueAxisCannotShowDrawNothing()
+{
+    QFETCH(int, type);
+    QFETCH(bool, logarithmic);
+    QFETCH(double, middle);
+    auto item = std::make_unique<HistogramItem>(QStringLiteral("h"));
+    item->setPen(QPen(Qt::blue, 1));
+    item->setHistogramType(HistogramItem::HistogramType(type));
+    item->setBinInfo(QList<double>{0, 1, 2, 3}, QList<double>{2, middle, 3});
+
+    // Values 0..5 (linear) or 0.1..10 (log) over 190..10 pixels, or over 10..290 for horizontal bars.
+    const bool horizontal = type == HistogramItem::HorizontalBars;
+    const double from = logarithmic ? 0.1 : 0.0;
+    const double to = logarithmic ? 10.0 : 5.0;
+    const double pixelFrom = horizontal ? 10 : 190;
+    const double pixelTo = horizontal ? 290 : 10;
+    const QwtScaleMap valueMap = logarithmic ? zel::test::logScaleMap(from, to, pixelFrom, pixelTo)
+                                             : zel::test::scaleMap(from, to, pixelFrom, pixelTo);
+    const QwtScaleMap binMap = horizontal ? zel::test::scaleMap(0, 3, 190, 10) : kXMap;
+    const QImage image = horizontal ? render(*item, valueMap, binMap) : render(*item, binMap, valueMap);
+
+    // The band of a bin across the value axis, inset pixels in from its edges.
+    const auto band = [&](int bin, int inset, int valueFrom, int valueTo) {
+        const int a = qRound(binMap.transform(bin)) + (horizontal ? -inset : inset);
+        const int b = qRound(binMap.transform(bin + 1)) + (horizontal ? inset : -inset);
+        const int low = std::min(valueFrom, valueTo);
+        const int high = std::max(valueFrom, valueTo);
+        return horizontal ? QRect(low, std::min(a, b), high - low + 1, std::abs(b - a) + 1)
+                          : QRect(std::min(a, b), low, std::abs(b - a) + 1, high - low + 1);
+    };
+    // The middle bin leaves no ink: no bar, and no outline across it.
+    const int extent = horizontal ? image.width() : image.height();
+    QCOMPARE(inkIn(image, band(1, 3, 0, extent - 1)), 0);
+    // Its neighbours (with their sides) stand on the value axis's lower end, and nothing lies beyond it.
+    const int lowerEnd = qRound(pixelFrom);
+    const int outward = horizontal ? -1 : 1;
+    for (int bin : {0, 2}) {
+        QVERIFY2(inkIn(image, band(bin, -1, lowerEnd - 2 * outward, lowerEnd - 2 * outward)) > 0,
+                 qPrintable(QStringLiteral("bin %1").arg(bin)));
+        QCOMPARE(inkIn(image, band(bin, -1, lowerEnd + 3 * outward, horizontal ? 0 : extent - 1)), 0);
+    }
 }
 
 void tst_ChartItems::touchingBarsOfOneSideKeepAGap_data()

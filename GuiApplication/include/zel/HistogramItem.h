@@ -16,7 +16,11 @@ class QString;
 
 // Histogram bins (an interval with a value each) drawn against a baseline,
 // as raised bars or as one stepped outline per stretch of non-empty bins.
-// Its legend entry is a line in the item's pen.
+// On a logarithmic value axis (y, or x for horizontal bars) the bins rise
+// from the axis's lower end instead. A bin whose value the value axis cannot
+// show (the missing-value marker, a value that is not finite, or 0 and below
+// on a logarithmic axis) is empty: it draws nothing, breaks the outline and
+// stays out of the bounding rectangle. Its legend entry is a line in the item's pen.
 class ZELGUIAPPLICATION_EXPORT HistogramItem : public QwtPlotItem
 {
 public:
@@ -42,7 +46,7 @@ public:
 
     void setHistogramType(HistogramType type);
     HistogramType histogramType() const;
-    void setBaseline(double baseline);
+    void setBaseline(double baseline); // not used on a logarithmic value axis
     double baseline() const;
     void setColor(const QColor& colour); // kept, not used for drawing
     QColor color() const;

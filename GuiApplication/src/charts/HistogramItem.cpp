@@ -1,18 +1,24 @@
 #include <zel/HistogramItem.h>
 
 #include "charts/ChartText.h"
+#include "charts/ChartValues.h"
 #include "charts/HistogramOutline.h"
 
 #include <qwt_graphic.h>
 #include <qwt_painter.h>
+#include <qwt_plot.h>
+#include <qwt_scale_engine.h>
 #include <qwt_scale_map.h>
 #include <qwt_series_data.h>
 #include <qwt_text.h>
+#include <qwt_transform.h>
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
 
 struct HistogramItem::PrivateData {
     HistogramType histogramType = FilledOutline;
@@ -146,16 +152,48 @@ int HistogramItem::rtti() const
     return QwtPlotItem::Rtti_PlotHistogram;
 }
 
+namespace {
+
+// Whether the plot's axis is logarithmic (no plot: it is not).
+bool logarithmicAxis(const QwtPlot* plot, int axis)
+{
+    const QwtScaleEngine* engine = plot ? plot->axisScaleEngine(axis) : nullptr;
+    if (!engine)
+        return false;
+    const std::unique_ptr<QwtTransform> transformation(engine->transformation());
+    return zel::charts::isLogarithmic(transformation.get());
+}
+
+} // namespace
+
 QRectF HistogramItem::boundingRect() const
 {
-    QRectF rect = QwtIntervalSeriesData(d->data).boundingRect();
-    // Only no data gives a negative size. A flat or one-bin histogram has a
-    // zero height and still reaches down to its baseline.
+    const bool horizontal = d->histogramType == HorizontalBars;
+    const bool logarithmic = logarithmicAxis(plot(), horizontal ? xAxis() : yAxis());
+    // Bins the value axis cannot show take no part, as they draw nothing.
+    const auto hidden = [logarithmic](const QwtIntervalSample& bin) {
+        return !zel::charts::axisCanShow(bin.value, logarithmic);
+    };
+    const QVector<QwtIntervalSample>& bins = d->data;
+    QRectF rect;
+    if (std::none_of(bins.begin(), bins.end(), hidden)) {
+        rect = QwtIntervalSeriesData(bins).boundingRect();
+    } else {
+        QVector<QwtIntervalSample> shown;
+        shown.reserve(bins.size());
+        std::remove_copy_if(bins.begin(), bins.end(), std::back_inserter(shown), hidden);
+        rect = QwtIntervalSeriesData(shown).boundingRect();
+    }
+    // Only no shown bins give a negative size. A flat or one-bin histogram
+    // has a zero height and still reaches down to its baseline.
     if (rect.width() < 0.0 || rect.height() < 0.0)
         return rect;
-    const double baseline = d->baseline;
-    if (d->histogramType == HorizontalBars) {
+    if (horizontal)
         rect = QRectF(rect.y(), rect.x(), rect.height(), rect.width());
+    if (logarithmic)
+        return rect; // the bins rise from the axis's lower end, wherever its autoscale puts it
+    const double baseline = d->baseline;
+    if (horizontal) {
         if (rect.left() > baseline)
             rect.setLeft(baseline);
         else if (rect.right() < baseline)
@@ -203,10 +241,13 @@ bool sameSide(int a, int b, int base)
 
 void HistogramItem::drawVerticalBars(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
 {
-    const int y0 = mapped(yMap, d->baseline);
+    const bool logarithmic = zel::charts::isLogarithmic(yMap.transformation());
+    const int y0 = mapped(yMap, zel::charts::binBaseline(d->baseline, yMap));
     const QVector<QwtIntervalSample>& bins = d->data;
     const int count = bins.size();
     for (int i = 0; i < count; ++i) {
+        if (!zel::charts::axisCanShow(bins[i].value, logarithmic))
+            continue;
         const int y2 = mapped(yMap, bins[i].value);
         if (y2 == y0)
             continue;
@@ -218,7 +259,8 @@ void HistogramItem::drawVerticalBars(QPainter* painter, const QwtScaleMap& xMap,
             // Touching bars on the same side of the baseline keep a gap between them.
             const int next1 = mapped(xMap, bins[i + 1].interval.minValue());
             const int next2 = mapped(xMap, bins[i + 1].interval.maxValue());
-            if (x2 == std::min(next1, next2) && sameSide(mapped(yMap, bins[i + 1].value), y2, y0))
+            if (x2 == std::min(next1, next2) && zel::charts::axisCanShow(bins[i + 1].value, logarithmic)
+                && sameSide(mapped(yMap, bins[i + 1].value), y2, y0))
                 x2 -= 2;
         }
         drawBar(painter, Qt::Vertical, QRectF(x1, y0, x2 - x1, y2 - y0));
@@ -227,10 +269,13 @@ void HistogramItem::drawVerticalBars(QPainter* painter, const QwtScaleMap& xMap,
 
 void HistogramItem::drawHorizontalBars(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap) const
 {
-    const int x0 = mapped(xMap, d->baseline);
+    const bool logarithmic = zel::charts::isLogarithmic(xMap.transformation());
+    const int x0 = mapped(xMap, zel::charts::binBaseline(d->baseline, xMap));
     const QVector<QwtIntervalSample>& bins = d->data;
     const int count = bins.size();
     for (int i = 0; i < count; ++i) {
+        if (!zel::charts::axisCanShow(bins[i].value, logarithmic))
+            continue;
         const int x2 = mapped(xMap, bins[i].value);
         if (x2 == x0)
             continue;
@@ -241,7 +286,8 @@ void HistogramItem::drawHorizontalBars(QPainter* painter, const QwtScaleMap& xMa
         if (i < count - 2) {
             const int next1 = mapped(yMap, bins[i + 1].interval.minValue());
             const int next2 = mapped(yMap, bins[i + 1].interval.maxValue());
-            if (y2 == std::min(next1, next2) && sameSide(mapped(xMap, bins[i + 1].value), x2, x0))
+            if (y2 == std::min(next1, next2) && zel::charts::axisCanShow(bins[i + 1].value, logarithmic)
+                && sameSide(mapped(xMap, bins[i + 1].value), x2, x0))
                 y2 += 1;
         }
         drawBar(painter, Qt::Horizontal, QRectF(x0, y1, x2 - x0, y2 - y1));

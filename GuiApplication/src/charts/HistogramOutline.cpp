@@ -1,17 +1,33 @@
 #include "charts/HistogramOutline.h"
 
+#include "charts/ChartValues.h"
+
 #include <qwt_scale_map.h>
+#include <qwt_transform.h>
 
 #include <algorithm>
 #include <optional>
 
 namespace zel::charts {
 
+bool isLogarithmic(const QwtTransform* transformation)
+{
+    return dynamic_cast<const QwtLogTransform*>(transformation) != nullptr;
+}
+
+double binBaseline(double baseline, const QwtScaleMap& valueMap)
+{
+    if (!isLogarithmic(valueMap.transformation()))
+        return baseline;
+    return std::min(valueMap.s1(), valueMap.s2());
+}
+
 QVector<QPolygon> histogramOutlines(const QVector<QwtIntervalSample>& bins, double baseline, const QwtScaleMap& xMap,
                                     const QwtScaleMap& yMap)
 {
     QVector<QPolygon> outlines;
-    const int y0 = qRound(yMap.transform(baseline));
+    const bool logarithmic = isLogarithmic(yMap.transformation());
+    const int y0 = qRound(yMap.transform(binBaseline(baseline, yMap)));
     QPolygon current;
     std::optional<int> previousTop;
     const auto finish = [&] {
@@ -20,6 +36,10 @@ QVector<QPolygon> histogramOutlines(const QVector<QwtIntervalSample>& bins, doub
         current.clear();
     };
     for (const QwtIntervalSample& bin : bins) {
+        if (!axisCanShow(bin.value, logarithmic)) {
+            finish();
+            continue;
+        }
         const int y2 = qRound(yMap.transform(bin.value));
         if (y2 == y0) {
             finish();

@@ -4,6 +4,7 @@
 #include <zel/PlotCurveItem.h>
 
 #include "charts/ChartText.h"
+#include "charts/ChartValues.h"
 #include "charts/ScaleDraw.h"
 
 #include <qwt_legend.h>
@@ -14,13 +15,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-// Single-precision values this close to the largest float, and positive
-// infinity, mark a missing value.
-constexpr double kMissingValue = 3.4028166607383557e38;
 
 Qt::PenStyle styleFromWord(const QString& word, Qt::PenStyle automatic)
 {
@@ -134,11 +130,7 @@ void Plot::addLine(const QString& name, const std::vector<float>& xs, const std:
     // its clipping and the autoscale). Every drop ends the run before it.
     const std::size_t count = std::min(xs.size(), ys.size());
     const auto kept = [&](std::size_t i) {
-        const double x = xs[i];
-        const double y = ys[i];
-        if (!std::isfinite(x) || !std::isfinite(y) || x >= kMissingValue || y >= kMissingValue)
-            return false;
-        return (m_xLinear || x > 0.0) && (m_yLinear || y > 0.0);
+        return zel::charts::axisCanShow(xs[i], !m_xLinear) && zel::charts::axisCanShow(ys[i], !m_yLinear);
     };
     std::size_t keptCount = 0;
     for (std::size_t i = 0; i < count; ++i)

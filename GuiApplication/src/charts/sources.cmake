@@ -15,6 +15,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/HistogramItem.h
   include/zel/Plot.h
   src/charts/ChartText.h
+  src/charts/ChartValues.h
   src/charts/HistogramOutline.h
   src/charts/ScaleDraw.h
   src/charts/LegendLayout.h
