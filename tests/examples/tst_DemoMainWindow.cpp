@@ -167,6 +167,7 @@ private slots:
     void visibilityCheckBoxSwitchesTheObject();
     void deleteKeyDeletesTheSelectedObject();
     void treeFindsAndRenamesInPlace();
+    void logPaneShowsTheFirstLineOfEachCommand();
     void returnOpensTheEditorAtItsFirstRow();
     void selectedObjectShowsItsPanel();
     void clickEditApplyShowsInTheTree();
@@ -388,6 +389,45 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
                                                  QStringLiteral("VarMax")),
              QStringLiteral("10"));
     QVERIFY(f.engine->doesObjectExist(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+}
+
+// The log pane lists each command by its first line, whoever sent it: the
+// model at start, a Delete in the tree, Apply in the editor.
+void tst_DemoMainWindow::logPaneShowsTheFirstLineOfEachCommand()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    const QString model = DemoEngineWindow::demoModel().trimmed();
+    QCOMPARE(f.window.logText(), QStringLiteral("Sent: %1 (%2 lines)\n")
+                                     .arg(model.section(QLatin1Char('\n'), 0, 0))
+                                     .arg(model.count(QLatin1Char('\n')) + 1));
+
+    QTreeWidgetItem* temperature = tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    tree->view()->scrollToItem(temperature);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, tree->view()->visualItemRect(temperature).center());
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
+    QTRY_VERIFY2(f.window.logText().endsWith(QStringLiteral("Sent: >delete /SCALAR VARIABLE:Temperature\n")),
+                 qPrintable(f.window.logText()));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto* units = f.window.objectParams()->panel()->findChild<ParamWgt*>(QStringLiteral("Units"))->findChild<QLineEdit*>();
+    QVERIFY(units);
+    QTest::mouseClick(units, Qt::LeftButton);
+    QTest::keyClick(units, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(units, QStringLiteral("bar"));
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/SCALAR VARIABLE:Pressure"), QStringLiteral("Units")),
+                 QStringLiteral("bar"));
+    const QStringList lines = f.window.logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.last().startsWith(QStringLiteral("Sent: SCALAR VARIABLE:Pressure (")), qPrintable(lines.last()));
+    QVERIFY(!f.window.logText().contains(QStringLiteral("Submit")));
 }
 
 // Delete deletes the selected object in the engine; on a parameter row it deletes nothing.
