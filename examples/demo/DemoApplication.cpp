@@ -2,6 +2,7 @@
 
 #include "CommandEditorPage.h"
 #include "DemoConfigStore.h"
+#include "DemoEngineInterface.h"
 #include "DemoExpressionPopups.h"
 #include "DemoHostLink.h"
 #include "DemoMainWindow.h"
@@ -167,7 +168,7 @@ int DemoApplication::run(int, char**)
     EngineProtocolInterface* protocol = connectToEngine(*starter);
     if (!protocol)
         return 1;
-    auto* engine = new RemoteEngineInterface(store); // lives as long as the process
+    auto* engine = new DemoEngineInterface(store); // lives as long as the process
     engine->initialize(protocol);
     window.setSplashComment(zel::QUserMsg("Loading the model"));
     // The expression vocabulary and its menus; the words go stale whenever the engine's objects change.

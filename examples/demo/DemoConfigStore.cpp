@@ -2,10 +2,45 @@
 
 #include "DemoFileDialog.h"
 
+#include <zel/ZELFontMetrics.h>
+
+#include <QApplication>
+#include <QFontMetrics>
 #include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+// The longest labels of the rows the demo shows in the label column: those of
+// the unit system's, hardcopy's and chart's editors and of the options dialog.
+const char* const c_longestLabels[] = {"Preferred Units System", "Hardcopy Filename", "Picking Tolerance",
+                                       "Legend Position"};
+
+// A width the user gave in the environment wins over the demo's.
+const char* const c_labelWidthVariable = "ZEL_OVERRIDE_LABEL_WIDTH";
+
+// The label column's width in the font's characters (see ZELFontMetrics).
+int labelCharWidth(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const char* label : c_longestLabels)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(label)));
+    const int character = std::max(1, int(ZELFontMetrics::maxWidth(font)));
+    return (widest + character - 1) / character;
+}
+
+} // namespace
 
 DemoConfigStore::DemoConfigStore()
 {
+    if (!qEnvironmentVariableIsSet(c_labelWidthVariable)) {
+        setLabelCharWidth(labelCharWidth(QApplication::font()));
+        // Rows made after a change of font fit its characters.
+        QObject::connect(this, &ConfigStoreBase::updateAppFont, this,
+                         [this] { setLabelCharWidth(labelCharWidth(getAppFont())); });
+    }
     setPixmapPath(QString::fromUtf8(ZEL_DEMO_DATA_DIR) + QStringLiteral("/icons"));
     setSplashFile(QStringLiteral("splash.png"));
     setConfigDirectory(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));

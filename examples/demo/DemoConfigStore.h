@@ -7,7 +7,8 @@
 class DemoFileDialog;
 
 // The demo's run-time configuration: its icons (the object tree's type icons
-// among them), splash picture and name, and
+// among them), splash picture and name, the width of the rows' label column,
+// which takes the demo's longest labels whole in the application's font, and
 // its file dialog, whose history and options are kept in the configuration
 // directory from one run to the next.
 class DemoConfigStore : public ConfigStoreBase

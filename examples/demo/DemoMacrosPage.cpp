@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -40,6 +39,7 @@ public:
 
 DemoMacrosPage::DemoMacrosPage(RemoteEngineInterface* engine, QStatusBar* statusBar, QWidget* parent)
     : QWidget(parent)
+    , m_statusBar(statusBar)
 {
     m_runner = new DemoMacroRunner(&m_factory, this);
     auto* layout = new QVBoxLayout(this);
@@ -48,11 +48,15 @@ DemoMacrosPage::DemoMacrosPage(RemoteEngineInterface* engine, QStatusBar* status
 
     // Calculate has just sent the shown form's call: the status bar repeats it.
     auto* calculate = m_runner->findChild<QPushButton*>(QStringLiteral("calculateButton"));
-    connect(calculate, &QPushButton::clicked, this, [this, bar = QPointer<QStatusBar>(statusBar)] {
-        if (MacroTable* form = shownForm(); form && bar)
-            bar->showMessage(zel::QUserMsg("Macro call sent: %1").arg(form->getCallText().toStdString()),
-                                   c_messageMs);
+    connect(calculate, &QPushButton::clicked, this, [this] {
+        if (MacroTable* form = shownForm()) {
+            m_sentCall = form->getCallText();
+            showCall();
+        }
     });
+    // Queued: after the window has reported the update.
+    connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMacrosPage::callAnswered,
+            Qt::QueuedConnection);
     // The report button follows the report file whenever the engine's objects change.
     connect(engine, &EngineInterface::notify, m_runner, &KSLObjectWidget::updateKSL);
 }
@@ -74,6 +78,18 @@ void DemoMacrosPage::showEvent(QShowEvent* event)
     m_loaded = true;
     m_runner->load(bundledMacro());
     m_runner->updateKSL();
+}
+
+void DemoMacrosPage::showCall()
+{
+    if (m_statusBar && !m_sentCall.isEmpty())
+        m_statusBar->showMessage(zel::QUserMsg("Macro call sent: %1").arg(m_sentCall.toStdString()), c_messageMs);
+}
+
+void DemoMacrosPage::callAnswered()
+{
+    showCall();
+    m_sentCall.clear();
 }
 
 MacroTable* DemoMacrosPage::shownForm() const

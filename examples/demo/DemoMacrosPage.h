@@ -2,6 +2,7 @@
 
 #include <zel/WidgetFactory.h>
 
+#include <QPointer>
 #include <QWidget>
 
 class DemoMacroRunner;
@@ -14,7 +15,8 @@ class RemoteEngineInterface;
 // The demo's "Macros" page: a macro runner that loads the macro shipped with
 // the demo (macros/pressure_drop.mcr, whose report page lies beside it) when
 // the page is first shown. Calculate sends the macro call; the status bar
-// shows it.
+// shows it, and shows it again once the engine's update for it has come (the
+// window reports every update there).
 class DemoMacrosPage : public QWidget
 {
     Q_OBJECT
@@ -34,8 +36,12 @@ protected:
 
 private:
     MacroTable* shownForm() const; // the current macro's argument form
+    void showCall(); // in the status bar
+    void callAnswered();
 
     WidgetFactory m_factory; // lives as long as the runner that uses it
     DemoMacroRunner* m_runner;
     bool m_loaded = false;
+    QPointer<QStatusBar> m_statusBar;
+    QString m_sentCall; // until the engine's update for it has come
 };

@@ -3,6 +3,7 @@
 #include "CommandEditorPage.h"
 #include "DemoEditController.h"
 #include "DemoChartPage.h"
+#include "DemoEngineInterface.h"
 #include "DemoMacrosPage.h"
 #include "DemoExpressionPane.h"
 #include "DemoFileDialog.h"
@@ -217,7 +218,7 @@ TextView* DemoMainWindow::viewFile(const QString& fileName)
     return viewer;
 }
 
-void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
+void DemoMainWindow::attachEngine(DemoEngineInterface* engine)
 {
     m_engine = engine;
     // The tree, with the expression pane below it.
@@ -256,7 +257,7 @@ void DemoMainWindow::attachEngine(RemoteEngineInterface* engine)
     connect(engine, &RemoteEngineInterface::warning, this,
             [this](const QString& text) { logLine(zel::QUserMsg("Warning: %1").arg(text.toStdString()), false); });
     // Each command sent, by its first line: a model load is one line, not the whole model.
-    connect(engine, &RemoteEngineInterface::kslSent, this, [this](const QString& text) {
+    connect(engine, &DemoEngineInterface::commandSent, this, [this](const QString& text) {
         const QString trimmed = text.trimmed();
         const int lines = trimmed.count(QLatin1Char('\n')) + 1;
         const QString first = trimmed.section(QLatin1Char('\n'), 0, 0);

@@ -4,6 +4,7 @@
 #include <zel/HelpLink.h>
 
 class CommandEditorPage;
+class DemoEngineInterface;
 class DemoExpressionPane;
 class DemoToolRunner;
 class DemoWorkspaces;
@@ -36,8 +37,8 @@ public:
     // An external port above 0 is host mode.
     explicit DemoMainWindow(int externalPort = 0);
 
-    // Shows the engine's objects and follows its updates and errors.
-    void attachEngine(RemoteEngineInterface* engine);
+    // Shows the engine's objects and follows its updates and errors; logs the commands sent to it.
+    void attachEngine(DemoEngineInterface* engine);
     ObjectTreeView* objectTree() const { return m_tree; }
     ObjectParamsView* objectParams() const { return m_params; }
     CommandEditorPage* commandEditor() const { return m_commandEditor; }

@@ -22,17 +22,25 @@ QString indent(int depth)
 
 } // namespace
 
-DemoObjectRenamer::DemoObjectRenamer(EngineInterface* engine, zel::refcnt_ptr<const zel::TreeAndLeafReadModel> model)
+DemoObjectRenamer::DemoObjectRenamer(EngineInterface* engine, zel::refcnt_ptr<const zel::TreeAndLeafReadModel> model,
+                                     Sent sent)
     : m_engine(engine)
     , m_model(std::move(model))
+    , m_sent(std::move(sent))
 {
 }
 
 void DemoObjectRenamer::rename(const zel::KSLPath& path, const QString& newName)
 {
     const QString command = renameCommand(path, newName);
-    if (!command.isEmpty())
-        m_engine->sendKSL(command);
+    if (command.isEmpty())
+        return;
+    m_engine->sendKSL(command);
+    if (!m_sent)
+        return;
+    zel::KSLPath renamed = path.getParentObject();
+    renamed.push_back(path.getLastType(), newName.trimmed().toStdString());
+    m_sent(path, renamed);
 }
 
 QString DemoObjectRenamer::renameCommand(const zel::KSLPath& path, const QString& newName) const

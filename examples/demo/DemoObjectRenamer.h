@@ -4,6 +4,8 @@
 #include <zel/TreeAndLeafReadModel.h>
 #include <zel/refcnt_ptr.h>
 
+#include <functional>
+
 class EngineInterface;
 
 // Renames an object of the engine, which has no rename command: the object is
@@ -12,7 +14,11 @@ class EngineInterface;
 class DemoObjectRenamer : public ObjectRenamerIF
 {
 public:
-    DemoObjectRenamer(EngineInterface* engine, zel::refcnt_ptr<const zel::TreeAndLeafReadModel> model);
+    // Told the object's path before and after each rename sent.
+    using Sent = std::function<void(const zel::KSLPath& before, const zel::KSLPath& after)>;
+
+    DemoObjectRenamer(EngineInterface* engine, zel::refcnt_ptr<const zel::TreeAndLeafReadModel> model,
+                      Sent sent = {});
 
     void rename(const zel::KSLPath& path, const QString& newName) override;
 
@@ -24,4 +30,5 @@ private:
 
     EngineInterface* m_engine;
     zel::refcnt_ptr<const zel::TreeAndLeafReadModel> m_model;
+    Sent m_sent;
 };

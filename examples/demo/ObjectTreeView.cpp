@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
+#include <utility>
+
 namespace {
 
 QString textOf(const zel::KSLPath& path)
@@ -37,7 +39,8 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
     : TreeView(nullptr, &m_presentation, statusBar, parent, "objectTree")
     , m_engine(engine)
     , m_model(zel::EITreeAndLeafModel::create(engine))
-    , m_renamer(engine, m_model)
+    , m_renamer(engine, m_model,
+                [this](const zel::KSLPath& before, const zel::KSLPath& after) { followRename(before, after); })
     , m_menuSource(this, m_model, &m_renamer)
 {
     setHelpId(QStringLiteral("Object Tree"));
@@ -63,13 +66,15 @@ ObjectTreeView::~ObjectTreeView() = default;
 // changed; a refresh that finds no change keeps the last ones.
 void ObjectTreeView::doUpdateKSL()
 {
+    // Asked before the refresh: a removed item leaves the selection to a neighbour.
+    const bool renamedWasSelected = !m_renamedTo.isRoot() && getSelected() == std::vector<zel::KSLPath>{m_renamedFrom};
     {
         const QScopedValueRollback<bool> refreshing(m_refreshing, true);
         m_new.clear();
         TreeView::doUpdateKSL();
         showAllParameters();
     }
-    selectAfterRefresh();
+    selectAfterRefresh(renamedWasSelected);
 }
 
 bool ObjectTreeView::addObject(const zel::KSLPath& path, const zel::KSLPath& after, bool hasChildren)
@@ -139,10 +144,17 @@ void ObjectTreeView::showParameters(const QString& path, const ParamMap& paramet
     }
 }
 
-// The object asked for once it is there, opened; with none selected yet, the
-// first object, opened.
-void ObjectTreeView::selectAfterRefresh()
+// The renamed object once the engine has it, if the user kept the old one
+// selected meanwhile; the object asked for once it is there, opened; with
+// none selected yet, the first object, opened.
+void ObjectTreeView::selectAfterRefresh(bool renamedWasSelected)
 {
+    if (!m_renamedTo.isRoot() && (exists(m_renamedTo) || !exists(m_renamedFrom))) {
+        const zel::KSLPath renamed = std::exchange(m_renamedTo, zel::KSLPath());
+        m_renamedFrom = zel::KSLPath();
+        if (renamedWasSelected && exists(renamed))
+            showAndSelect(renamed, false);
+    }
     if (!m_wanted.isEmpty() && exists(pathOf(m_wanted))) {
         const zel::KSLPath wanted = pathOf(m_wanted);
         m_wanted.clear();
@@ -152,14 +164,23 @@ void ObjectTreeView::selectAfterRefresh()
     }
 }
 
-void ObjectTreeView::showAndSelect(const zel::KSLPath& path)
+void ObjectTreeView::showAndSelect(const zel::KSLPath& path, bool open)
 {
     ensureItemsVisible({path});
     zel::KSLTreeItem* item = tree()->find(textOf(path), false);
     if (!item)
         return;
-    item->setExpanded(true);
+    if (open)
+        item->setExpanded(true);
     tree()->setCurrentItem(item);
+}
+
+void ObjectTreeView::followRename(const zel::KSLPath& before, const zel::KSLPath& after)
+{
+    if (getSelected() != std::vector<zel::KSLPath>{before})
+        return;
+    m_renamedFrom = before;
+    m_renamedTo = after;
 }
 
 // Parameter rows cannot be selected: with one of them current, its object is

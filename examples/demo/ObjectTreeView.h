@@ -5,6 +5,7 @@
 #include "DemoTreePresentation.h"
 
 #include <zel/EITreeAndLeafModel.h>
+#include <zel/KSLPath.h>
 #include <zel/ParamMap.h>
 #include <zel/TreeView.h>
 #include <zel/refcnt_ptr.h>
@@ -21,7 +22,9 @@ class RemoteEngineInterface;
 // state. An object with a Visibility parameter has a check box that shows or
 // hides it; double click or Return opens its editor, Delete deletes the
 // selected objects, F2 renames in place, Ctrl+F finds objects by name, and
-// the context menu offers the actions of DemoTreeMenuSource.
+// the context menu offers the actions of DemoTreeMenuSource. A selected
+// object renamed stays selected under its new name once the engine's update
+// has brought it.
 class ObjectTreeView : public TreeView
 {
     Q_OBJECT
@@ -73,8 +76,9 @@ protected:
 private:
     void showParameters(const QString& path, const ParamMap& parameters);
     void showAllParameters();
-    void selectAfterRefresh();
-    void showAndSelect(const zel::KSLPath& path);
+    void selectAfterRefresh(bool renamedWasSelected);
+    void showAndSelect(const zel::KSLPath& path, bool open = true);
+    void followRename(const zel::KSLPath& before, const zel::KSLPath& after);
     void selectObjectOfParameter(QTreeWidgetItem* current);
     QString objectPathOf(const QTreeWidgetItem* item) const; // a parameter item gives its object
 
@@ -84,6 +88,9 @@ private:
     DemoObjectRenamer m_renamer;
     DemoTreeMenuSource m_menuSource;
     QString m_wanted;
+    // The selected object's rename on its way to the engine: its path before and after.
+    zel::KSLPath m_renamedFrom;
+    zel::KSLPath m_renamedTo;
     QHash<QString, ParamMap> m_parameters; // of each object with an item, as last shown
     bool m_refreshing = false; // objects added meanwhile are new to the engine, not just opened
     QSet<QString> m_new; // the objects the running refresh added

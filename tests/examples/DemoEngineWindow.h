@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoConfigStore.h"
+#include "DemoEngineInterface.h"
 #include "DemoMainWindow.h"
 #include "EngineProcess.h"
 #include "ObjectParamsView.h"
@@ -29,7 +30,7 @@ struct DemoEngineWindow
         started = engineProcess.start(engineArguments);
         if (!started)
             return;
-        engine = new RemoteEngineInterface(store);
+        engine = new DemoEngineInterface(store);
         engine->initialize(new RemoteEngineProtocol(
             std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
         window.attachEngine(engine);
@@ -69,5 +70,5 @@ struct DemoEngineWindow
     bool started = false;
     DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
     DemoMainWindow window;
-    RemoteEngineInterface* engine = nullptr;
+    DemoEngineInterface* engine = nullptr;
 };

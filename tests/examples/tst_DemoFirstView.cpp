@@ -8,6 +8,8 @@
 #include "DemoEngineWindow.h"
 
 #include "DemoMainWindow.h"
+#include "DemoOptionsDialog.h"
+#include "ModalAnswerer.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
@@ -15,6 +17,7 @@
 #include <zel/KSLObjectTree.h>
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgt.h>
+#include <zel/PreferencesIF.h>
 #include <zel/TextView.h>
 
 #include <QAction>
@@ -22,6 +25,8 @@
 #include <QLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -58,6 +63,35 @@ void showLogPane(DemoMainWindow& window)
     window.layout()->activate();
 }
 
+// "" when the row's label shows its whole text, else what it shows of it.
+QString labelCut(const ParamWgt* row, const QString& text)
+{
+    for (const QLabel* label : row->findChildren<QLabel*>()) {
+        if (label->text() != text)
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(text);
+        const int shown = label->contentsRect().width();
+        if (label->isVisible() && needed <= shown)
+            return QString();
+        return QStringLiteral("%1 of %2 pixels shown").arg(shown).arg(needed);
+    }
+    return QStringLiteral("no label");
+}
+
+// The row of the parameter on an options page, as the dialog shows it.
+QString optionsLabelCut(DemoMainWindow& window, const QString& page, const QString& name)
+{
+    QString cut = QStringLiteral("no dialog");
+    ModalAnswerer answer(QStringLiteral("demoOptions"), [&](QWidget* dialog) {
+        const auto* row = dialog->findChild<ParamWgt*>(name);
+        dialog->layout()->activate();
+        cut = row ? labelCut(row, name) : QStringLiteral("no row");
+        dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    });
+    DemoOptionsDialog::run(window, page);
+    return answer.answered() ? cut : QStringLiteral("not answered");
+}
+
 } // namespace
 
 class tst_DemoFirstView : public QObject
@@ -68,6 +102,8 @@ private slots:
     void preferredSizeShowsTheEditorsRowsAndTheTreesValues();
     void logPaneGrowsWithItsLines();
     void objectOfATypeWithoutRowsOpensItsEditor();
+    void rowLabelsShowWhole_data();
+    void rowLabelsShowWhole();
 };
 
 // The first object of the demo's model, a chart of eight parameters, opens
@@ -161,6 +197,43 @@ void tst_DemoFirstView::objectOfATypeWithoutRowsOpensItsEditor()
     QVERIFY(row && row->isVisible());
     QVERIFY(!f.window.objectParams()->panel()->findChild<QLabel*>(QStringLiteral("noParameters")));
     QCOMPARE(f.window.objectParams()->stateText(), QStringLiteral("Visibility = Off\n"));
+}
+
+// The longest labels of the editor's pages and of the options dialog show
+// their whole text in the label column at the window's default size.
+void tst_DemoFirstView::rowLabelsShowWhole_data()
+{
+    QTest::addColumn<QString>("page"); // an object's path, or a page of the options dialog
+    QTest::addColumn<QString>("label");
+    QTest::newRow("first view: the chart") << QStringLiteral("/CHART:Convergence") << QStringLiteral("Legend Position");
+    QTest::newRow("hardcopy") << QStringLiteral("/HARDCOPY") << QStringLiteral("Hardcopy Filename");
+    QTest::newRow("unit system") << QStringLiteral("/UNIT SYSTEM") << QStringLiteral("Preferred Units System");
+    QTest::newRow("options: viewer setup") << QStringLiteral("Viewer Setup") << QStringLiteral("Picking Tolerance");
+}
+
+void tst_DemoFirstView::rowLabelsShowWhole()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, label);
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    PreferencesIF::instance(PreferencesIF::PostProcessing);
+    DemoOptionsDialog::setDefaultPreferences();
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    if (!page.startsWith(QLatin1Char('/'))) {
+        QTRY_VERIFY(f.engine->isIdle());
+        QCOMPARE(optionsLabelCut(f.window, page, label), QString());
+        return;
+    }
+    QVERIFY(f.openEditor(page));
+    const auto* row = f.window.objectParams()->panel()->findChild<ParamWgt*>(label);
+    QVERIFY(row);
+    QTRY_VERIFY(row->isVisible());
+    QCOMPARE(labelCut(row, label), QString());
 }
 
 ZEL_TEST_MAIN(tst_DemoFirstView)

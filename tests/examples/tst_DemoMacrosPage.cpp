@@ -3,6 +3,7 @@
 // The demo's Macros page against the stand-in engine: it loads the macro
 // shipped with the demo, shows its argument form and report, and Calculate
 // has the engine record the macro call while the status bar shows it.
+#include "DemoEngineWindow.h"
 #include "DemoMacrosPage.h"
 #include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
@@ -40,6 +41,7 @@ class tst_DemoMacrosPage : public QObject
 
 private slots:
     void calculateHasTheEngineRecordTheCall();
+    void windowsStatusBarKeepsTheCallAfterTheUpdate();
 };
 
 void tst_DemoMacrosPage::calculateHasTheEngineRecordTheCall()
@@ -86,6 +88,29 @@ void tst_DemoMacrosPage::calculateHasTheEngineRecordTheCall()
     const QString call = QStringLiteral("!pressureDrop( \"Outlet Pipe\", \"20\", \"0.05\", \"Air\" );");
     QTRY_COMPARE(statusBar.currentMessage(), QStringLiteral("Macro call sent: ") + call);
     QTRY_VERIFY(recorded(record).contains(QStringLiteral("ACTION ") + call));
+}
+
+// In the demo's window the engine's update for the call comes at once; the
+// status bar still shows the call after it.
+void tst_DemoMacrosPage::windowsStatusBarKeepsTheCallAfterTheUpdate()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    QVERIFY(f.window.showPage(QStringLiteral("Macros")));
+    auto* page = f.window.findChild<DemoMacrosPage*>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->runner()->findChild<MacroTable*>());
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    QTest::mouseClick(page->runner()->findChild<QPushButton*>(QStringLiteral("calculateButton")), Qt::LeftButton);
+    QTRY_VERIFY(!updates.isEmpty());
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(f.window.getStatusBar()->currentMessage(),
+             QStringLiteral("Macro call sent: !pressureDrop( \"Inlet Pipe\", \"20\", \"0.05\", \"Water\" );"));
 }
 
 ZEL_TEST_MAIN(tst_DemoMacrosPage)

@@ -167,6 +167,9 @@ private slots:
     void visibilityCheckBoxSwitchesTheObject();
     void deleteKeyDeletesTheSelectedObject();
     void treeFindsAndRenamesInPlace();
+    void renamedObjectStaysSelectedAndOpen_data();
+    void renamedObjectStaysSelectedAndOpen();
+    void logPaneShowsTheFirstLineOfEachCommand();
     void returnOpensTheEditorAtItsFirstRow();
     void selectedObjectShowsItsPanel();
     void clickEditApplyShowsInTheTree();
@@ -388,6 +391,118 @@ void tst_DemoMainWindow::treeFindsAndRenamesInPlace()
                                                  QStringLiteral("VarMax")),
              QStringLiteral("10"));
     QVERIFY(f.engine->doesObjectExist(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+}
+
+// A rename, in place or in the name dialog, keeps the object selected and in
+// the editor under its new name once the engine's update has come, so that a
+// Delete pressed next deletes it and none of its neighbours.
+void tst_DemoMainWindow::renamedObjectStaysSelectedAndOpen_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("renamed");
+    QTest::newRow("F2 in place") << true << QStringLiteral("/SCALAR VARIABLE:Pressure")
+                                 << QStringLiteral("/SCALAR VARIABLE:Static Pressure");
+    QTest::newRow("Rename... in the name dialog") << false << QStringLiteral("/COORDINATE FRAME:Hub")
+                                                  << QStringLiteral("/COORDINATE FRAME:Rotor Hub");
+}
+
+void tst_DemoMainWindow::renamedObjectStaysSelectedAndOpen()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(QString, path);
+    QFETCH(QString, renamed);
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    const QString newName = renamed.section(QLatin1Char(':'), -1);
+
+    // Chosen with a click, as a user would.
+    QTreeWidgetItem* item = tree->itemForPath(path);
+    tree->view()->scrollToItem(item);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, tree->view()->visualItemRect(item).center());
+    QTRY_VERIFY(f.editing(path));
+    if (inPlace) {
+        QTest::keyClick(tree->view(), Qt::Key_F2);
+        QLineEdit* name = nullptr;
+        QTRY_VERIFY((name = tree->view()->findChild<QLineEdit*>()) && name->isVisible() && name->hasFocus());
+        name->selectAll();
+        QTest::keyClicks(name, newName);
+        QTest::keyClick(name, Qt::Key_Return);
+    } else {
+        ModalAnswerer answer(QString(), [&newName](QWidget* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+            name->selectAll();
+            QTest::keyClicks(name, newName);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        PopupChooser::choose({"Rename..."});
+        rightClick(tree, path);
+        QTRY_VERIFY(answer.answered());
+        f.window.activateWindow(); // the dialog took the activation with it
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    }
+    QTRY_VERIFY(tree->view()->find(renamed, false));
+    QTRY_VERIFY(!tree->view()->find(path, false));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QCOMPARE(tree->currentObjectPath(), renamed);
+    QCOMPARE(selectedTexts(tree), QStringList{renamed});
+    QTRY_VERIFY(f.editing(renamed));
+
+    QStringList others;
+    for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
+        others << static_cast<zel::KSLTreeItem*>(tree->view()->topLevelItem(i))->getPath();
+    others.removeOne(renamed);
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
+    QTRY_VERIFY(!tree->view()->find(renamed, false));
+    QVERIFY(!f.engine->doesObjectExist(renamed));
+    for (const QString& other : qAsConst(others))
+        QVERIFY2(f.engine->doesObjectExist(other), qPrintable(other));
+}
+
+// The log pane lists each command by its first line, whoever sent it: the
+// model at start, a Delete in the tree, Apply in the editor.
+void tst_DemoMainWindow::logPaneShowsTheFirstLineOfEachCommand()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    const QString model = DemoEngineWindow::demoModel().trimmed();
+    QCOMPARE(f.window.logText(), QStringLiteral("Sent: %1 (%2 lines)\n")
+                                     .arg(model.section(QLatin1Char('\n'), 0, 0))
+                                     .arg(model.count(QLatin1Char('\n')) + 1));
+
+    QTreeWidgetItem* temperature = tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    tree->view()->scrollToItem(temperature);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, tree->view()->visualItemRect(temperature).center());
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
+    QTRY_VERIFY2(f.window.logText().endsWith(QStringLiteral("Sent: >delete /SCALAR VARIABLE:Temperature\n")),
+                 qPrintable(f.window.logText()));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto* units = f.window.objectParams()->panel()->findChild<ParamWgt*>(QStringLiteral("Units"))->findChild<QLineEdit*>();
+    QVERIFY(units);
+    QTest::mouseClick(units, Qt::LeftButton);
+    QTest::keyClick(units, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(units, QStringLiteral("bar"));
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/SCALAR VARIABLE:Pressure"), QStringLiteral("Units")),
+                 QStringLiteral("bar"));
+    const QStringList lines = f.window.logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.last().startsWith(QStringLiteral("Sent: SCALAR VARIABLE:Pressure (")), qPrintable(lines.last()));
+    QVERIFY(!f.window.logText().contains(QStringLiteral("Submit")));
 }
 
 // Delete deletes the selected object in the engine; on a parameter row it deletes nothing.

@@ -4,6 +4,7 @@
 // preferences in their file, the unit settings reach the engine and the status
 // bar; --options PAGE with --screenshot writes the dialog as well.
 #include "DemoConfigStore.h"
+#include "DemoEngineInterface.h"
 #include "DemoMainWindow.h"
 #include "DemoOptionsDialog.h"
 
@@ -40,7 +41,7 @@ struct DemoFixture
         started = engineProcess.start({"--model", QStringLiteral(ZEL_DEMO_DATA_DIR "/demo.model")});
         if (!started)
             return;
-        engine = new RemoteEngineInterface(store);
+        engine = new DemoEngineInterface(store);
         engine->initialize(
             new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
         window.attachEngine(engine);
@@ -51,7 +52,7 @@ struct DemoFixture
     bool started = false;
     DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
     DemoMainWindow window;
-    RemoteEngineInterface* engine = nullptr;
+    DemoEngineInterface* engine = nullptr;
 };
 
 QStringList treeTexts(QWidget* dialog)
