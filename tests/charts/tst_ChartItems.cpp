@@ -241,6 +241,7 @@ void tst_ChartItems::logValueAxisBarsStandOnItsLowerEnd_data()
     for (const auto& [name, type] : types) {
         QTest::addRow("values between 0.01 and 0.3, %s", name) << int(type) << QList<double>{0.012, 0.05, 0.3, 0.02};
         QTest::addRow("a bin of 0 among positive ones, %s", name) << int(type) << QList<double>{0.02, 0, 0.3, 0.012};
+        QTest::addRow("the smallest value on a decade, %s", name) << int(type) << QList<double>{0.05, 0.01, 0.3, 0.02};
     }
 }
 
@@ -290,6 +291,7 @@ void tst_ChartItems::logValueAxisBarsStandOnItsLowerEnd()
             continue;
         }
         const int top = qRound(yMap.transform(values.at(i)));
+        QVERIFY2(bottom - top >= 4, qPrintable(where)); // a bar, not a line on the axis
         QVERIFY2(qAbs(ink.first - top) <= 2 && qAbs(ink.last - bottom) <= 2, qPrintable(where));
         QVERIFY2(ink.count == ink.last - ink.first + 1, qPrintable(where)); // no break in the bar
     }

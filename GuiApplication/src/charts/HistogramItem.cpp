@@ -190,8 +190,15 @@ QRectF HistogramItem::boundingRect() const
         return rect;
     if (horizontal)
         rect = QRectF(rect.y(), rect.x(), rect.height(), rect.width());
-    if (logarithmic)
-        return rect; // the bins rise from the axis's lower end, wherever its autoscale puts it
+    if (logarithmic) {
+        // The bins rise from the axis's lower end, wherever its autoscale puts
+        // it: half the smallest value keeps the smallest bin a bar of its own.
+        if (horizontal)
+            rect.setLeft(rect.left() / 2);
+        else
+            rect.setTop(rect.top() / 2);
+        return rect;
+    }
     const double baseline = d->baseline;
     if (horizontal) {
         if (rect.left() > baseline)
