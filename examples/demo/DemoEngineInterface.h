@@ -16,5 +16,6 @@ public:
     void sendKSL(const QString& text) override;
 
 signals:
-    void commandSent(const QString& text); // after it was sent or queued; blank commands go nowhere
+    // Before the command is sent or queued, and so before its errors; blank commands go nowhere.
+    void commandSent(const QString& text);
 };

@@ -61,10 +61,13 @@ void DemoVariablesTree::doUpdateKSL()
     for (const QString& path : variables)
         addObject(path, QString());
     if (!m_created.isEmpty() && exists(m_created)) {
-        clearSelection();
-        setSelected(m_created, true);
-        setCurrentItem(m_created);
+        const QString created = m_created;
         m_created.clear();
+        clearSelection();
+        setSelected(created, true);
+        setCurrentItem(created);
+        // The editor follows the selection to the copy: an edit must not go to the original.
+        emit editRequested(created);
     }
 }
 

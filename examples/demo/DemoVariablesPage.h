@@ -12,7 +12,8 @@ class ObjectParamsView;
 // The model's variables (objects of the engine's "variable" category) as a
 // tree with actions: New names a user variable and opens it in the editor
 // below, Edit opens the selected one there, Edit In Command Editor shows its
-// KSL, Duplicate copies it under a free name, Delete removes the selection.
+// KSL, Duplicate copies it under a free name and opens the copy in the editor,
+// Delete removes the selection.
 class DemoVariablesTree : public KSLTreeWgt
 {
     Q_OBJECT

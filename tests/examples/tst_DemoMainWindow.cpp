@@ -9,6 +9,7 @@
 #include "DemoMainWindow.h"
 #include "DemoPickHandler.h"
 #include "DemoToolRunner.h"
+#include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
@@ -170,6 +171,7 @@ private slots:
     void renamedObjectStaysSelectedAndOpen_data();
     void renamedObjectStaysSelectedAndOpen();
     void logPaneShowsTheFirstLineOfEachCommand();
+    void logPaneShowsACommandBeforeItsErrors();
     void returnOpensTheEditorAtItsFirstRow();
     void selectedObjectShowsItsPanel();
     void clickEditApplyShowsInTheTree();
@@ -503,6 +505,38 @@ void tst_DemoMainWindow::logPaneShowsTheFirstLineOfEachCommand()
     const QStringList lines = f.window.logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.last().startsWith(QStringLiteral("Sent: SCALAR VARIABLE:Pressure (")), qPrintable(lines.last()));
     QVERIFY(!f.window.logText().contains(QStringLiteral("Submit")));
+}
+
+// The engine reports a bad block's errors while the block is being sent: they
+// follow the block's own line, not the line of the command before it.
+void tst_DemoMainWindow::logPaneShowsACommandBeforeItsErrors()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    QVERIFY(f.window.showPage(DemoWorkspaces::c_commandEditor));
+    KSLEditor* editor = f.window.commandEditor()->editor();
+    auto* process = editor->findChild<QPushButton*>(QStringLiteral("Process"));
+    const int linesBefore = f.window.logText().count(QLatin1Char('\n'));
+
+    editor->setText(QStringLiteral("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n"));
+    QTest::mouseClick(process, Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/SCALAR VARIABLE:Pressure"), QStringLiteral("VarMax")),
+                 QStringLiteral("2e5"));
+    QTRY_VERIFY(f.engine->isIdle());
+    QTRY_VERIFY(process->isEnabled());
+
+    editor->setText(QStringLiteral("WIREFRAME:Mesh Lines\n  Line Width 2\nEND\n"));
+    QTest::mouseClick(process, Qt::LeftButton);
+    QTRY_VERIFY2(f.window.logText().contains(QStringLiteral("Error: ")), qPrintable(f.window.logText()));
+    QTRY_VERIFY(f.engine->isIdle());
+    const QStringList lines = f.window.logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(linesBefore);
+    QCOMPARE(lines, (QStringList{QStringLiteral("Sent: SCALAR VARIABLE:Pressure (3 lines)"),
+                                 QStringLiteral("Sent: WIREFRAME:Mesh Lines (3 lines)"),
+                                 QStringLiteral("Error: line 2: cannot read \"Line Width 2\"")}));
 }
 
 // Delete deletes the selected object in the engine; on a parameter row it deletes nothing.

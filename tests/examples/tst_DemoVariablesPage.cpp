@@ -18,6 +18,8 @@
 #include <zel/KSLEditor.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/KSLObjectTree.h>
+#include <zel/ParamPanel.h>
+#include <zel/ParamWgt.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ZELProtocol.h>
@@ -81,6 +83,7 @@ class tst_DemoVariablesPage : public QObject
 
 private slots:
     void duplicateMakesACopyInTheEngine();
+    void duplicateOpensTheCopyInTheEditor();
     void newEditAndDelete();
 };
 
@@ -120,6 +123,41 @@ void tst_DemoVariablesPage::duplicateMakesACopyInTheEngine()
              f.engine->getObjectParamValueByPath(QStringLiteral("/SCALAR VARIABLE:Temperature"),
                                                  QStringLiteral("VarMax")));
     QCOMPARE(f.variables()->getSelected(), std::set<QString>{copy});
+}
+
+// With the original open in the editor, Duplicate opens the copy it selects:
+// an edit applied next changes the copy and leaves the original alone.
+void tst_DemoVariablesPage::duplicateOpensTheCopyInTheEditor()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.window.showPage(QStringLiteral("Variables")));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    const QString original = QStringLiteral("/SCALAR VARIABLE:Temperature");
+    const QString copy = QStringLiteral("/SCALAR VARIABLE:Temperature 2");
+    QTRY_VERIFY(f.variables()->exists(original));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    f.click(original);
+    QTest::mouseClick(f.button("Edit ..."), Qt::LeftButton);
+    QTRY_COMPARE(f.editedPath(), original);
+    ModalAnswerer answer(QStringLiteral("duplicate"), ModalAnswerer::clickButton(QStringLiteral("ok button")));
+    QTest::mouseClick(f.button("Duplicate ..."), Qt::LeftButton);
+    QVERIFY(answer.answered());
+    QTRY_COMPARE(f.variables()->getSelected(), std::set<QString>{copy});
+    QTRY_COMPARE(f.editedPath(), copy);
+    QTRY_VERIFY(f.engine->isIdle());
+
+    auto* units = f.page->params()->panel()->findChild<ParamWgt*>(QStringLiteral("Units"))->findChild<QLineEdit*>();
+    QVERIFY(units);
+    QTest::mouseClick(units, Qt::LeftButton);
+    QTest::keyClick(units, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(units, QStringLiteral("degC"));
+    QTest::mouseClick(f.page->params()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(copy, QStringLiteral("Units")), QStringLiteral("degC"));
+    QCOMPARE(f.engine->getObjectParamValueByPath(original, QStringLiteral("Units")), QStringLiteral("K"));
 }
 
 void tst_DemoVariablesPage::newEditAndDelete()
