@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +57,8 @@ class tst_DemoSavePicture : public QObject
 private slots:
     void savePictureWritesThroughTheEngine();
     void relativePictureNameLandsInTheWorkingDirectory();
+    void existingPictureBringsTheOverwriteQuestion_data();
+    void existingPictureBringsTheOverwriteQuestion();
     void sessionFilesArePickedForMacros();
 };
 
@@ -102,9 +105,9 @@ void tst_DemoSavePicture::savePictureWritesThroughTheEngine()
 
 // A picture named without a folder is written in the HARDCOPY object's
 // working directory, not where the engine was started (for the demo, the
-// user's checkout). The engine and the demo run in folders of their own, so
-// that the dialog's check of the name, made where the demo runs, does not
-// count as the engine's writing.
+// user's checkout). The engine and the demo run in folders of their own:
+// neither the engine's writing nor the dialog's check of the name touches
+// the demo's.
 void tst_DemoSavePicture::relativePictureNameLandsInTheWorkingDirectory()
 {
     ZEL_RUN_IN_CHILD();
@@ -144,6 +147,95 @@ void tst_DemoSavePicture::relativePictureNameLandsInTheWorkingDirectory()
     QVERIFY(file.readAll().startsWith("P6\n"));
     QTRY_VERIFY(f.engine->isIdle());
     QCOMPARE(QDir(folders.filePath("engine")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(folders.filePath("demo")).entryList(QDir::Files), QStringList());
+}
+
+void tst_DemoSavePicture::existingPictureBringsTheOverwriteQuestion_data()
+{
+    // "ROOT" stands for a fresh folder holding "engine" (where the engine
+    // runs), "engine/pictures", "demo" (where the demo runs) and "pictures".
+    QTest::addColumn<QString>("workingDirectory");
+    QTest::addColumn<QString>("folder"); // where the engine writes a relative name
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("working directory: cancel") << "ROOT/pictures" << "pictures" << "Cancel";
+    QTest::newRow("working directory: overwrite") << "ROOT/pictures" << "pictures" << "Overwrite";
+    QTest::newRow("relative working directory") << "pictures" << "engine/pictures" << "Overwrite";
+    QTest::newRow("no working directory: cancel") << "" << "engine" << "Cancel";
+    QTest::newRow("no working directory: overwrite") << "" << "engine" << "Overwrite";
+}
+
+// The overwrite question names the picture the engine is about to replace,
+// wherever the demo runs; Cancel keeps the dialog open and the picture as it
+// was, and the check leaves nothing in the demo's current folder.
+void tst_DemoSavePicture::existingPictureBringsTheOverwriteQuestion()
+{
+    QFETCH(QString, workingDirectory);
+    QFETCH(QString, folder);
+    QFETCH(QString, answer);
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QDir folders(root.path());
+    for (const char* made : {"config", "engine/pictures", "demo", "pictures"})
+        QVERIFY(folders.mkpath(QLatin1String(made)));
+    workingDirectory.replace(QLatin1String("ROOT"), root.path());
+    const QString picture = folders.filePath(folder + QStringLiteral("/pump.png"));
+    QFile old(picture);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older picture");
+    old.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.filePath("config")));
+    QVERIFY(QDir::setCurrent(folders.filePath("engine")));
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QDir::setCurrent(folders.filePath("demo")));
+    QTRY_COMPARE(f.engine->countObjectsByType(QStringLiteral("HARDCOPY")), 1);
+    f.engine->sendKSL("HARDCOPY:\n  Working Directory = " + workingDirectory + "\nEND\n");
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Working Directory")),
+                 workingDirectory);
+    QTRY_VERIFY(f.engine->isIdle());
+
+    bool asked = false;
+    QString question;
+    bool keptOpen = false;
+    ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
+        if (auto* name = dialog->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename")))
+            name->setValue(QStringLiteral("pump.png"));
+        ModalAnswerer overwrite(QString(), [&](QWidget* box) {
+            if (const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                question = text->text();
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->text() == answer)
+                    button->click();
+        });
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+        asked = overwrite.answered();
+        keptOpen = dialog->isVisible();
+        if (keptOpen)
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    });
+    QAction* savePicture = fileMenuEntry(f.window, QStringLiteral("Save &Picture..."));
+    QVERIFY(savePicture);
+    savePicture->trigger();
+    QVERIFY(answerer.answered());
+    QVERIFY(asked);
+    QCOMPARE(question.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Print file already exists:"));
+    QCOMPARE(QFileInfo(question.section(QLatin1Char('\n'), 1)).canonicalFilePath(),
+             QFileInfo(picture).canonicalFilePath());
+    QCOMPARE(keptOpen, answer == QLatin1String("Cancel"));
+
+    const auto contents = [&picture] {
+        QFile file(picture);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    if (keptOpen) {
+        QTRY_VERIFY(f.engine->isIdle());
+        QCOMPARE(contents(), QByteArray("an older picture"));
+    } else {
+        QTRY_VERIFY(contents().startsWith("P6\n"));
+    }
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(QDir(folders.filePath("demo")).entryList(QDir::Files), QStringList());
 }
 
 // The macro runner asks the application's dialog for a "Play Session" file.
