@@ -48,6 +48,51 @@ QAction* fileMenuEntry(DemoMainWindow& window, const QString& text)
     return nullptr;
 }
 
+// The engine and the demo in folders of their own under a fresh root that
+// holds "config", "engine" (where the engine runs), "engine/pictures", "demo"
+// (where the demo runs) and "pictures".
+struct SeparateFolders
+{
+    SeparateFolders()
+        : made(makeFolders(root))
+        , movedToDemo(QDir::setCurrent(path(QStringLiteral("demo")))) // once the engine runs
+    {
+    }
+
+    static bool makeFolders(const QTemporaryDir& root)
+    {
+        QDir folders(root.path());
+        for (const char* folder : {"config", "engine/pictures", "demo", "pictures"})
+            if (!folders.mkpath(QLatin1String(folder)))
+                return false;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.filePath(QStringLiteral("config"))));
+        return QDir::setCurrent(folders.filePath(QStringLiteral("engine")));
+    }
+
+    QString path(const QString& folder) const { return QDir(root.path()).filePath(folder); }
+
+    // Once the engine has the demo's objects, sets "/HARDCOPY"'s working directory.
+    bool setWorkingDirectory(const QString& directory)
+    {
+        const auto hardcopy = [this] { return f.engine->countObjectsByType(QStringLiteral("HARDCOPY")) == 1; };
+        if (!QTest::qWaitFor(hardcopy))
+            return false;
+        f.engine->sendKSL("HARDCOPY:\n  Working Directory = " + directory + "\nEND\n");
+        return QTest::qWaitFor([&] {
+            return f.engine->isIdle() &&
+                   f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"),
+                                                       QStringLiteral("Working Directory")) == directory;
+        });
+    }
+
+    bool ready() const { return root.isValid() && made && f.started && movedToDemo; }
+
+    QTemporaryDir root;
+    bool made;
+    DemoFixture f; // the engine starts in "engine"
+    bool movedToDemo;
+};
+
 } // namespace
 
 class tst_DemoSavePicture : public QObject
@@ -111,22 +156,11 @@ void tst_DemoSavePicture::savePictureWritesThroughTheEngine()
 void tst_DemoSavePicture::relativePictureNameLandsInTheWorkingDirectory()
 {
     ZEL_RUN_IN_CHILD();
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QDir folders(root.path());
-    for (const char* folder : {"config", "engine", "demo", "pictures"})
-        QVERIFY(folders.mkpath(QLatin1String(folder)));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.filePath("config")));
-    QVERIFY(QDir::setCurrent(folders.filePath("engine")));
-    DemoFixture f; // the engine starts in "engine"
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QDir::setCurrent(folders.filePath("demo")));
-    QTRY_COMPARE(f.engine->countObjectsByType(QStringLiteral("HARDCOPY")), 1);
-    const QString pictures = folders.filePath("pictures");
-    f.engine->sendKSL("HARDCOPY:\n  Working Directory = " + pictures + "\nEND\n");
-    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Working Directory")),
-                 pictures);
-    QTRY_VERIFY(f.engine->isIdle());
+    SeparateFolders folders;
+    QVERIFY2(folders.ready(), qPrintable(folders.f.engineProcess.errorText()));
+    DemoFixture& f = folders.f;
+    const QString pictures = folders.path(QStringLiteral("pictures"));
+    QVERIFY(folders.setWorkingDirectory(pictures));
 
     ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
         if (auto* name = dialog->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename")))
@@ -146,8 +180,8 @@ void tst_DemoSavePicture::relativePictureNameLandsInTheWorkingDirectory()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("P6\n"));
     QTRY_VERIFY(f.engine->isIdle());
-    QCOMPARE(QDir(folders.filePath("engine")).entryList(QDir::Files), QStringList());
-    QCOMPARE(QDir(folders.filePath("demo")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(folders.path(QStringLiteral("engine"))).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(folders.path(QStringLiteral("demo"))).entryList(QDir::Files), QStringList());
 }
 
 void tst_DemoSavePicture::existingPictureBringsTheOverwriteQuestion_data()
@@ -173,27 +207,16 @@ void tst_DemoSavePicture::existingPictureBringsTheOverwriteQuestion()
     QFETCH(QString, folder);
     QFETCH(QString, answer);
     ZEL_RUN_IN_CHILD();
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QDir folders(root.path());
-    for (const char* made : {"config", "engine/pictures", "demo", "pictures"})
-        QVERIFY(folders.mkpath(QLatin1String(made)));
-    workingDirectory.replace(QLatin1String("ROOT"), root.path());
-    const QString picture = folders.filePath(folder + QStringLiteral("/pump.png"));
+    SeparateFolders folders;
+    QVERIFY2(folders.ready(), qPrintable(folders.f.engineProcess.errorText()));
+    DemoFixture& f = folders.f;
+    workingDirectory.replace(QLatin1String("ROOT"), folders.root.path());
+    const QString picture = QDir(folders.path(folder)).filePath(QStringLiteral("pump.png"));
     QFile old(picture);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an older picture");
     old.close();
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.filePath("config")));
-    QVERIFY(QDir::setCurrent(folders.filePath("engine")));
-    DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QDir::setCurrent(folders.filePath("demo")));
-    QTRY_COMPARE(f.engine->countObjectsByType(QStringLiteral("HARDCOPY")), 1);
-    f.engine->sendKSL("HARDCOPY:\n  Working Directory = " + workingDirectory + "\nEND\n");
-    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Working Directory")),
-                 workingDirectory);
-    QTRY_VERIFY(f.engine->isIdle());
+    QVERIFY(folders.setWorkingDirectory(workingDirectory));
 
     bool asked = false;
     QString question;
@@ -235,7 +258,7 @@ void tst_DemoSavePicture::existingPictureBringsTheOverwriteQuestion()
         QTRY_VERIFY(contents().startsWith("P6\n"));
     }
     QTRY_VERIFY(f.engine->isIdle());
-    QCOMPARE(QDir(folders.filePath("demo")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(folders.path(QStringLiteral("demo"))).entryList(QDir::Files), QStringList());
 }
 
 // The macro runner asks the application's dialog for a "Play Session" file.
