@@ -20,18 +20,25 @@ const char* const c_longestLabels[] = {"Preferred Units System", "Hardcopy Filen
 // A width the user gave in the environment wins over the demo's.
 const char* const c_labelWidthVariable = "ZEL_OVERRIDE_LABEL_WIDTH";
 
-// The label column's width in the font's characters (see ZELFontMetrics).
 int labelCharWidth(const QFont& font)
 {
-    const QFontMetrics metrics(font);
-    int widest = 0;
+    QStringList labels;
     for (const char* label : c_longestLabels)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(label)));
-    const int character = std::max(1, int(ZELFontMetrics::maxWidth(font)));
-    return (widest + character - 1) / character;
+        labels << QString::fromLatin1(label);
+    return DemoConfigStore::charsToShow(labels, font);
 }
 
 } // namespace
+
+int DemoConfigStore::charsToShow(const QStringList& labels, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& label : labels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const int character = std::max(1, int(ZELFontMetrics::maxWidth(font)));
+    return (widest + character - 1) / character;
+}
 
 DemoConfigStore::DemoConfigStore()
 {

@@ -2,9 +2,12 @@
 
 #include <zel/ConfigStoreBase.h>
 
+#include <QStringList>
+
 #include <memory>
 
 class DemoFileDialog;
+class QFont;
 
 // The demo's run-time configuration: its icons (the object tree's type icons
 // among them), splash picture and name, the width of the rows' label column,
@@ -16,6 +19,10 @@ class DemoConfigStore : public ConfigStoreBase
 public:
     DemoConfigStore();
     ~DemoConfigStore() override;
+
+    // A label column's width in the font's characters (see ZELFontMetrics)
+    // that shows each of the labels whole.
+    static int charsToShow(const QStringList& labels, const QFont& font);
 
     QString getAppName() override;
     void destroyFileDialog() override; // after each request: the dialog's state is written

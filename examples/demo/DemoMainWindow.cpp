@@ -9,6 +9,7 @@
 #include "DemoFileDialog.h"
 #include "DemoOptionsDialog.h"
 #include "DemoPickHandler.h"
+#include "DemoPictureEditor.h"
 #include "DemoToolRunner.h"
 #include "DemoTreeToolbar.h"
 #include "DemoVariablesPage.h"
@@ -102,7 +103,7 @@ void DemoMainWindow::createMenus()
     saveStateAction->setObjectName(QStringLiteral("saveStateAction"));
     QAction* savePictureAction = file->addAction(zel::QUserMsg("Save &Picture..."), this, [this] {
         if (m_engine)
-            printGraphics();
+            DemoPictureEditor::run(*this);
     });
     savePictureAction->setObjectName(QStringLiteral("savePictureAction"));
     QAction* viewFileAction = file->addAction(zel::QUserMsg("&View File..."), this, qOverload<>(&DemoMainWindow::viewFile));

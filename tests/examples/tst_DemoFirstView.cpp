@@ -13,6 +13,7 @@
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
 
+#include <zel/FullParamWgt.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/KSLObjectTree.h>
 #include <zel/ParamPanel.h>
@@ -32,6 +33,8 @@
 #include <algorithm>
 
 namespace {
+
+const QString c_pictureDialog = QStringLiteral("Save Picture");
 
 // The rows of the editor's page that its scrolling frame shows whole.
 int wholeRowsShown(const ParamPanel* panel)
@@ -89,6 +92,22 @@ QString optionsLabelCut(DemoMainWindow& window, const QString& page, const QStri
         dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
     });
     DemoOptionsDialog::run(window, page);
+    return answer.answered() ? cut : QStringLiteral("not answered");
+}
+
+// The row with that label in the File > Save Picture... dialog.
+QString pictureLabelCut(DemoMainWindow& window, const QString& label)
+{
+    QString cut = QStringLiteral("no dialog");
+    ModalAnswerer answer(QString(), [&](QWidget* dialog) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the rows inside the tabs too
+        cut = QStringLiteral("no row");
+        for (const FullParamWgt* row : dialog->findChildren<FullParamWgt*>())
+            if (row->label() == label)
+                cut = labelCut(row, label);
+        dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    });
+    window.findChild<QAction*>(QStringLiteral("savePictureAction"))->trigger();
     return answer.answered() ? cut : QStringLiteral("not answered");
 }
 
@@ -199,16 +218,21 @@ void tst_DemoFirstView::objectOfATypeWithoutRowsOpensItsEditor()
     QCOMPARE(f.window.objectParams()->stateText(), QStringLiteral("Visibility = Off\n"));
 }
 
-// The longest labels of the editor's pages and of the options dialog show
-// their whole text in the label column at the window's default size.
+// The longest labels of the editor's pages, of the options dialog and of the
+// picture dialog show their whole text in the label column at the window's
+// default size.
 void tst_DemoFirstView::rowLabelsShowWhole_data()
 {
-    QTest::addColumn<QString>("page"); // an object's path, or a page of the options dialog
+    // An object's path, a page of the options dialog, or the picture dialog.
+    QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("label");
     QTest::newRow("first view: the chart") << QStringLiteral("/CHART:Convergence") << QStringLiteral("Legend Position");
     QTest::newRow("hardcopy") << QStringLiteral("/HARDCOPY") << QStringLiteral("Hardcopy Filename");
     QTest::newRow("unit system") << QStringLiteral("/UNIT SYSTEM") << QStringLiteral("Preferred Units System");
     QTest::newRow("options: viewer setup") << QStringLiteral("Viewer Setup") << QStringLiteral("Picking Tolerance");
+    // The image size's rows keep a narrow label column of their own.
+    QTest::newRow("save picture: width") << c_pictureDialog << QStringLiteral("Width");
+    QTest::newRow("save picture: height") << c_pictureDialog << QStringLiteral("Height");
 }
 
 void tst_DemoFirstView::rowLabelsShowWhole()
@@ -224,6 +248,12 @@ void tst_DemoFirstView::rowLabelsShowWhole()
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    if (page == c_pictureDialog) {
+        QTRY_COMPARE(f.engine->countObjectsByType(QStringLiteral("HARDCOPY")), 1);
+        QTRY_VERIFY(f.engine->isIdle());
+        QCOMPARE(pictureLabelCut(f.window, label), QString());
+        return;
+    }
     if (!page.startsWith(QLatin1Char('/'))) {
         QTRY_VERIFY(f.engine->isIdle());
         QCOMPARE(optionsLabelCut(f.window, page, label), QString());

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,6 +48,51 @@ QAction* fileMenuEntry(DemoMainWindow& window, const QString& text)
     return nullptr;
 }
 
+// The engine and the demo in folders of their own under a fresh root that
+// holds "config", "engine" (where the engine runs), "engine/pictures", "demo"
+// (where the demo runs) and "pictures".
+struct SeparateFolders
+{
+    SeparateFolders()
+        : made(makeFolders(root))
+        , movedToDemo(QDir::setCurrent(path(QStringLiteral("demo")))) // once the engine runs
+    {
+    }
+
+    static bool makeFolders(const QTemporaryDir& root)
+    {
+        QDir folders(root.path());
+        for (const char* folder : {"config", "engine/pictures", "demo", "pictures"})
+            if (!folders.mkpath(QLatin1String(folder)))
+                return false;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.filePath(QStringLiteral("config"))));
+        return QDir::setCurrent(folders.filePath(QStringLiteral("engine")));
+    }
+
+    QString path(const QString& folder) const { return QDir(root.path()).filePath(folder); }
+
+    // Once the engine has the demo's objects, sets "/HARDCOPY"'s working directory.
+    bool setWorkingDirectory(const QString& directory)
+    {
+        const auto hardcopy = [this] { return f.engine->countObjectsByType(QStringLiteral("HARDCOPY")) == 1; };
+        if (!QTest::qWaitFor(hardcopy))
+            return false;
+        f.engine->sendKSL("HARDCOPY:\n  Working Directory = " + directory + "\nEND\n");
+        return QTest::qWaitFor([&] {
+            return f.engine->isIdle() &&
+                   f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"),
+                                                       QStringLiteral("Working Directory")) == directory;
+        });
+    }
+
+    bool ready() const { return root.isValid() && made && f.started && movedToDemo; }
+
+    QTemporaryDir root;
+    bool made;
+    DemoFixture f; // the engine starts in "engine"
+    bool movedToDemo;
+};
+
 } // namespace
 
 class tst_DemoSavePicture : public QObject
@@ -56,6 +102,8 @@ class tst_DemoSavePicture : public QObject
 private slots:
     void savePictureWritesThroughTheEngine();
     void relativePictureNameLandsInTheWorkingDirectory();
+    void existingPictureBringsTheOverwriteQuestion_data();
+    void existingPictureBringsTheOverwriteQuestion();
     void sessionFilesArePickedForMacros();
 };
 
@@ -102,28 +150,17 @@ void tst_DemoSavePicture::savePictureWritesThroughTheEngine()
 
 // A picture named without a folder is written in the HARDCOPY object's
 // working directory, not where the engine was started (for the demo, the
-// user's checkout). The engine and the demo run in folders of their own, so
-// that the dialog's check of the name, made where the demo runs, does not
-// count as the engine's writing.
+// user's checkout). The engine and the demo run in folders of their own:
+// neither the engine's writing nor the dialog's check of the name touches
+// the demo's.
 void tst_DemoSavePicture::relativePictureNameLandsInTheWorkingDirectory()
 {
     ZEL_RUN_IN_CHILD();
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QDir folders(root.path());
-    for (const char* folder : {"config", "engine", "demo", "pictures"})
-        QVERIFY(folders.mkpath(QLatin1String(folder)));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.filePath("config")));
-    QVERIFY(QDir::setCurrent(folders.filePath("engine")));
-    DemoFixture f; // the engine starts in "engine"
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QDir::setCurrent(folders.filePath("demo")));
-    QTRY_COMPARE(f.engine->countObjectsByType(QStringLiteral("HARDCOPY")), 1);
-    const QString pictures = folders.filePath("pictures");
-    f.engine->sendKSL("HARDCOPY:\n  Working Directory = " + pictures + "\nEND\n");
-    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Working Directory")),
-                 pictures);
-    QTRY_VERIFY(f.engine->isIdle());
+    SeparateFolders folders;
+    QVERIFY2(folders.ready(), qPrintable(folders.f.engineProcess.errorText()));
+    DemoFixture& f = folders.f;
+    const QString pictures = folders.path(QStringLiteral("pictures"));
+    QVERIFY(folders.setWorkingDirectory(pictures));
 
     ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
         if (auto* name = dialog->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename")))
@@ -143,7 +180,85 @@ void tst_DemoSavePicture::relativePictureNameLandsInTheWorkingDirectory()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("P6\n"));
     QTRY_VERIFY(f.engine->isIdle());
-    QCOMPARE(QDir(folders.filePath("engine")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(folders.path(QStringLiteral("engine"))).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(folders.path(QStringLiteral("demo"))).entryList(QDir::Files), QStringList());
+}
+
+void tst_DemoSavePicture::existingPictureBringsTheOverwriteQuestion_data()
+{
+    // "ROOT" stands for a fresh folder holding "engine" (where the engine
+    // runs), "engine/pictures", "demo" (where the demo runs) and "pictures".
+    QTest::addColumn<QString>("workingDirectory");
+    QTest::addColumn<QString>("folder"); // where the engine writes a relative name
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("working directory: cancel") << "ROOT/pictures" << "pictures" << "Cancel";
+    QTest::newRow("working directory: overwrite") << "ROOT/pictures" << "pictures" << "Overwrite";
+    QTest::newRow("relative working directory") << "pictures" << "engine/pictures" << "Overwrite";
+    QTest::newRow("no working directory: cancel") << "" << "engine" << "Cancel";
+    QTest::newRow("no working directory: overwrite") << "" << "engine" << "Overwrite";
+}
+
+// The overwrite question names the picture the engine is about to replace,
+// wherever the demo runs; Cancel keeps the dialog open and the picture as it
+// was, and the check leaves nothing in the demo's current folder.
+void tst_DemoSavePicture::existingPictureBringsTheOverwriteQuestion()
+{
+    QFETCH(QString, workingDirectory);
+    QFETCH(QString, folder);
+    QFETCH(QString, answer);
+    ZEL_RUN_IN_CHILD();
+    SeparateFolders folders;
+    QVERIFY2(folders.ready(), qPrintable(folders.f.engineProcess.errorText()));
+    DemoFixture& f = folders.f;
+    workingDirectory.replace(QLatin1String("ROOT"), folders.root.path());
+    const QString picture = QDir(folders.path(folder)).filePath(QStringLiteral("pump.png"));
+    QFile old(picture);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older picture");
+    old.close();
+    QVERIFY(folders.setWorkingDirectory(workingDirectory));
+
+    bool asked = false;
+    QString question;
+    bool keptOpen = false;
+    ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
+        if (auto* name = dialog->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename")))
+            name->setValue(QStringLiteral("pump.png"));
+        ModalAnswerer overwrite(QString(), [&](QWidget* box) {
+            if (const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                question = text->text();
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->text() == answer)
+                    button->click();
+        });
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+        asked = overwrite.answered();
+        keptOpen = dialog->isVisible();
+        if (keptOpen)
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    });
+    QAction* savePicture = fileMenuEntry(f.window, QStringLiteral("Save &Picture..."));
+    QVERIFY(savePicture);
+    savePicture->trigger();
+    QVERIFY(answerer.answered());
+    QVERIFY(asked);
+    QCOMPARE(question.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Print file already exists:"));
+    QCOMPARE(QFileInfo(question.section(QLatin1Char('\n'), 1)).canonicalFilePath(),
+             QFileInfo(picture).canonicalFilePath());
+    QCOMPARE(keptOpen, answer == QLatin1String("Cancel"));
+
+    const auto contents = [&picture] {
+        QFile file(picture);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    if (keptOpen) {
+        QTRY_VERIFY(f.engine->isIdle());
+        QCOMPARE(contents(), QByteArray("an older picture"));
+    } else {
+        QTRY_VERIFY(contents().startsWith("P6\n"));
+    }
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(QDir(folders.path(QStringLiteral("demo"))).entryList(QDir::Files), QStringList());
 }
 
 // The macro runner asks the application's dialog for a "Play Session" file.
