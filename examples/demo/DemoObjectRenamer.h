@@ -10,7 +10,8 @@ class EngineInterface;
 
 // Renames an object of the engine, which has no rename command: the object is
 // written again under the new name, with its parameters and child objects,
-// and the old one is deleted, all in one command.
+// the values that refer to it by its old name are rewritten, and the old one
+// is deleted, all in one command.
 class DemoObjectRenamer : public ObjectRenamerIF
 {
 public:
@@ -25,8 +26,16 @@ public:
     // The command rename sends; empty when there is no such object.
     QString renameCommand(const zel::KSLPath& path, const QString& newName) const;
 
+    // A parameter value once the object at before is called after: an axis of
+    // the renamed coordinate frame ("Frame 1_X"), the object's path or a path
+    // below it. Any other value, even one that holds the old name, is kept.
+    static QString renamedValue(const QString& value, const zel::KSLPath& before, const zel::KSLPath& after);
+
 private:
-    void appendObject(QString& out, const zel::KSLPath& path, const QString& header, int depth) const;
+    void appendObject(QString& out, const zel::KSLPath& path, const QString& header, int depth,
+                      const zel::KSLPath& before, const zel::KSLPath& after) const;
+    void appendReferences(QString& out, const zel::KSLPath& parent, const zel::KSLPath& before,
+                          const zel::KSLPath& after) const;
 
     EngineInterface* m_engine;
     zel::refcnt_ptr<const zel::TreeAndLeafReadModel> m_model;
