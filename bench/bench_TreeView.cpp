@@ -10,11 +10,11 @@
 // row, as the demo shows its objects' parameters.
 #include "BenchEngine.h"
 #include "MemoryTreeModel.h"
+#include "ParamRowsView.h"
 #include "TestApplication.h"
 
 #include <zel/EITreeAndLeafModel.h>
 #include <zel/KSLObjectTree.h>
-#include <zel/KSLTreeItem.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/TreeModelChange.h>
@@ -171,31 +171,6 @@ void BM_Memory_HierarchicalSelectWideBranch(benchmark::State& state)
 }
 BENCHMARK(BM_Memory_HierarchicalSelectWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each object gets its Visibility parameter as a row of the tree, added as it is.
-class ParamRowsView : public TreeView
-{
-public:
-    explicit ParamRowsView(QWidget* parent)
-        : TreeView(nullptr, nullptr, nullptr, parent)
-    {
-    }
-
-protected:
-    bool addObject(const zel::KSLPath& path, const zel::KSLPath& after, bool hasChildren) override
-    {
-        if (!TreeView::addObject(path, after, hasChildren))
-            return false;
-        if (model()->hasParameter(path, "Visibility")) {
-            const QString text = QString::fromStdString(path.getFullPath());
-            zel::KSLTreeItem* row = tree()->addParam(text + QStringLiteral("/Visibility"),
-                                                     QString::fromStdString(model()->getParameterValue(path, "Visibility")));
-            if (row)
-                row->setSelectable(false);
-        }
-        return true;
-    }
-};
-
 const char* const c_paramBranch = "/CASE:c1/DOMAIN:rows";
 
 zel::refcnt_ptr<MemoryTreeModel> paramRowsModel(int children)
@@ -212,7 +187,6 @@ zel::refcnt_ptr<MemoryTreeModel> paramRowsModel(int children)
     return model;
 }
 
-// The model comes after construction, as the view's own addObject must add the rows.
 void BM_Memory_OpenBranchWithParamRows(benchmark::State& state)
 {
     auto model = paramRowsModel(static_cast<int>(state.range(0)));

@@ -214,13 +214,13 @@ bool KSLObjectTree::viewportEvent(QEvent* event)
     return QTreeWidget::viewportEvent(event);
 }
 
-// Measuring a column lays out the view's pending rows first: once per change,
-// rows added one by one would cost the square of their number.
+// Measuring a column lays out the view's pending rows first: measured after
+// every change, rows added one by one would cost the square of their number.
+// Lazy updates during a paint must not relayout the view at all.
 void KSLObjectTree::columnTextChanged(int column)
 {
     if (column < 0 || column > 1)
         return;
-    // Lazy updates during a paint must not relayout the view.
     if (m_painting || m_columnFitBatches > 0)
         m_resizePending[column] = true;
     else
