@@ -5,9 +5,12 @@
 // the view. Timed: the first screen, opening the wide branch, the
 // resynchronisation after a one-object change (all collapsed, and with the
 // wide branch open), a parameter applied through the engine until the tree
-// has repainted, and the hierarchical selection of the wide branch.
+// has repainted, and the hierarchical selection of the wide branch. Also:
+// opening a branch of 2,000 or 10,000 children that each show a parameter
+// row, as the demo shows its objects' parameters.
 #include "BenchEngine.h"
 #include "MemoryTreeModel.h"
+#include "ParamRowsView.h"
 #include "TestApplication.h"
 
 #include <zel/EITreeAndLeafModel.h>
@@ -167,6 +170,46 @@ void BM_Memory_HierarchicalSelectWideBranch(benchmark::State& state)
         state.SkipWithError("the branch was not selected");
 }
 BENCHMARK(BM_Memory_HierarchicalSelectWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const char* const c_paramBranch = "/CASE:c1/DOMAIN:rows";
+
+zel::refcnt_ptr<MemoryTreeModel> paramRowsModel(int children)
+{
+    static std::map<int, zel::refcnt_ptr<MemoryTreeModel>> models;
+    auto& model = models[children];
+    if (!model) {
+        model = zel::refcnt_ptr<MemoryTreeModel>(new MemoryTreeModel);
+        model->add("/CASE:c1");
+        model->add(c_paramBranch);
+        for (int b = 0; b < children; ++b)
+            model->add(std::string(c_paramBranch) + "/" + boundaryName(b), {{"Visibility", "On"}});
+    }
+    return model;
+}
+
+void BM_Memory_OpenBranchWithParamRows(benchmark::State& state)
+{
+    auto model = paramRowsModel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<QWidget>();
+        auto* view = new ParamRowsView(window.get());
+        view->setModel(model);
+        view->doUpdateKSL();
+        window->resize(400, 800);
+        view->resize(400, 800);
+        window->show();
+        view->setOpen(QStringLiteral("/CASE:c1"), true);
+        paint(*view);
+        state.ResumeTiming();
+        view->setOpen(QString::fromLatin1(c_paramBranch), true);
+        paint(*view);
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Memory_OpenBranchWithParamRows)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef ZEL_ENGINE_EXE
 

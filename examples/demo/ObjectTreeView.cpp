@@ -69,6 +69,7 @@ void ObjectTreeView::doUpdateKSL()
     // Asked before the refresh: a removed item leaves the selection to a neighbour.
     const bool renamedWasSelected = !m_renamedTo.isRoot() && getSelected() == std::vector<zel::KSLPath>{m_renamedFrom};
     {
+        const zel::KSLObjectTree::ColumnFitBatch batch(tree()); // the parameter rows too
         const QScopedValueRollback<bool> refreshing(m_refreshing, true);
         m_new.clear();
         TreeView::doUpdateKSL();

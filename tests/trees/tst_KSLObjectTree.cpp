@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
+
 #include "CerrCapture.h"
 #include "ChildRun.h"
 #include "EventSync.h"
@@ -51,12 +53,29 @@ public:
     QList<int> timeouts;
 };
 
+// Counts how often each column is measured for its width.
+class CountingTree : public KSLObjectTree
+{
+public:
+    using KSLObjectTree::KSLObjectTree;
+    int sizeHintForColumn(int column) const override
+    {
+        if (column == 0 || column == 1)
+            ++measured[column];
+        return KSLObjectTree::sizeHintForColumn(column);
+    }
+    // Whether the column is as wide as its shown texts want, measured without counting.
+    bool fits(int column) const { return columnWidth(column) >= KSLObjectTree::sizeHintForColumn(column); }
+
+    mutable int measured[2] = {0, 0};
+};
+
 // A shown, active window holding the tree.
 struct Fixture
 {
     explicit Fixture(const QStringList& paths = c_case)
     {
-        tree = new KSLObjectTree(&window, "tree");
+        tree = new CountingTree(&window, "tree");
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(tree);
         window.resize(400, 400);
@@ -79,7 +98,7 @@ struct Fixture
     }
 
     QWidget window;
-    KSLObjectTree* tree;
+    CountingTree* tree;
 };
 
 std::set<QString> paths(std::initializer_list<const char*> texts)
@@ -130,6 +149,52 @@ public:
     QStringList updated;
     QString textToSet;
 };
+
+// Fills an opened object as a model-driven tree does: many child objects, each
+// with a parameter row, and parameter rows of the object itself. The last
+// names and values are the widest.
+void addRows(KSLObjectTree* tree, const QString& path)
+{
+    for (int i = 0; i < 150; ++i) {
+        const QString wide = i == 149 ? QStringLiteral(" and the widest of them all") : QString();
+        tree->addParam(path + QStringLiteral("/Parameter %1").arg(i) + wide, QStringLiteral("value %1").arg(i) + wide);
+        const QString child = path + QStringLiteral("/BOUNDARY:b%1").arg(i) + wide;
+        tree->addObject(child, QString());
+        tree->addParam(child + QStringLiteral("/Visibility"), QStringLiteral("On"));
+    }
+}
+
+// Runs the filling when asked for an item's children.
+class FillingAdder : public zel::KSLObjectTree_LazyAdder
+{
+public:
+    explicit FillingAdder(std::function<void()> fill)
+        : m_fill(std::move(fill))
+    {
+    }
+    virtual ~FillingAdder() = default;
+    void lazyAddItemChildren(KSLTreeItem*) override { m_fill(); }
+    void lazyUpdateItem(KSLTreeItem*) override {}
+
+private:
+    std::function<void()> m_fill;
+};
+
+// Puts the item in the given display state when its row is painted, as a
+// model-driven tree does.
+class StateSetter : public zel::KSLObjectTree_LazyAdder
+{
+public:
+    virtual ~StateSetter() = default;
+    void lazyAddItemChildren(KSLTreeItem*) override {}
+    void lazyUpdateItem(KSLTreeItem* item) override
+    {
+        if (item->getPath() == path && item->getState() != state)
+            static_cast<KSLObjectTree*>(item->treeWidget())->setObjectState(path, state);
+    }
+    QString path;
+    QString state;
+};
 } // namespace
 
 class tst_KSLObjectTree : public QObject
@@ -173,6 +238,10 @@ private slots:
     void undefinedDisplayStateIsRefused();
     void toolTipShowsTheItemsMessage();
     void paintingAsksTheLazyAdderAndDefersResizes();
+    void batchMeasuresEachChangedColumnOnce_data();
+    void batchMeasuresEachChangedColumnOnce();
+    void boldNameFitsItsColumn_data();
+    void boldNameFitsItsColumn();
     void rowsAreAtLeast18PixelsHigh();
     void walkingSortingAndOpening();
     void lastSelectedWarnsInMultiSelection();
@@ -848,6 +917,112 @@ void tst_KSLObjectTree::paintingAsksTheLazyAdderAndDefersResizes()
     f.tree->setLazyAdder(nullptr);
     f.tree->lazyAddChildren(f.item("/CASE:c1"));
     QCOMPARE(adder.children.size(), 1);
+}
+
+void tst_KSLObjectTree::batchMeasuresEachChangedColumnOnce_data()
+{
+    QTest::addColumn<bool>("lazily"); // through the tree's own lazy expansion, else through nested batches
+    QTest::addColumn<bool>("narrowed"); // the batch also narrows the widest texts shown before it
+
+    QTest::newRow("lazy expansion") << true << false;
+    QTest::newRow("nested batches") << false << false;
+    QTest::newRow("lazy expansion, texts narrowed") << true << true;
+    QTest::newRow("nested batches, texts narrowed") << false << true;
+}
+
+// Rows added in one go cost one measurement per column, not one per row; the
+// widths are then those of a tree that measured after every change.
+void tst_KSLObjectTree::batchMeasuresEachChangedColumnOnce()
+{
+    QFETCH(bool, lazily);
+    QFETCH(bool, narrowed);
+    const QString opened = QStringLiteral("/CASE:c1");
+    const QString wide = opened + QStringLiteral("/A parameter name far wider than any other row of this tree");
+    const auto prepare = [&](Fixture& f) {
+        KSLTreeItem* item = f.item("/CASE:c1");
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        item->setExpanded(true);
+        f.tree->addParam(wide, QStringLiteral("a value far wider than any other row's value text"));
+        return f.show();
+    };
+    const auto fill = [&](Fixture& f) {
+        if (narrowed) {
+            f.tree->addParam(wide, QStringLiteral("v"));
+            f.tree->find(wide, false)->setText(QStringLiteral("narrow"));
+        }
+        addRows(f.tree, opened);
+    };
+
+    Fixture plain(QStringList{opened});
+    QVERIFY(prepare(plain));
+    fill(plain); // measured after every change
+
+    Fixture batched(QStringList{opened});
+    QVERIFY(prepare(batched));
+    flushPostedEvents();
+    const int widthBefore = batched.tree->columnWidth(0);
+    batched.tree->measured[0] = batched.tree->measured[1] = 0;
+    if (lazily) {
+        FillingAdder adder([&] { fill(batched); });
+        batched.tree->setLazyAdder(&adder);
+        batched.tree->lazyAddChildren(batched.item("/CASE:c1"));
+        batched.tree->setLazyAdder(nullptr);
+    } else {
+        const KSLObjectTree::ColumnFitBatch outer(batched.tree);
+        {
+            const KSLObjectTree::ColumnFitBatch inner(batched.tree);
+            fill(batched);
+        }
+        QCOMPARE(batched.tree->measured[0], 0); // only the outermost batch measures
+        QCOMPARE(batched.tree->measured[1], 0);
+    }
+    QCOMPARE(batched.tree->measured[0], 1);
+    QCOMPARE(batched.tree->measured[1], 1);
+    QVERIFY(batched.tree->fits(0));
+    QVERIFY(batched.tree->fits(1));
+    QCOMPARE(batched.tree->columnWidth(0), plain.tree->columnWidth(0));
+    QCOMPARE(batched.tree->columnWidth(1), plain.tree->columnWidth(1));
+    QCOMPARE(batched.tree->columnWidth(0) < widthBefore, narrowed);
+}
+
+void tst_KSLObjectTree::boldNameFitsItsColumn_data()
+{
+    QTest::addColumn<bool>("whilePainting"); // as a model-driven tree sets states, else at once
+
+    QTest::newRow("at once") << false;
+    QTest::newRow("while painting") << true;
+}
+
+// A bold name is wider: its column grows with it.
+void tst_KSLObjectTree::boldNameFitsItsColumn()
+{
+    QFETCH(bool, whilePainting);
+    const QString chart = QStringLiteral("/CHART:Pressure Distribution");
+    Fixture f({QStringLiteral("/CASE:c1"), chart});
+    // A value column: the name column is no longer the last one, which stretches.
+    f.tree->addParam(QStringLiteral("/CASE:c1/Visibility"), QStringLiteral("On"));
+    f.tree->setStateFormat(QStringLiteral("changed"), QColor(Qt::black), true, false);
+    QVERIFY(f.show());
+    QVERIFY(f.tree->fits(0));
+    const int plainWidth = f.tree->columnWidth(0);
+
+    StateSetter setter;
+    if (whilePainting) {
+        setter.path = chart;
+        setter.state = QStringLiteral("changed");
+        f.tree->setLazyAdder(&setter);
+        f.tree->dirtyTree();
+        QTRY_COMPARE(f.tree->find(chart, false)->getState(), QStringLiteral("changed"));
+    } else {
+        QVERIFY(f.tree->setObjectState(chart, QStringLiteral("changed")));
+    }
+    QVERIFY(f.tree->find(chart, false)->font(0).bold());
+    if (whilePainting)
+        QTRY_VERIFY(f.tree->fits(0)); // once the paint is over
+    else
+        QVERIFY(f.tree->fits(0));
+    QVERIFY(f.tree->columnWidth(0) > plainWidth);
+    f.tree->setLazyAdder(nullptr);
 }
 
 void tst_KSLObjectTree::rowsAreAtLeast18PixelsHigh()

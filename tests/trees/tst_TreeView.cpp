@@ -8,6 +8,7 @@
 #include <zel/ObjectRenamerIF.h>
 #include <zel/PathContextAction.h>
 #include <zel/TreeActionContainer.h>
+#include <zel/TreeBranchController.h>
 #include <zel/TreeAndLeafUtilities.h>
 #include <zel/TreeModelAvailability.h>
 #include <zel/TreeMenu.h>
@@ -17,6 +18,7 @@
 #include <zel/TreeViewObserver.h>
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -29,6 +31,7 @@
 
 #include "CerrCapture.h"
 #include "MemoryTreeModel.h"
+#include "ParamRowsView.h"
 #include "PopupChooser.h"
 
 using zel::KSLPath;
@@ -255,6 +258,8 @@ private slots:
     void strictChecksReportAndGoOn();
     void modelAndViewLifetimes();
     void menuConvertsPathsThroughTheViewsModel();
+    void wideChangesFitTheNameColumnOnce_data();
+    void wideChangesFitTheNameColumnOnce();
 };
 
 void tst_TreeView::initTestCase()
@@ -879,6 +884,77 @@ void tst_TreeView::menuConvertsPathsThroughTheViewsModel()
     CerrCapture reports;
     QVERIFY(menu.intToExtObjectPath(KSLPath("/CHART:ch1")).isRoot());
     QVERIFY(QString::fromStdString(reports.text()).contains("vext.size() == 1"));
+}
+
+void tst_TreeView::wideChangesFitTheNameColumnOnce_data()
+{
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("opening a branch") << "open";
+    QTest::newRow("resynchronisation") << "resync";
+    QTest::newRow("opening every child") << "children";
+}
+
+// Rows added in one go, each wider than the last, widen the name column once:
+// measured after every row, a wide branch would cost the square of its rows.
+void tst_TreeView::wideChangesFitTheNameColumnOnce()
+{
+    QFETCH(QString, change);
+    const int rows = 30;
+    const auto boundary = [](int i) { return "/BOUNDARY:b" + std::string(std::size_t(i + 1) * 2, 'w'); };
+    refcnt_ptr<MemoryTreeModel> model(new MemoryTreeModel);
+    model->add("/CASE:c1", {{"Visibility", "On"}}); // a value column: the name column does not stretch
+    TablePresentation presentation;
+    presentation.open = {"/CASE:c1"};
+    if (change == QLatin1String("children")) {
+        for (int i = 0; i < rows; ++i) {
+            const std::string domain = "/CASE:c1/DOMAIN:d" + std::to_string(i);
+            model->add(domain);
+            model->add(domain + boundary(i), {{"Visibility", "On"}});
+        }
+    } else {
+        model->add("/CASE:c1/DOMAIN:d1");
+        if (change == QLatin1String("open")) {
+            for (int i = 0; i < rows; ++i)
+                model->add("/CASE:c1/DOMAIN:d1" + boundary(i), {{"Visibility", "On"}});
+        } else {
+            presentation.open.insert("/CASE:c1/DOMAIN:d1");
+        }
+    }
+
+    QWidget window;
+    auto* view = new ParamRowsView(&window, &presentation);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(view);
+    window.resize(400, 600);
+    view->setModel(model);
+    view->doUpdateKSL();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    zel::KSLObjectTree* tree = view->tree();
+    tree->viewport()->repaint();
+    QVERIFY(!tree->isColumnHidden(1));
+    const int before = tree->columnWidth(0);
+
+    QSignalSpy resized(tree->header(), &QHeaderView::sectionResized);
+    if (change == QLatin1String("open")) {
+        view->setOpen(QStringLiteral("/CASE:c1/DOMAIN:d1"), true);
+    } else if (change == QLatin1String("resync")) {
+        for (int i = 0; i < rows; ++i)
+            model->add("/CASE:c1/DOMAIN:d1" + boundary(i), {{"Visibility", "On"}});
+        model->notifyChange();
+    } else {
+        zel::TreeBranchController(view).expandChildren(QStringLiteral("/CASE:c1"), true);
+    }
+    const std::string widest = (change == QLatin1String("children") ? "/CASE:c1/DOMAIN:d" + std::to_string(rows - 1)
+                                                                     : std::string("/CASE:c1/DOMAIN:d1"))
+                               + boundary(rows - 1);
+    QVERIFY(tree->find(QString::fromStdString(widest), false));
+    int nameColumnResizes = 0;
+    for (const QList<QVariant>& signal : resized)
+        nameColumnResizes += signal.at(0).toInt() == 0 ? 1 : 0;
+    QCOMPARE(nameColumnResizes, 1);
+    QVERIFY(tree->columnWidth(0) > before);
 }
 
 ZEL_TEST_MAIN(tst_TreeView)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTreeWidget>
 
@@ -46,6 +47,30 @@ class ZELGUIAPPLICATION_EXPORT KSLObjectTree : public QTreeWidget
 
 public:
     enum SearchType { Forward = 0, Backward = 1 };
+
+    // While one lives, a changed text only marks its column; as the outermost
+    // one ends, each marked column is fitted to its texts once. The tree's
+    // bulk changes open one, so that N rows cost one measurement, not N.
+    class ColumnFitBatch
+    {
+    public:
+        explicit ColumnFitBatch(KSLObjectTree* tree)
+            : m_tree(tree)
+        {
+            if (m_tree)
+                m_tree->beginColumnFitBatch();
+        }
+        ~ColumnFitBatch()
+        {
+            if (m_tree)
+                m_tree->endColumnFitBatch();
+        }
+        ColumnFitBatch(const ColumnFitBatch&) = delete;
+        ColumnFitBatch& operator=(const ColumnFitBatch&) = delete;
+
+    private:
+        QPointer<KSLObjectTree> m_tree;
+    };
 
     static QString completeState(); // "complete", the default display state
     static QString paramType(); // "PARAM", the type of parameter items
@@ -175,7 +200,10 @@ private:
     void itemSelected(KSLTreeItem* item, bool on);
     void addSelectable(KSLTreeItem* item, bool on);
     void emitStateChange(KSLTreeItem* item);
-    void columnTextChanged(int column);
+    void columnTextChanged(int column); // a text or its font: the column may need another width
+    void beginColumnFitBatch();
+    void endColumnFitBatch();
+    void fitPendingColumns();
 
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
     KSLTreeItem* addAfter(const KSLPath& path, const KSLPath& after, const QString& afterText);
@@ -208,7 +236,8 @@ private:
     KSLObjectTree_LazyAdder* m_lazyAdder = nullptr;
     bool m_ignoreItemChanged = false;
     bool m_painting = false;
-    bool m_resizePending[2] = {false, false};
+    bool m_resizePending[2] = {false, false}; // changed during a paint or a batch
+    int m_columnFitBatches = 0; // open ColumnFitBatch scopes
     TreeSelectionSentry* m_sentry = nullptr;
     QList<QTreeWidgetItem*> m_sentrySelection;
     bool m_selectionChanged = false;

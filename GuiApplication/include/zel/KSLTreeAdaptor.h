@@ -61,6 +61,8 @@ public:
     explicit KSLTreeAdaptor(QWidget* parent = nullptr, const char* name = nullptr);
     ~KSLTreeAdaptor() override;
 
+    zel::KSLObjectTree* tree() const { return m_tree; } // for batches of changes, among others
+
     // The missing items of the path below root (empty: from the top); true
     // when the object has an item, new or already there.
     bool addObject(const QString& path, const QString& root);
@@ -160,7 +162,6 @@ protected:
     zel::KSLTreeItem* moveChildTreeItem(QTreeWidgetItem* parent, int index, QTreeWidgetItem* after);
     void getExpansion(zel::KSLTreeItem* item, std::vector<short>& flags) const;
     void setExpansion(zel::KSLTreeItem* item, std::vector<short>& flags);
-    zel::KSLObjectTree* tree() const { return m_tree; }
 
 private slots:
     void search(zel::Pattern p_str);

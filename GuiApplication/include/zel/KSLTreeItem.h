@@ -78,6 +78,7 @@ private:
     };
     KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
                 bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance);
+    void setColumnFont(int column, const QFont& font);
 
     KSLObjectTree* m_tree;
     Key m_key;

@@ -498,8 +498,10 @@ void KSLObjectTree::dirtyTree()
 
 void KSLObjectTree::lazyAddChildren(KSLTreeItem* item)
 {
-    if (m_lazyAdder)
-        m_lazyAdder->lazyAddItemChildren(item);
+    if (!m_lazyAdder)
+        return;
+    const ColumnFitBatch batch(this);
+    m_lazyAdder->lazyAddItemChildren(item);
 }
 
 void KSLObjectTree::lazyUpdateItem(KSLTreeItem* item)

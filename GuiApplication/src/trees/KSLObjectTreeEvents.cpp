@@ -12,6 +12,8 @@
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
 
+#include <utility>
+
 namespace zel {
 
 namespace {
@@ -212,14 +214,39 @@ bool KSLObjectTree::viewportEvent(QEvent* event)
     return QTreeWidget::viewportEvent(event);
 }
 
+// Measuring a column lays out the view's pending rows first: measured after
+// every change, rows added one by one would cost the square of their number.
+// Lazy updates during a paint must not relayout the view at all.
 void KSLObjectTree::columnTextChanged(int column)
 {
     if (column < 0 || column > 1)
         return;
-    if (m_painting)
-        m_resizePending[column] = true; // lazy updates during a paint must not relayout the view
+    if (m_painting || m_columnFitBatches > 0)
+        m_resizePending[column] = true;
     else
         resizeColumnToContents(column);
+}
+
+void KSLObjectTree::beginColumnFitBatch()
+{
+    ++m_columnFitBatches;
+}
+
+void KSLObjectTree::endColumnFitBatch()
+{
+    if (--m_columnFitBatches == 0)
+        fitPendingColumns();
+}
+
+// A batch that ends during a paint leaves its columns to the paint's end.
+void KSLObjectTree::fitPendingColumns()
+{
+    if (m_painting || m_columnFitBatches > 0)
+        return;
+    for (int column : {m_nameColumn, m_valueColumn}) {
+        if (std::exchange(m_resizePending[column], false))
+            resizeColumnToContents(column);
+    }
 }
 
 void KSLObjectTree::paintEvent(QPaintEvent* event)
@@ -227,12 +254,7 @@ void KSLObjectTree::paintEvent(QPaintEvent* event)
     m_painting = true;
     QTreeWidget::paintEvent(event);
     m_painting = false;
-    for (int column : {m_nameColumn, m_valueColumn}) {
-        if (m_resizePending[column]) {
-            m_resizePending[column] = false;
-            resizeColumnToContents(column);
-        }
-    }
+    fitPendingColumns();
 }
 
 void KSLObjectTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

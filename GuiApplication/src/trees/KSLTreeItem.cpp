@@ -144,8 +144,19 @@ void KSLTreeItem::setDescriptiveText(const QString& text)
     QFont valueFont = font(1);
     if (valueFont.style() == QFont::StyleNormal) {
         valueFont.setStyle(QFont::StyleItalic);
-        setFont(1, valueFont);
+        setColumnFont(1, valueFont);
     }
+}
+
+// Another font gives the text another width, bold a wider one.
+void KSLTreeItem::setColumnFont(int column, const QFont& font)
+{
+    QuietChange quiet(m_tree);
+    const QVariant before = data(column, Qt::FontRole);
+    setFont(column, font);
+    KSLObjectTree* view = treeWidget() ? m_tree : nullptr;
+    if (view && (!before.isValid() || before.value<QFont>() != font))
+        view->columnTextChanged(column);
 }
 
 QString KSLTreeItem::text(int column) const
@@ -185,7 +196,7 @@ void KSLTreeItem::setState(StateManager::ObjectState* state)
         return;
     QuietChange quiet(m_tree);
     m_state = state;
-    setFont(0, state->font());
+    setColumnFont(0, state->font());
     setForeground(0, state->palette().brush(QPalette::Active, QPalette::Text));
 }
 

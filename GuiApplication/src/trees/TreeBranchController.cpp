@@ -1,6 +1,7 @@
 #include <zel/TreeBranchController.h>
 
 #include <zel/ExpectImpl.h>
+#include <zel/KSLObjectTree.h>
 #include <zel/KSLTreeAdaptor.h>
 
 namespace zel {
@@ -48,8 +49,10 @@ void TreeBranchController::expandBranch(const QString& path)
         m_adaptor->setOpen(path, true);
 }
 
+// Each opened child may add rows: their columns are fitted once, at the end.
 void TreeBranchController::expandChildren(const QString& path, bool withPath)
 {
+    const KSLObjectTree::ColumnFitBatch batch(m_adaptor ? m_adaptor->tree() : nullptr);
     std::vector<QString> children = getChildren(path);
     // A tree that adds items as their parents open has none below a branch
     // never opened: opening it adds them.

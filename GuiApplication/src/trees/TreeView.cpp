@@ -5,6 +5,7 @@
 #include <zel/DialogWindow.h>
 #include <zel/ExpectImpl.h>
 #include <zel/KSLEditor.h>
+#include <zel/KSLObjectTree.h>
 #include <zel/MenuSource.h>
 #include <zel/ObjectRenamerIF.h>
 #include <zel/PathContextAction.h>
@@ -231,6 +232,7 @@ void TreeView::doUpdateKSL()
         }
     }
 
+    const zel::KSLObjectTree::ColumnFitBatch batch(tree());
     bool guard = takeGuard();
     m_updated.clear();
     Walk walk(m_shown.size());
@@ -427,6 +429,7 @@ void TreeView::lazyAddItemChildren(const KSLPath& path, bool force)
 {
     if (!m_data || !childrenNeedToBeAdded(path))
         return;
+    const zel::KSLObjectTree::ColumnFitBatch batch(tree());
     removePathWhoseChildrenNeedToBeAdded(path);
     if (!isShown(path))
         return; // removed meanwhile
@@ -658,6 +661,7 @@ void TreeView::ensureItemAdded(const KSLPath& path)
 
 void TreeView::ensureItemsAdded(const std::vector<KSLPath>& paths)
 {
+    const zel::KSLObjectTree::ColumnFitBatch batch(tree());
     for (const KSLPath& path : paths)
         ensureItemAdded(path);
 }
