@@ -35,17 +35,23 @@ KeySource& keySource()
     return source;
 }
 
+// The first of the entry's keys that is there, in the entry's order; null when none is.
+const char* presentKey(const Entry& entry, const QStringList& styleKeys)
+{
+    for (const char* key : entry.keys) {
+        if (styleKeys.contains(QLatin1String(key), Qt::CaseSensitive))
+            return key;
+    }
+    return nullptr;
+}
+
 // The entries of the fixed list whose keys are there.
 QStringList fixedEntriesFor(const QStringList& styleKeys)
 {
     QStringList offered;
     for (const Entry& entry : c_entries) {
-        for (const char* key : entry.keys) {
-            if (styleKeys.contains(QLatin1String(key), Qt::CaseSensitive)) {
-                offered << QLatin1String(entry.name);
-                break;
-            }
-        }
+        if (presentKey(entry, styleKeys))
+            offered << QLatin1String(entry.name);
     }
     return offered;
 }
@@ -63,17 +69,15 @@ QStringList entriesFor(const QStringList& styleKeys, const QString& startStyle)
 
 QString keyFor(const QString& name, const QStringList& styleKeys)
 {
-    if (name == QLatin1String("Windows Classic"))
-        return QStringLiteral("Windows");
-    if (name == QLatin1String("Windows")) {
-        if (styleKeys.contains(QLatin1String("WindowsVista")))
-            return QStringLiteral("WindowsVista");
-        if (styleKeys.contains(QLatin1String("WindowsXP")))
-            return QStringLiteral("WindowsXP");
-        return QStringLiteral("Windows");
-    }
     if (name == QLatin1String("Motif Plus"))
-        return QStringLiteral("Motif");
+        return QStringLiteral("Motif"); // a name stored settings may still hold
+    for (const Entry& entry : c_entries) {
+        if (name != QLatin1String(entry.name))
+            continue;
+        if (const char* key = presentKey(entry, styleKeys))
+            return QLatin1String(key);
+        break;
+    }
     return name;
 }
 

@@ -13,7 +13,9 @@ namespace zel::OptionStyles {
 // of those entries stands for it ("Fusion"), so it can always be chosen again.
 QStringList entriesFor(const QStringList& styleKeys, const QString& startStyle = QString());
 
-// The style key an entry or a stored name stands for ("Windows Classic" is "Windows").
+// The style key an entry or a stored name stands for ("Windows Classic" is
+// "Windows"): the first of the entry's keys that is there; any other name is
+// taken as a key itself.
 QString keyFor(const QString& name, const QStringList& styleKeys);
 
 // The entry that stands for a style, given by its key or object name in any
