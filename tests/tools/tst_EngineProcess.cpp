@@ -147,6 +147,8 @@ void tst_EngineProcess::commandsAndChanges()
     client.send("TERM");
     QVERIFY(engine.waitForExit());
     QCOMPARE(engine.exitCode(), 0);
+    // The rejected blocks reached the client; the terminal that started the engine stays quiet.
+    QCOMPARE(engine.standardError(), QByteArray());
     QFile file(record);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), QString("ACTION >print\nHOST PRJS\n"));

@@ -134,8 +134,6 @@ void EngineSession::handleCommand(const QString& text)
     const QString errors = m_model.applyKsl(text).join(QLatin1Char('\n'));
     for (int i = actionsBefore; i < m_model.actions().size(); ++i)
         record(QStringLiteral("ACTION ") + m_model.actions()[i]);
-    if (!errors.isEmpty())
-        std::cerr << "engine: command errors:\n" << utf8(errors) << std::endl;
     if (busy()) { // runs silently inside the running command or the host's lock
         reply("", "ENBY", "");
         return;
