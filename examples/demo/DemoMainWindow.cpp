@@ -30,6 +30,7 @@
 #include <zel/TextView.h>
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -42,9 +43,13 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -155,11 +160,15 @@ void DemoMainWindow::fitLogPane()
     if (lines <= m_logPaneLines)
         return;
     m_logPaneLines = lines;
-    // The viewer shows one line less than fits its text area, and a long line brings a scroll bar.
-    const auto* text = m_log->findChild<QWidget*>(QStringLiteral("text area"));
-    const int around = dock->sizeHint().height() - text->sizeHint().height()
+    // The viewer shows one line less than fits its text area's viewport, whose lines
+    // start below the frame and the document's margin, and a long line brings a scroll bar.
+    const auto* text = m_log->findChild<QTextEdit*>(QStringLiteral("text area"));
+    const QTextDocument* document = text->document();
+    const qreal lineHeight = document->documentLayout()->blockBoundingRect(document->firstBlock()).height();
+    const int around = dock->sizeHint().height() - text->sizeHint().height() + 2 * text->frameWidth()
                        + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    resizeDocks({dock}, {around + (lines + 1) * text->fontMetrics().lineSpacing()}, Qt::Vertical);
+    const qreal lineArea = document->documentMargin() + (lines + 1) * lineHeight;
+    resizeDocks({dock}, {around + int(std::ceil(lineArea))}, Qt::Vertical);
 }
 
 QString DemoMainWindow::logText() const

@@ -18,6 +18,8 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -38,6 +40,28 @@ std::string bytes(const QByteArray& text)
 }
 
 using DialogStore = RecordingDialogStore<TestStore>;
+
+// Counts the resize events of a widget while it lives.
+class ViewportResizeCounter : public QObject
+{
+public:
+    ViewportResizeCounter(QWidget* widget, int* count)
+        : m_count(count)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int* m_count;
+};
 
 } // namespace
 
@@ -107,6 +131,91 @@ private slots:
         m_view->update();
         QCOMPARE(m_view->getViewTop(), 0);
         QCOMPARE(scrollBar()->maximum(), 1020 - size);
+    }
+
+    // What the user sees: at either end of a long file, the first and the last
+    // shown line lie wholly inside the text area's viewport, in any font and
+    // height, with and without the horizontal scroll bar of a wide line.
+    void shownLinesFitTheViewport_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("wideLine");
+        for (const char* family : {"DejaVu Sans Mono", "DejaVu Sans"}) {
+            for (int pointSize : {7, 10, 16}) {
+                for (int height : {160, 300, 480}) {
+                    for (bool wide : {false, true}) {
+                        QTest::addRow("%s %dpt, %dpx%s", family, pointSize, height, wide ? ", wide line" : "")
+                            << QString::fromLatin1(family) << pointSize << height << wide;
+                    }
+                }
+            }
+        }
+    }
+
+    void shownLinesFitTheViewport()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, pointSize);
+        QFETCH(int, height);
+        QFETCH(bool, wideLine);
+        QFont font(family);
+        font.setPointSize(pointSize);
+        m_view->setFont(font);
+        m_view->resize(720, height);
+        QByteArray content = numberedLines(1000);
+        if (wideLine) // one near each end, so the scroll bar shows on the first and the last page
+            content = numberedLines(2) + QByteArray(400, 'w') + '\n' + numberedLines(995, 3) + QByteArray(400, 'w')
+                      + '\n' + numberedLines(1, 999);
+        const QString path = writeFile(content);
+        m_view->setTextProvider(new FileTextProvider(path.toStdString()));
+        QCOMPARE(m_view->getViewBottom(), 999);
+        QCOMPARE(misfitOfShownLines(999), QString());
+
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        QCOMPARE(m_view->getViewTop(), 0);
+        QCOMPARE(misfitOfShownLines(m_view->getViewBottom()), QString());
+        QTest::keyClick(textArea(), Qt::Key_End);
+        QCOMPARE(m_view->getViewBottom(), 999);
+        QCOMPARE(misfitOfShownLines(999), QString());
+
+        // A growing file keeps its newest line in sight.
+        appendFile(path, numberedLines(10, 1000));
+        m_view->update();
+        QCOMPARE(m_view->getViewBottom(), 1009);
+        QCOMPARE(misfitOfShownLines(1009), QString());
+    }
+
+    // Making room for the horizontal scroll bar can drop the wide line that
+    // needed it; the bar then goes, and the view must not grow back and take
+    // turns with the bar for ever.
+    void theScrollBarOfAWideTopLineSettles()
+    {
+        auto* stream = new StreamTextProvider;
+        stream->addText("a\nb");
+        m_view->setTextProvider(stream);
+        QWidget* viewport = textArea()->viewport();
+        const int lineHeight = lineRect(1).top() - lineRect(0).top();
+        const int margin = int(textArea()->document()->documentMargin());
+        const int lines = 15;
+        // One pixel to spare below the last whole line: the bar takes a line away.
+        m_view->resize(720, m_view->height() - viewport->height() + 2 * margin + lines * lineHeight + 1);
+        QTRY_COMPARE(m_view->getViewSize(), lines - 1);
+
+        const int wideLine = 1000 - m_view->getViewSize(); // the first line of the last page
+        const QByteArray content =
+            numberedLines(wideLine) + QByteArray(400, 'w') + '\n' + numberedLines(999 - wideLine, wideLine + 1);
+        int resizes = 0;
+        ViewportResizeCounter counter(viewport, &resizes);
+        m_view->setTextProvider(new FileTextProvider(writeFile(content).toStdString()));
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        // The bar came with the wide line and went with it: the view made room once.
+        QVERIFY2(resizes <= 2, qPrintable(QStringLiteral("the viewport was resized %1 times").arg(resizes)));
+        QVERIFY(!textArea()->horizontalScrollBar()->isVisible());
+        QCOMPARE(m_view->getViewTop(), wideLine + 1);
+        QCOMPARE(misfitOfShownLines(999), QString());
     }
 
     void aShortTextFillsFromTheTop()
@@ -490,6 +599,36 @@ private:
         QFile file(path);
         file.open(QIODevice::Append);
         file.write(content);
+    }
+
+    // The rectangle of a shown row, as the text area places it in its viewport.
+    QRect lineRect(int row) const
+    {
+        QTextCursor cursor(textArea()->document()->findBlockByNumber(row));
+        return textArea()->cursorRect(cursor);
+    }
+
+    // What is wrong with the shown rows, if anything: the last one should show
+    // the line given, the first sit at the top, and both lie wholly inside the viewport.
+    QString misfitOfShownLines(int lastLine) const
+    {
+        const QStringList rows = shownText().split('\n');
+        if (rows.last() != QStringLiteral("line %1").arg(lastLine))
+            return QStringLiteral("the last row shows \"%1\"").arg(rows.last());
+        if (textArea()->verticalScrollBar()->value() != 0)
+            return QStringLiteral("the text area is scrolled down");
+        const int viewportHeight = textArea()->viewport()->height();
+        for (int row : {0, int(rows.size()) - 1}) {
+            const QRect rect = lineRect(row);
+            if (rect.top() < 0 || rect.bottom() >= viewportHeight)
+                return QStringLiteral("row %1 of %2 lies at %3 to %4 in a viewport %5 high")
+                    .arg(row)
+                    .arg(rows.size())
+                    .arg(rect.top())
+                    .arg(rect.bottom())
+                    .arg(viewportHeight);
+        }
+        return QString();
     }
 
     // A point inside the row at the column's character.

@@ -97,6 +97,10 @@ private:
     void buildMenu();
     void resetView();
     void computeViewSize();
+    int fittingViewSize() const;
+    void resizeView(int size);
+    void showView(int top, int bottom);
+    void followScrollBar();
     void updateScrollBar();
     bool keyPressed(QKeyEvent* event);
     int rowAt(int y) const;
@@ -115,6 +119,9 @@ private:
     int m_viewTop = -1;
     int m_viewBottom = -1;
     int m_viewSize = 0;
+    bool m_showingLines = false;         // the text area is taking new lines
+    bool m_viewportResized = false;      // ... and its viewport changed size meanwhile
+    bool m_madeRoomForScrollBar = false; // the view shrank for the horizontal scroll bar its lines brought
     int m_knownCount = 0; // the provider's line count at the last update
     std::unique_ptr<TextProvider> m_provider;
     QMenu* m_popupMenu;

@@ -10,6 +10,7 @@
 #include <zel/SearchBar.h>
 #include <zel/TextProvider.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -192,21 +195,59 @@ void TextView::resetView()
     m_selectionStart = m_selectionEnd = Point(0, 0);
 }
 
+// The whole lines the text area's viewport shows, less one. The text area lays
+// its lines out further apart than the font's line spacing, below the
+// document's margin, so one line of the font is laid out to measure them.
+int TextView::fittingViewSize() const
+{
+    const QTextDocument* document = m_textArea->document();
+    QTextDocument probe;
+    probe.documentLayout()->setPaintDevice(m_textArea->viewport());
+    probe.setDefaultFont(document->defaultFont());
+    probe.setDocumentMargin(document->documentMargin());
+    probe.setPlainText(QStringLiteral("X"));
+    const qreal lineHeight = probe.documentLayout()->blockBoundingRect(probe.firstBlock()).height();
+    const qreal usable = m_textArea->viewport()->height() - document->documentMargin();
+    return std::max(1, (lineHeight > 0 ? int(usable / lineHeight) : 0) - 1);
+}
+
 void TextView::computeViewSize()
+{
+    m_madeRoomForScrollBar = false;
+    resizeView(fittingViewSize());
+}
+
+// The last page while the last line is in view, otherwise the same bottom line.
+void TextView::resizeView(int size)
 {
     const int count = getLineCount();
     const bool atEnd = m_viewBottom >= 0 && m_viewBottom == count - 1;
-    m_viewSize = std::max(1, m_textArea->height() / lineSpacing() - 1);
+    m_viewSize = size;
     if (atEnd && count > 0)
-        setView(-1, count - 1);
+        showView(-1, count - 1);
     else if (m_viewBottom >= 0)
-        setView(-1, m_viewBottom);
+        showView(-1, m_viewBottom);
 }
 
 void TextView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     computeViewSize();
+}
+
+// The lines just shown may have brought the horizontal scroll bar or taken it
+// away, and with it a line of the viewport. Once the view has made room for the
+// bar, it does not grow back: when that dropped the wide line, the bar went
+// again, and growing would bring back both the line and the bar, for ever.
+void TextView::followScrollBar()
+{
+    if (!std::exchange(m_viewportResized, false))
+        return;
+    const int size = fittingViewSize();
+    if (size == m_viewSize || (size > m_viewSize && m_madeRoomForScrollBar))
+        return;
+    m_madeRoomForScrollBar = size < m_viewSize;
+    resizeView(size);
 }
 
 void TextView::updateScrollBar()
@@ -220,6 +261,12 @@ void TextView::updateScrollBar()
 }
 
 void TextView::setView(int p_topLine, int p_bottomLine)
+{
+    m_madeRoomForScrollBar = false; // the lines of a new view may need the bar or not
+    showView(p_topLine, p_bottomLine);
+}
+
+void TextView::showView(int p_topLine, int p_bottomLine)
 {
     int top = p_topLine;
     int bottom = p_bottomLine;
@@ -265,13 +312,17 @@ void TextView::setView(int p_topLine, int p_bottomLine)
         shown += QLatin1Char('\n');
         begin = end + 1;
     }
-    if (shown != m_textArea->toPlainText()) // laying out a long line again would block
+    if (shown != m_textArea->toPlainText()) { // laying out a long line again would block
+        m_showingLines = true;
         m_textArea->setPlainText(shown);
+        m_showingLines = false;
+    }
     m_shownLines = m_shownLineTexts.size();
     m_viewTop = top;
     m_viewBottom = count > 0 ? bottom : -1;
     updateScrollBar();
     updateSelection();
+    followScrollBar();
 }
 
 void TextView::scrollBarMoved(int p_value)
@@ -590,6 +641,14 @@ bool TextView::eventFilter(QObject* watched, QEvent* event)
         setView(std::max(0, m_viewTop - delta / 30), -1);
         return true;
     }
+    case QEvent::Resize:
+        // Setting the lines shows or hides the horizontal scroll bar at once;
+        // the view follows it when they are in place.
+        if (watched == m_textArea->viewport() && m_showingLines)
+            m_viewportResized = true;
+        else if (watched == m_textArea->viewport() && fittingViewSize() != m_viewSize)
+            computeViewSize();
+        return QWidget::eventFilter(watched, event);
     default:
         return QWidget::eventFilter(watched, event);
     }
