@@ -46,17 +46,26 @@ struct DemoFixture : DemoEngineWindow
         QTRY_VERIFY(editing(path));
     }
 
-    // Renames the object in place with F2, as a user would.
-    void renameInPlace(const QString& path, const QString& newName)
+    // Opens the in-place name editor with F2 and types the new name, as a user
+    // would; name is the editor.
+    void typeNewName(const QString& path, const QString& newName, QLineEdit*& name)
     {
         click(path);
         if (QTest::currentTestFailed())
             return;
         QTest::keyClick(tree()->view(), Qt::Key_F2);
-        QLineEdit* name = nullptr;
         QTRY_VERIFY((name = tree()->view()->findChild<QLineEdit*>()) && name->isVisible() && name->hasFocus());
         name->selectAll();
         QTest::keyClicks(name, newName);
+    }
+
+    // Renames the object in place with F2, as a user would.
+    void renameInPlace(const QString& path, const QString& newName)
+    {
+        QLineEdit* name = nullptr;
+        typeNewName(path, newName, name);
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClick(name, Qt::Key_Return);
         QString renamed = path;
         renamed.replace(path.lastIndexOf(QLatin1Char(':')) + 1, path.size(), newName);
@@ -376,15 +385,11 @@ void tst_DemoRename::renameStopsAtAValueItCannotRewrite()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     f.waitFor(c_contour);
-    f.click(c_pressure);
+    QLineEdit* name = nullptr;
+    f.typeNewName(c_pressure, QStringLiteral("Pressure|static"), name);
     if (QTest::currentTestFailed())
         return;
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
-    QTest::keyClick(f.tree()->view(), Qt::Key_F2);
-    QLineEdit* name = nullptr;
-    QTRY_VERIFY((name = f.tree()->view()->findChild<QLineEdit*>()) && name->isVisible() && name->hasFocus());
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Pressure|static"));
     QString boxText;
     ModalAnswerer answerer(QString(), [&boxText](QWidget* dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
