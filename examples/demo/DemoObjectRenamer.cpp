@@ -1,11 +1,18 @@
 #include "DemoObjectRenamer.h"
 
+#include "DemoReferenceRewriter.h"
+
 #include <zel/EngineInterface.h>
+#include <zel/QUserMsg.h>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <optional>
 
 namespace {
 
-// The type whose objects other values name with an axis letter appended.
-const char* const c_frameType = "COORDINATE FRAME";
+const QString c_localRanges = QStringLiteral("Local Variable Ranges");
 
 QString textOf(const std::string& utf8)
 {
@@ -41,11 +48,103 @@ void appendUnderParents(QString& out, const zel::KSLPath& path, Body body)
         out += indent(k) + QStringLiteral("END\n");
 }
 
-// The axis editor reads any letter case.
-bool isAxisLetter(QChar letter)
+// Writes one rename's command from the model and the engine's cache, and
+// stops at the first value it cannot rewrite.
+class CommandWriter
 {
-    const QChar upper = letter.toUpper();
-    return upper == QLatin1Char('X') || upper == QLatin1Char('Y') || upper == QLatin1Char('Z');
+public:
+    CommandWriter(EngineInterface* engine, const zel::TreeAndLeafReadModel& model, const zel::KSLPath& before,
+                  const zel::KSLPath& after, DemoObjectRenamer::Command& command)
+        : m_engine(engine)
+        , m_model(model)
+        , m_before(before)
+        , m_variable(isVariable(engine, before))
+        , m_references(before, after, m_variable)
+        , m_command(command)
+    {
+    }
+
+    bool appendObject(const zel::KSLPath& path, const QString& header, int depth);
+    bool appendReferences(const zel::KSLPath& parent);
+
+private:
+    static bool isVariable(EngineInterface* engine, const zel::KSLPath& path)
+    {
+        return engine->getTypesByCategory(QStringLiteral("variable")).count(textOf(path.getLastType())) > 0;
+    }
+
+    bool appendParameters(QString& out, const zel::KSLPath& path, int depth, bool changedOnly);
+
+    EngineInterface* m_engine;
+    const zel::TreeAndLeafReadModel& m_model;
+    const zel::KSLPath& m_before;
+    const bool m_variable;
+    const DemoReferenceRewriter m_references;
+    DemoObjectRenamer::Command& m_command;
+};
+
+// The object's parameters with their values renamed, all or just those that
+// change; false when a value cannot be rewritten.
+bool CommandWriter::appendParameters(QString& out, const zel::KSLPath& path, int depth, bool changedOnly)
+{
+    const QString pathText = textOf(path.getFullPath());
+    ParamMap parameters = m_engine->getObjectParamsByPath(pathText, EngineInterface::Cache);
+    if (m_variable) {
+        // The engine keeps local ranges as an internal parameter.
+        const QString ranges = m_engine->getObjectParamValueByPath(pathText, c_localRanges);
+        if (!ranges.isEmpty())
+            parameters.emplace(c_localRanges, ranges);
+    }
+    for (const auto& [name, value] : parameters) {
+        const std::optional<QString> renamed = m_references.renamedValue(path, name, value);
+        if (!renamed) {
+            m_command.stoppedBy = path;
+            m_command.stoppingParameter = name;
+            return false;
+        }
+        if (!changedOnly || *renamed != value)
+            out += parameterLine(depth, name, *renamed);
+    }
+    return true;
+}
+
+bool CommandWriter::appendObject(const zel::KSLPath& path, const QString& header, int depth)
+{
+    m_command.text += indent(depth) + header + QLatin1Char('\n');
+    if (!appendParameters(m_command.text, path, depth + 1, false))
+        return false;
+    zel::TreeAndLeafReadModel::PathVector children;
+    m_model.getChildObjectPaths(path, children);
+    for (const zel::KSLPath& child : children) {
+        if (!appendObject(child, blockHeader(child.getLastType(), child.getLastName()), depth + 1))
+            return false;
+    }
+    m_command.text += indent(depth) + QStringLiteral("END\n");
+    return true;
+}
+
+// Every object below parent outside the renamed one, with just the values
+// that name the renamed object.
+bool CommandWriter::appendReferences(const zel::KSLPath& parent)
+{
+    zel::TreeAndLeafReadModel::PathVector children;
+    m_model.getChildObjectPaths(parent, children);
+    for (const zel::KSLPath& child : children) {
+        if (child == m_before)
+            continue; // written whole under its new name
+        QString lines;
+        if (!appendParameters(lines, child, int(child.size()), true))
+            return false;
+        if (!lines.isEmpty()) {
+            appendUnderParents(m_command.text, child, [&](int depth) {
+                m_command.text += indent(depth) + blockHeader(child.getLastType(), child.getLastName())
+                                  + QLatin1Char('\n') + lines + indent(depth) + QStringLiteral("END\n");
+            });
+        }
+        if (!appendReferences(child))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -60,10 +159,20 @@ DemoObjectRenamer::DemoObjectRenamer(EngineInterface* engine, zel::refcnt_ptr<co
 
 void DemoObjectRenamer::rename(const zel::KSLPath& path, const QString& newName)
 {
-    const QString command = renameCommand(path, newName);
-    if (command.isEmpty())
+    const Command command = renameCommand(path, newName);
+    if (!command.stoppedBy.isRoot()) {
+        QMessageBox::critical(QApplication::activeWindow(), zel::QUserMsg("Rename"),
+                              zel::QUserMsg("'%1' cannot be renamed to '%2': the %3 of %4 names it where the new "
+                                            "name cannot be written.")
+                                  .arg(path.getLastName())
+                                  .arg(newName.trimmed().toStdString())
+                                  .arg(command.stoppingParameter.toStdString())
+                                  .arg(command.stoppedBy.getFullPath()));
         return;
-    m_engine->sendKSL(command);
+    }
+    if (command.text.isEmpty())
+        return;
+    m_engine->sendKSL(command.text);
     if (!m_sent)
         return;
     zel::KSLPath renamed = path.getParentObject();
@@ -73,73 +182,23 @@ void DemoObjectRenamer::rename(const zel::KSLPath& path, const QString& newName)
 
 // The references are rewritten between the new object's block and the delete,
 // so the engine never holds a value that names a missing object.
-QString DemoObjectRenamer::renameCommand(const zel::KSLPath& path, const QString& newName) const
+DemoObjectRenamer::Command DemoObjectRenamer::renameCommand(const zel::KSLPath& path, const QString& newName) const
 {
+    Command command;
     const QString name = newName.trimmed();
     if (path.isRoot() || name.isEmpty() || !m_model->hasObject(path))
-        return QString();
+        return command;
     zel::KSLPath renamed = path.getParentObject();
     renamed.push_back(path.getLastType(), name.toStdString());
-    QString text;
-    appendUnderParents(text, path, [&](int depth) {
-        appendObject(text, path, textOf(path.getLastType()) + QLatin1Char(':') + name, depth, path, renamed);
+    CommandWriter writer(m_engine, *m_model, path, renamed, command);
+    bool written = false;
+    appendUnderParents(command.text, path, [&](int depth) {
+        written = writer.appendObject(path, textOf(path.getLastType()) + QLatin1Char(':') + name, depth);
     });
-    appendReferences(text, zel::KSLPath(), path, renamed);
-    return text + QStringLiteral("> delete ") + textOf(path.getFullPath()) + QLatin1Char('\n');
-}
-
-QString DemoObjectRenamer::renamedValue(const QString& value, const zel::KSLPath& before, const zel::KSLPath& after)
-{
-    const QString from = textOf(before.getFullPath());
-    if (value == from || value.startsWith(from + QLatin1Char('/')))
-        return textOf(after.getFullPath()) + value.mid(from.size());
-    if (before.getLastType() != c_frameType)
-        return value;
-    const QString frame = textOf(before.getLastName());
-    if (value.size() == frame.size() + 2 && value.startsWith(frame) && value.at(frame.size()) == QLatin1Char('_')
-        && isAxisLetter(value.back()))
-        return textOf(after.getLastName()) + value.right(2);
-    return value;
-}
-
-void DemoObjectRenamer::appendObject(QString& out, const zel::KSLPath& path, const QString& header, int depth,
-                                     const zel::KSLPath& before, const zel::KSLPath& after) const
-{
-    out += indent(depth) + header + QLatin1Char('\n');
-    const ParamMap parameters = m_engine->getObjectParamsByPath(textOf(path.getFullPath()), EngineInterface::Cache);
-    for (const auto& [name, value] : parameters)
-        out += parameterLine(depth + 1, name, renamedValue(value, before, after));
-    zel::TreeAndLeafReadModel::PathVector children;
-    m_model->getChildObjectPaths(path, children);
-    for (const zel::KSLPath& child : children)
-        appendObject(out, child, blockHeader(child.getLastType(), child.getLastName()), depth + 1, before, after);
-    out += indent(depth) + QStringLiteral("END\n");
-}
-
-// Every object below parent outside the renamed one, with just the values
-// that name the renamed object.
-void DemoObjectRenamer::appendReferences(QString& out, const zel::KSLPath& parent, const zel::KSLPath& before,
-                                         const zel::KSLPath& after) const
-{
-    zel::TreeAndLeafReadModel::PathVector children;
-    m_model->getChildObjectPaths(parent, children);
-    for (const zel::KSLPath& child : children) {
-        if (child == before)
-            continue; // written whole under its new name
-        QString lines;
-        const ParamMap parameters =
-            m_engine->getObjectParamsByPath(textOf(child.getFullPath()), EngineInterface::Cache);
-        for (const auto& [name, value] : parameters) {
-            const QString renamed = renamedValue(value, before, after);
-            if (renamed != value)
-                lines += parameterLine(int(child.size()), name, renamed);
-        }
-        if (!lines.isEmpty()) {
-            appendUnderParents(out, child, [&](int depth) {
-                out += indent(depth) + blockHeader(child.getLastType(), child.getLastName()) + QLatin1Char('\n')
-                       + lines + indent(depth) + QStringLiteral("END\n");
-            });
-        }
-        appendReferences(out, child, before, after);
+    if (!written || !writer.appendReferences(zel::KSLPath())) {
+        command.text.clear();
+        return command;
     }
+    command.text += QStringLiteral("> delete ") + textOf(path.getFullPath()) + QLatin1Char('\n');
+    return command;
 }

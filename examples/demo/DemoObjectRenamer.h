@@ -11,7 +11,9 @@ class EngineInterface;
 // Renames an object of the engine, which has no rename command: the object is
 // written again under the new name, with its parameters and child objects,
 // the values that refer to it by its old name are rewritten, and the old one
-// is deleted, all in one command.
+// is deleted, all in one command. A value that names the object where the new
+// name cannot be written stops the rename, with a message, before anything
+// is sent.
 class DemoObjectRenamer : public ObjectRenamerIF
 {
 public:
@@ -23,20 +25,16 @@ public:
 
     void rename(const zel::KSLPath& path, const QString& newName) override;
 
-    // The command rename sends; empty when there is no such object.
-    QString renameCommand(const zel::KSLPath& path, const QString& newName) const;
-
-    // A parameter value once the object at before is called after: an axis of
-    // the renamed coordinate frame ("Frame 1_X"), the object's path or a path
-    // below it. Any other value, even one that holds the old name, is kept.
-    static QString renamedValue(const QString& value, const zel::KSLPath& before, const zel::KSLPath& after);
+    // The command rename sends, or the value that stops the rename.
+    struct Command
+    {
+        QString text; // empty when there is no such object or the rename stops
+        zel::KSLPath stoppedBy; // the object holding the value; the root when none stops it
+        QString stoppingParameter;
+    };
+    Command renameCommand(const zel::KSLPath& path, const QString& newName) const;
 
 private:
-    void appendObject(QString& out, const zel::KSLPath& path, const QString& header, int depth,
-                      const zel::KSLPath& before, const zel::KSLPath& after) const;
-    void appendReferences(QString& out, const zel::KSLPath& parent, const zel::KSLPath& before,
-                          const zel::KSLPath& after) const;
-
     EngineInterface* m_engine;
     zel::refcnt_ptr<const zel::TreeAndLeafReadModel> m_model;
     Sent m_sent;

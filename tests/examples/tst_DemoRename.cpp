@@ -5,13 +5,17 @@
 #include "TestMain.h"
 
 #include "DemoObjectRenamer.h"
+#include "DemoReferenceRewriter.h"
+#include "ModalAnswerer.h"
 
 #include <zel/AxisSelectorParamWgt.h>
 #include <zel/Float3ParamWgt.h>
 #include <zel/KSLObjectTree.h>
 #include <zel/ParamPanel.h>
+#include <zel/VariableParamWgt.h>
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -20,6 +24,11 @@ namespace {
 
 const QString c_frame = QStringLiteral("/COORDINATE FRAME:Frame 1");
 const QString c_hub = QStringLiteral("/COORDINATE FRAME:Hub");
+const QString c_contour = QStringLiteral("/CONTOUR:Pressure Contour");
+const QString c_pressure = QStringLiteral("/SCALAR VARIABLE:Pressure");
+const QString c_ratio = QStringLiteral("/USER SCALAR VARIABLE:Pressure Ratio");
+// The value renamedValue gives when the rename cannot rewrite it.
+const QString c_stops = QStringLiteral("(stops the rename)");
 
 // The demo's window over a stand-in engine running the demo's model.
 struct DemoFixture : DemoEngineWindow
@@ -37,17 +46,26 @@ struct DemoFixture : DemoEngineWindow
         QTRY_VERIFY(editing(path));
     }
 
-    // Renames the object in place with F2, as a user would.
-    void renameInPlace(const QString& path, const QString& newName)
+    // Opens the in-place name editor with F2 and types the new name, as a user
+    // would; name is the editor.
+    void typeNewName(const QString& path, const QString& newName, QLineEdit*& name)
     {
         click(path);
         if (QTest::currentTestFailed())
             return;
         QTest::keyClick(tree()->view(), Qt::Key_F2);
-        QLineEdit* name = nullptr;
         QTRY_VERIFY((name = tree()->view()->findChild<QLineEdit*>()) && name->isVisible() && name->hasFocus());
         name->selectAll();
         QTest::keyClicks(name, newName);
+    }
+
+    // Renames the object in place with F2, as a user would.
+    void renameInPlace(const QString& path, const QString& newName)
+    {
+        QLineEdit* name = nullptr;
+        typeNewName(path, newName, name);
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClick(name, Qt::Key_Return);
         QString renamed = path;
         renamed.replace(path.lastIndexOf(QLatin1Char(':')) + 1, path.size(), newName);
@@ -85,59 +103,149 @@ private slots:
     void renamedValue();
     void renamedFrameStaysTheAxisFrameThroughAnApply();
     void valuesNamingTheRenamedPathFollowIt();
+    void valuesNamingARenamedVariableFollowIt();
+    void renameStopsAtAValueItCannotRewrite();
 };
 
 void tst_DemoRename::renamedValue_data()
 {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("parameter");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
+    // The frame's axes and the object's path follow in any parameter.
+    const auto row = [](const char* name, const QString& holder = c_hub,
+                        const QString& parameter = QStringLiteral("Axis")) -> QTestData& {
+        return QTest::newRow(name) << holder << parameter;
+    };
     const QString frameB = QStringLiteral("/COORDINATE FRAME:Frame B");
-    QTest::newRow("axis of the frame") << c_frame << frameB << "Frame 1_X" << "Frame B_X";
-    QTest::newRow("any axis letter") << c_frame << frameB << "Frame 1_Z" << "Frame B_Z";
-    QTest::newRow("lower-case axis letter") << c_frame << frameB << "Frame 1_y" << "Frame B_y";
-    QTest::newRow("global axis") << c_frame << frameB << "Z" << "Z";
-    QTest::newRow("no frame") << c_frame << frameB << " " << " ";
-    QTest::newRow("name alone") << c_frame << frameB << "Frame 1" << "Frame 1";
-    QTest::newRow("longer name before") << c_frame << frameB << "My Frame 1_X" << "My Frame 1_X";
-    QTest::newRow("longer name after") << c_frame << frameB << "Frame 10_X" << "Frame 10_X";
-    QTest::newRow("not an axis letter") << c_frame << frameB << "Frame 1_W" << "Frame 1_W";
-    QTest::newRow("two letters") << c_frame << frameB << "Frame 1_XY" << "Frame 1_XY";
-    QTest::newRow("other letter case of the name") << c_frame << frameB << "frame 1_X" << "frame 1_X";
-    QTest::newRow("name with an axis, but not a frame")
+    row("axis of the frame") << c_frame << frameB << "Frame 1_X" << "Frame B_X";
+    row("any axis letter") << c_frame << frameB << "Frame 1_Z" << "Frame B_Z";
+    row("lower-case axis letter") << c_frame << frameB << "Frame 1_y" << "Frame B_y";
+    row("global axis") << c_frame << frameB << "Z" << "Z";
+    row("no frame") << c_frame << frameB << " " << " ";
+    row("name alone") << c_frame << frameB << "Frame 1" << "Frame 1";
+    row("longer name before") << c_frame << frameB << "My Frame 1_X" << "My Frame 1_X";
+    row("longer name after") << c_frame << frameB << "Frame 10_X" << "Frame 10_X";
+    row("not an axis letter") << c_frame << frameB << "Frame 1_W" << "Frame 1_W";
+    row("two letters") << c_frame << frameB << "Frame 1_XY" << "Frame 1_XY";
+    row("other letter case of the name") << c_frame << frameB << "frame 1_X" << "frame 1_X";
+    row("name with an axis, but not a frame")
         << "/PLANE:Frame 1" << "/PLANE:Frame B" << "Frame 1_X" << "Frame 1_X";
 
     const QString frameCase = QStringLiteral("/CASE:Frame 1");
     const QString caseB = QStringLiteral("/CASE:Frame B");
-    QTest::newRow("the path") << frameCase << caseB << frameCase << caseB;
-    QTest::newRow("a path below it") << frameCase << caseB << "/CASE:Frame 1/PLANE:Cut" << "/CASE:Frame B/PLANE:Cut";
-    QTest::newRow("a path two levels below")
+    row("the path") << frameCase << caseB << frameCase << caseB;
+    row("a path below it") << frameCase << caseB << "/CASE:Frame 1/PLANE:Cut" << "/CASE:Frame B/PLANE:Cut";
+    row("a path two levels below")
         << frameCase << caseB << "/CASE:Frame 1/PLANE:Cut/POINT:P" << "/CASE:Frame B/PLANE:Cut/POINT:P";
-    QTest::newRow("a longer name") << frameCase << caseB << "/CASE:Frame 1 copy" << "/CASE:Frame 1 copy";
-    QTest::newRow("a longer name with a path below")
+    row("a longer name") << frameCase << caseB << "/CASE:Frame 1 copy" << "/CASE:Frame 1 copy";
+    row("a longer name with a path below")
         << frameCase << caseB << "/CASE:Frame 10/PLANE:Cut" << "/CASE:Frame 10/PLANE:Cut";
-    QTest::newRow("the path inside a longer text")
+    row("the path inside a longer text")
         << frameCase << caseB << "/A:x/CASE:Frame 1" << "/A:x/CASE:Frame 1";
-    QTest::newRow("the path in a list") << frameCase << caseB << "/CASE:Frame 1, /CASE:Other"
+    row("the path in a list") << frameCase << caseB << "/CASE:Frame 1, /CASE:Other"
                                         << "/CASE:Frame 1, /CASE:Other";
-    QTest::newRow("the parent's path") << "/A:x/CASE:Frame 1" << "/A:x/CASE:Frame B" << "/A:x" << "/A:x";
-    QTest::newRow("a nested path") << "/A:x/CASE:Frame 1" << "/A:x/CASE:Frame B" << "/A:x/CASE:Frame 1/P:p"
+    row("the parent's path") << "/A:x/CASE:Frame 1" << "/A:x/CASE:Frame B" << "/A:x" << "/A:x";
+    row("a nested path") << "/A:x/CASE:Frame 1" << "/A:x/CASE:Frame B" << "/A:x/CASE:Frame 1/P:p"
                                    << "/A:x/CASE:Frame B/P:p";
-    QTest::newRow("the name without its type") << frameCase << caseB << "Frame 1" << "Frame 1";
-    QTest::newRow("empty value") << frameCase << caseB << "" << "";
-    QTest::newRow("non-ASCII name") << "/CASE:Größe 1" << "/CASE:Größe 2" << "/CASE:Größe 1/P:p"
+    row("the name without its type") << frameCase << caseB << "Frame 1" << "Frame 1";
+    row("empty value") << frameCase << caseB << "" << "";
+    row("non-ASCII name") << "/CASE:Größe 1" << "/CASE:Größe 2" << "/CASE:Größe 1/P:p"
                                     << "/CASE:Größe 2/P:p";
+
+    // A variable is named by its name alone where a parameter names variables.
+    const QString staticPressure = QStringLiteral("/SCALAR VARIABLE:Static Pressure");
+    const QString isosurface = c_contour + QStringLiteral("/ISOSURFACE:Wall Surface");
+    const QString expressions = QStringLiteral("/LIBRARY/HXL/EXPRESSIONS");
+    const QString variable = QStringLiteral("Variable");
+    const QString overlay = QStringLiteral("Overlay Variables");
+    const QString ranges = QStringLiteral("Local Variable Ranges");
+    const QString expression = QStringLiteral("Expression");
+    row("Variable", c_contour, variable) << c_pressure << staticPressure << "Pressure" << "Static Pressure";
+    row("Colour Variable", isosurface, "Colour Variable") << c_pressure << staticPressure << "Pressure"
+                                                          << "Static Pressure";
+    row("Variable naming a look-alike", c_contour, variable)
+        << c_pressure << staticPressure << "Pressure Ratio" << "Pressure Ratio";
+    row("the name in a parameter that names no variable", "/CHART:Pressure Distribution", "X Label")
+        << c_pressure << staticPressure << "Pressure" << "Pressure";
+    row("the name of an object that is no variable", c_contour, variable)
+        << "/CONTOUR:Pressure" << "/CONTOUR:Static Pressure" << "Pressure" << "Pressure";
+    row("one of the overlay variables", c_contour, overlay)
+        << c_pressure << staticPressure << "Temperature, Pressure, Enthalpy"
+        << "Temperature, Static Pressure, Enthalpy";
+    row("the only overlay variable", c_contour, overlay) << c_pressure << staticPressure << "Pressure"
+                                                         << "Static Pressure";
+    row("overlay variables naming look-alikes", c_contour, overlay)
+        << "/SCALAR VARIABLE:Temperature" << "/SCALAR VARIABLE:Heat" << "Temperature 2, Mean Temperature"
+        << "Temperature 2, Mean Temperature";
+    row("a local range's variable", isosurface, ranges)
+        << "/SCALAR VARIABLE:Wall Heat Flux" << "/SCALAR VARIABLE:Heat Flux"
+        << "Pressure Ratio:Conservative:0.9:1.1,Wall Heat Flux:Hybrid:50:250"
+        << "Pressure Ratio:Conservative:0.9:1.1,Heat Flux:Hybrid:50:250";
+    row("local ranges of a look-alike", isosurface, ranges)
+        << c_pressure << staticPressure << "Pressure Ratio:Conservative:0.9:1.1,Enthalpy:Hybrid:2000:90000"
+        << "Pressure Ratio:Conservative:0.9:1.1,Enthalpy:Hybrid:2000:90000";
+    row("a boundary value named like the variable", isosurface, ranges)
+        << "/SCALAR VARIABLE:Hybrid" << "/SCALAR VARIABLE:Mixed" << "Enthalpy:Hybrid:2000:90000"
+        << "Enthalpy:Hybrid:2000:90000";
+    row("an expression", c_ratio, expression) << c_pressure << staticPressure << "Pressure / 101325"
+                                              << "Static Pressure / 101325";
+    row("a vector in an expression", "/USER VECTOR VARIABLE:Momentum", expression)
+        << "/VECTOR VARIABLE:Velocity" << "/VECTOR VARIABLE:Flow Velocity" << "1.2 * Velocity"
+        << "1.2 * Flow Velocity";
+    row("every mention, without blanks and in calls", c_ratio, expression)
+        << c_pressure << staticPressure << "Pressure*2+max(Pressure,1)"
+        << "Static Pressure*2+max(Static Pressure,1)";
+    row("a look-alike in an expression", c_ratio, expression)
+        << c_pressure << staticPressure << "Pressure Ratio * 2 + Pressure2" << "Pressure Ratio * 2 + Pressure2";
+    row("a name with blanks in an expression", c_ratio, expression)
+        << "/SCALAR VARIABLE:Wall Heat Flux" << "/SCALAR VARIABLE:Heat Flux"
+        << "2 * Wall Heat Flux + Wall Heat Flux Max" << "2 * Heat Flux + Wall Heat Flux Max";
+    row("a component suffix", c_ratio, expression) << "/VECTOR VARIABLE:Velocity" << "/VECTOR VARIABLE:Flow"
+                                                   << "Velocity_x / 2" << "Flow_x / 2";
+    row("units and locations are no variables", c_ratio, expression)
+        << "/SCALAR VARIABLE:K" << "/SCALAR VARIABLE:Kelvin" << "ave(K)@K * 2 [K]" << "ave(Kelvin)@K * 2 [K]";
+    row("a named expression of the library", expressions, "Mean Temperature")
+        << "/SCALAR VARIABLE:Temperature" << "/SCALAR VARIABLE:Air Temperature" << "(Temperature + 273.15 [K]) / 2"
+        << "(Air Temperature + 273.15 [K]) / 2";
+    row("a look-alike in a named expression", expressions, "Temperature 2")
+        << "/SCALAR VARIABLE:Temperature" << "/SCALAR VARIABLE:Air Temperature" << "Temperature 2 * 2"
+        << "Temperature 2 * 2";
+    row("a non-ASCII name in an expression", c_ratio, expression)
+        << "/SCALAR VARIABLE:Größe" << "/SCALAR VARIABLE:Maß" << "Größe^2" << "Maß^2";
+    row("an empty expression", c_ratio, expression) << c_pressure << staticPressure << "" << "";
+
+    // The new name cannot be written where the syntax would read it apart.
+    const QString withOperator = QStringLiteral("/SCALAR VARIABLE:Pressure|static");
+    row("an expression, to a name that holds an operator", c_ratio, expression)
+        << c_pressure << withOperator << "Pressure / 101325" << c_stops;
+    row("an expression without the name, to a name that holds an operator", c_ratio, expression)
+        << c_pressure << withOperator << "Pressure Ratio / 2" << "Pressure Ratio / 2";
+    row("a Variable, to a name that holds an operator", c_contour, variable)
+        << c_pressure << withOperator << "Pressure" << "Pressure|static";
+    row("overlay variables, to a name that holds a comma", c_contour, overlay)
+        << c_pressure << "/SCALAR VARIABLE:Pressure, static" << "Temperature, Pressure" << c_stops;
+    row("local ranges, to a name that holds a colon", isosurface, ranges)
+        << "/SCALAR VARIABLE:Enthalpy" << "/SCALAR VARIABLE:h:specific" << "Enthalpy:Hybrid:2000:90000" << c_stops;
+    row("overlay variables, to a name that holds a colon", c_contour, overlay)
+        << "/SCALAR VARIABLE:Enthalpy" << "/SCALAR VARIABLE:h:specific" << "Enthalpy" << "h:specific";
 }
 
 void tst_DemoRename::renamedValue()
 {
+    QFETCH(QString, holder);
+    QFETCH(QString, parameter);
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    QCOMPARE(DemoObjectRenamer::renamedValue(value, pathOf(before), pathOf(after)), expected);
+    const bool variable = before.contains(QLatin1String(" VARIABLE:"));
+    const DemoReferenceRewriter references(pathOf(before), pathOf(after), variable);
+    QCOMPARE(references.renamedValue(pathOf(holder), parameter, value).value_or(c_stops), expected);
 }
 
 // The user renames the frame that Hub's axis names, then edits only Hub's
@@ -201,7 +309,7 @@ void tst_DemoRename::valuesNamingTheRenamedPathFollowIt()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    const QString contour = QStringLiteral("/CONTOUR:Pressure Contour");
+    const QString& contour = c_contour;
     f.waitFor(contour);
     f.engine->sendKSL("CONTOUR:Below\n  Locations = /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u\nEND\n"
                       "CONTOUR:Alike\n  Locations = /VECTOR VARIABLE:Velocity 2\nEND\n");
@@ -216,6 +324,88 @@ void tst_DemoRename::valuesNamingTheRenamedPathFollowIt()
              QStringLiteral("/VECTOR VARIABLE:Flow/SCALAR VARIABLE:Velocity u"));
     QCOMPARE(f.cached("/CONTOUR:Alike", "Locations"), QStringLiteral("/VECTOR VARIABLE:Velocity 2"));
     QCOMPARE(f.cached("/VECTOR VARIABLE:Flow", "Profile"), QStringLiteral("1, 1, 1, 0.5, 0.5, 0"));
+}
+
+// Renamed variables take along the values that name them: a contour's
+// Variable and its editor, overlay variables, local ranges, expressions and
+// the library's named expressions; look-alikes stay.
+void tst_DemoRename::valuesNamingARenamedVariableFollowIt()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.waitFor(c_contour);
+    const QString isosurface = c_contour + QStringLiteral("/ISOSURFACE:Wall Surface");
+    const QString expressions = QStringLiteral("/LIBRARY/HXL/EXPRESSIONS");
+    const QString momentum = QStringLiteral("/USER VECTOR VARIABLE:Momentum");
+    // Local ranges are an internal parameter.
+    const auto ranges = [&] { return f.engine->getObjectParamValueByPath(isosurface, "Local Variable Ranges"); };
+    const QString otherRanges = QStringLiteral("Pressure Ratio:Conservative:0.9:1.1,Enthalpy:Hybrid:2000:90000,");
+    QCOMPARE(ranges(), otherRanges + "Wall Heat Flux:Hybrid:50:250");
+
+    f.renameInPlace(c_pressure, QStringLiteral("Static Pressure"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f.cached(c_contour, "Variable"), QStringLiteral("Static Pressure"));
+    QCOMPARE(f.cached(c_ratio, "Expression"), QStringLiteral("Static Pressure / 101325"));
+    f.click(c_contour);
+    if (QTest::currentTestFailed())
+        return;
+    auto* variable = f.window.objectParams()->panel()->findChild<VariableParamWgt*>(QStringLiteral("Variable"));
+    QVERIFY(variable);
+    QCOMPARE(variable->findChild<QComboBox*>(QStringLiteral("Variable Combo"))->currentText(),
+             QStringLiteral("Static Pressure"));
+
+    f.renameInPlace(QStringLiteral("/VECTOR VARIABLE:Velocity"), QStringLiteral("Flow Velocity"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f.cached(momentum, "Expression"), QStringLiteral("1.2 * Flow Velocity"));
+
+    f.renameInPlace(QStringLiteral("/SCALAR VARIABLE:Temperature"), QStringLiteral("Air Temperature"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f.cached(c_contour, "Overlay Variables"), QStringLiteral("Air Temperature"));
+    QCOMPARE(f.cached(expressions, "Mean Temperature"), QStringLiteral("(Air Temperature + 273.15 [K]) / 2"));
+
+    f.renameInPlace(QStringLiteral("/SCALAR VARIABLE:Wall Heat Flux"), QStringLiteral("Heat Flux"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(ranges(), otherRanges + "Heat Flux:Hybrid:50:250");
+    QCOMPARE(f.cached(isosurface, "Colour Variable"), QStringLiteral("Enthalpy"));
+    QCOMPARE(f.cached(expressions, "p0"), QStringLiteral("101325 [Pa]"));
+}
+
+// A new name that an expression naming the variable could not hold: the user
+// is told which object holds it, and the engine is sent nothing.
+void tst_DemoRename::renameStopsAtAValueItCannotRewrite()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.waitFor(c_contour);
+    QLineEdit* name = nullptr;
+    f.typeNewName(c_pressure, QStringLiteral("Pressure|static"), name);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    QString boxText;
+    ModalAnswerer answerer(QString(), [&boxText](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            boxText = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(answerer.answered());
+    QVERIFY2(boxText.contains(c_ratio), qPrintable(boxText));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(sent.count(), 0);
+    QVERIFY(f.engine->doesObjectExist(c_pressure));
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Pressure|static")));
+    QCOMPARE(f.cached(c_contour, "Variable"), QStringLiteral("Pressure"));
+    QCOMPARE(f.cached(c_ratio, "Expression"), QStringLiteral("Pressure / 101325"));
 }
 
 ZEL_TEST_MAIN(tst_DemoRename)

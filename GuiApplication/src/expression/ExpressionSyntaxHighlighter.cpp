@@ -4,57 +4,23 @@
 
 #include <zel/ExpressionPopupsDataBaseHelper.h>
 #include <zel/ExpressionPopupsDataIF.h>
+#include <zel/ExpressionTokens.h>
 #include <zel/MultiLineExpressionEditor.h>
 
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <vector>
 
+using ExpressionTokens::holdsOperator;
+using ExpressionTokens::splitAtOperators;
+
 namespace {
-
-const QRegularExpression& operatorPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("[+\\-\\*/<>|&=\\$@()\\[\\]\\^,]+"));
-    return pattern;
-}
-
-bool holdsOperator(const QString& text)
-{
-    static const QString operators = QStringLiteral("+-*/<>|&=$@()[]^,");
-    for (const QChar c : text) {
-        if (operators.contains(c))
-            return true;
-    }
-    return false;
-}
 
 void addBareWords(QSet<QString>& words, const ExpressionPopupsDataIF::EntrySet& entries)
 {
     for (const auto& entry : entries)
         words.insert(ExpressionVocabularyWords::bareWord(entry.second));
-}
-
-// The text cut at every run of operator characters: the pieces between the
-// runs (possibly empty) and the runs themselves; no empty piece after a run
-// that ends the text.
-std::vector<QString> splitAtOperators(const QString& text)
-{
-    std::vector<QString> parts;
-    int position = 0;
-    QRegularExpressionMatchIterator runs = operatorPattern().globalMatch(text);
-    if (!runs.hasNext())
-        return {text};
-    while (runs.hasNext()) {
-        const QRegularExpressionMatch run = runs.next();
-        parts.push_back(text.mid(position, run.capturedStart() - position));
-        parts.push_back(run.captured());
-        position = run.capturedEnd();
-    }
-    if (position < text.size())
-        parts.push_back(text.mid(position));
-    return parts;
 }
 
 // The components of a name that may hold dots, last component first.
@@ -112,9 +78,7 @@ QString ExpressionVocabularyWords::bareWord(const QString& insertString)
     QString text;
     int offset = 0;
     ExpressionPopupsDataBaseHelper::decodeInsertString(insertString, text, offset);
-    if (holdsOperator(text))
-        text.remove(operatorPattern());
-    return text.trimmed();
+    return ExpressionTokens::withoutOperators(text).trimmed();
 }
 
 ExpressionSyntaxHighlighter::ExpressionSyntaxHighlighter(MultiLineExpressionEditor* editor)

@@ -4,6 +4,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ExpressionPopupsDataBaseHelper.h
   include/zel/ExpressionPopupsDataIF.h
   include/zel/ExpressionPopupsIF.h
+  include/zel/ExpressionTokens.h
   include/zel/IExpressionPopupEditor.h
   include/zel/InsertData.h
   include/zel/MultiLineExpressionEditor.h
@@ -15,6 +16,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/expression/ExpressionPopupsDataBaseHelper.cpp
   src/expression/ExpressionSyntaxHighlighter.cpp
   src/expression/ExpressionSyntaxHighlighter.h
+  src/expression/ExpressionTokens.cpp
   src/expression/MultiLineExpressionEditor.cpp
   src/expression/SingleLineExpressionEditor.cpp
 )
