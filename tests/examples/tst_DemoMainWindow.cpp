@@ -199,6 +199,7 @@ private slots:
     void treeShowsIconsTipsAndStates();
     void contextMenuRunsTheTreesActions();
     void contextMenuCopiesPastesDuplicatesAndDeletes();
+    void duplicateIsSelectedShownAndEdited();
     void selectionModesFromTheContextMenu();
     void treeDataAsKSLOpensReadOnly();
 };
@@ -1640,6 +1641,35 @@ void tst_DemoMainWindow::contextMenuCopiesPastesDuplicatesAndDeletes()
     QTRY_VERIFY(!shown(QStringLiteral("/COORDINATE FRAME:Spare Hub")));
     QCOMPARE(tree->view()->topLevelItemCount(), 19);
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/COORDINATE FRAME:Spare Hub")));
+}
+
+// Duplicate in a generated model of thousands of boundaries: the copy lands
+// far from its original, and is selected, scrolled to and opened in the
+// editor once the engine's update brings it.
+void tst_DemoMainWindow::duplicateIsSelectedShownAndEdited()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f(0, {"--generate", "3000"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    const QString original = QStringLiteral("/CASE:Generated/DOMAIN:d0/BOUNDARY:b1");
+    const QString copy = QStringLiteral("/CASE:Generated/DOMAIN:d0/BOUNDARY:Copy of b1");
+    QVERIFY(f.openEditor(original));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    PopupChooser::choose({"Duplicate"});
+    rightClick(tree, original);
+    QTRY_COMPARE(tree->currentObjectPath(), copy);
+    QCOMPARE(selectedTexts(tree), QStringList{copy});
+    QTreeWidgetItem* item = tree->itemForPath(copy);
+    QVERIFY(item->isSelected());
+    const QRect row = tree->view()->visualItemRect(item);
+    QVERIFY2(tree->view()->viewport()->rect().contains(row), qPrintable(QStringLiteral("row at y %1 of %2")
+                                                                          .arg(row.y())
+                                                                          .arg(tree->view()->viewport()->height())));
+    QTRY_VERIFY(f.editing(copy));
+    QCOMPARE(f.engine->getObjectParamValueByPath(copy, QStringLiteral("Visibility")), QStringLiteral("Off"));
 }
 
 // The "Selection" sub-menu switches the tree's mode; hierarchical selection
