@@ -172,7 +172,6 @@ private slots:
     void renamedObjectStaysSelectedAndOpen();
     void logPaneShowsTheFirstLineOfEachCommand();
     void logPaneShowsACommandBeforeItsErrors();
-    void engineErrorOpensTheLogAndOutlastsTheUpdate();
     void returnOpensTheEditorAtItsFirstRow();
     void selectedObjectShowsItsPanel();
     void clickEditApplyShowsInTheTree();
@@ -510,7 +509,9 @@ void tst_DemoMainWindow::logPaneShowsTheFirstLineOfEachCommand()
 }
 
 // The engine reports a bad block's errors while the block is being sent: they
-// follow the block's own line, not the line of the command before it.
+// follow the block's own line, not the line of the command before it. The
+// error opens the log pane, and the update that follows the command leaves
+// it in the status bar.
 void tst_DemoMainWindow::logPaneShowsACommandBeforeItsErrors()
 {
     ZEL_RUN_IN_CHILD();
@@ -519,6 +520,7 @@ void tst_DemoMainWindow::logPaneShowsACommandBeforeItsErrors()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
+    QWidget* logDock = f.window.logPane()->parentWidget();
     QVERIFY(f.window.showPage(DemoWorkspaces::c_commandEditor));
     KSLEditor* editor = f.window.commandEditor()->editor();
     auto* process = editor->findChild<QPushButton*>(QStringLiteral("Process"));
@@ -530,43 +532,20 @@ void tst_DemoMainWindow::logPaneShowsACommandBeforeItsErrors()
                  QStringLiteral("2e5"));
     QTRY_VERIFY(f.engine->isIdle());
     QTRY_VERIFY(process->isEnabled());
+    QVERIFY(!logDock->isVisible());
 
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
     editor->setText(QStringLiteral("WIREFRAME:Mesh Lines\n  Line Width 2\nEND\n"));
     QTest::mouseClick(process, Qt::LeftButton);
     QTRY_VERIFY2(f.window.logText().contains(QStringLiteral("Error: ")), qPrintable(f.window.logText()));
+    QTRY_VERIFY(!updates.isEmpty());
     QTRY_VERIFY(f.engine->isIdle());
+    QVERIFY2(logDock->isVisible(), "the log pane is hidden");
+    QCOMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("line 2: cannot read \"Line Width 2\""));
     const QStringList lines = f.window.logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(linesBefore);
     QCOMPARE(lines, (QStringList{QStringLiteral("Sent: SCALAR VARIABLE:Pressure (3 lines)"),
                                  QStringLiteral("Sent: WIREFRAME:Mesh Lines (3 lines)"),
                                  QStringLiteral("Error: line 2: cannot read \"Line Width 2\"")}));
-}
-
-// A bad block processed in the Command Editor: the log pane opens on the
-// engine's error, and the update that follows the command leaves the error
-// in the status bar.
-void tst_DemoMainWindow::engineErrorOpensTheLogAndOutlastsTheUpdate()
-{
-    ZEL_RUN_IN_CHILD();
-    DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
-    QTRY_VERIFY(f.engine->isIdle());
-    QWidget* logDock = f.window.logPane()->parentWidget();
-    QVERIFY(!logDock->isVisible());
-    QVERIFY(f.window.showPage(DemoWorkspaces::c_commandEditor));
-    KSLEditor* editor = f.window.commandEditor()->editor();
-
-    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
-    editor->setText(QStringLiteral("WIREFRAME:Mesh Lines\n  Line Widht 2\nEND\n"));
-    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("Process")), Qt::LeftButton);
-    QTRY_VERIFY(!updates.isEmpty());
-    QTRY_VERIFY(f.engine->isIdle());
-    const QString error = QStringLiteral("line 2: cannot read \"Line Widht 2\"");
-    QVERIFY2(logDock->isVisible(), "the log pane is hidden");
-    QVERIFY2(f.window.logText().endsWith(QStringLiteral("Error: ") + error + QLatin1Char('\n')),
-             qPrintable(f.window.logText()));
-    QCOMPARE(f.window.getStatusBar()->currentMessage(), error);
 }
 
 // Delete deletes the selected object in the engine; on a parameter row it deletes nothing.
