@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -44,6 +45,7 @@ const QString c_on = QStringLiteral("On");
 const QString c_off = QStringLiteral("Off");
 const QString c_legendInside = QStringLiteral("Inside");
 const QString c_noLegend = QStringLiteral("None");
+const QString c_automatic = QStringLiteral("Automatic");
 
 // A data file: a header of column names, then rows of numbers separated by
 // commas; the first column is x (or the bin edges), an empty cell is missing.
@@ -111,6 +113,38 @@ QStringList DemoChartPage::legendPositions()
     // The four sides are the plot's own words for a legend beside the canvas.
     return {QStringLiteral("Right"), QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Bottom"),
             c_legendInside, c_noLegend};
+}
+
+bool DemoChartPage::readLineColours(const QString& text, QStringList* colours)
+{
+    static const QRegularExpression rgb(QStringLiteral("^\\s*([0-9]{1,3})\\s*,\\s*([0-9]{1,3})\\s*,\\s*([0-9]{1,3})\\s*$"));
+    QStringList read;
+    if (text.trimmed() != c_automatic) {
+        for (const QString& part : text.split(QLatin1Char(';'))) {
+            const QRegularExpressionMatch match = rgb.match(part);
+            if (!match.hasMatch())
+                return false;
+            QStringList levels;
+            for (int i = 1; i <= 3; ++i) {
+                if (match.captured(i).toInt() > 255)
+                    return false;
+                levels << match.captured(i);
+            }
+            read << levels.join(QLatin1Char(','));
+        }
+    }
+    if (colours)
+        *colours = read;
+    return true;
+}
+
+QString DemoChartPage::lineColoursError(const QString& text)
+{
+    if (readLineColours(text, nullptr))
+        return QString();
+    return zel::QUserMsg("\"Line Colours\" takes \"Automatic\" or one \"r,g,b\" per curve, each from 0 to 255, "
+                         "separated by semicolons, not \"%1\".")
+        .arg(text.toStdString());
 }
 
 DemoChartPage::DemoChartPage(EngineInterface* engine, QWidget* parent)
@@ -220,17 +254,16 @@ void DemoChartPage::showChart(const QString& path)
     else
         m_plot->setLegendOutside(legend, QStringLiteral("Center"));
 
-    // "Automatic", or one "r,g,b" per curve separated by semicolons.
-    const QString colourText = values[QStringLiteral("Line Colours")];
-    const QStringList colours =
-        colourText == QLatin1String("Automatic") ? QStringList() : colourText.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // Colours the chart cannot read leave every curve its automatic one.
+    QStringList colours;
+    readLineColours(values[QStringLiteral("Line Colours")], &colours);
     const std::size_t edges = presentCount(columns.values[0]);
     for (int i = 1; i < columns.names.size(); ++i) {
         Plot::ChartLineProperties properties;
         properties.name = columns.names[i];
         properties.automaticColour = i - 1 >= colours.size();
         if (!properties.automaticColour)
-            properties.lineColour = colours[i - 1].trimmed();
+            properties.lineColour = colours[i - 1];
         properties.binEdges = joined(columns.values[0], edges);
         properties.binValues = joined(columns.values[i], edges - 1);
         properties.fill = histogram;

@@ -29,6 +29,11 @@ public:
     static QStringList chartTypes();      // a line chart, or a histogram
     static QStringList logScaleValues();  // a logarithmic y axis, or a linear one
     static QStringList legendPositions(); // beside the canvas, inside it, or no legend
+    // "Line Colours": "Automatic" (no colours: each curve takes the next of the
+    // plot's cycle) or one "r,g,b" per curve, each from 0 to 255, separated by
+    // ";"; blanks around the separators are allowed. False for any other text.
+    static bool readLineColours(const QString& text, QStringList* colours);
+    static QString lineColoursError(const QString& text); // empty when readLineColours takes the text
 
     Plot* plot() const { return m_plot; }
     QString chartPath() const; // the CHART object shown

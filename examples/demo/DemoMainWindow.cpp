@@ -144,7 +144,7 @@ void DemoMainWindow::createLogPane()
     m_log->setTextProvider(m_logText);
     dock->setWidget(m_log);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
-    dock->hide(); // until a tool runs or the engine solves: the edit area keeps its height
+    dock->hide(); // until there is something to read: the edit area keeps its height
     m_tools = new DemoToolRunner(m_logText, getStatusBar(), this);
     connect(m_tools, &DemoToolRunner::logged, this, &DemoMainWindow::fitLogPane);
 }
@@ -187,8 +187,9 @@ void DemoMainWindow::logLine(const QString& line, bool showPane)
 {
     appendLogLine(*m_logText, line);
     if (showPane)
-        m_log->parentWidget()->show();
-    fitLogPane();
+        showLogPane();
+    else
+        fitLogPane();
 }
 
 // A new text or a new tenth of the way: the predicted steps in between would flood the log.
@@ -262,10 +263,10 @@ void DemoMainWindow::attachEngine(DemoEngineInterface* engine)
     connect(engine, &RemoteEngineInterface::updateObjectLists, this, &DemoMainWindow::objectListsUpdated);
     connect(engine, qOverload<QString>(&RemoteEngineInterface::error), this, [this](const QString& text) {
         getStatusBar()->showMessage(text, c_messageMs);
-        logLine(zel::QUserMsg("Error: %1").arg(text.toStdString()), false);
+        logLine(zel::QUserMsg("Error: %1").arg(text.toStdString()), true);
     });
     connect(engine, &RemoteEngineInterface::warning, this,
-            [this](const QString& text) { logLine(zel::QUserMsg("Warning: %1").arg(text.toStdString()), false); });
+            [this](const QString& text) { logLine(zel::QUserMsg("Warning: %1").arg(text.toStdString()), true); });
     // Each command sent, by its first line: a model load is one line, not the whole model.
     connect(engine, &DemoEngineInterface::commandSent, this, [this](const QString& text) {
         const QString trimmed = text.trimmed();
@@ -329,11 +330,14 @@ bool DemoMainWindow::showPage(const QString& title)
     return m_workspaces && m_workspaces->showPage(title);
 }
 
-// The tree follows the engine model by itself.
+// The tree follows the engine model by itself. The update comes right after
+// the command that caused it: a message still shown (an error, the command
+// sent) says more, and stays.
 void DemoMainWindow::objectListsUpdated()
 {
     emit m_engine->notify();
-    getStatusBar()->showMessage(zel::QUserMsg("Objects updated"), c_messageMs);
+    if (getStatusBar()->currentMessage().isEmpty())
+        getStatusBar()->showMessage(zel::QUserMsg("Objects updated"), c_messageMs);
 }
 
 void DemoMainWindow::solve()

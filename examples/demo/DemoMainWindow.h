@@ -20,9 +20,9 @@ class TextView;
 // menu, and F1 for context help. File > Save State... asks for a state file and
 // the objects it holds, and asks the engine to save them once the name passed the
 // writability check; Tools > Run Tool runs a child program whose output goes to
-// the log pane at the bottom, shown from the first run or solve on. Progress and
-// messages go to the status bar, and the engine's progress steps, errors and
-// warnings to the log pane too. File > View File... opens a viewer that follows
+// the log pane at the bottom, shown from the first run, solve, engine error or
+// warning on. Progress and messages go to the status bar, and the engine's
+// progress steps, errors and warnings to the log pane too. File > View File... opens a viewer that follows
 // a file as it grows.
 // The selected object opens in its editor, with the state lines it would send
 // below it; Apply sends them. Beside the editor, the Command Editor page shows
@@ -49,7 +49,7 @@ public:
     bool engineHasQuit() const { return m_engineHasQuit; }
     TextView* logPane() const { return m_log; }
     QString logText() const; // all the log pane holds
-    void showLogPane(); // hidden until a tool runs or the engine solves
+    void showLogPane(); // hidden until a tool runs, the engine solves or reports an error or warning
     // The size a new window takes where the screen has room for it.
     static QSize preferredSize();
     static QSize defaultSize(); // a new window's, for the screen

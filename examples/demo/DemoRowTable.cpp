@@ -1,6 +1,7 @@
 #include "DemoRowTable.h"
 
 #include "DemoChartPage.h"
+#include "DemoCheckedTextRow.h"
 #include "DemoFrameRows.h"
 #include "DemoColouringRows.h"
 #include "DemoNumberRows.h"
@@ -95,6 +96,8 @@ const QList<Entry>& table()
         {QStringLiteral("CHART"), QStringLiteral("Chart Type"), Kind::Combo, DemoChartPage::chartTypes(), {}},
         {QStringLiteral("CHART"), QStringLiteral("Log Scale"), Kind::Combo, DemoChartPage::logScaleValues(), {}},
         {QStringLiteral("CHART"), QStringLiteral("Legend Position"), Kind::Combo, DemoChartPage::legendPositions(), {}},
+        {QStringLiteral("CHART"), QStringLiteral("Line Colours"), Kind::CheckedText, {}, {}, 0, 0, {}, {}, {}, {},
+         &DemoChartPage::lineColoursError},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Hardcopy Filename"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
          QStringLiteral("Print File")},
         {QStringLiteral("HARDCOPY"), QStringLiteral("Working Directory"), Kind::FileName, {}, {}, 0, 0, {}, {}, {},
@@ -177,6 +180,8 @@ ParamWgt* createRow(const Entry& entry, QWidget* parent, const QString& objectPa
         return named(DemoFrameRows::createOriginRow(parent, objectPath), entry.parameter);
     case Kind::Axis:
         return named(DemoFrameRows::createAxisRow(parent, objectPath), entry.parameter);
+    case Kind::CheckedText:
+        return named(new DemoCheckedTextRow(parent, objectPath, entry.check), entry.parameter);
     }
     return named(new StringParamWgt(parent, nullptr, objectPath), entry.parameter);
 }

@@ -39,6 +39,7 @@ enum class Kind {
     Axis,      // a coordinate frame of the model and one of its axes
     VariableRange, // the variable range group, holding the entry's lines of parameters
     Colour,        // a colour swatch that cycles on click, with the colour dialog
+    CheckedText,   // free text the entry's check takes; a refused text is put back, with a message
 };
 
 struct Entry
@@ -54,6 +55,7 @@ struct Entry
     QString category{};                         // ObjectList: the engine's category
     QStringList secondChoices{};                // TwoLists: the longer list offered by the dialog
     QString fileType{};                         // FileName: the file dialog's type
+    QString (*check)(const QString& text) = nullptr; // CheckedText: why the text is refused, empty when taken
 };
 
 const QList<Entry>& table();

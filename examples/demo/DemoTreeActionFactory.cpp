@@ -7,6 +7,8 @@
 #include <zel/RemoteEngineInterface.h>
 #include <zel/StandardTreeActionHelper.h>
 
+#include <QScopedValueRollback>
+
 namespace {
 
 using Paths = std::vector<zel::KSLPath>;
@@ -38,6 +40,30 @@ QString newObjectCommand(const zel::KSLPath& parent, const std::string& type, co
 
 } // namespace
 
+// Sends the engine's ">copy" as the standard controller does; a duplicate's
+// copy is selected in the tree once the tree has it.
+class DemoTreeActionFactory::CopyController : public zel::EIKSLTreeController
+{
+public:
+    CopyController(ObjectTreeView* tree, const bool* duplicating)
+        : EIKSLTreeController(tree->engine())
+        , m_tree(tree)
+        , m_duplicating(duplicating)
+    {
+    }
+
+    void copyObject(const zel::KSLPath& source, const zel::KSLPath& target) override
+    {
+        EIKSLTreeController::copyObject(source, target);
+        if (*m_duplicating)
+            m_tree->selectWhenShown(QString::fromStdString(target.getFullPath()));
+    }
+
+private:
+    ObjectTreeView* m_tree;
+    const bool* m_duplicating;
+};
+
 bool DemoTreeActionFactory::FreeNames::isPathAvailable(const zel::KSLPath& path) const
 {
     zel::TreeAndLeafReadModel::PathVector siblings;
@@ -52,7 +78,7 @@ bool DemoTreeActionFactory::FreeNames::isPathAvailable(const zel::KSLPath& path)
 DemoTreeActionFactory::DemoTreeActionFactory(ObjectTreeView* tree,
                                              zel::refcnt_ptr<const zel::TreeAndLeafReadModel> model,
                                              ObjectRenamerIF* renamer, zel::TreeBranchController* branches)
-    : StandardTreeActionFactory(model, std::make_unique<zel::EIKSLTreeController>(tree->engine()), renamer, branches)
+    : StandardTreeActionFactory(model, std::make_unique<CopyController>(tree, &m_duplicating), renamer, branches)
     , m_tree(tree)
     , m_names(model)
 {
@@ -94,5 +120,19 @@ zel::refcnt_ptr<zel::PathContextAction> DemoTreeActionFactory::editActionImpl(bo
             const QString object = objectOf(selection);
             if (!object.isEmpty())
                 emit tree->editRequested(object);
+        }));
+}
+
+zel::refcnt_ptr<zel::PathContextAction> DemoTreeActionFactory::duplicateActionImpl(bool automaticName,
+                                                                                  zel::NameValidatorIF* validator,
+                                                                                  const std::string& formatRE)
+{
+    const zel::refcnt_ptr<zel::PathContextAction> duplicate =
+        StandardTreeActionFactory::duplicateActionImpl(automaticName, validator, formatRE);
+    return zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
+        [duplicate](const Paths& selection) { return duplicate->isApplicable(selection); },
+        [this, duplicate](const Paths& selection, QWidget* parent) {
+            const QScopedValueRollback<bool> duplicating(m_duplicating, true);
+            duplicate->run(selection, parent);
         }));
 }

@@ -9,6 +9,7 @@ class ObjectTreeView;
 // The demo tree's standard actions over the engine: copy, paste, delete,
 // rename, duplicate, expand and collapse, plus the demo's own edit (the
 // object's editor) and insert (a new object named in the "Insert" dialog).
+// A duplicate is selected, shown and opened in its editor once the tree has it.
 // New names use the dialogs' default pattern, which keeps "," and line
 // breaks out of the engine's commands.
 class DemoTreeActionFactory : public zel::StandardTreeActionFactory
@@ -27,8 +28,12 @@ protected:
     // Opens the editor of the path, or else of the one selected object (or
     // the object of a selected parameter row).
     zel::refcnt_ptr<zel::PathContextAction> editActionImpl(bool hasPath, const zel::KSLPath& path, bool) override;
+    zel::refcnt_ptr<zel::PathContextAction> duplicateActionImpl(bool automaticName, zel::NameValidatorIF* validator,
+                                                                const std::string& formatRE) override;
 
 private:
+    class CopyController;
+
     // A name is free when no object under the same parent bears it, whatever
     // its type: the engine keeps names apart per parent, and the name dialog
     // asks with the type as it shows it ("Contour" for "CONTOUR").
@@ -45,4 +50,5 @@ private:
 
     ObjectTreeView* m_tree;
     FreeNames m_names;
+    bool m_duplicating = false; // the copy sent meanwhile is a duplicate's
 };

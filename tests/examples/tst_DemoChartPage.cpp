@@ -7,12 +7,14 @@
 #include "DemoChartPage.h"
 #include "DemoEngineWindow.h"
 #include "EngineInterfaceFixture.h"
+#include "ModalAnswerer.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/HistogramItem.h>
 #include <zel/ParamPanel.h>
 #include <zel/Plot.h>
 #include <zel/PlotCurveItem.h>
+#include <zel/StringParamWgt.h>
 
 #include <qwt_legend.h>
 #include <qwt_plot.h>
@@ -22,6 +24,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -81,6 +85,10 @@ private slots:
     void plotsTheChartObjectsAndFollowsTheEngine();
     void choiceRowsOfferWhatTheChartReads_data();
     void choiceRowsOfferWhatTheChartReads();
+    void lineColoursTakeAutomaticOrRgbTriples_data();
+    void lineColoursTakeAutomaticOrRgbTriples();
+    void lineColoursRowRefusesWhatTheChartCannotRead_data();
+    void lineColoursRowRefusesWhatTheChartCannotRead();
 };
 
 void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
@@ -183,6 +191,103 @@ void tst_DemoChartPage::choiceRowsOfferWhatTheChartReads()
         QTRY_COMPARE(f.engine->getObjectParamValueByPath(chart, parameter), value);
         QTRY_COMPARE(plotted(*page->plot(), parameter), value);
     }
+}
+
+void tst_DemoChartPage::lineColoursTakeAutomaticOrRgbTriples_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("colours");
+    QTest::newRow("automatic") << "Automatic" << true << QStringList();
+    QTest::newRow("automatic with blanks around") << " Automatic " << true << QStringList();
+    QTest::newRow("one colour") << "255,0,0" << true << QStringList{"255,0,0"};
+    QTest::newRow("two colours") << "0,0,255;10,20,30" << true << QStringList{"0,0,255", "10,20,30"};
+    QTest::newRow("blanks around the separators") << " 0 , 90 ,200 ; 200, 60,0 " << true
+                                                  << QStringList{"0,90,200", "200,60,0"};
+    QTest::newRow("lowest and highest") << "0,0,0; 255,255,255" << true << QStringList{"0,0,0", "255,255,255"};
+    QTest::newRow("a word and a level above 255") << "abc; 300,0,0" << false << QStringList();
+    QTest::newRow("a level above 255") << "300,0,0" << false << QStringList();
+    QTest::newRow("two levels") << "1,2" << false << QStringList();
+    QTest::newRow("four levels") << "1,2,3,4" << false << QStringList();
+    QTest::newRow("empty") << "" << false << QStringList();
+    QTest::newRow("blanks only") << "  " << false << QStringList();
+    QTest::newRow("empty colours after the last") << "1,2,3;;" << false << QStringList();
+    QTest::newRow("trailing semicolon") << "1,2,3;" << false << QStringList();
+    QTest::newRow("negative level") << "-1,0,0" << false << QStringList();
+    QTest::newRow("decimal level") << "1.5,0,0" << false << QStringList();
+    QTest::newRow("blank inside a number") << "2 55,0,0" << false << QStringList();
+    QTest::newRow("lower case automatic") << "automatic" << false << QStringList();
+    QTest::newRow("non-ASCII digits") << QString::fromUtf8("\u0661,2,3") << false << QStringList();
+}
+
+// "Automatic" or one "r,g,b" per curve, each 0-255, separated by semicolons:
+// any other text is refused, with a reason that names it.
+void tst_DemoChartPage::lineColoursTakeAutomaticOrRgbTriples()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, colours);
+    QStringList read{QStringLiteral("untouched")};
+    QCOMPARE(DemoChartPage::readLineColours(text, &read), taken);
+    QCOMPARE(read, taken ? colours : QStringList{QStringLiteral("untouched")});
+    const QString error = DemoChartPage::lineColoursError(text);
+    QCOMPARE(error.isEmpty(), taken);
+    if (!taken)
+        QVERIFY2(error.contains(QStringLiteral("\"%1\"").arg(text)), qPrintable(error));
+}
+
+void tst_DemoChartPage::lineColoursRowRefusesWhatTheChartCannotRead_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("two colours") << "0,0,255; 10,20,30" << true;
+    QTest::newRow("automatic") << "Automatic" << true;
+    QTest::newRow("a word and a level above 255") << "abc; 300,0,0" << false;
+    QTest::newRow("two levels") << "1,2" << false;
+}
+
+// Typed into the chart object's row and confirmed with Return: a text the
+// chart can read is applied; any other is refused with a message, the row
+// shows the engine's value again and Apply changes nothing.
+void tst_DemoChartPage::lineColoursRowRefusesWhatTheChartCannotRead()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    ZEL_RUN_IN_CHILD();
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    const QString chart = QStringLiteral("/CHART:Pressure Distribution");
+    const QString parameter = QStringLiteral("Line Colours");
+    QVERIFY(f.openEditor(chart));
+    QTRY_VERIFY(f.engine->isIdle());
+    const QString before = f.engine->getObjectParamValueByPath(chart, parameter);
+    QCOMPARE(before, QStringLiteral("0,90,200; 200,60,0"));
+
+    auto* row = f.window.objectParams()->panel()->findChild<StringParamWgt*>(parameter);
+    QVERIFY(row);
+    QLineEdit* edit = row->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, typed);
+    QString message;
+    ModalAnswerer answer(QStringLiteral("refusedValueBox"), [&message](QWidget* box) {
+        message = static_cast<QMessageBox*>(box)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(answer.answered(), !taken);
+    QCOMPARE(edit->text(), taken ? typed : before);
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(f.engine->isIdle());
+    if (taken) {
+        QTRY_COMPARE(f.engine->getObjectParamValueByPath(chart, parameter), typed);
+        return;
+    }
+    QVERIFY2(message.contains(typed), qPrintable(message));
+    QCOMPARE(f.engine->getObjectParamValueByPath(chart, parameter), before);
+    QCOMPARE(row->getValue(), before);
 }
 
 ZEL_TEST_MAIN(tst_DemoChartPage)

@@ -198,6 +198,7 @@ private slots:
     void treeShowsIconsTipsAndStates();
     void contextMenuRunsTheTreesActions();
     void contextMenuCopiesPastesDuplicatesAndDeletes();
+    void duplicateIsSelectedShownAndEdited();
     void selectionModesFromTheContextMenu();
     void treeDataAsKSLOpensReadOnly();
 };
@@ -508,7 +509,9 @@ void tst_DemoMainWindow::logPaneShowsTheFirstLineOfEachCommand()
 }
 
 // The engine reports a bad block's errors while the block is being sent: they
-// follow the block's own line, not the line of the command before it.
+// follow the block's own line, not the line of the command before it. The
+// error opens the log pane, and the update that follows the command leaves
+// it in the status bar.
 void tst_DemoMainWindow::logPaneShowsACommandBeforeItsErrors()
 {
     ZEL_RUN_IN_CHILD();
@@ -517,6 +520,7 @@ void tst_DemoMainWindow::logPaneShowsACommandBeforeItsErrors()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
+    QWidget* logDock = f.window.logPane()->parentWidget();
     QVERIFY(f.window.showPage(DemoWorkspaces::c_commandEditor));
     KSLEditor* editor = f.window.commandEditor()->editor();
     auto* process = editor->findChild<QPushButton*>(QStringLiteral("Process"));
@@ -528,11 +532,16 @@ void tst_DemoMainWindow::logPaneShowsACommandBeforeItsErrors()
                  QStringLiteral("2e5"));
     QTRY_VERIFY(f.engine->isIdle());
     QTRY_VERIFY(process->isEnabled());
+    QVERIFY(!logDock->isVisible());
 
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
     editor->setText(QStringLiteral("WIREFRAME:Mesh Lines\n  Line Width 2\nEND\n"));
     QTest::mouseClick(process, Qt::LeftButton);
     QTRY_VERIFY2(f.window.logText().contains(QStringLiteral("Error: ")), qPrintable(f.window.logText()));
+    QTRY_VERIFY(!updates.isEmpty());
     QTRY_VERIFY(f.engine->isIdle());
+    QVERIFY2(logDock->isVisible(), "the log pane is hidden");
+    QCOMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("line 2: cannot read \"Line Width 2\""));
     const QStringList lines = f.window.logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(linesBefore);
     QCOMPARE(lines, (QStringList{QStringLiteral("Sent: SCALAR VARIABLE:Pressure (3 lines)"),
                                  QStringLiteral("Sent: WIREFRAME:Mesh Lines (3 lines)"),
@@ -1611,6 +1620,35 @@ void tst_DemoMainWindow::contextMenuCopiesPastesDuplicatesAndDeletes()
     QTRY_VERIFY(!shown(QStringLiteral("/COORDINATE FRAME:Spare Hub")));
     QCOMPARE(tree->view()->topLevelItemCount(), 19);
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/COORDINATE FRAME:Spare Hub")));
+}
+
+// Duplicate in a generated model of thousands of boundaries: the copy lands
+// far from its original, and is selected, scrolled to and opened in the
+// editor once the engine's update brings it.
+void tst_DemoMainWindow::duplicateIsSelectedShownAndEdited()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f(0, {"--generate", "3000"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    const QString original = QStringLiteral("/CASE:Generated/DOMAIN:d0/BOUNDARY:b1");
+    const QString copy = QStringLiteral("/CASE:Generated/DOMAIN:d0/BOUNDARY:Copy of b1");
+    QVERIFY(f.openEditor(original));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    PopupChooser::choose({"Duplicate"});
+    rightClick(tree, original);
+    QTRY_COMPARE(tree->currentObjectPath(), copy);
+    QCOMPARE(selectedTexts(tree), QStringList{copy});
+    QTreeWidgetItem* item = tree->itemForPath(copy);
+    QVERIFY(item->isSelected());
+    const QRect row = tree->view()->visualItemRect(item);
+    QVERIFY2(tree->view()->viewport()->rect().contains(row), qPrintable(QStringLiteral("row at y %1 of %2")
+                                                                          .arg(row.y())
+                                                                          .arg(tree->view()->viewport()->height())));
+    QTRY_VERIFY(f.editing(copy));
+    QCOMPARE(f.engine->getObjectParamValueByPath(copy, QStringLiteral("Visibility")), QStringLiteral("Off"));
 }
 
 // The "Selection" sub-menu switches the tree's mode; hierarchical selection

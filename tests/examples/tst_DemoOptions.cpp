@@ -95,6 +95,8 @@ void tst_DemoOptions::okStoresSendsAndApplies()
     PreferencesIF::instance()->setPrefValue("TextFontSize", 11);
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_VERIFY(f.engine->isIdle());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
 
     QStringList pages;
     ModalAnswerer answer(QStringLiteral("demoOptions"), [&](QWidget* dialog) {
@@ -110,8 +112,11 @@ void tst_DemoOptions::okStoresSendsAndApplies()
     QVERIFY(answer.answered());
     QCOMPARE(pages, (QStringList{"Common", "Appearance", "Viewer Setup", "Mouse Mapping", "Units", "Demo"}));
 
-    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(),
-                 QStringLiteral("Sent: >setPreferences Preferred Units System = CGS"));
+    // The engine's update for the new units leaves the message shown.
+    QTRY_VERIFY(!updates.isEmpty());
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(f.window.getStatusBar()->currentMessage(),
+             QStringLiteral("Sent: >setPreferences Preferred Units System = CGS"));
     // The demo applies the stored fonts once options changed.
     QCOMPARE(QApplication::font().pointSize(), 13);
     QCOMPARE(f.store->getAppFont().pointSize(), 13);
