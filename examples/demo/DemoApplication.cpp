@@ -42,6 +42,7 @@
 namespace {
 
 const int c_splashMs = 1500;
+const int c_readyMs = 4000; // then the status bar is free for the engine's news
 // Any port above 0 is host mode; the demo's host speaks through the engine.
 const int c_demoExternalPort = 1;
 
@@ -195,7 +196,7 @@ int DemoApplication::run(int, char**)
     if (runner.isDone()) // nothing to send: done as soon as the event loop runs
         QTimer::singleShot(0, &window, [this, &window] { allCommandsDone(window); });
     window.show();
-    window.getStatusBar()->showMessage(zel::QUserMsg("Ready"));
+    window.getStatusBar()->showMessage(zel::QUserMsg("Ready"), c_readyMs);
     if (!m_options.viewFile.isEmpty())
         window.viewFile(m_options.viewFile);
     if (m_options.host)
