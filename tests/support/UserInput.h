@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QWheelEvent>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 // Real key and mouse events for what QTest alone cannot do.
 
@@ -28,4 +31,18 @@ inline void clickCheckBox(QAbstractButton* box)
     option.initFrom(box);
     const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+}
+
+// The wheel turned over the widget's centre (one notch down unless told),
+// delivered as the window system delivers it: spontaneous, so that an event
+// the widget ignores goes on to its parents. QTest has no wheel events, and
+// sendEvent would drop the flag. Returns whether a widget accepted the event.
+inline bool turnWheel(QWidget* widget, int delta = -120)
+{
+    const QPoint centre = widget->rect().center();
+    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(widget, &wheel);
+    return wheel.isAccepted();
 }

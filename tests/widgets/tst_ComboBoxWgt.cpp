@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "UserInput.h"
 
 // The combo box: committed text shown on the next event-loop pass, keys, wheel
 // and focus, the multiple-selection popup driven by real mouse clicks, and the
@@ -15,7 +16,6 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
-#include <QtTest/qtestspontaneevent.h>
 
 class tst_ComboBoxWgt : public QObject
 {
@@ -226,11 +226,7 @@ void tst_ComboBoxWgt::wheelScrollsThePanel()
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
 
-    const QPoint centre = combo->rect().center();
-    QWheelEvent wheel(centre, combo->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel); // delivered as from the window system, so it propagates
-    qApp->notify(combo, &wheel); // as QTest delivers its key events; sendEvent would drop the flag
+    turnWheel(combo);
     QCOMPARE(combo->currentIndex(), 0);
     QVERIFY(area.verticalScrollBar()->value() > 0);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <zel/PanelComboBox.h>
 #include <zel/ZELGuiApplicationExport.h>
 
-#include <QComboBox>
 #include <QFocusEvent>
 
 class ComboBoxWgtListView;
@@ -11,7 +11,7 @@ class ComboBoxWgtListView;
 // text) apart from what the user is typing and shows it on the next pass of
 // the event loop; it ignores the wheel, takes the focus only by tab and click,
 // and can join a multiple selection made in its popup into the edit text.
-class ZELGUIAPPLICATION_EXPORT ComboBoxWgt : public QComboBox
+class ZELGUIAPPLICATION_EXPORT ComboBoxWgt : public PanelComboBox
 {
     Q_OBJECT
 
@@ -23,7 +23,6 @@ public:
     void setEditable(bool editable);
     void setMultiSelect(bool on);
 
-    void wheelEvent(QWheelEvent* event) override;
     void showPopup() override;
     void hidePopup() override;
 

@@ -1,5 +1,6 @@
 #include <zel/ColourMapParamWgt.h>
 
+#include <zel/PanelComboBox.h>
 #include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
 
@@ -19,7 +20,7 @@ ColourMapParamWgt::~ColourMapParamWgt() = default;
 
 void ColourMapParamWgt::initialize()
 {
-    m_combo = new QComboBox(this);
+    m_combo = new PanelComboBox(this);
     m_combo->setObjectName(QStringLiteral("Colour map combo"));
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

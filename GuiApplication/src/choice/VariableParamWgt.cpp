@@ -2,6 +2,7 @@
 
 #include <zel/ComboParamWgt.h>
 #include <zel/EngineInterface.h>
+#include <zel/PanelComboBox.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
@@ -43,7 +44,7 @@ VariableParamWgt::VariableParamWgt(QWidget* parent, const char* name, const QStr
                                    VariableSelection selection, bool editable, bool moreVariablesButton,
                                    QString defaultValue, bool multipleSelection, QString relatedObjects)
     : FullParamWgt(parent, name, QString())
-    , m_combo(new QComboBox(this))
+    , m_combo(new PanelComboBox(this))
     , m_additionList(additionList)
     , m_selection(selection)
     , m_editable(editable)

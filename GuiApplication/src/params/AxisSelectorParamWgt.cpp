@@ -2,6 +2,7 @@
 
 #include <zel/AliasValueMap.h>
 #include <zel/EngineInterface.h>
+#include <zel/PanelComboBox.h>
 #include <zel/QUserMsg.h>
 
 #include <QComboBox>
@@ -44,7 +45,7 @@ AxisSelectorParamWgt::AxisSelectorParamWgt(QWidget* parent, const char* name, QS
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_frameCombo = new QComboBox(holder);
+    m_frameCombo = new PanelComboBox(holder);
     m_frameCombo->setObjectName(QStringLiteral("Frame Combo"));
     m_frameCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_frameCombo->setInsertPolicy(QComboBox::InsertAtTop);
@@ -60,7 +61,7 @@ AxisSelectorParamWgt::AxisSelectorParamWgt(QWidget* parent, const char* name, QS
     spacer->setFixedWidth(5);
     layout->addWidget(spacer);
 
-    m_axisCombo = new QComboBox(holder);
+    m_axisCombo = new PanelComboBox(holder);
     m_axisCombo->setObjectName(QStringLiteral("Axis Combo"));
     m_axisCombo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_axisCombo->setInsertPolicy(QComboBox::InsertAtTop);
@@ -71,6 +72,7 @@ AxisSelectorParamWgt::AxisSelectorParamWgt(QWidget* parent, const char* name, QS
     connect(m_axisCombo, &QComboBox::textActivated, this, qOverload<const QString&>(&ParamWgt::valueChange));
 
     setEditor(holder);
+    holder->setFocusProxy(m_frameCombo); // Tab and the row's focus reach the combos, not the bare holder
 }
 
 AxisSelectorParamWgt::~AxisSelectorParamWgt() = default;

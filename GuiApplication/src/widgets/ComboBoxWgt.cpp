@@ -21,11 +21,10 @@ const QChar c_separator = QLatin1Char(',');
 } // namespace
 
 ComboBoxWgt::ComboBoxWgt(QWidget* parent)
-    : QComboBox(parent)
+    : PanelComboBox(parent)
     , m_listView(new ComboBoxWgtListView(this))
 {
     QComboBox::setEditable(false);
-    setFocusPolicy(Qt::StrongFocus); // Qt's default would let the wheel take the focus
     setView(m_listView);
     connectSelectionChanged(true);
     connect(m_listView, &ComboBoxWgtListView::dontHidePopup, this, &ComboBoxWgt::setDontHidePopup);
@@ -98,7 +97,7 @@ void ComboBoxWgt::connectSelectionChanged(bool connectIt)
         disconnect(m_listView, &ComboBoxWgtListView::selectionExtended, this, &ComboBoxWgt::selectionChanged);
 }
 
-// --- Keys, focus and wheel -------------------------------------------------------
+// --- Keys and focus --------------------------------------------------------------
 
 void ComboBoxWgt::keyPressEvent(QKeyEvent* p_event)
 {
@@ -127,11 +126,6 @@ void ComboBoxWgt::focusOutEvent(QFocusEvent* event)
     if (event->type() == QEvent::FocusOut)
         emit loseFocus(event);
     QComboBox::focusOutEvent(event);
-}
-
-void ComboBoxWgt::wheelEvent(QWheelEvent* event)
-{
-    event->ignore(); // the enclosing panel scrolls instead
 }
 
 // --- Edit text -------------------------------------------------------------------

@@ -26,6 +26,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/widgets/LineEditWgt.cpp
   src/widgets/WindowsVersion.h
   src/widgets/WindowsVersion.cpp
+  include/zel/PanelComboBox.h
+  src/widgets/PanelComboBox.cpp
   include/zel/ComboBoxWgt.h
   src/widgets/ComboBoxWgt.cpp
   include/zel/ComboBoxWgtListView.h
