@@ -1,18 +1,24 @@
+// Mouse events of QTest go through the window, as the window system's do:
+// a press grabs the mouse for the widget under it, and moves carry the buttons.
+#define QTEST_QPA_MOUSE_HANDLING
 #include "TestMain.h"
 
 #include "../files/FileDialogTestSupport.h"
 #include "ModalAnswerer.h"
 #include "TestApplication.h"
+#include "UserInput.h"
 
 #include <zel/FileTextProvider.h>
 #include <zel/StreamTextProvider.h>
 #include <zel/TextView.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
@@ -24,6 +30,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 QByteArray numberedLines(int count, int from = 0)
@@ -34,9 +42,29 @@ QByteArray numberedLines(int count, int from = 0)
     return text;
 }
 
+// Numbered lines, every `every`-th of them led by characters that the usual
+// fonts lack, drawn in a taller fallback font (0: none).
+QByteArray linesWithTallGlyphs(int count, int every, int from = 0)
+{
+    QByteArray text;
+    for (int i = from; i < from + count; ++i)
+        text += (every > 0 && i % every == 0 ? "\xe6\x97\xa5\xe6\x9c\xac \xe2\x9c\x93 line " : "line ")
+                + QByteArray::number(i) + '\n';
+    return text;
+}
+
 std::string bytes(const QByteArray& text)
 {
     return std::string(text.constData(), std::size_t(text.size()));
+}
+
+// The height a block of the text takes in a document of the font.
+qreal laidOutHeight(const QFont& font, const QString& text)
+{
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setPlainText(text);
+    return document.documentLayout()->blockBoundingRect(document.firstBlock()).height();
 }
 
 using DialogStore = RecordingDialogStore<TestStore>;
@@ -133,21 +161,30 @@ private slots:
         QCOMPARE(scrollBar()->maximum(), 1020 - size);
     }
 
-    // What the user sees: at either end of a long file, the first and the last
-    // shown line lie wholly inside the text area's viewport, in any font and
-    // height, with and without the horizontal scroll bar of a wide line.
+    // What the user sees: at either end of a long file and in between, the
+    // first and the last shown line lie wholly inside the text area's
+    // viewport, in any font and height, with and without the horizontal scroll
+    // bar of a wide line, and with rows drawn taller in a fallback font, on
+    // every line or on a few.
     void shownLinesFitTheViewport_data()
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("pointSize");
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("wideLine");
+        QTest::addColumn<int>("tallEvery"); // 0: no taller rows
+        const struct {
+            const char* name;
+            bool wideLine;
+            int tallEvery;
+        } contents[] = {{"", false, 0}, {", wide line", true, 0}, {", all tall", false, 1}, {", few tall", false, 7}};
         for (const char* family : {"DejaVu Sans Mono", "DejaVu Sans"}) {
             for (int pointSize : {7, 10, 16}) {
-                for (int height : {160, 300, 480}) {
-                    for (bool wide : {false, true}) {
-                        QTest::addRow("%s %dpt, %dpx%s", family, pointSize, height, wide ? ", wide line" : "")
-                            << QString::fromLatin1(family) << pointSize << height << wide;
+                for (int height : {160, 300, 480, 998}) {
+                    for (const auto& content : contents) {
+                        QTest::addRow("%s %dpt, %dpx%s", family, pointSize, height, content.name)
+                            << QString::fromLatin1(family) << pointSize << height << content.wideLine
+                            << content.tallEvery;
                     }
                 }
             }
@@ -160,52 +197,86 @@ private slots:
         QFETCH(int, pointSize);
         QFETCH(int, height);
         QFETCH(bool, wideLine);
+        QFETCH(int, tallEvery);
         QFont font(family);
         font.setPointSize(pointSize);
+        if (tallEvery > 0) {
+            verifyFallbackFontPresent();
+            QVERIFY2(laidOutHeight(font, QStringLiteral("\u65e5\u672c")) > laidOutHeight(font, QStringLiteral("line")),
+                     "the characters are not drawn taller than the font's own");
+        }
         m_view->setFont(font);
         m_view->resize(720, height);
-        QByteArray content = numberedLines(1000);
+        QByteArray content = linesWithTallGlyphs(1000, tallEvery);
         if (wideLine) // one near each end, so the scroll bar shows on the first and the last page
             content = numberedLines(2) + QByteArray(400, 'w') + '\n' + numberedLines(995, 3) + QByteArray(400, 'w')
                       + '\n' + numberedLines(1, 999);
         const QString path = writeFile(content);
+        QStringList lines = QString::fromUtf8(content).split('\n');
+        const auto misfitEndingWith = [&](int line) { return misfitOfShownRows(lines.at(line)); };
         m_view->setTextProvider(new FileTextProvider(path.toStdString()));
         QCOMPARE(m_view->getViewBottom(), 999);
-        QCOMPARE(misfitOfShownLines(999), QString());
+        QCOMPARE(misfitEndingWith(999), QString());
 
         QTest::keyClick(textArea(), Qt::Key_Home);
         QCOMPARE(m_view->getViewTop(), 0);
-        QCOMPARE(misfitOfShownLines(m_view->getViewBottom()), QString());
+        QCOMPARE(shownText().split('\n').first(), lines.first());
+        QCOMPARE(misfitEndingWith(m_view->getViewBottom()), QString());
+        m_view->setView(500, -1);
+        QCOMPARE(m_view->getViewTop(), 500);
+        QCOMPARE(misfitEndingWith(m_view->getViewBottom()), QString());
         QTest::keyClick(textArea(), Qt::Key_End);
         QCOMPARE(m_view->getViewBottom(), 999);
-        QCOMPARE(misfitOfShownLines(999), QString());
+        QCOMPARE(misfitEndingWith(999), QString());
+
+        // Up from the end shows the line above the first shown one at the top; Down goes back.
+        const int endTop = m_view->getViewTop();
+        QTest::keyClick(textArea(), Qt::Key_Up);
+        QCOMPARE(m_view->getViewTop(), endTop - 1);
+        QCOMPARE(misfitEndingWith(m_view->getViewBottom()), QString());
+        QTest::keyClick(textArea(), Qt::Key_Down);
+        QCOMPARE(m_view->getViewTop(), endTop);
+        QCOMPARE(m_view->getViewBottom(), 999);
 
         // A growing file keeps its newest line in sight.
-        appendFile(path, numberedLines(10, 1000));
+        const QByteArray more = linesWithTallGlyphs(10, tallEvery, 1000);
+        appendFile(path, more);
+        lines = QString::fromUtf8(content + more).split('\n');
         m_view->update();
         QCOMPARE(m_view->getViewBottom(), 1009);
-        QCOMPARE(misfitOfShownLines(1009), QString());
+        QCOMPARE(misfitEndingWith(1009), QString());
     }
 
     // Making room for the horizontal scroll bar can drop the wide line that
     // needed it; the bar then goes, and the view must not grow back and take
-    // turns with the bar for ever.
+    // turns with the bar for ever. Here the wide line leads the last page, in
+    // taller glyphs, and with its bar that page is one pixel too tall.
     void theScrollBarOfAWideTopLineSettles()
     {
+        verifyFallbackFontPresent();
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPointSize(10);
+        m_view->setFont(font);
         auto* stream = new StreamTextProvider;
         stream->addText("a\nb");
         m_view->setTextProvider(stream);
         QWidget* viewport = textArea()->viewport();
         const int lineHeight = lineRect(1).top() - lineRect(0).top();
         const int margin = int(textArea()->document()->documentMargin());
-        const int lines = 15;
-        // One pixel to spare below the last whole line: the bar takes a line away.
-        m_view->resize(720, m_view->height() - viewport->height() + 2 * margin + lines * lineHeight + 1);
-        QTRY_COMPARE(m_view->getViewSize(), lines - 1);
+        const QByteArray wide = "\xe6\x97\xa5\xe6\x9c\xac " + QByteArray(400, 'w');
+        const int wideHeight = int(std::ceil(laidOutHeight(font, QString::fromUtf8(wide))));
+        const int barHeight = textArea()->horizontalScrollBar()->sizeHint().height();
+        QVERIFY(wideHeight > lineHeight);
+        // The view size holds pages of the wide line and `size - 1` others.
+        const int spare = margin + wideHeight + barHeight - 1;
+        QVERIFY2(spare >= 2 * lineHeight && spare < 3 * lineHeight, "the fonts' heights do not suit the case");
+        const int size = 14;
+        m_view->resize(720, m_view->height() - viewport->height() + 2 * margin + (size - 1) * lineHeight
+                                + wideHeight + barHeight - 1);
+        QTRY_COMPARE(m_view->getViewSize(), size);
 
-        const int wideLine = 1000 - m_view->getViewSize(); // the first line of the last page
-        const QByteArray content =
-            numberedLines(wideLine) + QByteArray(400, 'w') + '\n' + numberedLines(999 - wideLine, wideLine + 1);
+        const int wideLine = 1000 - size; // the first line of the last page
+        const QByteArray content = numberedLines(wideLine) + wide + '\n' + numberedLines(999 - wideLine, wideLine + 1);
         int resizes = 0;
         ViewportResizeCounter counter(viewport, &resizes);
         m_view->setTextProvider(new FileTextProvider(writeFile(content).toStdString()));
@@ -216,6 +287,150 @@ private slots:
         QVERIFY(!textArea()->horizontalScrollBar()->isVisible());
         QCOMPARE(m_view->getViewTop(), wideLine + 1);
         QCOMPARE(misfitOfShownLines(999), QString());
+
+        // Asked for by its top, the page keeps the wide line and drops its last line instead.
+        m_view->setView(wideLine, -1);
+        QCOMPARE(m_view->getViewTop(), wideLine);
+        QVERIFY(textArea()->horizontalScrollBar()->isVisible());
+        QCOMPARE(m_view->getViewBottom(), 998);
+        QCOMPARE(misfitOfShownLines(998), QString());
+    }
+
+    // A line wider than the window on the first page brings the horizontal
+    // scroll bar; every way to the top still shows line 0 at the top.
+    void theTopStaysAboveAWideLine_data()
+    {
+        QTest::addColumn<int>("wideLine");
+        QTest::addColumn<int>("height");
+        for (int wideLine : {0, 5, 10}) {
+            for (int height : {160, 300, 480})
+                QTest::addRow("wide line %d, %dpx", wideLine, height) << wideLine << height;
+        }
+    }
+
+    void theTopStaysAboveAWideLine()
+    {
+        QFETCH(int, wideLine);
+        QFETCH(int, height);
+        m_view->resize(720, height);
+        const QByteArray content =
+            numberedLines(wideLine) + "line " + QByteArray::number(wideLine) + ' ' + QByteArray(400, 'w') + '\n'
+            + numberedLines(999 - wideLine, wideLine + 1);
+        m_view->setTextProvider(new FileTextProvider(writeFile(content).toStdString()));
+        QCOMPARE(m_view->getViewBottom(), 999);
+        const auto verifyTopLineZero = [&](const char* how) {
+            QVERIFY2(m_view->getViewTop() == 0, how);
+            QVERIFY2(shownText().startsWith(QStringLiteral("line 0")), how);
+            const QString misfit = misfitOfShownRows(shownText().split('\n').last());
+            QVERIFY2(misfit.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(how), misfit)));
+        };
+
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        verifyTopLineZero("Home");
+        QTest::keyClick(textArea(), Qt::Key_End);
+        m_view->setView(0, -1);
+        verifyTopLineZero("setView(0, -1)");
+        QTest::keyClick(textArea(), Qt::Key_End);
+        scrollBar()->setValue(0);
+        verifyTopLineZero("the scroll bar");
+        m_view->setView(3, -1);
+        wheel(120);
+        verifyTopLineZero("the wheel");
+        m_view->setView(1, -1);
+        QTest::keyClick(textArea(), Qt::Key_Up);
+        verifyTopLineZero("Up");
+    }
+
+    // A match just above a wide line is shown at the top, inside the viewport.
+    void aMatchAboveAWideLineIsShown_data()
+    {
+        QTest::addColumn<int>("height");
+        for (int height = 160; height <= 520; height += 40)
+            QTest::addRow("%dpx", height) << height;
+    }
+
+    void aMatchAboveAWideLineIsShown()
+    {
+        QFETCH(int, height);
+        m_view->resize(720, height);
+        m_view->findText();
+        const QByteArray content = numberedLines(100) + "needle\n" + numberedLines(4, 101) + QByteArray(400, 'w')
+                                   + '\n' + numberedLines(894, 106);
+        m_view->setTextProvider(new FileTextProvider(writeFile(content).toStdString()));
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        auto* findBar = m_view->findChild<QWidget*>(QStringLiteral("Text View Search Widget"));
+        QTest::keyClicks(findBar->findChild<QComboBox*>()->lineEdit(), QStringLiteral("needle"));
+        QTRY_COMPARE(textArea()->textCursor().selectedText(), QStringLiteral("needle"));
+        QCOMPARE(m_view->getViewTop(), 100);
+        const QRect match = textArea()->cursorRect();
+        QVERIFY2(match.top() >= 0 && match.bottom() < textArea()->viewport()->height(),
+                 qPrintable(QStringLiteral("the match lies at %1 to %2 in a viewport %3 high")
+                                .arg(match.top())
+                                .arg(match.bottom())
+                                .arg(textArea()->viewport()->height())));
+    }
+
+    // A press, or a drag along a row, selects the row the text area draws
+    // under the pointer, wherever in the row's height the pointer is; a drag
+    // over all shown rows copies exactly the shown lines.
+    void thePointerSelectsTheRowItIsOver_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("every");
+        for (const char* family : {"DejaVu Sans Mono", "DejaVu Sans"}) {
+            for (int pointSize : {7, 10, 16}) {
+                for (int height : {300, 700})
+                    QTest::addRow("%s %dpt, %dpx", family, pointSize, height)
+                        << QString::fromLatin1(family) << pointSize << height << 0;
+            }
+        }
+        QTest::newRow("rows of different heights") << QStringLiteral("DejaVu Sans Mono") << 10 << 700 << 3;
+    }
+
+    void thePointerSelectsTheRowItIsOver()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, pointSize);
+        QFETCH(int, height);
+        QFETCH(int, every);
+        if (every > 0)
+            verifyFallbackFontPresent();
+        QFont font(family);
+        font.setPointSize(pointSize);
+        m_view->setFont(font);
+        m_view->resize(720, height);
+        m_view->setTextProvider(new FileTextProvider(writeFile(linesWithTallGlyphs(1000, every)).toStdString()));
+        m_view->setView(500, -1);
+        QCOMPARE(m_view->getViewTop(), 500);
+        QWidget* viewport = textArea()->viewport();
+        const QStringList rows = shownText().split('\n');
+        QVERIFY(rows.size() > 5);
+        const int pastTheEnd = viewport->width() - 2;
+        for (int row = 0; row < rows.size(); ++row) {
+            const QRect rect = lineRect(row);
+            for (int y : {rect.top(), rect.center().y(), rect.bottom()}) {
+                QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(1, y));
+                QTest::mouseMove(viewport, QPoint(pastTheEnd, y));
+                QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(pastTheEnd, y));
+                QVERIFY2(textArea()->textCursor().selectedText() == rows[row],
+                         qPrintable(QStringLiteral("row %1 at y %2 selects \"%3\"")
+                                        .arg(row)
+                                        .arg(y)
+                                        .arg(textArea()->textCursor().selectedText())));
+            }
+            QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QApplication::clipboard()->text(), rows[row]);
+        }
+
+        const QRect last = lineRect(rows.size() - 1);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(1, lineRect(0).center().y()));
+        QTest::mouseMove(viewport, QPoint(pastTheEnd, last.center().y()));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(pastTheEnd, last.center().y()));
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), rows.join('\n'));
+        QCOMPARE(m_view->getViewTop(), 500); // nothing scrolled on the way
     }
 
     void aShortTextFillsFromTheTop()
@@ -244,6 +459,52 @@ private slots:
         m_view->update();
         QCOMPARE(shownText(), QString()); // a text that falls to no lines clears the area
         QVERIFY(!scrollBar()->isEnabled());
+    }
+
+    // End shows lines that the stream counted before the view's update; the
+    // view still follows the updates, and a completed line is shown whole.
+    void aStreamViewAtItsEndFollowsAfterEnd()
+    {
+        auto* stream = new StreamTextProvider;
+        stream->addText(bytes(numberedLines(30)));
+        m_view->setTextProvider(stream);
+        QVERIFY(m_view->getViewSize() < 30);
+        QCOMPARE(m_view->getViewBottom(), 30); // the open line after the last newline
+        stream->addText("more\npart");
+        QTest::keyClick(textArea(), Qt::Key_End);
+        QVERIFY(shownText().endsWith(QStringLiteral("\nmore\npart")));
+        stream->addText("ial\nnext\n");
+        m_view->update();
+        QCOMPARE(m_view->getViewBottom(), m_view->getLineCount() - 1);
+        QVERIFY2(shownText().endsWith(QStringLiteral("\nmore\npartial\nnext")), qPrintable(shownText()));
+        stream->addText("last");
+        m_view->update();
+        QVERIFY2(shownText().endsWith(QStringLiteral("\nnext\nlast")), qPrintable(shownText()));
+    }
+
+    void theScrollBarIsDisabledWithoutLines_data()
+    {
+        QTest::addColumn<int>("provider");
+        QTest::newRow("none") << 0;
+        QTest::newRow("an empty stream") << 1;
+        QTest::newRow("an empty file") << 2;
+    }
+
+    void theScrollBarIsDisabledWithoutLines()
+    {
+        QFETCH(int, provider);
+        TextView view(nullptr, false);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        if (provider == 1)
+            view.setTextProvider(new StreamTextProvider);
+        else if (provider == 2)
+            view.setTextProvider(new FileTextProvider(writeFile(QByteArray()).toStdString()));
+        auto* bar = view.findChild<QScrollBar*>(QStringLiteral("scroll bar"));
+        QVERIFY(!bar->isEnabled());
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 0);
     }
 
     void wheelScrollsFourLinesANotch()
@@ -612,8 +873,13 @@ private:
     // the line given, the first sit at the top, and both lie wholly inside the viewport.
     QString misfitOfShownLines(int lastLine) const
     {
+        return misfitOfShownRows(QStringLiteral("line %1").arg(lastLine));
+    }
+
+    QString misfitOfShownRows(const QString& lastRow) const
+    {
         const QStringList rows = shownText().split('\n');
-        if (rows.last() != QStringLiteral("line %1").arg(lastLine))
+        if (rows.last() != lastRow)
             return QStringLiteral("the last row shows \"%1\"").arg(rows.last());
         if (textArea()->verticalScrollBar()->value() != 0)
             return QStringLiteral("the text area is scrolled down");
@@ -631,13 +897,18 @@ private:
         return QString();
     }
 
-    // A point inside the row at the column's character.
+    // A point inside the row, as the text area draws it, at the column's character.
     QPoint pointAt(int row, int column) const
     {
         const QFontMetrics metrics(textArea()->font());
         const QString line = shownText().split('\n').at(row);
-        return QPoint(4 + metrics.horizontalAdvance(line.left(column)) + 1,
-                      row * metrics.lineSpacing() + metrics.lineSpacing() / 2);
+        return QPoint(4 + metrics.horizontalAdvance(line.left(column)) + 1, lineRect(row).center().y());
+    }
+
+    static void verifyFallbackFontPresent()
+    {
+        QVERIFY2(QFontDatabase().families().contains(QStringLiteral("Droid Sans Fallback")),
+                 "no fallback font for CJK characters: install the Debian package fonts-droid-fallback");
     }
 
     void mouseMove(QWidget* widget, const QPoint& position)
@@ -647,14 +918,7 @@ private:
         QApplication::sendEvent(widget, &move);
     }
 
-    void wheel(int delta)
-    {
-        QWidget* viewport = textArea()->viewport();
-        const QPoint centre = viewport->rect().center();
-        QWheelEvent event(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport, &event);
-    }
+    void wheel(int delta) { QVERIFY(turnWheel(textArea()->viewport(), delta)); }
 
     // Opens the context menu with a right click, chooses the action (none:
     // dismisses it) and returns the texts of the entries it showed.

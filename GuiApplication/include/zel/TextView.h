@@ -100,12 +100,16 @@ private:
     int fittingViewSize() const;
     void resizeView(int size);
     void showView(int top, int bottom);
-    void followScrollBar();
+    void fitShownRows(int askedTop);
+    QRectF rowRect(int row) const;
+    qreal rowsExcess() const;
+    int rowsToDropAbove() const;
+    void dropRowsAbove(int rows);
+    void dropRowsBelow(int rows);
     void updateScrollBar();
     bool keyPressed(QKeyEvent* event);
     int rowAt(int y) const;
     int columnAt(int row, int x) const;
-    int lineSpacing() const;
     int lastRowLength() const;
     Point orderedStart() const;
     Point orderedEnd() const;
@@ -119,10 +123,21 @@ private:
     int m_viewTop = -1;
     int m_viewBottom = -1;
     int m_viewSize = 0;
-    bool m_showingLines = false;         // the text area is taking new lines
-    bool m_viewportResized = false;      // ... and its viewport changed size meanwhile
-    bool m_madeRoomForScrollBar = false; // the view shrank for the horizontal scroll bar its lines brought
-    int m_knownCount = 0; // the provider's line count at the last update
+    bool m_showingLines = false; // the text area is taking new lines
+    bool m_showsEnd = false;     // the last line was shown when the view was last set
+    int m_droppedRows = 0;       // rows of the asked-for range left out because they did not fit
+    // What the text area was last asked to show, in a text area of that size:
+    // the same request gives the same rows, so they are not laid out again.
+    struct ShownRequest {
+        QString text;
+        int top = -1;
+        int askedTop = -1;
+        QSize area;
+        bool operator==(const ShownRequest& other) const
+        {
+            return top == other.top && askedTop == other.askedTop && area == other.area && text == other.text;
+        }
+    } m_shownRequest;
     std::unique_ptr<TextProvider> m_provider;
     QMenu* m_popupMenu;
     std::vector<QAction*> m_popupActions; // find, select all, copy, save as, clear

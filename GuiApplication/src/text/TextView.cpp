@@ -96,6 +96,7 @@ TextView::TextView(QWidget* parent, bool autoUpdate, int updateIntervalMs)
     m_textArea->setLineWrapMode(QTextEdit::NoWrap);
     m_textArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textArea->setContextMenuPolicy(Qt::NoContextMenu);
+    m_textArea->setUndoRedoEnabled(false); // rows that do not fit are cut from the document
     m_textArea->installEventFilter(this);
     m_textArea->viewport()->installEventFilter(this);
     m_textArea->setFont(zel::StoreTextFont::font());
@@ -120,6 +121,7 @@ TextView::TextView(QWidget* parent, bool autoUpdate, int updateIntervalMs)
     connect(m_autoScrollTimer, &QTimer::timeout, this, &TextView::autoScrollTimerDone);
     resetView();
     computeViewSize();
+    updateScrollBar();
     buildMenu();
 
     if (autoUpdate) {
@@ -165,12 +167,14 @@ void TextView::setTextProvider(TextProvider* provider)
 void TextView::setFont(const QFont& font)
 {
     m_textArea->setFont(font);
+    m_shownRequest = ShownRequest(); // the rows are laid out anew in the new font
     computeViewSize();
 }
 
 void TextView::setTextAreaFont()
 {
     m_textArea->setFont(zel::StoreTextFont::font());
+    m_shownRequest = ShownRequest();
     computeViewSize();
 }
 
@@ -179,15 +183,12 @@ int TextView::getLineCount() const
     return m_provider ? int(std::min<std::int64_t>(m_provider->getLineCount(), INT_MAX)) : 0;
 }
 
-int TextView::lineSpacing() const
-{
-    return std::max(1, m_textArea->fontMetrics().lineSpacing());
-}
-
 void TextView::resetView()
 {
     m_viewTop = m_viewBottom = -1;
-    m_knownCount = 0;
+    m_showsEnd = false;
+    m_droppedRows = 0;
+    m_shownRequest = ShownRequest();
     m_textArea->clear();
     m_shownLines = 0;
     m_shownLineTexts.clear();
@@ -195,9 +196,11 @@ void TextView::resetView()
     m_selectionStart = m_selectionEnd = Point(0, 0);
 }
 
-// The whole lines the text area's viewport shows, less one. The text area lays
-// its lines out further apart than the font's line spacing, below the
-// document's margin, so one line of the font is laid out to measure them.
+// The whole lines of the main font the text area shows, less one. The text
+// area lays its lines out further apart than the font's line spacing, below
+// the document's margin, so one line of the font is laid out to measure them.
+// The height is the text area's without its horizontal scroll bar: the bar
+// comes and goes with the lines shown, which are fitted to it one by one.
 int TextView::fittingViewSize() const
 {
     const QTextDocument* document = m_textArea->document();
@@ -207,13 +210,12 @@ int TextView::fittingViewSize() const
     probe.setDocumentMargin(document->documentMargin());
     probe.setPlainText(QStringLiteral("X"));
     const qreal lineHeight = probe.documentLayout()->blockBoundingRect(probe.firstBlock()).height();
-    const qreal usable = m_textArea->viewport()->height() - document->documentMargin();
+    const qreal usable = m_textArea->contentsRect().height() - document->documentMargin();
     return std::max(1, (lineHeight > 0 ? int(usable / lineHeight) : 0) - 1);
 }
 
 void TextView::computeViewSize()
 {
-    m_madeRoomForScrollBar = false;
     resizeView(fittingViewSize());
 }
 
@@ -221,9 +223,8 @@ void TextView::computeViewSize()
 void TextView::resizeView(int size)
 {
     const int count = getLineCount();
-    const bool atEnd = m_viewBottom >= 0 && m_viewBottom == count - 1;
     m_viewSize = size;
-    if (atEnd && count > 0)
+    if (m_showsEnd && count > 0)
         showView(-1, count - 1);
     else if (m_viewBottom >= 0)
         showView(-1, m_viewBottom);
@@ -233,21 +234,6 @@ void TextView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     computeViewSize();
-}
-
-// The lines just shown may have brought the horizontal scroll bar or taken it
-// away, and with it a line of the viewport. Once the view has made room for the
-// bar, it does not grow back: when that dropped the wide line, the bar went
-// again, and growing would bring back both the line and the bar, for ever.
-void TextView::followScrollBar()
-{
-    if (!std::exchange(m_viewportResized, false))
-        return;
-    const int size = fittingViewSize();
-    if (size == m_viewSize || (size > m_viewSize && m_madeRoomForScrollBar))
-        return;
-    m_madeRoomForScrollBar = size < m_viewSize;
-    resizeView(size);
 }
 
 void TextView::updateScrollBar()
@@ -262,10 +248,12 @@ void TextView::updateScrollBar()
 
 void TextView::setView(int p_topLine, int p_bottomLine)
 {
-    m_madeRoomForScrollBar = false; // the lines of a new view may need the bar or not
     showView(p_topLine, p_bottomLine);
 }
 
+// Shows the lines of the range, as many as the viewport holds: a range asked
+// for by its top keeps that line at the top, a range asked for by its bottom
+// (or past the last page) keeps its last line in sight.
 void TextView::showView(int p_topLine, int p_bottomLine)
 {
     int top = p_topLine;
@@ -274,6 +262,7 @@ void TextView::showView(int p_topLine, int p_bottomLine)
         return;
     const int count = getLineCount();
     const int size = m_viewSize;
+    const int askedTop = top;
     if (top < 0) {
         bottom = std::max(0, std::min(bottom, count - 1));
         top = std::max(0, bottom - size + 1);
@@ -312,17 +301,114 @@ void TextView::showView(int p_topLine, int p_bottomLine)
         shown += QLatin1Char('\n');
         begin = end + 1;
     }
-    if (shown != m_textArea->toPlainText()) { // laying out a long line again would block
+    ShownRequest request{shown, top, askedTop, m_textArea->contentsRect().size()};
+    if (!(request == m_shownRequest)) { // laying out a long line again would block
         m_showingLines = true;
         m_textArea->setPlainText(shown);
+        m_shownLines = m_shownLineTexts.size();
+        m_viewTop = top;
+        m_viewBottom = count > 0 ? bottom : -1;
+        m_droppedRows = 0;
+        fitShownRows(askedTop);
         m_showingLines = false;
+        m_shownRequest = std::move(request);
     }
-    m_shownLines = m_shownLineTexts.size();
-    m_viewTop = top;
-    m_viewBottom = count > 0 ? bottom : -1;
+    m_showsEnd = count > 0 && m_viewBottom == count - 1;
     updateScrollBar();
     updateSelection();
-    followScrollBar();
+}
+
+// Where the text area lays a shown row out, in document coordinates. A row is
+// one block of the document unless its text holds a paragraph separator.
+QRectF TextView::rowRect(int row) const
+{
+    const QTextDocument* document = m_textArea->document();
+    const QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const int start = m_shownLineStarts[row];
+    const QRectF first = layout->blockBoundingRect(document->findBlock(start));
+    const QRectF last = layout->blockBoundingRect(document->findBlock(start + m_shownLineTexts[row].size()));
+    return QRectF(first.topLeft(), QPointF(std::max(first.right(), last.right()), last.bottom()));
+}
+
+// The document's height beyond the viewport's; the rows fit at 0 or less.
+qreal TextView::rowsExcess() const
+{
+    return m_textArea->document()->documentLayout()->documentSize().height() - m_textArea->viewport()->height();
+}
+
+// Rows of other heights than the main font's (a fallback font's glyphs are
+// taller) and the horizontal scroll bar of a wide line can leave the rows
+// taller than the viewport. Rows are then dropped: from the top while the
+// asked-for top (askedTop) stays in sight, so that a range asked for by its
+// bottom or past the last page keeps its last line; otherwise from the
+// bottom, so that the asked-for top stays at the top. Dropping a row never
+// makes the others taller or brings the bar, so this ends within the rows.
+void TextView::fitShownRows(int askedTop)
+{
+    if (m_shownLines < 2 || rowsExcess() <= 0)
+        return;
+    const int above = rowsToDropAbove();
+    const int keptTop = askedTop < 0 ? INT_MAX : askedTop;
+    if (m_viewTop + above <= keptTop) {
+        dropRowsAbove(above);
+        return;
+    }
+    dropRowsAbove(std::max(0, keptTop - m_viewTop));
+    qreal excess = rowsExcess();
+    while (m_shownLines > 1 && excess > 0) {
+        // The last row to keep is the last that ends high enough.
+        const qreal limit = rowRect(m_shownLines - 1).bottom() - excess;
+        int kept = 1;
+        while (kept < m_shownLines - 1 && rowRect(kept).bottom() <= limit)
+            ++kept;
+        dropRowsBelow(m_shownLines - kept);
+        excess = rowsExcess();
+    }
+}
+
+// The fewest top rows whose going lets the rest fit the viewport, all but one at most.
+int TextView::rowsToDropAbove() const
+{
+    const qreal excess = rowsExcess();
+    const qreal firstTop = rowRect(0).top();
+    int rows = 0;
+    while (rows < m_shownLines - 1 && rowRect(rows).top() - firstTop < excess)
+        ++rows;
+    return rows;
+}
+
+void TextView::dropRowsAbove(int rows)
+{
+    if (rows <= 0)
+        return;
+    const int removed = m_shownLineStarts[rows];
+    QTextCursor cursor(m_textArea->document());
+    cursor.setPosition(removed, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_shownLineTexts.erase(m_shownLineTexts.begin(), m_shownLineTexts.begin() + rows);
+    m_shownLineStarts.remove(0, rows);
+    for (int& start : m_shownLineStarts)
+        start -= removed;
+    m_shownLines -= rows;
+    m_viewTop += rows;
+    m_droppedRows += rows;
+}
+
+void TextView::dropRowsBelow(int rows)
+{
+    if (rows <= 0)
+        return;
+    const int kept = m_shownLines - rows;
+    QTextCursor cursor(m_textArea->document());
+    cursor.setPosition(m_shownLineStarts[kept] - 1); // the newline that ends the last kept row
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_shownLineTexts.erase(m_shownLineTexts.begin() + kept, m_shownLineTexts.end());
+    m_shownLineStarts.resize(kept);
+    m_shownLines = kept;
+    if (m_viewBottom >= 0)
+        m_viewBottom -= rows;
+    m_droppedRows += rows;
 }
 
 void TextView::scrollBarMoved(int p_value)
@@ -350,22 +436,20 @@ void TextView::update()
 {
     if (!m_provider)
         return;
-    // A stream provider counts its lines as they come, before update(): the
-    // count last seen tells whether the view was at the end.
-    const int oldCount = m_knownCount;
     const bool changed = m_provider->update();
     if (m_provider->hasPendingText()) // the rest in further short steps, events in between
         QTimer::singleShot(0, this, &TextView::update);
     if (!changed)
         return;
     const int count = getLineCount();
-    m_knownCount = count;
     if (count == 0) {
         resetView();
         updateScrollBar();
     } else if (m_viewTop < 0) {
         setView(-1, count - 1);
-    } else if (m_viewBottom == oldCount - 1 || m_viewBottom - m_viewTop < m_viewSize - 1) {
+    } else if (m_showsEnd || m_viewBottom - m_viewTop < m_viewSize - m_droppedRows - 1) {
+        // A stream provider counts its lines as they come, before update():
+        // the view follows when it showed the last line it was given.
         scrollToBottom();
     } else {
         updateScrollBar();
@@ -420,9 +504,24 @@ void TextView::updateSelection()
     m_textArea->setTextCursor(cursor);
 }
 
+// The shown row the text area draws at height y of its viewport: -1 above
+// it, the number of shown rows below the last one. Rows are not all one line
+// spacing high, so the text area's layout tells where each one lies.
 int TextView::rowAt(int y) const
 {
-    return y < 0 ? -1 - (-y - 1) / lineSpacing() : y / lineSpacing();
+    if (y < 0)
+        return -1;
+    const qreal documentY = y + m_textArea->verticalScrollBar()->value();
+    int first = 0; // the first row whose bottom lies below the point
+    int last = m_shownLines;
+    while (first < last) {
+        const int middle = (first + last) / 2;
+        if (rowRect(middle).bottom() > documentY)
+            last = middle;
+        else
+            first = middle + 1;
+    }
+    return first;
 }
 
 // The column under x on a row: beyond its end, the row's length; otherwise the
@@ -595,7 +694,7 @@ bool TextView::keyPressed(QKeyEvent* event)
         setView(0, -1);
         return true;
     case Qt::Key_End:
-        setView(INT_MAX, -1);
+        setView(INT_MAX, -1); // past the last page: keeps the last line in sight
         return true;
     case Qt::Key_Up:
         setView(std::max(0, m_viewTop - 1), -1);
@@ -639,14 +738,15 @@ bool TextView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Wheel: {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
         setView(std::max(0, m_viewTop - delta / 30), -1);
+        // Accepted, or Qt offers a notch of the window system to the text
+        // area too, where this filter would scroll a second time.
+        event->accept();
         return true;
     }
     case QEvent::Resize:
         // Setting the lines shows or hides the horizontal scroll bar at once;
-        // the view follows it when they are in place.
-        if (watched == m_textArea->viewport() && m_showingLines)
-            m_viewportResized = true;
-        else if (watched == m_textArea->viewport() && fittingViewSize() != m_viewSize)
+        // the rows are fitted to it then. Other resizes change the view size.
+        if (watched == m_textArea->viewport() && !m_showingLines && fittingViewSize() != m_viewSize)
             computeViewSize();
         return QWidget::eventFilter(watched, event);
     default:

@@ -1,0 +1,55 @@
+#include "VirtualDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <algorithm>
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate(); // the server removes its lock file and socket
+    if (!m_server.waitForFinished(5000)) {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+}
+
+bool VirtualDisplay::start(int timeoutMs)
+{
+    const QString logPath = m_logDir.filePath(QStringLiteral("Xvfb.log"));
+    m_server.setStandardErrorFile(logPath);
+    // The server picks a free display and names it on its standard output once it takes clients.
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    const QDeadlineTimer deadline(timeoutMs);
+    QByteArray named;
+    while (!named.contains('\n') && m_server.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        m_server.waitForReadyRead(int(std::min<qint64>(100, deadline.remainingTime())));
+        named += m_server.readAllStandardOutput();
+    }
+    bool isNumber = false;
+    const int number = named.trimmed().toInt(&isNumber);
+    if (named.contains('\n') && isNumber) {
+        m_display = QLatin1Char(':') + QString::number(number);
+        return true;
+    }
+    if (m_server.error() == QProcess::FailedToStart)
+        m_error = QStringLiteral("Xvfb could not be started (Debian package xvfb): ") + m_server.errorString();
+    else if (m_server.state() == QProcess::NotRunning)
+        m_error = QStringLiteral("Xvfb stopped before it took clients");
+    else
+        m_error = QStringLiteral("Xvfb took no clients within %1 ms").arg(timeoutMs);
+    QFile logFile(logPath);
+    const QString log = logFile.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(logFile.readAll()) : QString();
+    if (!log.isEmpty())
+        m_error += QStringLiteral("; its log:\n") + log;
+    return false;
+}
+
+QStringList VirtualDisplay::environment() const
+{
+    return {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + m_display};
+}

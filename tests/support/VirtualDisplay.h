@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A virtual X server (Xvfb) of the test's own on a free display, for what
+// only a real window system does (the X server's test extension, for one).
+// The server stops when the object ends.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay() = default;
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // Starts the server and waits until it takes clients; on failure, error() says why.
+    bool start(int timeoutMs = 10000);
+    QString error() const { return m_error; }
+    // The "NAME=value" entries that put a Qt program on this display.
+    QStringList environment() const;
+
+private:
+    QTemporaryDir m_logDir; // a file, not a pipe that nobody reads while the test waits
+    QProcess m_server;
+    QString m_display; // ":N" once the server takes clients
+    QString m_error;
+};
