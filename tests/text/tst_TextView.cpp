@@ -296,6 +296,54 @@ private slots:
         QCOMPARE(misfitOfShownLines(998), QString());
     }
 
+    // The find bar takes less than a line of the main font from the text
+    // area, so the view size stays; the rows, taller in a fallback font, are
+    // fitted again so that the last line stays in sight.
+    void rowsFitAgainWhenTheFindBarOpens()
+    {
+        verifyFallbackFontPresent();
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPointSize(28);
+        m_view->setFont(font);
+        auto* findBar = m_view->findChild<QWidget*>(QStringLiteral("Text View Search Widget"));
+        const int closedHeight = textArea()->contentsRect().height();
+        m_view->findText();
+        QTRY_VERIFY(textArea()->contentsRect().height() < closedHeight);
+        const int taken = closedHeight - textArea()->contentsRect().height();
+        findBar->hide();
+        QTRY_COMPARE(textArea()->contentsRect().height(), closedHeight);
+
+        // A text area height whose page keeps its size without the find bar's
+        // height, holding fewer tall rows than the page has lines, with less
+        // than that height to spare below them.
+        const QByteArray content = linesWithTallGlyphs(200, 1);
+        const qreal lineHeight = laidOutHeight(font, QStringLiteral("X"));
+        const qreal rowHeight = laidOutHeight(font, QString::fromUtf8(content.split('\n').first()));
+        QVERIFY(taken < lineHeight && rowHeight > lineHeight);
+        const int margin = int(textArea()->document()->documentMargin());
+        const auto pageLines = [&](int h) { return int((h - margin) / lineHeight) - 1; };
+        const auto suits = [&](int h) {
+            const qreal rows = h - 2 * margin;
+            return pageLines(h) == pageLines(h - taken) && int(rows / rowHeight) < pageLines(h)
+                   && std::fmod(rows, rowHeight) < taken - 1;
+        };
+        int height = 400;
+        while (height < 2000 && !suits(height))
+            ++height;
+        QVERIFY2(height < 2000, "no height suits the case");
+        m_view->resize(720, m_view->height() - closedHeight + height);
+        QTRY_COMPARE(textArea()->contentsRect().height(), height);
+        m_view->setTextProvider(new FileTextProvider(writeFile(content).toStdString()));
+        const QString lastLine = QString::fromUtf8(content.split('\n').at(199));
+        QCOMPARE(misfitOfShownRows(lastLine), QString());
+        const int size = m_view->getViewSize();
+        m_view->findText();
+        QTRY_COMPARE(textArea()->contentsRect().height(), height - taken);
+        QCOMPARE(m_view->getViewSize(), size);
+        QCOMPARE(m_view->getViewBottom(), 199);
+        QCOMPARE(misfitOfShownRows(lastLine), QString());
+    }
+
     // A line wider than the window on the first page brings the horizontal
     // scroll bar; every way to the top still shows line 0 at the top.
     void theTopStaysAboveAWideLine_data()

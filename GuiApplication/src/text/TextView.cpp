@@ -745,8 +745,10 @@ bool TextView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Resize:
         // Setting the lines shows or hides the horizontal scroll bar at once;
-        // the rows are fitted to it then. Other resizes change the view size.
-        if (watched == m_textArea->viewport() && !m_showingLines && fittingViewSize() != m_viewSize)
+        // the rows are fitted to it then. Other resizes change the view size,
+        // or leave it and only the rows no longer fit.
+        if (watched == m_textArea->viewport() && !m_showingLines
+            && (fittingViewSize() != m_viewSize || rowsExcess() > 0))
             computeViewSize();
         return QWidget::eventFilter(watched, event);
     default:
