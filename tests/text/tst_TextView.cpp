@@ -198,14 +198,12 @@ private slots:
         QFETCH(int, height);
         QFETCH(bool, wideLine);
         QFETCH(int, tallEvery);
-        QFont font(family);
-        font.setPointSize(pointSize);
+        const QFont font = setViewFont(family, pointSize);
         if (tallEvery > 0) {
             verifyFallbackFontPresent();
             QVERIFY2(laidOutHeight(font, QStringLiteral("\u65e5\u672c")) > laidOutHeight(font, QStringLiteral("line")),
                      "the characters are not drawn taller than the font's own");
         }
-        m_view->setFont(font);
         m_view->resize(720, height);
         QByteArray content = linesWithTallGlyphs(1000, tallEvery);
         if (wideLine) // one near each end, so the scroll bar shows on the first and the last page
@@ -254,9 +252,7 @@ private slots:
     void theScrollBarOfAWideTopLineSettles()
     {
         verifyFallbackFontPresent();
-        QFont font(QStringLiteral("DejaVu Sans Mono"));
-        font.setPointSize(10);
-        m_view->setFont(font);
+        const QFont font = setViewFont(QStringLiteral("DejaVu Sans Mono"), 10);
         auto* stream = new StreamTextProvider;
         stream->addText("a\nb");
         m_view->setTextProvider(stream);
@@ -302,9 +298,7 @@ private slots:
     void rowsFitAgainWhenTheFindBarOpens()
     {
         verifyFallbackFontPresent();
-        QFont font(QStringLiteral("DejaVu Sans Mono"));
-        font.setPointSize(28);
-        m_view->setFont(font);
+        const QFont font = setViewFont(QStringLiteral("DejaVu Sans Mono"), 28);
         auto* findBar = m_view->findChild<QWidget*>(QStringLiteral("Text View Search Widget"));
         const int closedHeight = textArea()->contentsRect().height();
         m_view->findText();
@@ -445,9 +439,7 @@ private slots:
         QFETCH(int, every);
         if (every > 0)
             verifyFallbackFontPresent();
-        QFont font(family);
-        font.setPointSize(pointSize);
-        m_view->setFont(font);
+        setViewFont(family, pointSize);
         m_view->resize(720, height);
         m_view->setTextProvider(new FileTextProvider(writeFile(linesWithTallGlyphs(1000, every)).toStdString()));
         m_view->setView(500, -1);
@@ -951,6 +943,14 @@ private:
         const QFontMetrics metrics(textArea()->font());
         const QString line = shownText().split('\n').at(row);
         return QPoint(4 + metrics.horizontalAdvance(line.left(column)) + 1, lineRect(row).center().y());
+    }
+
+    QFont setViewFont(const QString& family, int pointSize)
+    {
+        QFont font(family);
+        font.setPointSize(pointSize);
+        m_view->setFont(font);
+        return font;
     }
 
     static void verifyFallbackFontPresent()

@@ -99,7 +99,6 @@ private:
     void computeViewSize();
     int fittingViewSize() const;
     void resizeView(int size);
-    void showView(int top, int bottom);
     void fitShownRows(int askedTop);
     QRectF rowRect(int row) const;
     qreal rowsExcess() const;
@@ -125,7 +124,7 @@ private:
     int m_viewSize = 0;
     bool m_showingLines = false; // the text area is taking new lines
     bool m_showsEnd = false;     // the last line was shown when the view was last set
-    int m_droppedRows = 0;       // rows of the asked-for range left out because they did not fit
+    int m_askedRows = 0;         // the lines of the range last asked for, fitting or not
     // What the text area was last asked to show, in a text area of that size:
     // the same request gives the same rows, so they are not laid out again.
     struct ShownRequest {

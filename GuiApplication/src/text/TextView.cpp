@@ -187,7 +187,7 @@ void TextView::resetView()
 {
     m_viewTop = m_viewBottom = -1;
     m_showsEnd = false;
-    m_droppedRows = 0;
+    m_askedRows = 0;
     m_shownRequest = ShownRequest();
     m_textArea->clear();
     m_shownLines = 0;
@@ -225,9 +225,9 @@ void TextView::resizeView(int size)
     const int count = getLineCount();
     m_viewSize = size;
     if (m_showsEnd && count > 0)
-        showView(-1, count - 1);
+        setView(-1, count - 1);
     else if (m_viewBottom >= 0)
-        showView(-1, m_viewBottom);
+        setView(-1, m_viewBottom);
 }
 
 void TextView::resizeEvent(QResizeEvent* event)
@@ -246,15 +246,10 @@ void TextView::updateScrollBar()
     m_scrollBar->setValue(std::max(0, m_viewTop));
 }
 
-void TextView::setView(int p_topLine, int p_bottomLine)
-{
-    showView(p_topLine, p_bottomLine);
-}
-
 // Shows the lines of the range, as many as the viewport holds: a range asked
 // for by its top keeps that line at the top, a range asked for by its bottom
 // (or past the last page) keeps its last line in sight.
-void TextView::showView(int p_topLine, int p_bottomLine)
+void TextView::setView(int p_topLine, int p_bottomLine)
 {
     int top = p_topLine;
     int bottom = p_bottomLine;
@@ -308,7 +303,7 @@ void TextView::showView(int p_topLine, int p_bottomLine)
         m_shownLines = m_shownLineTexts.size();
         m_viewTop = top;
         m_viewBottom = count > 0 ? bottom : -1;
-        m_droppedRows = 0;
+        m_askedRows = m_shownLines;
         fitShownRows(askedTop);
         m_showingLines = false;
         m_shownRequest = std::move(request);
@@ -391,7 +386,6 @@ void TextView::dropRowsAbove(int rows)
         start -= removed;
     m_shownLines -= rows;
     m_viewTop += rows;
-    m_droppedRows += rows;
 }
 
 void TextView::dropRowsBelow(int rows)
@@ -408,7 +402,6 @@ void TextView::dropRowsBelow(int rows)
     m_shownLines = kept;
     if (m_viewBottom >= 0)
         m_viewBottom -= rows;
-    m_droppedRows += rows;
 }
 
 void TextView::scrollBarMoved(int p_value)
@@ -447,9 +440,10 @@ void TextView::update()
         updateScrollBar();
     } else if (m_viewTop < 0) {
         setView(-1, count - 1);
-    } else if (m_showsEnd || m_viewBottom - m_viewTop < m_viewSize - m_droppedRows - 1) {
+    } else if (m_showsEnd || m_askedRows < m_viewSize) {
         // A stream provider counts its lines as they come, before update():
-        // the view follows when it showed the last line it was given.
+        // the view follows when it showed the last line it was given, or when
+        // the range it was asked for is shorter than a page.
         scrollToBottom();
     } else {
         updateScrollBar();
