@@ -7,10 +7,15 @@
 #include "DemoMacrosPage.h"
 #include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
+#include "ScopedLocale.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/FloatParamWgt.h>
+#include <zel/FloatValueEditorBase.h>
+#include <zel/FloatWgtStackBase.h>
 #include <zel/IntParamWgt.h>
+#include <zel/IntValueEditor.h>
+#include <zel/LineDisplayWgt.h>
 #include <zel/MacroCalculator.h>
 #include <zel/MacroTable.h>
 #include <zel/StringParamWgt.h>
@@ -33,6 +38,13 @@ QStringList recorded(const QString& path)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+void click(QWidget* widget)
+{
+    const QPoint centre = widget->rect().center();
+    QTest::mouseMove(widget, centre);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
 } // namespace
 
 class tst_DemoMacrosPage : public QObject
@@ -42,6 +54,8 @@ class tst_DemoMacrosPage : public QObject
 private slots:
     void calculateHasTheEngineRecordTheCall();
     void windowsStatusBarKeepsTheCallAfterTheUpdate();
+    void typedDecimalCommasAreSentAsPoints_data();
+    void typedDecimalCommasAreSentAsPoints();
 };
 
 void tst_DemoMacrosPage::calculateHasTheEngineRecordTheCall()
@@ -111,6 +125,68 @@ void tst_DemoMacrosPage::windowsStatusBarKeepsTheCallAfterTheUpdate()
     QTRY_VERIFY(f.engine->isIdle());
     QCOMPARE(f.window.getStatusBar()->currentMessage(),
              QStringLiteral("Macro call sent: !pressureDrop( \"Inlet Pipe\", \"20\", \"0.05\", \"Water\" );"));
+}
+
+void tst_DemoMacrosPage::typedDecimalCommasAreSentAsPoints_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("C") << QByteArray("C");
+    QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8");
+}
+
+// A user of a decimal-comma locale types commas by habit: the engine gets the
+// numbers they meant, written with points.
+void tst_DemoMacrosPage::typedDecimalCommasAreSentAsPoints()
+{
+    QFETCH(QByteArray, locale);
+    ZEL_RUN_IN_CHILD();
+    ScopedLocale userLocale(locale.constData());
+    if (!userLocale.active())
+        QSKIP("the locale is not installed");
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString record = dir.filePath(QStringLiteral("record"));
+    EngineProcess engine;
+    QVERIFY2(engine.start({QStringLiteral("--record"), record}), qPrintable(engine.errorText()));
+    EngineInterfaceFixture api(engine.port());
+    connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
+
+    QStatusBar statusBar;
+    DemoWorkspaces workspaces(api.engine, nullptr);
+    DemoMacrosPage* page = DemoMacrosPage::addTo(&workspaces, api.engine, &statusBar);
+    workspaces.resize(600, 500);
+    workspaces.show();
+    workspaces.activateWindow();
+    QVERIFY(workspaces.showPage(QStringLiteral("Macros")));
+    QVERIFY(QTest::qWaitForWindowActive(&workspaces));
+    MacroCalculator* runner = page->runner();
+    QTRY_VERIFY(runner->findChild<MacroTable*>());
+    MacroTable* form = runner->findChild<MacroTable*>();
+
+    auto* roughness = form->findChild<FloatParamWgt*>(QStringLiteral("Roughness"));
+    QVERIFY(roughness);
+    click(roughness->display());
+    QTRY_VERIFY(roughness->findChild<FloatWgtStackBase*>()
+                && roughness->findChild<FloatWgtStackBase*>()->getValueEditor()->hasFocus());
+    FloatValueEditorBase* roughnessEditor = roughness->findChild<FloatWgtStackBase*>()->getValueEditor();
+    roughnessEditor->selectAll();
+    QTest::keyClicks(roughnessEditor, QStringLiteral("0,02"));
+    QCOMPARE(roughnessEditor->text(), QStringLiteral("0.02"));
+
+    IntValueEditor* segments = form->findChild<IntParamWgt*>(QStringLiteral("Segments"))->valueEditor();
+    click(segments);
+    QTRY_VERIFY(segments->hasFocus());
+    segments->selectAll();
+    QTest::keyClicks(segments, QStringLiteral("12,5"));
+    QTest::keyClick(segments, Qt::Key_Return);
+    QCOMPARE(segments->text(), QStringLiteral("13"));
+
+    QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("calculateButton")), Qt::LeftButton);
+    const QString call = QStringLiteral("!pressureDrop( \"Inlet Pipe\", \"13\", \"0.02\", \"Water\" );");
+    QTRY_COMPARE(statusBar.currentMessage(), QStringLiteral("Macro call sent: ") + call);
+    QTRY_VERIFY(recorded(record).contains(QStringLiteral("ACTION ") + call));
+    QLocale::setDefault(QLocale::c());
 }
 
 ZEL_TEST_MAIN(tst_DemoMacrosPage)

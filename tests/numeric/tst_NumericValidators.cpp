@@ -42,6 +42,8 @@ private slots:
     void doubleValidate_data();
     void doubleValidate();
     void doubleValidateLeavesTextAndPosition();
+    void doubleValidateWritesCommaAsPoint_data();
+    void doubleValidateWritesCommaAsPoint();
     void doubleFixup_data();
     void doubleFixup();
     void rangeNeedsBottomBelowTop();
@@ -102,7 +104,16 @@ void tst_NumericValidators::doubleValidate_data()
     QTest::newRow("trailing point") << -kInf << kInf << "5." << intermediate;
     QTest::newRow("exponent right after the point") << -kInf << kInf << "1.e5" << intermediate;
     QTest::newRow("text") << -kInf << kInf << "abc" << invalid;
-    QTest::newRow("decimal comma") << -kInf << kInf << "1,5" << invalid;
+    // A comma where the point may go is read as the point; a second one never.
+    QTest::newRow("decimal comma") << -kInf << kInf << "1,5" << acceptable;
+    QTest::newRow("trailing comma") << -kInf << kInf << "1," << intermediate;
+    QTest::newRow("leading comma") << -kInf << kInf << ",5" << intermediate;
+    QTest::newRow("comma before an exponent") << -kInf << kInf << "1,5e3" << acceptable;
+    QTest::newRow("comma in the exponent") << -kInf << kInf << "1e3,5" << invalid;
+    QTest::newRow("second comma") << -kInf << kInf << "1,5,2" << invalid;
+    QTest::newRow("comma after a point") << -kInf << kInf << "1.5,2" << invalid;
+    QTest::newRow("comma and minus below a positive range") << 0.0 << 10.0 << "-1,5" << invalid;
+    QTest::newRow("comma above the range") << 0.0 << 10.0 << "27,5" << intermediate;
     // Blanks: at both ends Invalid, at one end judged by the conversion.
     QTest::newRow("blanks at both ends") << -kInf << kInf << " 5 " << invalid;
     QTest::newRow("leading blank") << -kInf << kInf << " 5" << acceptable;
@@ -142,6 +153,30 @@ void tst_NumericValidators::doubleValidateLeavesTextAndPosition()
     QCOMPARE(pos, 3);
 }
 
+void tst_NumericValidators::doubleValidateWritesCommaAsPoint_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("validated");
+
+    QTest::newRow("decimal comma") << "273,15" << "273.15";
+    QTest::newRow("half-typed") << "273," << "273.";
+    QTest::newRow("before an exponent") << "1,5e3" << "1.5e3";
+    QTest::newRow("second comma left for refusal") << "1,5,2" << "1,5,2";
+    QTest::newRow("comma after a point left for refusal") << "1.5,2" << "1.5,2";
+}
+
+void tst_NumericValidators::doubleValidateWritesCommaAsPoint()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, validated);
+
+    DoubleValidator validator(nullptr, "validator");
+    int pos = 2;
+    validator.validate(text, pos);
+    QCOMPARE(text, validated);
+    QCOMPARE(pos, 2);
+}
+
 void tst_NumericValidators::doubleFixup_data()
 {
     QTest::addColumn<double>("bottom");
@@ -152,6 +187,8 @@ void tst_NumericValidators::doubleFixup_data()
     QTest::newRow("exponent sign cut") << -kInf << kInf << "1.5e-" << "1.5";
     QTest::newRow("trailing point cut") << -kInf << kInf << "5." << "5";
     QTest::newRow("zero before a leading point") << -kInf << kInf << ".25" << "0.25";
+    QTest::newRow("decimal comma") << -kInf << kInf << "2,5" << "2.5";
+    QTest::newRow("decimal comma above the range") << 0.0 << 10.0 << "12,5" << "10";
     QTest::newRow("blanks simplified") << -kInf << kInf << "  7  " << "7";
     QTest::newRow("only blanks") << -kInf << kInf << "   " << "";
     QTest::newRow("empty") << 1.0 << 10.0 << "" << "";
@@ -242,6 +279,7 @@ void tst_NumericValidators::listFixup_data()
     QTest::addColumn<QString>("fixed");
 
     QTest::newRow("empty items dropped") << "," << "1,2,,3" << "1, 2, 3";
+    QTest::newRow("comma separates, never a decimal comma") << "," << "1,5" << "1, 5";
     QTest::newRow("items fixed up") << "," << "1.,.5 , 2e-" << "1, 0.5, 2";
     QTest::newRow("blank items dropped") << "," << " , ,4" << "4";
     QTest::newRow("own separator written") << ";" << "1,2" << "1; 2";

@@ -5,7 +5,11 @@
 #include <zel/ComboParamWgt.h>
 #include <zel/ConfigStoreBase.h>
 #include <zel/FileParamWgt.h>
+#include <zel/FloatParamWgt.h>
+#include <zel/FloatValueEditorBase.h>
+#include <zel/FloatWgtStackBase.h>
 #include <zel/GuiUnitSystemHandler.h>
+#include <zel/LineDisplayWgt.h>
 #include <zel/Preferences.h>
 #include <zel/PreferencesDialogBase.h>
 #include <zel/PreferencesIF.h>
@@ -33,6 +37,7 @@
 #include "ChildRun.h"
 #include "EngineInterfaceFixture.h"
 #include "ModalAnswerer.h"
+#include "ScopedLocale.h"
 #include "UserInput.h"
 
 #include <memory>
@@ -184,6 +189,8 @@ private slots:
     void helpIdsArePaddedAndKeptPerIndex();
 
     void okStoresSavesAndCloses();
+    void typedDecimalCommaIsStoredAsPoint_data();
+    void typedDecimalCommaIsStoredAsPoint();
     void loadsEveryPageFromThePreferences();
     void applySends_data();
     void applySends();
@@ -403,6 +410,46 @@ void tst_PreferencesDialogBase::okStoresSavesAndCloses()
     QFile saved(QString::fromStdString(zel::Preferences::instance()->filePath()));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("30"));
+}
+
+void tst_PreferencesDialogBase::typedDecimalCommaIsStoredAsPoint_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("C") << QByteArray("C");
+    QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8");
+}
+
+// Picking Tolerance typed with a decimal comma is stored as the number meant,
+// written with a point, whatever the user's locale.
+void tst_PreferencesDialogBase::typedDecimalCommaIsStoredAsPoint()
+{
+    QFETCH(QByteArray, locale);
+    ScopedLocale userLocale(locale.constData());
+    if (!userLocale.active())
+        QSKIP("the locale is not installed");
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+
+    TestOptionsDialog dialog;
+    dialog.setCurrentPanel("Viewer Setup");
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
+    QVERIFY(tolerance && tolerance->isVisible());
+    const QPoint centre = tolerance->display()->rect().center();
+    QTest::mouseMove(tolerance->display(), centre);
+    QTest::mouseClick(tolerance->display(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY(tolerance->findChild<FloatWgtStackBase*>()
+                && tolerance->findChild<FloatWgtStackBase*>()->getValueEditor()->hasFocus());
+    FloatValueEditorBase* editor = tolerance->findChild<FloatWgtStackBase*>()->getValueEditor();
+    editor->selectAll();
+    QTest::keyClicks(editor, "0,5");
+    QCOMPARE(editor->text(), QStringLiteral("0.5"));
+    QTest::mouseClick(button(dialog, "okButton"), Qt::LeftButton);
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.5"));
 }
 
 void tst_PreferencesDialogBase::loadsEveryPageFromThePreferences()

@@ -9,7 +9,9 @@ namespace validators {
 
 // One floating-point number within a range, letting the user pass through the
 // half-typed states of a number with an exponent ("1e", "1e-", ".5"). Numbers
-// are read locale-independently; "nan" and "inf" are never accepted.
+// are read locale-independently; "nan" and "inf" are never accepted. A single
+// comma where the decimal point may go is taken as the point ("1,5" becomes
+// "1.5"), so one number is never read as another.
 class ZELGUIAPPLICATION_EXPORT DoubleValidator : public QDoubleValidator
 {
     Q_OBJECT

@@ -34,6 +34,10 @@ signals:
     void editComplete();
 
 protected:
+    // A comma or point starts a fraction, never a thousands separator; the
+    // number is rounded to a whole one when the edit ends.
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -45,6 +45,10 @@ protected slots:
     void textChanged();
 
 protected:
+    // A comma or point starts a fraction, never a thousands separator; the
+    // number is rounded to a whole one when the edit ends.
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
     // The spin box reads its text only while interpreting is on.
     virtual void interpretText();
 

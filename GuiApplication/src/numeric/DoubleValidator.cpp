@@ -51,6 +51,20 @@ QValidator::State decimalPointState(const QString& text)
     return QValidator::Acceptable;
 }
 
+// A user of a decimal-comma locale types a comma for the point by habit. In a
+// text with one comma, no point, and no exponent letter before the comma, the
+// comma stands where a point may go and is read as one; numbers themselves
+// stay independent of the locale.
+void takeCommaAsPoint(QString& text)
+{
+    const int comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0 || text.indexOf(QLatin1Char(','), comma + 1) >= 0 || text.contains(QLatin1Char('.')))
+        return;
+    if (std::any_of(text.begin(), text.begin() + comma, isExponentLetter))
+        return;
+    text[comma] = QLatin1Char('.');
+}
+
 } // namespace
 
 DoubleValidator::DoubleValidator(QObject* parent, const char* name)
@@ -59,8 +73,18 @@ DoubleValidator::DoubleValidator(QObject* parent, const char* name)
     setObjectName(QString::fromLatin1(name));
 }
 
-QValidator::State DoubleValidator::validate(QString& text, int&) const
+QValidator::State DoubleValidator::validate(QString& text, int& pos) const
 {
+    if (text.contains(QLatin1Char(','))) {
+        QString withPoint = text;
+        takeCommaAsPoint(withPoint);
+        if (withPoint == text)
+            return Invalid;
+        const State state = validate(withPoint, pos);
+        if (state != Invalid)
+            text = withPoint;
+        return state;
+    }
     // The sign matters only when the range lies on one side of zero.
     if (bottom() >= 0 || top() < 0) {
         const bool leadingMinus = text.startsWith(QLatin1Char('-'));
@@ -99,6 +123,7 @@ void DoubleValidator::fixup(QString& text) const
     text = text.simplified();
     if (text.isEmpty())
         return;
+    takeCommaAsPoint(text);
     int end = text.size();
     while (end > 0 && (text.at(end - 1) == QLatin1Char('.') || isExponentLetter(text.at(end - 1))
                        || isSign(text.at(end - 1))))

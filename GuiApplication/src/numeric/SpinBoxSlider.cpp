@@ -2,6 +2,8 @@
 
 #include <zel/SliderPopup.h>
 
+#include "numeric/IntegerText.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -82,6 +84,19 @@ QLineEdit* SpinBoxSlider::getEditor() const
 void SpinBoxSlider::popupSlider()
 {
     m_popup->popup(m_sliderButton, minimum(), maximum(), value());
+}
+
+QValidator::State SpinBoxSlider::validate(QString& text, int& pos) const
+{
+    return zel::IntegerText::validate(text, pos, [this](QString& whole, int& wholePos) {
+        return QSpinBox::validate(whole, wholePos);
+    });
+}
+
+void SpinBoxSlider::fixup(QString& text) const
+{
+    zel::IntegerText::fixup(text);
+    QSpinBox::fixup(text);
 }
 
 void SpinBoxSlider::interpretText()

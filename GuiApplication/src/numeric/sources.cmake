@@ -10,6 +10,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ValuesWithUnits.h
   src/numeric/DoubleValidator.cpp
   src/numeric/GuiUnitSystemHandler.cpp
+  src/numeric/IntegerText.cpp
+  src/numeric/IntegerText.h
   src/numeric/ListValidator.cpp
   src/numeric/MultValidator.cpp
   src/numeric/PositionedSlider.cpp

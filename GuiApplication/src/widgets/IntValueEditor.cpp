@@ -2,6 +2,8 @@
 
 #include <zel/PositionedSlider.h>
 
+#include "numeric/IntegerText.h"
+
 #include <QLineEdit>
 
 #include <limits>
@@ -32,6 +34,19 @@ void IntValueEditor::connectSignals()
     connect(this, &QAbstractSpinBox::editingFinished, this, &IntValueEditor::returnPress);
     connect(this, &QSpinBox::textChanged, this, &IntValueEditor::textChange);
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this, &IntValueEditor::editComplete);
+}
+
+QValidator::State IntValueEditor::validate(QString& text, int& pos) const
+{
+    return zel::IntegerText::validate(text, pos, [this](QString& whole, int& wholePos) {
+        return QSpinBox::validate(whole, wholePos);
+    });
+}
+
+void IntValueEditor::fixup(QString& text) const
+{
+    zel::IntegerText::fixup(text);
+    QSpinBox::fixup(text);
 }
 
 QString IntValueEditor::getValue() const
