@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 QStringList recorded(const QString& path)
@@ -37,6 +39,34 @@ QStringList recorded(const QString& path)
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+// The Macros page shown over a stand-in engine that records what it is sent,
+// in an active window.
+struct RecordingMacrosPage
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("record"));
+    EngineProcess engine;
+    std::unique_ptr<EngineInterfaceFixture> api;
+    QStatusBar statusBar;
+    std::unique_ptr<DemoWorkspaces> workspaces;
+    DemoMacrosPage* page = nullptr;
+
+    bool start()
+    {
+        if (!dir.isValid() || !engine.start({QStringLiteral("--record"), record}))
+            return false;
+        api = std::make_unique<EngineInterfaceFixture>(engine.port());
+        QObject::connect(api->engine, &RemoteEngineInterface::updateObjectLists, api->engine,
+                         &EngineInterface::notify);
+        workspaces = std::make_unique<DemoWorkspaces>(api->engine, nullptr);
+        page = DemoMacrosPage::addTo(workspaces.get(), api->engine, &statusBar);
+        workspaces->resize(600, 500);
+        workspaces->show();
+        workspaces->activateWindow();
+        return workspaces->showPage(QStringLiteral("Macros")) && QTest::qWaitForWindowActive(workspaces.get());
+    }
+};
 
 void click(QWidget* widget)
 {
@@ -61,21 +91,11 @@ private slots:
 void tst_DemoMacrosPage::calculateHasTheEngineRecordTheCall()
 {
     ZEL_RUN_IN_CHILD();
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString record = dir.filePath(QStringLiteral("record"));
-    EngineProcess engine;
-    QVERIFY2(engine.start({QStringLiteral("--record"), record}), qPrintable(engine.errorText()));
-    EngineInterfaceFixture api(engine.port());
-    connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
-
-    QStatusBar statusBar;
-    DemoWorkspaces workspaces(api.engine, nullptr);
-    DemoMacrosPage* page = DemoMacrosPage::addTo(&workspaces, api.engine, &statusBar);
-    workspaces.resize(600, 500);
-    workspaces.show();
-    QVERIFY(workspaces.showPage(QStringLiteral("Macros")));
-    QVERIFY(QTest::qWaitForWindowExposed(&workspaces));
+    RecordingMacrosPage f;
+    QVERIFY2(f.start(), qPrintable(f.engine.errorText()));
+    const QString& record = f.record;
+    QStatusBar& statusBar = f.statusBar;
+    DemoMacrosPage* page = f.page;
 
     // The engine read the macro file as a session.
     const QString readSession = QStringLiteral("ACTION >readsession filename=") + DemoMacrosPage::bundledMacro();
@@ -144,23 +164,9 @@ void tst_DemoMacrosPage::typedDecimalCommasAreSentAsPoints()
     if (!userLocale.active())
         QSKIP("the locale is not installed");
     QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString record = dir.filePath(QStringLiteral("record"));
-    EngineProcess engine;
-    QVERIFY2(engine.start({QStringLiteral("--record"), record}), qPrintable(engine.errorText()));
-    EngineInterfaceFixture api(engine.port());
-    connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
-
-    QStatusBar statusBar;
-    DemoWorkspaces workspaces(api.engine, nullptr);
-    DemoMacrosPage* page = DemoMacrosPage::addTo(&workspaces, api.engine, &statusBar);
-    workspaces.resize(600, 500);
-    workspaces.show();
-    workspaces.activateWindow();
-    QVERIFY(workspaces.showPage(QStringLiteral("Macros")));
-    QVERIFY(QTest::qWaitForWindowActive(&workspaces));
-    MacroCalculator* runner = page->runner();
+    RecordingMacrosPage f;
+    QVERIFY2(f.start(), qPrintable(f.engine.errorText()));
+    MacroCalculator* runner = f.page->runner();
     QTRY_VERIFY(runner->findChild<MacroTable*>());
     MacroTable* form = runner->findChild<MacroTable*>();
 
@@ -184,8 +190,8 @@ void tst_DemoMacrosPage::typedDecimalCommasAreSentAsPoints()
 
     QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("calculateButton")), Qt::LeftButton);
     const QString call = QStringLiteral("!pressureDrop( \"Inlet Pipe\", \"13\", \"0.02\", \"Water\" );");
-    QTRY_COMPARE(statusBar.currentMessage(), QStringLiteral("Macro call sent: ") + call);
-    QTRY_VERIFY(recorded(record).contains(QStringLiteral("ACTION ") + call));
+    QTRY_COMPARE(f.statusBar.currentMessage(), QStringLiteral("Macro call sent: ") + call);
+    QTRY_VERIFY(recorded(f.record).contains(QStringLiteral("ACTION ") + call));
     QLocale::setDefault(QLocale::c());
 }
 
