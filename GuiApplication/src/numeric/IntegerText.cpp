@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,7 +39,7 @@ QValidator::State validate(QString& text, int& pos, const WholeValidation& whole
         return QValidator::Invalid;
     QString wholePart = text.left(separator);
     int wholePos = std::min(pos, separator);
-    if (whole(wholePart, wholePos) == QValidator::Invalid && !wholePart.trimmed().isEmpty())
+    if (whole(wholePart, wholePos) == QValidator::Invalid)
         return QValidator::Invalid;
     text[separator] = QLatin1Char('.');
     return QValidator::Intermediate;
