@@ -750,8 +750,9 @@ private slots:
 
     void saveWritesTheBytesAsTheyAre()
     {
+        // Line 4095, the last of the first block of lines written at once, is empty.
         QByteArray whole("valid \xc3\xbc, invalid \xff\xfe, NUL ");
-        whole += QByteArray(1, '\0') + " inside\r\n" + numberedLines(9000) + "open end";
+        whole += QByteArray(1, '\0') + " inside\r\n" + numberedLines(4094) + '\n' + numberedLines(4905, 4094) + "open end";
         m_view->setTextProvider(new FileTextProvider(writeFile(whole).toStdString()));
         const QString copy = m_dir.filePath(QStringLiteral("copy.txt"));
         QVERIFY(m_view->saveTextTo(copy));
