@@ -33,16 +33,23 @@ inline void clickCheckBox(QAbstractButton* box)
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
 }
 
-// The wheel turned over the widget's centre (one notch down unless told),
-// delivered as the window system delivers it: spontaneous, so that an event
-// the widget ignores goes on to its parents. QTest has no wheel events, and
-// sendEvent would drop the flag. Returns whether a widget accepted the event.
-inline bool turnWheel(QWidget* widget, int delta = -120)
+// The wheel turned over the widget's centre by the angle (in eighths of a
+// degree; x sideways, as a tilt wheel or a touchpad sends it), delivered as
+// the window system delivers it: spontaneous, so that an event the widget
+// ignores goes on to its parents. QTest has no wheel events, and sendEvent
+// would drop the flag. Returns whether a widget accepted the event.
+inline bool turnWheel(QWidget* widget, const QPoint& angleDelta)
 {
     const QPoint centre = widget->rect().center();
-    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(widget, &wheel);
     return wheel.isAccepted();
+}
+
+// One notch down unless told.
+inline bool turnWheel(QWidget* widget, int delta = -120)
+{
+    return turnWheel(widget, QPoint(0, delta));
 }

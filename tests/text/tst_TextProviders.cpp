@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -297,6 +298,60 @@ private slots:
         file.write("back\n");
         QVERIFY(provider.update());
         QCOMPARE(allLines(provider), QList<QByteArray>{"back\n"});
+    }
+
+    // Before the next update the file is rewritten: every range and search
+    // over the old index answers with bytes of the file as it now is, or
+    // with nothing, and throws nothing.
+    void fileRewrittenBeforeTheUpdate_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<bool>("deleted");
+        QByteArray longer;
+        for (int i = 0; i < 20; ++i)
+            longer += QByteArray(300, 'x') + '\n';
+        QTest::newRow("longer lines") << longer << false;
+        QTest::newRow("shorter") << QByteArray("ab\ncd\n") << false;
+        QTest::newRow("lines cut in the middle") << numberedLines(70).replace(".\n", ".") << false;
+        QTest::newRow("one line without an end") << QByteArray(1000, 'y') << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("deleted") << QByteArray() << true;
+    }
+
+    void fileRewrittenBeforeTheUpdate()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(bool, deleted);
+        TextFile file;
+        file.write(numberedLines(70));
+        FileTextProvider provider(file.path());
+        provider.update();
+        const TextProvider::Line count = provider.getLineCount();
+        if (deleted)
+            file.remove();
+        else
+            file.write(rewrite);
+        try {
+            for (TextProvider::Line first = 0; first < count; ++first) {
+                for (TextProvider::Line last : {first, first + 1, first + 9, count - 1, TextProvider::Line(-1)}) {
+                    const QByteArray text = fromBytes(provider.getText(first, std::min(last, count - 1)));
+                    QVERIFY2(rewrite.contains(text), qPrintable(QStringLiteral("lines %1 to %2 gave \"%3\"")
+                                                                    .arg(first)
+                                                                    .arg(last)
+                                                                    .arg(QString::fromLatin1(text))));
+                    provider.getTextBounded(first, std::min(last, count - 1), 5);
+                }
+            }
+            // In a chunk's middle, near the start, the middle and the end.
+            for (TextProvider::Line line : {4, 36, 68}) {
+                for (std::int64_t column : {-1, 3}) {
+                    provider.search("x", false, line, column, true);
+                    provider.search("line", true, line, column, false);
+                }
+            }
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
     }
 
     void fileWithoutName()

@@ -6,6 +6,7 @@
 #include "../files/FileDialogTestSupport.h"
 #include "ModalAnswerer.h"
 #include "TestApplication.h"
+#include "TextViewFixture.h"
 #include "UserInput.h"
 
 #include <zel/FileTextProvider.h>
@@ -34,39 +35,6 @@
 
 namespace {
 
-QByteArray numberedLines(int count, int from = 0)
-{
-    QByteArray text;
-    for (int i = from; i < from + count; ++i)
-        text += "line " + QByteArray::number(i) + '\n';
-    return text;
-}
-
-// Numbered lines, every `every`-th of them led by characters that the usual
-// fonts lack, drawn in a taller fallback font (0: none).
-QByteArray linesWithTallGlyphs(int count, int every, int from = 0)
-{
-    QByteArray text;
-    for (int i = from; i < from + count; ++i)
-        text += (every > 0 && i % every == 0 ? "\xe6\x97\xa5\xe6\x9c\xac \xe2\x9c\x93 line " : "line ")
-                + QByteArray::number(i) + '\n';
-    return text;
-}
-
-std::string bytes(const QByteArray& text)
-{
-    return std::string(text.constData(), std::size_t(text.size()));
-}
-
-// The height a block of the text takes in a document of the font.
-qreal laidOutHeight(const QFont& font, const QString& text)
-{
-    QTextDocument document;
-    document.setDefaultFont(font);
-    document.setPlainText(text);
-    return document.documentLayout()->blockBoundingRect(document.firstBlock()).height();
-}
-
 using DialogStore = RecordingDialogStore<TestStore>;
 
 // Counts the resize events of a widget while it lives.
@@ -93,7 +61,7 @@ private:
 
 } // namespace
 
-class tst_TextView : public QObject
+class tst_TextView : public QObject, public TextViewFixture
 {
     Q_OBJECT
 
@@ -104,15 +72,7 @@ private slots:
         qRegisterMetaType<QAction*>();
     }
 
-    void init()
-    {
-        m_view.reset(new TextView(nullptr, false));
-        m_view->resize(400, 300);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QVERIFY(m_view->getViewSize() > 5);
-    }
-
+    void init() { createView(); }
     void cleanup() { m_view.reset(); }
 
     void showsTheEndAndMovesWithKeys()
@@ -516,7 +476,8 @@ private slots:
         stream->addText("ial\nnext\n");
         m_view->update();
         QCOMPARE(m_view->getViewBottom(), m_view->getLineCount() - 1);
-        QVERIFY2(shownText().endsWith(QStringLiteral("\nmore\npartial\nnext")), qPrintable(shownText()));
+        // The stream's text ends with a newline: its last line, empty, is a row too.
+        QVERIFY2(shownText().endsWith(QStringLiteral("\nmore\npartial\nnext\n")), qPrintable(shownText()));
         stream->addText("last");
         m_view->update();
         QVERIFY2(shownText().endsWith(QStringLiteral("\nnext\nlast")), qPrintable(shownText()));
@@ -582,18 +543,25 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 
+    // A stream whose text ends with a newline ends in an empty line, where
+    // Select All ends: the line before it is copied whole.
     void selectAllCopiesTheWholeText_data()
     {
+        QTest::addColumn<bool>("stream");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("ended lines") << QByteArray("a\nb\n");
-        QTest::newRow("open last line") << QByteArray("a\nb");
-        QTest::newRow("non-ASCII") << QByteArray("gr\xc3\xbc\xc3\x9f\n\xe2\x82\xac\n");
+        for (bool stream : {false, true}) {
+            const char* kind = stream ? "stream" : "file";
+            QTest::addRow("%s, ended lines", kind) << stream << QByteArray("a\nb\n");
+            QTest::addRow("%s, open last line", kind) << stream << QByteArray("a\nb");
+            QTest::addRow("%s, non-ASCII", kind) << stream << QByteArray("gr\xc3\xbc\xc3\x9f\n\xe2\x82\xac\n");
+        }
     }
 
     void selectAllCopiesTheWholeText()
     {
+        QFETCH(bool, stream);
         QFETCH(QByteArray, content);
-        m_view->setTextProvider(new FileTextProvider(writeFile(content).toStdString()));
+        showText(stream, content);
         QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(content));
@@ -688,7 +656,8 @@ private slots:
     }
 
     // Dragging past the top or bottom edge scrolls line by line and extends
-    // the selection to the edge line.
+    // the selection to the edge line, at the column under the pointer: the
+    // start of the line left of it, the end of the line right of it.
     void dragPastTheEdgeScrolls_data()
     {
         QTest::addColumn<bool>("upward");
@@ -703,7 +672,7 @@ private slots:
         QTest::keyClick(textArea(), upward ? Qt::Key_End : Qt::Key_Home);
         const int top = m_view->getViewTop();
         QWidget* viewport = textArea()->viewport();
-        const QPoint outside(10, upward ? -5 : viewport->height() + 5);
+        const QPoint outside(upward ? 1 : viewport->width() - 2, upward ? -5 : viewport->height() + 5);
         QTest::mousePress(viewport, Qt::LeftButton, {}, pointAt(2, 0));
         mouseMove(viewport, outside);
         if (upward)
@@ -781,8 +750,9 @@ private slots:
 
     void saveWritesTheBytesAsTheyAre()
     {
+        // Line 4095, the last of the first block of lines written at once, is empty.
         QByteArray whole("valid \xc3\xbc, invalid \xff\xfe, NUL ");
-        whole += QByteArray(1, '\0') + " inside\r\n" + numberedLines(9000) + "open end";
+        whole += QByteArray(1, '\0') + " inside\r\n" + numberedLines(4094) + '\n' + numberedLines(4905, 4094) + "open end";
         m_view->setTextProvider(new FileTextProvider(writeFile(whole).toStdString()));
         const QString copy = m_dir.filePath(QStringLiteral("copy.txt"));
         QVERIFY(m_view->saveTextTo(copy));
@@ -883,117 +853,7 @@ private slots:
     }
 
 private:
-    QTextEdit* textArea() const { return m_view->findChild<QTextEdit*>(QStringLiteral("text area")); }
-    QScrollBar* scrollBar() const { return m_view->findChild<QScrollBar*>(QStringLiteral("scroll bar")); }
-    QString shownText() const { return textArea()->toPlainText(); }
-
-    QString writeFile(const QByteArray& content)
-    {
-        const QString path = m_dir.filePath(QStringLiteral("view%1.log").arg(++m_files));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(content);
-        return path;
-    }
-    void appendFile(const QString& path, const QByteArray& content)
-    {
-        QFile file(path);
-        file.open(QIODevice::Append);
-        file.write(content);
-    }
-
-    // The rectangle of a shown row, as the text area places it in its viewport.
-    QRect lineRect(int row) const
-    {
-        QTextCursor cursor(textArea()->document()->findBlockByNumber(row));
-        return textArea()->cursorRect(cursor);
-    }
-
-    // What is wrong with the shown rows, if anything: the last one should show
-    // the line given, the first sit at the top, and both lie wholly inside the viewport.
-    QString misfitOfShownLines(int lastLine) const
-    {
-        return misfitOfShownRows(QStringLiteral("line %1").arg(lastLine));
-    }
-
-    QString misfitOfShownRows(const QString& lastRow) const
-    {
-        const QStringList rows = shownText().split('\n');
-        if (rows.last() != lastRow)
-            return QStringLiteral("the last row shows \"%1\"").arg(rows.last());
-        if (textArea()->verticalScrollBar()->value() != 0)
-            return QStringLiteral("the text area is scrolled down");
-        const int viewportHeight = textArea()->viewport()->height();
-        for (int row : {0, int(rows.size()) - 1}) {
-            const QRect rect = lineRect(row);
-            if (rect.top() < 0 || rect.bottom() >= viewportHeight)
-                return QStringLiteral("row %1 of %2 lies at %3 to %4 in a viewport %5 high")
-                    .arg(row)
-                    .arg(rows.size())
-                    .arg(rect.top())
-                    .arg(rect.bottom())
-                    .arg(viewportHeight);
-        }
-        return QString();
-    }
-
-    // A point inside the row, as the text area draws it, at the column's character.
-    QPoint pointAt(int row, int column) const
-    {
-        const QFontMetrics metrics(textArea()->font());
-        const QString line = shownText().split('\n').at(row);
-        return QPoint(4 + metrics.horizontalAdvance(line.left(column)) + 1, lineRect(row).center().y());
-    }
-
-    QFont setViewFont(const QString& family, int pointSize)
-    {
-        QFont font(family);
-        font.setPointSize(pointSize);
-        m_view->setFont(font);
-        return font;
-    }
-
-    static void verifyFallbackFontPresent()
-    {
-        QVERIFY2(QFontDatabase().families().contains(QStringLiteral("Droid Sans Fallback")),
-                 "no fallback font for CJK characters: install the Debian package fonts-droid-fallback");
-    }
-
-    void mouseMove(QWidget* widget, const QPoint& position)
-    {
-        QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
-    }
-
-    void wheel(int delta) { QVERIFY(turnWheel(textArea()->viewport(), delta)); }
-
-    // Opens the context menu with a right click, chooses the action (none:
-    // dismisses it) and returns the texts of the entries it showed.
-    QStringList popupAndChoose(QMenu* menu, QAction* action)
-    {
-        QStringList shown;
-        QTimer::singleShot(0, menu, [&] {
-            QTRY_VERIFY(menu->isVisible());
-            for (QAction* entry : menu->actions()) {
-                if (entry->isVisible())
-                    shown << entry->text();
-            }
-            if (action) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-            } else {
-                QTest::keyClick(menu, Qt::Key_Escape);
-            }
-        });
-        QTest::mouseClick(textArea()->viewport(), Qt::RightButton, {}, QPoint(10, 10));
-        return shown;
-    }
-
     DialogStore* m_store = nullptr;
-    QTemporaryDir m_dir;
-    int m_files = 0;
-    std::unique_ptr<TextView> m_view;
 };
 
 ZEL_TEST_MAIN(tst_TextView)

@@ -42,6 +42,10 @@ public:
     std::int64_t chunkCount() const { return std::int64_t(m_chunkStarts.size()); }
 
 private:
+    std::string readText(Line first, Line last) const;
+    std::string readTextBounded(Line first, Line last, std::int64_t maxLineBytes) const;
+    Position find(const std::string& text, bool caseSensitive, Line startLine, std::int64_t startColumn,
+                  bool forward) const;
     void indexPiece(const char* data, std::int64_t size, std::int64_t offset);
     // The file offset where the line begins; -1 when it cannot be read.
     std::int64_t lineStart(zel::ZELStream& stream, Line line) const;

@@ -10,7 +10,10 @@
 // it asks for the line count, the text of a few lines, and search matches.
 // Text is bytes; lines are numbered from 0 and end at newline bytes, which
 // are not part of a line; a column is a byte offset in its line. Counts and
-// positions are 64-bit, so texts past 2 GiB work like any other.
+// positions are 64-bit, so texts past 2 GiB work like any other. The text
+// may change under the viewer between two updates (a file rewritten by
+// another process): getText, getTextBounded and search then answer with what
+// is there, or empty, and never throw.
 class ZELGUIAPPLICATION_EXPORT TextProvider
 {
 public:

@@ -17,6 +17,7 @@ class QMenu;
 class QScrollBar;
 class QTextEdit;
 class QTimer;
+class QWheelEvent;
 class TextProvider;
 
 namespace zel {
@@ -96,6 +97,11 @@ private:
 
     void buildMenu();
     void resetView();
+    void showNothing();
+    void keepSideways(int value);
+    void keepSelectionInside();
+    Point textEnd() const;
+    void wheelTurned(QWheelEvent* wheel);
     void computeViewSize();
     int fittingViewSize() const;
     void resizeView(int size);
@@ -115,6 +121,7 @@ private:
     bool search(SearchDirection direction);
     void showSearchResult(bool found);
     QString lineText(int line) const; // decoded as shown
+    std::string blockText(int first, int last) const;
     void runPopup(const QPoint& globalPosition);
 
     QTextEdit* m_textArea;
@@ -125,6 +132,7 @@ private:
     bool m_showingLines = false; // the text area is taking new lines
     bool m_showsEnd = false;     // the last line was shown when the view was last set
     int m_askedRows = 0;         // the lines of the range last asked for, fitting or not
+    int m_knownCount = 0;        // the line count when the view was last set or updated
     // What the text area was last asked to show, in a text area of that size:
     // the same request gives the same rows, so they are not laid out again.
     struct ShownRequest {
@@ -144,7 +152,8 @@ private:
     Point m_selectionEnd{0, 0};
     bool m_selecting = false;
     QTimer* m_autoScrollTimer;
-    int m_pointerY = 0; // in the text area, at the last move of a selection
+    QPoint m_pointer; // in the text area, at the last move of a selection
+    int m_wheelTurned = 0; // vertical wheel turn not yet scrolled, of one direction
     int m_shownLines = 0;
     QStringList m_shownLineTexts;
     QVector<int> m_shownLineStarts;

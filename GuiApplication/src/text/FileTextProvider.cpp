@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -135,10 +136,30 @@ TextProvider::Line FileTextProvider::getLastLineForChunk(std::int64_t chunk) con
     return m_linesPerChunk * (chunk + 1) - 1;
 }
 
+// The file may have been rewritten since the last update: the text is then
+// whatever bytes lie at the indexed positions, or empty, and nothing throws.
+std::string FileTextProvider::getText(Line first, Line last) const
+{
+    try {
+        return readText(first, last);
+    } catch (const std::exception&) { // out of memory for a huge range
+        return std::string();
+    }
+}
+
+std::string FileTextProvider::getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const
+{
+    try {
+        return readTextBounded(first, last, maxLineBytes);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
 // The lines before the first asked in its block are only stepped over, and
 // nothing after the newline of the last is read: a very long line beside the
 // asked ones costs a scan, never memory.
-std::string FileTextProvider::getText(Line first, Line last) const
+std::string FileTextProvider::readText(Line first, Line last) const
 {
     if (last == -1)
         last = m_lineCount - 1;
@@ -150,12 +171,13 @@ std::string FileTextProvider::getText(Line first, Line last) const
     zel::ZELStream stream(m_fileName, c_readMode);
     if (!stream.isOpen() || stream.size() <= end)
         return std::string(); // the file shrank or vanished
+    // A rewritten file can put the first line's start past the window.
     const std::int64_t from = lineStart(stream, first);
-    if (from < 0)
+    if (from < 0 || from > end)
         return std::string();
     // Up to and including the newline of the last line; an open last line has none.
     const std::int64_t after = skipLines(stream, from, last - first + 1);
-    const std::int64_t to = after < 0 ? end + 1 : after;
+    const std::int64_t to = after < 0 ? end + 1 : std::min(after, end + 1);
     std::string text(std::size_t(to - from), '\0');
     stream.seekg(from);
     if (stream.read(text.data(), std::int64_t(text.size())) != std::int64_t(text.size()))
@@ -166,7 +188,7 @@ std::string FileTextProvider::getText(Line first, Line last) const
 // Line by line from the first line's start, each read bounded: the part of a
 // long line past the bound is only scanned for its newline, and not at all
 // for the last line asked for.
-std::string FileTextProvider::getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const
+std::string FileTextProvider::readTextBounded(Line first, Line last, std::int64_t maxLineBytes) const
 {
     if (last == -1)
         last = m_lineCount - 1;
@@ -305,6 +327,16 @@ std::int64_t FileTextProvider::findBackward(zel::ZELStream& stream, const std::s
 // the lines are searched one by one.
 TextProvider::Position FileTextProvider::search(const std::string& text, bool caseSensitive, Line startLine,
                                                 std::int64_t startColumn, bool forward)
+{
+    try {
+        return find(text, caseSensitive, startLine, startColumn, forward);
+    } catch (const std::exception&) {
+        return noMatch();
+    }
+}
+
+TextProvider::Position FileTextProvider::find(const std::string& text, bool caseSensitive, Line startLine,
+                                              std::int64_t startColumn, bool forward) const
 {
     if (text.empty() || text.find('\n') != std::string::npos || startLine < 0 || startLine > m_lineCount - 1)
         return noMatch();

@@ -4,6 +4,8 @@
 
 #include <zel/StringUtilities.h>
 
+#include <exception>
+
 namespace {
 
 // The match in one line: forward from the column on (-1: from 0), backward
@@ -43,10 +45,14 @@ std::string StreamTextProvider::getText(Line first, Line last) const
     if (first < 0 || first > count - 1 || last > count - 1 || last < first)
         return std::string();
     std::string text;
-    for (Line line = first; line <= last; ++line) {
-        if (line > first)
-            text += '\n';
-        text += m_lines[std::size_t(line)];
+    try {
+        for (Line line = first; line <= last; ++line) {
+            if (line > first)
+                text += '\n';
+            text += m_lines[std::size_t(line)];
+        }
+    } catch (const std::exception&) { // out of memory for a huge range
+        return std::string();
     }
     return text;
 }
@@ -69,15 +75,18 @@ TextProvider::Position StreamTextProvider::search(const std::string& text, bool 
 {
     if (text.empty() || startLine < 0 || startLine > getLineCount() - 1)
         return noMatch();
-    const std::string pattern = caseSensitive ? text : zel::textsearch::foldedCopy(text);
-    std::int64_t column = startColumn;
-    for (Line line = startLine; line >= 0 && line < getLineCount(); line += forward ? 1 : -1) {
-        const std::string& shown = m_lines[std::size_t(line)];
-        const std::int64_t found = findInLine(caseSensitive ? shown : zel::textsearch::foldedCopy(shown), pattern,
-                                              column, forward);
-        if (found >= 0)
-            return {line, found};
-        column = -1;
+    try {
+        const std::string pattern = caseSensitive ? text : zel::textsearch::foldedCopy(text);
+        std::int64_t column = startColumn;
+        for (Line line = startLine; line >= 0 && line < getLineCount(); line += forward ? 1 : -1) {
+            const std::string& shown = m_lines[std::size_t(line)];
+            const std::int64_t found = findInLine(caseSensitive ? shown : zel::textsearch::foldedCopy(shown), pattern,
+                                                  column, forward);
+            if (found >= 0)
+                return {line, found};
+            column = -1;
+        }
+    } catch (const std::exception&) { // out of memory for a copy of a huge line
     }
     return noMatch();
 }

@@ -1,6 +1,7 @@
 #include <zel/TextProvider.h>
 
 #include <algorithm>
+#include <exception>
 
 TextProvider::~TextProvider() = default;
 
@@ -13,19 +14,23 @@ std::int64_t TextProvider::getLineLength(Line line) const
 
 std::string TextProvider::getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const
 {
-    const std::string text = getText(first, last);
-    const std::size_t bound = std::size_t(std::max<std::int64_t>(maxLineBytes, 0));
-    std::string bounded;
-    for (std::size_t begin = 0; begin < text.size();) {
-        const std::size_t newline = text.find('\n', begin);
-        const std::size_t end = newline == std::string::npos ? text.size() : newline;
-        bounded.append(text, begin, std::min(end - begin, bound));
-        if (newline == std::string::npos)
-            break;
-        bounded += '\n';
-        begin = newline + 1;
+    try {
+        const std::string text = getText(first, last);
+        const std::size_t bound = std::size_t(std::max<std::int64_t>(maxLineBytes, 0));
+        std::string bounded;
+        for (std::size_t begin = 0; begin < text.size();) {
+            const std::size_t newline = text.find('\n', begin);
+            const std::size_t end = newline == std::string::npos ? text.size() : newline;
+            bounded.append(text, begin, std::min(end - begin, bound));
+            if (newline == std::string::npos)
+                break;
+            bounded += '\n';
+            begin = newline + 1;
+        }
+        return bounded;
+    } catch (const std::exception&) {
+        return std::string();
     }
-    return bounded;
 }
 
 bool TextProvider::hasPendingText() const

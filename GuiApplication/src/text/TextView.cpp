@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -29,7 +30,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -39,6 +40,7 @@ const std::int64_t c_maxCopyBytes = std::int64_t(64) << 20;
 const int c_linesPerBlock = 4096;             // lines fetched at once when saving or copying
 const int c_searchDelayMs = 150;              // typing pauses this long before a search
 const int c_textMargin = 4;                   // the text area's left margin in pixels
+const int c_wheelPerLine = 30;                // wheel turn, in eighths of a degree, that scrolls a line
 const QChar c_nulPlaceholder(0x2400);
 
 // The bytes of one line decoded for display; NUL bytes get a visible placeholder.
@@ -185,15 +187,22 @@ int TextView::getLineCount() const
 
 void TextView::resetView()
 {
+    showNothing();
+    m_selectionStart = m_selectionEnd = Point(0, 0);
+}
+
+// No rows: the next update that finds lines shows them from the end.
+void TextView::showNothing()
+{
     m_viewTop = m_viewBottom = -1;
     m_showsEnd = false;
     m_askedRows = 0;
+    m_knownCount = 0;
     m_shownRequest = ShownRequest();
     m_textArea->clear();
     m_shownLines = 0;
     m_shownLineTexts.clear();
     m_shownLineStarts.clear();
-    m_selectionStart = m_selectionEnd = Point(0, 0);
 }
 
 // The whole lines of the main font the text area shows, less one. The text
@@ -256,6 +265,11 @@ void TextView::setView(int p_topLine, int p_bottomLine)
     if (top < 0 && bottom < 0)
         return;
     const int count = getLineCount();
+    if (count == 0) {
+        showNothing();
+        updateScrollBar();
+        return;
+    }
     const int size = m_viewSize;
     const int askedTop = top;
     if (top < 0) {
@@ -272,45 +286,66 @@ void TextView::setView(int p_topLine, int p_bottomLine)
     }
 
     // One byte past the shown part tells whether the cut splits a character.
-    std::string text =
-        m_provider && count > 0 ? m_provider->getTextBounded(top, bottom, c_maxShownLineBytes + 1) : std::string();
-    if (!text.empty() && text.back() == '\n') {
+    std::string text = m_provider->getTextBounded(top, bottom, c_maxShownLineBytes + 1);
+    const int asked = bottom - top + 1;
+    // The last line's own newline goes; a joined text that ends in a newline
+    // ends in an empty line, which is a row too.
+    if (!text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') >= asked) {
         text.pop_back();
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
     }
     std::replace(text.begin(), text.end(), '\r', ' ');
-    m_shownLineTexts.clear();
-    m_shownLineStarts.clear();
+    // At most the lines asked for: a file rewritten since the last update can
+    // give fewer or other lines, and the rows are what there is.
+    QStringList texts;
+    QVector<int> starts;
     QString shown;
-    for (std::size_t begin = 0;;) {
+    for (std::size_t begin = 0; texts.size() < asked;) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string::npos)
             end = text.size();
         const std::string line = text.substr(begin, end - begin);
-        m_shownLineStarts.push_back(shown.size());
-        m_shownLineTexts << decodeLine(line.data(), shownPart(line));
-        shown += m_shownLineTexts.back();
+        if (!texts.isEmpty())
+            shown += QLatin1Char('\n');
+        starts.push_back(shown.size());
+        texts << decodeLine(line.data(), shownPart(line));
+        shown += texts.back();
         if (end >= text.size())
             break;
-        shown += QLatin1Char('\n');
         begin = end + 1;
     }
     ShownRequest request{shown, top, askedTop, m_textArea->contentsRect().size()};
-    if (!(request == m_shownRequest)) { // laying out a long line again would block
+    // The same request gives the same rows, which stay as they are: laying
+    // out a long line again would block.
+    if (!(request == m_shownRequest)) {
+        QScrollBar* sideways = m_textArea->horizontalScrollBar();
+        const int sidewaysValue = sideways->value();
         m_showingLines = true;
         m_textArea->setPlainText(shown);
+        m_shownLineTexts = std::move(texts);
+        m_shownLineStarts = std::move(starts);
         m_shownLines = m_shownLineTexts.size();
         m_viewTop = top;
-        m_viewBottom = count > 0 ? bottom : -1;
-        m_askedRows = m_shownLines;
+        m_viewBottom = top + m_shownLines - 1;
+        m_askedRows = asked;
         fitShownRows(askedTop);
         m_showingLines = false;
         m_shownRequest = std::move(request);
+        keepSideways(sidewaysValue);
     }
-    m_showsEnd = count > 0 && m_viewBottom == count - 1;
+    m_knownCount = count;
+    m_showsEnd = m_viewBottom == count - 1;
     updateScrollBar();
     updateSelection();
+}
+
+// The sideways position that the text area gave up when its text or cursor
+// was set, within the width of the rows it now holds.
+void TextView::keepSideways(int value)
+{
+    m_textArea->document()->documentLayout()->documentSize(); // lays the rows out, which sets the bar's range
+    m_textArea->horizontalScrollBar()->setValue(value);
 }
 
 // Where the text area lays a shown row out, in document coordinates. A row is
@@ -404,9 +439,15 @@ void TextView::dropRowsBelow(int rows)
         m_viewBottom -= rows;
 }
 
+// The bar at its end asks for the end, as End does: the last line shows, also
+// where a wide line's scroll bar leaves room for fewer rows than a page, and
+// the view follows the text as it grows.
 void TextView::scrollBarMoved(int p_value)
 {
-    setView(p_value, -1);
+    if (p_value > 0 && p_value >= m_scrollBar->maximum())
+        setView(INT_MAX, -1);
+    else
+        setView(p_value, -1);
 }
 
 void TextView::scrollLine(int p_offSet)
@@ -444,10 +485,47 @@ void TextView::update()
         // A stream provider counts its lines as they come, before update():
         // the view follows when it showed the last line it was given, or when
         // the range it was asked for is shorter than a page.
+        keepSelectionInside();
         scrollToBottom();
+    } else if (count < m_knownCount) {
+        // The text was cut or replaced: the shown lines are no longer its
+        // lines. They are shown again from the same top, as far as there are.
+        keepSelectionInside();
+        setView(m_viewTop, -1);
     } else {
+        // Lines were only added, after the shown ones, which stay as they are.
+        m_knownCount = count;
         updateScrollBar();
     }
+}
+
+// The ends of the selection that lie past a text that became shorter come
+// back to its end; a selection wholly past it goes.
+void TextView::keepSelectionInside()
+{
+    const int count = getLineCount();
+    if (orderedEnd().first < count)
+        return;
+    if (orderedStart().first >= count) {
+        m_selectionStart = m_selectionEnd = Point(0, 0);
+        return;
+    }
+    const Point end = textEnd();
+    if (m_selectionStart.first >= count)
+        m_selectionStart = end;
+    else
+        m_selectionEnd = end;
+}
+
+// Past the last character of the text, the last line's newline included when it has one.
+TextView::Point TextView::textEnd() const
+{
+    const int count = getLineCount();
+    if (count == 0)
+        return Point(0, 0);
+    const std::string last = m_provider->getText(count - 1, count - 1);
+    const std::string shown = withoutLineEnd(last);
+    return Point(count - 1, decodeLine(shown.data(), shown.size()).size() + (shown.size() < last.size() ? 1 : 0));
 }
 
 bool TextView::hasSelection() const
@@ -495,7 +573,9 @@ void TextView::updateSelection()
         return;
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    m_textArea->setTextCursor(cursor);
+    const int sideways = m_textArea->horizontalScrollBar()->value();
+    m_textArea->setTextCursor(cursor); // which scrolls to the cursor
+    keepSideways(sideways);
 }
 
 // The shown row the text area draws at height y of its viewport: -1 above
@@ -518,33 +598,25 @@ int TextView::rowAt(int y) const
     return first;
 }
 
-// The column under x on a row: beyond its end, the row's length; otherwise the
-// last character whose left part still fits, tabs expanded to their stops.
+// The column under x of the viewport on a row, scrolled sideways as the text
+// area is: beyond its end, the row's length; otherwise the character whose
+// cell holds x. The text area's own layout tells, tabs and all: widths added
+// up a character at a time drift away from it along a long line.
 int TextView::columnAt(int row, int x) const
 {
     if (row < 0 || row >= m_shownLines)
         return 0;
-    const QString& text = m_shownLineTexts[row];
-    const QFontMetrics metrics(m_textArea->font());
-    const qreal tabStop = m_textArea->tabStopDistance();
-    const int target = x - c_textMargin;
-    qreal width = 0;
-    QVector<qreal> prefix{0};
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\t') && tabStop > 0)
-            width = (std::floor(width / tabStop) + 1) * tabStop;
-        else
-            width += metrics.horizontalAdvance(c);
-        prefix << width;
-    }
-    if (width < target)
-        return text.size();
-    int column = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (prefix[i] <= target)
-            column = i;
-    }
-    return column;
+    const int length = m_shownLineTexts[row].size();
+    const QTextBlock block = m_textArea->document()->findBlock(m_shownLineStarts[row]);
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return 0;
+    const QTextLine line = layout->lineAt(0);
+    const qreal layoutX = x + m_textArea->horizontalScrollBar()->value() - layout->position().x();
+    if (layoutX > line.naturalTextWidth())
+        return length;
+    const int column = line.xToCursor(layoutX, QTextLine::CursorOnCharacter) - (m_shownLineStarts[row] - block.position());
+    return std::max(0, std::min(column, length));
 }
 
 void TextView::mousePressEvent(QMouseEvent* p_mEv)
@@ -583,41 +655,43 @@ void TextView::mouseMoveEvent(QMouseEvent* p_mEv)
         return;
     }
     p_mEv->accept();
-    const int y = p_mEv->pos().y();
-    const int row = rowAt(y);
+    const QPoint pointer = p_mEv->pos();
+    const int row = rowAt(pointer.y());
     if (row < 0) {
         setView(std::max(0, m_viewTop - 1), -1);
-        m_selectionEnd = Point(m_viewTop, 0);
+        m_selectionEnd = Point(m_viewTop, columnAt(0, pointer.x()));
     } else if (row > m_shownLines - 1) {
         setView(m_viewTop + 1, -1);
-        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, lastRowLength());
+        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, columnAt(m_shownLines - 1, pointer.x()));
     } else {
-        m_selectionEnd = Point(m_viewTop + row, columnAt(row, p_mEv->pos().x()));
+        m_selectionEnd = Point(m_viewTop + row, columnAt(row, pointer.x()));
     }
     updateSelection();
     const int height = m_textArea->viewport()->height();
-    if (y < 0 || y > height) {
-        if (y > height || !m_autoScrollTimer->isActive())
+    if (pointer.y() < 0 || pointer.y() > height) {
+        if (pointer.y() > height || !m_autoScrollTimer->isActive())
             m_autoScrollTimer->start(100);
     } else {
         m_autoScrollTimer->stop();
     }
-    m_pointerY = y;
+    m_pointer = pointer;
 }
 
+// Past the top or the bottom edge, the selection ends on the edge row, at the
+// column under the pointer.
 void TextView::autoScrollTimerDone()
 {
     if (!m_selecting) {
         m_autoScrollTimer->stop();
         return;
     }
-    const int pointer = m_pointerY; // where the last move left the pointer
-    if (pointer < 0) {
+    const QPoint pointer = m_pointer; // where the last move left the pointer
+    if (pointer.y() < 0) {
         setView(std::max(0, m_viewTop - 1), -1);
-        m_selectionEnd = Point(m_viewTop, 0);
-    } else if (pointer > m_textArea->viewport()->height()) {
+        m_selectionEnd = Point(m_viewTop, columnAt(0, pointer.x()));
+    } else if (pointer.y() > m_textArea->viewport()->height()) {
         setView(m_viewTop + 1, -1);
-        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, lastRowLength());
+        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, columnAt(m_shownLines - 1, pointer.x()));
     }
     updateSelection();
 }
@@ -637,13 +711,8 @@ void TextView::mouseReleaseEvent(QMouseEvent* p_mEv)
     if (m_shownLines == 0 || m_viewTop < 0)
         return;
     m_selecting = false;
-    const int row = rowAt(p_mEv->pos().y());
-    if (row > m_shownLines - 1)
-        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, lastRowLength());
-    else if (row < 0)
-        m_selectionEnd = Point(m_viewTop, 0);
-    else
-        m_selectionEnd = Point(m_viewTop + row, columnAt(row, p_mEv->pos().x()));
+    const int row = std::max(0, std::min(rowAt(p_mEv->pos().y()), m_shownLines - 1));
+    m_selectionEnd = Point(m_viewTop + row, columnAt(row, p_mEv->pos().x()));
     updateSelection();
 }
 
@@ -729,14 +798,12 @@ bool TextView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress:
         return keyPressed(static_cast<QKeyEvent*>(event));
-    case QEvent::Wheel: {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        setView(std::max(0, m_viewTop - delta / 30), -1);
+    case QEvent::Wheel:
+        wheelTurned(static_cast<QWheelEvent*>(event));
         // Accepted, or Qt offers a notch of the window system to the text
         // area too, where this filter would scroll a second time.
         event->accept();
         return true;
-    }
     case QEvent::Resize:
         // Setting the lines shows or hides the horizontal scroll bar at once;
         // the rows are fitted to it then. Other resizes change the view size,
@@ -750,12 +817,40 @@ bool TextView::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+// Vertical turns add up, as fine wheels and touchpads send them in small
+// steps: each whole 30 scrolls a line (a usual notch of 120, 4 lines), and a
+// turn the other way starts anew. A sideways turn goes to the text area's
+// horizontal scroll bar, as the text area would send it.
+void TextView::wheelTurned(QWheelEvent* wheel)
+{
+    const QPoint delta = wheel->angleDelta();
+    if (std::abs(delta.x()) > std::abs(delta.y())) {
+        QWheelEvent sideways(wheel->position(), wheel->globalPosition(), QPoint(wheel->pixelDelta().x(), 0),
+                             QPoint(delta.x(), 0), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                             wheel->inverted(), wheel->source());
+        QCoreApplication::sendEvent(m_textArea->horizontalScrollBar(), &sideways);
+        return;
+    }
+    if (delta.y() == 0)
+        return;
+    if ((delta.y() > 0) != (m_wheelTurned > 0))
+        m_wheelTurned = 0;
+    m_wheelTurned += delta.y();
+    const int lines = m_wheelTurned / c_wheelPerLine;
+    m_wheelTurned -= lines * c_wheelPerLine;
+    if (lines != 0)
+        setView(std::max(0, m_viewTop - lines), -1);
+}
+
 QString TextView::lineText(int line) const
 {
     const std::string bytes = withoutLineEnd(m_provider->getText(line, line));
     return decodeLine(bytes.data(), bytes.size());
 }
 
+// The characters from the selection's start to its end: the lines between
+// whole, the first from the start column on, the last up to the end column.
+// An end past a line's last character takes the newline after it.
 void TextView::copyText()
 {
     if (!m_provider || getLineCount() == 0 || !hasSelection())
@@ -765,10 +860,7 @@ void TextView::copyText()
     // Fetched in blocks, so that a huge selection is refused before it is held.
     std::string bytes;
     for (int from = first.first; from <= last.first; from += c_linesPerBlock) {
-        const int to = std::min(last.first, from + c_linesPerBlock - 1);
-        bytes += m_provider->getText(from, to);
-        if (to < last.first && (bytes.empty() || bytes.back() != '\n'))
-            bytes += '\n';
+        bytes += blockText(from, std::min(last.first, from + c_linesPerBlock - 1));
         if (std::int64_t(bytes.size()) > c_maxCopyBytes) {
             MessageHandler::instance()->displayMessage(
                 zel::QUserMsg("The selection is larger than 64 MiB and cannot be copied.\n"
@@ -777,24 +869,28 @@ void TextView::copyText()
             return;
         }
     }
-    // Columns count characters: the lines are decoded before they are cut.
+    if (bytes.empty())
+        return;
+    // The selected lines, as many as there are. Columns count characters:
+    // the lines are decoded before they are cut.
+    const int selectedLines = last.first - first.first + 1;
     QStringList lines;
-    for (std::size_t begin = 0; begin < bytes.size();) {
+    bool lastEnded = false; // a newline follows the last of them
+    for (std::size_t begin = 0; lines.size() < selectedLines && begin <= bytes.size();) {
         std::size_t end = bytes.find('\n', begin);
-        if (end == std::string::npos)
+        lastEnded = end != std::string::npos;
+        if (!lastEnded)
             end = bytes.size();
         lines << decodeLine(bytes.data() + begin, end - begin);
         begin = end + 1;
     }
-    if (lines.isEmpty())
-        return;
-    const bool lastEnded = !bytes.empty() && bytes.back() == '\n';
-    QString& lastLine = lines.last();
-    const int lastLength = lastLine.size();
-    if (last.second < lastLength)
-        lastLine.truncate(last.second);
-    else if (last.second > lastLength && lastEnded)
-        lastLine += QLatin1Char('\n');
+    if (lines.size() == selectedLines) { // else the text became shorter: all there is
+        QString& lastLine = lines.last();
+        if (last.second < lastLine.size())
+            lastLine.truncate(last.second);
+        else if (last.second > lastLine.size() && lastEnded)
+            lastLine += QLatin1Char('\n');
+    }
     lines.first().remove(0, first.second);
     QString text = lines.join(QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\r')))
@@ -806,16 +902,22 @@ void TextView::copyText()
     clipboard->setText(text, QClipboard::Clipboard);
 }
 
+// The lines' text with a newline after each that has one in the whole text:
+// a provider that joins its lines gives none after the last of a block.
+std::string TextView::blockText(int first, int last) const
+{
+    std::string block = m_provider->getText(first, last);
+    if (last < getLineCount() - 1 && std::count(block.begin(), block.end(), '\n') <= last - first)
+        block += '\n';
+    return block;
+}
+
 void TextView::selectAll()
 {
-    const int count = getLineCount();
-    if (count == 0)
+    if (getLineCount() == 0)
         return;
-    const std::string last = m_provider->getText(count - 1, count - 1);
-    const std::string shown = withoutLineEnd(last);
-    const int length = decodeLine(shown.data(), shown.size()).size() + (shown.size() < last.size() ? 1 : 0);
     m_selectionStart = Point(0, 0);
-    m_selectionEnd = Point(count - 1, length);
+    m_selectionEnd = textEnd();
     updateSelection();
 }
 
@@ -851,10 +953,7 @@ bool TextView::saveTextTo(const QString& fileName)
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     const int count = getLineCount();
     for (int from = 0; written && from < count; from += c_linesPerBlock) {
-        const int to = std::min(count - 1, from + c_linesPerBlock - 1);
-        std::string block = m_provider->getText(from, to);
-        if (to < count - 1 && (block.empty() || block.back() != '\n'))
-            block += '\n'; // a provider that joins lines ends a block without a newline
+        const std::string block = blockText(from, std::min(count - 1, from + c_linesPerBlock - 1));
         written = file.write(block.data(), qint64(block.size())) == qint64(block.size());
     }
     written = written && file.flush();
@@ -927,5 +1026,21 @@ bool TextView::search(SearchDirection direction)
     m_selectionStart = Point(matchLine, column);
     m_selectionEnd = Point(matchLine, column + m_searchPattern.size());
     setView(matchLine, -1);
+    // Sideways as far as the match needs: its end, then its start, in sight.
+    QTextCursor edge = m_textArea->textCursor();
+    const int matchStart = edge.selectionStart();
+    edge.setPosition(edge.selectionEnd());
+    const QRect end = m_textArea->cursorRect(edge);
+    edge.setPosition(matchStart);
+    const QRect start = m_textArea->cursorRect(edge);
+    QScrollBar* sideways = m_textArea->horizontalScrollBar();
+    const int width = m_textArea->viewport()->width();
+    const int current = sideways->value();
+    int value = current;
+    if (end.right() >= width)
+        value = current + end.right() - width + 1;
+    if (start.left() + current < value) // a match wider than the viewport shows its start
+        value = std::max(0, start.left() + current - c_textMargin);
+    sideways->setValue(value);
     return true;
 }

@@ -1,0 +1,382 @@
+// The text viewer shows and copies the text as it is: a file rewritten under
+// it, rows dropped to fit, a text that gets its first lines or becomes
+// shorter, and the characters between a selection's ends.
+#define QTEST_QPA_MOUSE_HANDLING
+#include "TestMain.h"
+
+#include "../files/FileDialogTestSupport.h"
+#include "TestApplication.h"
+#include "TextViewFixture.h"
+
+#include <zel/FileTextProvider.h>
+#include <zel/StreamTextProvider.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <exception>
+
+namespace {
+
+using DialogStore = RecordingDialogStore<TestStore>;
+
+// A line of the provider as the viewer shows it.
+QString providerLine(const TextProvider& provider, int line)
+{
+    std::string text = provider.getText(line, line);
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+QByteArray repeatedLines(int count, const QByteArray& line)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += line + '\n';
+    return text;
+}
+
+} // namespace
+
+class tst_TextViewCopy : public QObject, public TextViewFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_store = new DialogStore; } // lives until the process ends
+    void init() { createView(); }
+    void cleanup() { m_view.reset(); }
+
+    // Another process rewrites the shown file before the viewer's next
+    // update: whatever the viewer then reads, every action goes on. A file
+    // that became shorter is indexed anew, and the update shows it; one that
+    // became longer reads as grown, and its rows are still what the text area holds.
+    void aFileRewrittenUnderTheViewer_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("longer lines") << repeatedLines(20, QByteArray(300, 'x')) << false;
+        QTest::newRow("shorter") << repeatedLines(10, "xy") << false;
+        QTest::newRow("one line without an end") << QByteArray(1000, 'x') << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("deleted") << QByteArray() << true;
+    }
+
+    void aFileRewrittenUnderTheViewer()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(bool, deleted);
+        const QString path = writeFile(repeatedLines(70, "line"));
+        auto* provider = new FileTextProvider(path.toStdString());
+        m_view->setTextProvider(provider);
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        if (deleted) {
+            QVERIFY(QFile::remove(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(rewrite), qint64(rewrite.size()));
+        }
+
+        try {
+            dragOverRows(1, 2);
+            QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+
+            m_store->dialog()->answer = m_dir.filePath(QStringLiteral("saved%1.txt").arg(++m_files));
+            auto* menu = m_view->findChild<QMenu*>(QStringLiteral("text view menu"));
+            popupAndChoose(menu, menu->actions().at(3));
+
+            m_view->findText();
+            auto* findBar = m_view->findChild<QWidget*>(QStringLiteral("Text View Search Widget"));
+            QLineEdit* findText = findBar->findChild<QComboBox*>()->lineEdit();
+            QTest::keyClicks(findText, QStringLiteral("x"));
+            QTest::keyClick(findText, Qt::Key_Return);
+            QTest::mouseClick(findBar->findChild<QToolButton*>(QStringLiteral("SearchBar:PrevB")), Qt::LeftButton);
+
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Home})
+                QTest::keyClick(textArea(), key);
+        } catch (const std::exception& error) {
+            QFAIL(qPrintable(QStringLiteral("an action threw %1").arg(QString::fromLocal8Bit(error.what()))));
+        }
+
+        m_view->update();
+        const bool reindexed = rewrite.size() < 70 * 5;
+        QCOMPARE(recordsMisfit(*provider, reindexed), QString());
+    }
+
+    // End twice on a last page whose wide line's scroll bar leaves room for
+    // one row less: the second End asks for what the first did, and the rows
+    // and what a drag over them copies stay those shown.
+    void endTwiceOnALastPageWithDroppedRows()
+    {
+        setViewFont(QStringLiteral("DejaVu Sans Mono"), 10);
+        m_view->resize(400, 295);
+        auto* provider =
+            new FileTextProvider(writeFile(repeatedLines(50, "a\nbbbbbbbbbbbb") + QByteArray(400, 'w') + '\n').toStdString());
+        m_view->setTextProvider(provider);
+        QTest::keyClick(textArea(), Qt::Key_End);
+        QVERIFY2(m_view->getViewTop() > m_view->getLineCount() - m_view->getViewSize(), "no row was dropped above");
+        QTest::keyClick(textArea(), Qt::Key_End);
+        QCOMPARE(m_view->getViewBottom(), 100);
+        QCOMPARE(recordsMisfit(*provider), QString());
+        const QStringList rows = shownText().split('\n');
+        QCOMPARE(dragOverRows(3, 5), QStringList(rows.mid(3, 3)).join('\n'));
+    }
+
+    // A stream whose text ends with a newline ends in an empty line, which is
+    // a row of its own, also when taller rows leave room for fewer.
+    void aStreamEndingInAnEmptyLine_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("tallEvery");
+        for (int height : {295, 480}) {
+            for (int tallEvery : {0, 3})
+                QTest::addRow("%dpx, tall rows every %d", height, tallEvery) << height << tallEvery;
+        }
+    }
+
+    void aStreamEndingInAnEmptyLine()
+    {
+        QFETCH(int, height);
+        QFETCH(int, tallEvery);
+        if (tallEvery > 0)
+            verifyFallbackFontPresent();
+        setViewFont(QStringLiteral("DejaVu Sans Mono"), 10);
+        m_view->resize(400, height);
+        auto* stream = new StreamTextProvider;
+        stream->addText(bytes(linesWithTallGlyphs(99, tallEvery)));
+        m_view->setTextProvider(stream);
+        QCOMPARE(m_view->getViewBottom(), 99);
+        QCOMPARE(recordsMisfit(*stream), QString());
+        for (int top : {100 - m_view->getViewSize(), std::min(79, 100 - m_view->getViewSize() - 3)}) {
+            m_view->setView(top, -1);
+            QCOMPARE(m_view->getViewTop(), top);
+            QCOMPARE(recordsMisfit(*stream), QString());
+            const QStringList rows = shownText().split('\n');
+            QCOMPARE(dragOverRows(0, rows.size() - 1), rows.join('\n'));
+        }
+    }
+
+    // A key or a view set on an empty text shows nothing; the lines that
+    // come are shown from the end, also in a view one line high.
+    void anEmptyTextShowsTheLinesItGets_data()
+    {
+        QTest::addColumn<bool>("stream");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<bool>("oneLineHigh");
+        QTest::newRow("stream, 14 lines, one line high") << true << numberedLines(14).chopped(1) << true;
+        QTest::newRow("stream, 14 lines") << true << numberedLines(14).chopped(1) << false;
+        QTest::newRow("file, one empty line") << false << QByteArray("\n") << false;
+        QTest::newRow("file, 14 lines, one line high") << false << numberedLines(14) << true;
+    }
+
+    void anEmptyTextShowsTheLinesItGets()
+    {
+        QFETCH(bool, stream);
+        QFETCH(QByteArray, lines);
+        QFETCH(bool, oneLineHigh);
+        if (oneLineHigh) // lines higher than the viewer's least height lets it be
+            setViewFont(QStringLiteral("DejaVu Sans Mono"), 28);
+        for (int height = m_view->height(); oneLineHigh && m_view->getViewSize() > 1 && height > 20; height -= 4)
+            m_view->resize(400, height);
+        QVERIFY(!oneLineHigh || m_view->getViewSize() == 1);
+        QString path;
+        TextProvider* provider = showText(stream, QByteArray(), &path);
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        m_view->setView(0, -1);
+        QCOMPARE(m_view->getViewBottom(), -1);
+        if (stream)
+            static_cast<StreamTextProvider*>(provider)->addText(bytes(lines));
+        else
+            appendFile(path, lines);
+        m_view->update();
+        QCOMPARE(m_view->getViewBottom(), m_view->getLineCount() - 1);
+        QCOMPARE(recordsMisfit(*provider), QString());
+    }
+
+    // Copy gives the characters from the selection's start to its end: a
+    // selection to column 0 of the next line takes the newline, and one in a
+    // line only the characters between.
+    void copyGivesTheCharactersBetweenTheEnds_data()
+    {
+        QTest::addColumn<bool>("stream");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QPoint>("from"); // (column, row)
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QString>("copied");
+        for (bool stream : {true, false}) {
+            const char* kind = stream ? "stream" : "file";
+            // A file's empty last line is ended too.
+            QTest::addRow("%s, to column 0 of the last, empty line", kind)
+                << stream << QByteArray(stream ? "a\nbc\n" : "a\nbc\n\n") << QPoint(0, 1) << QPoint(0, 2)
+                << QStringLiteral("bc\n");
+            QTest::addRow("%s, to column 0 of the next line", kind)
+                << stream << QByteArray("a\nbc\nd") << QPoint(0, 1) << QPoint(0, 2) << QStringLiteral("bc\n");
+            QTest::addRow("%s, inside a line", kind)
+                << stream << QByteArray("a\nbcde\nf\n") << QPoint(1, 1) << QPoint(3, 1) << QStringLiteral("cd");
+            QTest::addRow("%s, from inside a line to inside the next", kind)
+                << stream << QByteArray("abc\ndef") << QPoint(2, 0) << QPoint(1, 1) << QStringLiteral("c\nd");
+        }
+    }
+
+    void copyGivesTheCharactersBetweenTheEnds()
+    {
+        QFETCH(bool, stream);
+        QFETCH(QByteArray, content);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QString, copied);
+        showText(stream, content);
+        QWidget* viewport = textArea()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, pointAt(from.y(), from.x()));
+        QTest::mouseMove(viewport, pointAt(to.y(), to.x()));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointAt(to.y(), to.x()));
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+    }
+
+    // A text that became shorter while earlier lines were shown is shown
+    // again from the same top, as far as the new text allows; the selection
+    // stays where the text still reaches, and Copy gives what is shown.
+    void aShorterTextIsShownAgain_data()
+    {
+        QTest::addColumn<bool>("stream");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("lines"); // the new text's
+        for (bool stream : {true, false}) {
+            const char* kind = stream ? "stream" : "file";
+            QTest::addRow("%s of 50 lines, shown from the top", kind) << stream << 0 << 50;
+            QTest::addRow("%s of 50 lines, shown from line 70", kind) << stream << 70 << 50;
+            QTest::addRow("%s of no lines", kind) << stream << 20 << 0;
+        }
+    }
+
+    void aShorterTextIsShownAgain()
+    {
+        QFETCH(bool, stream);
+        QFETCH(int, top);
+        QFETCH(int, lines);
+        const auto text = [](const char* word, int count) {
+            QByteArray text;
+            for (int i = 0; i < count; ++i)
+                text += word + QByteArray::number(i) + '\n';
+            return text;
+        };
+        QString path;
+        TextProvider* provider = showText(stream, text("old ", 100), &path);
+        m_view->setView(top, -1);
+        QCOMPARE(m_view->getViewTop(), top);
+        QWidget* viewport = textArea()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, pointAt(3, 0));
+        QTest::mouseMove(viewport, pointAt(3, 5));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointAt(3, 5));
+        QCOMPARE(textArea()->textCursor().selectedText(), QStringLiteral("old %1").arg(top + 3).left(5));
+
+        if (stream) {
+            provider->reset();
+            static_cast<StreamTextProvider*>(provider)->addText(bytes(text("shorter ", lines)));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text("shorter ", lines));
+        }
+        m_view->update();
+        if (lines == 0) {
+            QCOMPARE(shownText(), QString());
+            QCOMPARE(m_view->getViewBottom(), -1);
+            QVERIFY(!m_view->hasSelection());
+            return;
+        }
+        const int count = m_view->getLineCount();
+        QCOMPARE(m_view->getViewTop(), std::min(top, count - m_view->getViewSize()));
+        QCOMPARE(recordsMisfit(*provider), QString());
+        if (top + 3 >= count) {
+            QVERIFY(!m_view->hasSelection());
+            return;
+        }
+        const QString selected = textArea()->textCursor().selectedText();
+        QCOMPARE(selected, QStringLiteral("shorter %1").arg(top + 3).left(5));
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), selected);
+    }
+
+    // While earlier lines are shown, a text that only grows keeps them as
+    // they are, not even laid out again; only the scroll bar takes the growth.
+    void growthWhileScrolledUpLaysNothingOut_data()
+    {
+        QTest::addColumn<bool>("stream");
+        QTest::newRow("stream") << true;
+        QTest::newRow("file") << false;
+    }
+
+    void growthWhileScrolledUpLaysNothingOut()
+    {
+        QFETCH(bool, stream);
+        QString path;
+        TextProvider* provider = showText(stream, numberedLines(100), &path);
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        const QString shown = shownText();
+        QSignalSpy laidOut(textArea()->document(), &QTextDocument::contentsChanged);
+        if (stream)
+            static_cast<StreamTextProvider*>(provider)->addText(bytes(numberedLines(10, 100)));
+        else
+            appendFile(path, numberedLines(10, 100));
+        m_view->update();
+        QCOMPARE(laidOut.count(), 0);
+        QCOMPARE(shownText(), shown);
+        QCOMPARE(m_view->getViewTop(), 0);
+        QCOMPARE(scrollBar()->maximum(), m_view->getLineCount() - m_view->getViewSize());
+    }
+
+private:
+    // What is wrong with what the viewer reports, if anything: the text area
+    // holds one row for each line from the view's top to its bottom, showing
+    // that line (unless the provider's index no longer fits its file), and
+    // its first and last rows lie inside the viewport.
+    QString recordsMisfit(const TextProvider& provider, bool compareLines = true) const
+    {
+        const int top = m_view->getViewTop();
+        const int bottom = m_view->getViewBottom();
+        if (top < 0 || bottom < 0) {
+            if (top != -1 || bottom != -1 || !shownText().isEmpty())
+                return QStringLiteral("lines %1 to %2 reported, \"%3\" shown").arg(top).arg(bottom).arg(shownText());
+            return QString();
+        }
+        const QStringList rows = shownText().split('\n');
+        if (rows.size() != bottom - top + 1)
+            return QStringLiteral("lines %1 to %2 reported, %3 rows shown").arg(top).arg(bottom).arg(rows.size());
+        for (int row = 0; compareLines && row < rows.size(); ++row) {
+            if (rows[row] != providerLine(provider, top + row))
+                return QStringLiteral("row %1 shows \"%2\", line %3 is \"%4\"")
+                    .arg(row)
+                    .arg(rows[row])
+                    .arg(top + row)
+                    .arg(providerLine(provider, top + row));
+        }
+        return misfitOfShownRows(rows.last());
+    }
+
+    // Drags from the start of the first row past the end of the last and
+    // copies; gives what was copied.
+    QString dragOverRows(int first, int last)
+    {
+        QWidget* viewport = textArea()->viewport();
+        const int pastTheEnd = viewport->width() - 2;
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(1, lineRect(first).center().y()));
+        QTest::mouseMove(viewport, QPoint(pastTheEnd, lineRect(last).center().y()));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(pastTheEnd, lineRect(last).center().y()));
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    }
+
+    DialogStore* m_store = nullptr;
+};
+
+ZEL_TEST_MAIN(tst_TextViewCopy)
+#include "tst_TextViewCopy.moc"
