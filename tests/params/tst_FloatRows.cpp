@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include <zel/EngineInterface.h>
+#include <zel/ComboBoxWgt.h>
 #include <zel/FloatListParamWgt.h>
 #include <zel/FloatParamPowWgt.h>
 #include <zel/FloatParamWgt.h>
@@ -11,9 +12,11 @@
 #include <zel/SingleLineExpressionEditor.h>
 #include <zel/ValexSelector.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -137,6 +140,8 @@ private slots:
     void clickOpensAndClickOutsideCompletesOnce();
     void tabIntoDisplayOpensEdit();
     void typedValueKeepsUnitsOfCombo();
+    void unitListTakesKeysAsAClick_data();
+    void unitListTakesKeysAsAClick();
     void getValueDuringEditClosesWithoutStrictChange();
     void expressionSurvivesEditWithoutSelector();
     void valexSelectorSwitchesToExpression();
@@ -396,6 +401,52 @@ void tst_FloatRows::typedValueKeepsUnitsOfCombo()
     QCOMPARE(w.row->display()->text(), QStringLiteral("7.5 [cm]"));
     QCOMPARE(strict->count(), 1);
     QCOMPARE(strict->at(0).at(1).toString(), QStringLiteral("7.5 [cm]"));
+}
+
+void tst_FloatRows::unitListTakesKeysAsAClick_data()
+{
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("click on the entry") << false;
+    QTest::newRow("Alt+Down, Down, Return") << true;
+}
+
+// The open unit list takes the keys any combo's list takes; Return chooses
+// as a click does. The keys go to the window, which hands them on as it
+// hands on a user's keys: to the open list, when it has the focus.
+void tst_FloatRows::unitListTakesKeysAsAClick()
+{
+    QFETCH(bool, byKeys);
+
+    RowWindow w;
+    QVERIFY(w.activate());
+    w.row->setValue("1.5 [m]");
+    QVERIFY(w.openByClick());
+    ComboBoxWgt* combo = stackOf(w.row)->unitsCombo();
+    QSignalSpy changes(stackOf(w.row), &FloatWgtStackBase::valueChange);
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+
+    QWindow* window = w.window.windowHandle();
+    QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(combo->view()->isVisible());
+    if (byKeys) {
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+    } else {
+        const QRect entry = combo->view()->visualRect(combo->model()->index(1, 0));
+        QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+    }
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->currentText(), QStringLiteral("cm"));
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(stackOf(w.row)); // choosing a unit does not end the edit
+    QTRY_VERIFY(combo->hasFocus());
+
+    std::unique_ptr<StrictSpy> strict(strictSpy(w.row));
+    QVERIFY(w.closeByClickOutside());
+    QCOMPARE(strict->count(), 1);
+    QCOMPARE(strict->at(0).at(1).toString(), QStringLiteral("1.5 [cm]"));
+    QCOMPARE(w.row->getValue(), QStringLiteral("1.5 [cm]"));
 }
 
 void tst_FloatRows::getValueDuringEditClosesWithoutStrictChange()
