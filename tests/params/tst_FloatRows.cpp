@@ -405,9 +405,13 @@ void tst_FloatRows::typedValueKeepsUnitsOfCombo()
 
 void tst_FloatRows::unitListTakesKeysAsAClick_data()
 {
-    QTest::addColumn<bool>("byKeys");
-    QTest::newRow("click on the entry") << false;
-    QTest::newRow("Alt+Down, Down, Return") << true;
+    QTest::addColumn<QList<int>>("keys"); // pressed in the open list; none: a click on "cm"
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("click on the entry") << QList<int>{} << "cm";
+    QTest::newRow("Alt+Down, Down, Return") << QList<int>{Qt::Key_Down, Qt::Key_Return} << "cm";
+    QTest::newRow("End, Up, Enter") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Enter} << "yd";
+    QTest::newRow("End, Home, Down, Return")
+        << QList<int>{Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Return} << "cm";
 }
 
 // The open unit list takes the keys any combo's list takes; Return chooses
@@ -415,7 +419,8 @@ void tst_FloatRows::unitListTakesKeysAsAClick_data()
 // hands on a user's keys: to the open list, when it has the focus.
 void tst_FloatRows::unitListTakesKeysAsAClick()
 {
-    QFETCH(bool, byKeys);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, chosen);
 
     RowWindow w;
     QVERIFY(w.activate());
@@ -429,15 +434,15 @@ void tst_FloatRows::unitListTakesKeysAsAClick()
     QWindow* window = w.window.windowHandle();
     QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
     QTRY_VERIFY(combo->view()->isVisible());
-    if (byKeys) {
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Return);
+    if (!keys.isEmpty()) {
+        for (int key : keys)
+            QTest::keyClick(window, Qt::Key(key));
     } else {
         const QRect entry = combo->view()->visualRect(combo->model()->index(1, 0));
         QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
     }
     QTRY_VERIFY(!combo->view()->isVisible());
-    QCOMPARE(combo->currentText(), QStringLiteral("cm"));
+    QCOMPARE(combo->currentText(), chosen);
     QCOMPARE(changes.count(), 1);
     QVERIFY(stackOf(w.row)); // choosing a unit does not end the edit
     QTRY_VERIFY(combo->hasFocus());
@@ -445,8 +450,8 @@ void tst_FloatRows::unitListTakesKeysAsAClick()
     std::unique_ptr<StrictSpy> strict(strictSpy(w.row));
     QVERIFY(w.closeByClickOutside());
     QCOMPARE(strict->count(), 1);
-    QCOMPARE(strict->at(0).at(1).toString(), QStringLiteral("1.5 [cm]"));
-    QCOMPARE(w.row->getValue(), QStringLiteral("1.5 [cm]"));
+    QCOMPARE(strict->at(0).at(1).toString(), "1.5 [" + chosen + ']');
+    QCOMPARE(w.row->getValue(), "1.5 [" + chosen + ']');
 }
 
 void tst_FloatRows::getValueDuringEditClosesWithoutStrictChange()
