@@ -305,8 +305,12 @@ void DemoMainWindow::editObject(const QString& path)
     QWidget* page = m_params->panel();
     if (!page)
         return;
-    for (QWidget* widget = page->nextInFocusChain(); page->isAncestorOf(widget); widget = widget->nextInFocusChain()) {
-        const bool row = !qobject_cast<QAbstractScrollArea*>(widget); // not the page's scrolling frame
+    // The rows follow the shown order in the window's focus chain, which need
+    // not put them right after the page itself.
+    QWidget* window = page->window();
+    for (QWidget* widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain()) {
+        // Not the page's scrolling frame.
+        const bool row = page->isAncestorOf(widget) && !qobject_cast<QAbstractScrollArea*>(widget);
         if (row && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) {
             widget->setFocus(Qt::TabFocusReason);
             return;

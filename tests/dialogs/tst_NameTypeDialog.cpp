@@ -1,5 +1,6 @@
 #include "ModalAnswerer.h"
 #include "RecordingWindowServices.h"
+#include "TabWalk.h"
 #include "TestMain.h"
 
 #include <zel/EngineInterface.h>
@@ -239,6 +240,22 @@ private slots:
         QVERIFY(!accepted);
         QVERIFY(result.first.isNull());
         QVERIFY(result.second.isNull());
+    }
+
+    // Tab follows the form: the name, the type, then the buttons.
+    void tabFollowsTheForm()
+    {
+        QStringList forward, back;
+        run({QStringLiteral("BOUNDARY"), QStringLiteral("CONTOUR")}, [&](QWidget* dialog) {
+            if (!QTest::qWaitForWindowActive(dialog))
+                return;
+            nameEdit(dialog)->setFocus();
+            forward = tabWalk(3);
+            back = tabWalk(3, true);
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QCOMPARE(forward, (QStringList{"type combo", "ok button", "cancel button"}));
+        QCOMPARE(back, (QStringList{"ok button", "type combo", "name edit"}));
     }
 
     void singleTypeHidesTheTypeRowButStillCounts()

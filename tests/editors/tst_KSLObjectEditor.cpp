@@ -2,13 +2,18 @@
 
 #include "EditorFixture.h"
 #include "EventSync.h"
+#include "TabWalk.h"
 
 #include "editors/ObjectKeys.h"
 
+#include <zel/ComboParamWgt.h>
 #include <zel/DialogWindow.h>
+#include <zel/FloatParamWgt.h>
 #include <zel/KSLBranchEditor.h>
 #include <zel/KSLObjectEditor.h>
+#include <zel/ListParamWgt.h>
 #include <zel/QStringUtils.h>
+#include <zel/SimpleLogicalParamWgt.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +52,30 @@ public:
                            true);
         addPanel(panel, QStringLiteral("Basic"), true);
         includeChildren(true);
+    }
+};
+
+// An editor whose page mixes the kinds of rows; its buttons, made by the base,
+// come before the rows that the subclass makes.
+class MixedRowsEditor : public KSLObjectEditor
+{
+public:
+    MixedRowsEditor()
+        : KSLObjectEditor(nullptr, "DOMAIN:D", QStringLiteral("/FLOW:F"), true, QString(), false, true)
+    {
+        auto* panel = new ParamPanel(nullptr, "panel", QString(), true);
+        panel->setHelpId(QStringLiteral("Domain Editor:Mixed"));
+        panel->addParamWgt(new StringParamWgt(panel, "Material"), true);
+        panel->addParamWgt(new FloatParamWgt(true, panel, "Thickness", QString(), true, false, false,
+                                             QStringLiteral("Length")),
+                           true);
+        auto* mode = new ComboParamWgt(false, panel, "Mode");
+        mode->setValueList({QStringLiteral("Fluid"), QStringLiteral("Solid")});
+        panel->addParamWgt(mode, true);
+        panel->addParamWgt(new SimpleLogicalParamWgt(panel, "Enabled"), true);
+        panel->addParamWgt(new ListParamWgt(panel, "Regions", QString(), ListParamWgt::NewButton), true);
+        panel->addParamWgt(new FloatParamWgt(false, panel, "Ratio", QString(), false), true);
+        addPanel(panel, QStringLiteral("Mixed"), true);
     }
 };
 
@@ -105,6 +134,7 @@ private slots:
     void captionNamesTheObject();
     void panelWithoutHelpIdIsReported();
     void dialogOkApplies();
+    void tabWalksTheRowsThenTheButtons();
     void branchEditorKeepsFullPathsAndDropsTheAction();
     void newBranchEditorFollowsTheEngineAfterItsFirstApply();
 
@@ -502,6 +532,31 @@ void tst_KSLObjectEditor::dialogOkApplies()
     QVERIFY(m_engine.sendAndWait(
         [&] { QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton); }));
     QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Material"), QStringLiteral("Mercury"));
+}
+
+// Tab visits each row's parts in the order shown, a number row's value, units
+// and value/expression selector included, then the buttons; Shift+Tab walks
+// the same way back.
+void tst_KSLObjectEditor::tabWalksTheRowsThenTheButtons()
+{
+    MixedRowsEditor editor;
+    editor.resize(500, 600);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QLineEdit* first = editor.findChild<StringParamWgt*>(QStringLiteral("Material"))->lineEdit();
+    first->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(first->hasFocus());
+
+    const QStringList forward = {"Thickness:FloatValueEditor", "Thickness:ComboBoxWgt", "Thickness:ValexSelector",
+                                 "Mode:ValidatedComboBoxWgt",  "Enabled:QCheckBox",     "Regions:ListWidget",
+                                 "Regions:QToolButton",        "Ratio:FloatValueEditor", "applyButton",
+                                 "resetButton",                "defaultsButton"};
+    QCOMPARE(tabWalk(forward.size()), forward);
+
+    QStringList back(forward.crbegin() + 1, forward.crend());
+    back << QStringLiteral("Material:QLineEdit");
+    QCOMPARE(tabWalk(back.size(), true), back);
 }
 
 void tst_KSLObjectEditor::branchEditorKeepsFullPathsAndDropsTheAction()

@@ -8,11 +8,13 @@
 
 #include <QAbstractScrollArea>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +99,8 @@ private slots:
     void providerWithoutMenus();
     void richTextArrivesAsPlainText();
     void cursorMoveRecoloursTheText();
+    void tabMovesTheFocusOn_data();
+    void tabMovesTheFocusOn();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -295,6 +299,43 @@ void tst_ExpressionEditors::cursorMoveRecoloursTheText()
     editor.setTextCursor(cursor);
     QCOMPARE(bracketRanges(0), 0);
     QCOMPARE(bracketRanges(1), 2);
+}
+
+// An expression holds no tabs: Tab and Shift+Tab leave the editor as they
+// leave any field of a form.
+void tst_ExpressionEditors::tabMovesTheFocusOn_data()
+{
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<bool>("backward");
+    QTest::newRow("single line, Tab") << false << false;
+    QTest::newRow("single line, Shift+Tab") << false << true;
+    QTest::newRow("multi line, Tab") << true << false;
+    QTest::newRow("multi line, Shift+Tab") << true << true;
+}
+
+void tst_ExpressionEditors::tabMovesTheFocusOn()
+{
+    QFETCH(bool, multiLine);
+    QFETCH(bool, backward);
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    layout->addWidget(before);
+    EditorUnderTest editor(multiLine);
+    layout->addWidget(editor.widget());
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    editor.setText(QStringLiteral("sin(a) + b"), 6, 0);
+    editor.widget()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(editor.widget()->hasFocus());
+
+    QTest::keyClick(editor.widget(), Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
+    QTRY_VERIFY((backward ? before : after)->hasFocus());
+    QCOMPARE(editor.text(), QStringLiteral("sin(a) + b"));
 }
 
 ZEL_TEST_MAIN(tst_ExpressionEditors)

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include <zel/EngineInterface.h>
+#include <zel/ComboBoxWgt.h>
 #include <zel/FloatListParamWgt.h>
 #include <zel/FloatParamPowWgt.h>
 #include <zel/FloatParamWgt.h>
@@ -11,9 +12,11 @@
 #include <zel/SingleLineExpressionEditor.h>
 #include <zel/ValexSelector.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -137,6 +140,8 @@ private slots:
     void clickOpensAndClickOutsideCompletesOnce();
     void tabIntoDisplayOpensEdit();
     void typedValueKeepsUnitsOfCombo();
+    void unitListTakesKeysAsAClick_data();
+    void unitListTakesKeysAsAClick();
     void getValueDuringEditClosesWithoutStrictChange();
     void expressionSurvivesEditWithoutSelector();
     void valexSelectorSwitchesToExpression();
@@ -396,6 +401,57 @@ void tst_FloatRows::typedValueKeepsUnitsOfCombo()
     QCOMPARE(w.row->display()->text(), QStringLiteral("7.5 [cm]"));
     QCOMPARE(strict->count(), 1);
     QCOMPARE(strict->at(0).at(1).toString(), QStringLiteral("7.5 [cm]"));
+}
+
+void tst_FloatRows::unitListTakesKeysAsAClick_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // pressed in the open list; none: a click on "cm"
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("click on the entry") << QList<int>{} << "cm";
+    QTest::newRow("Alt+Down, Down, Return") << QList<int>{Qt::Key_Down, Qt::Key_Return} << "cm";
+    QTest::newRow("End, Up, Enter") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Enter} << "yd";
+    QTest::newRow("End, Home, Down, Return")
+        << QList<int>{Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Return} << "cm";
+}
+
+// The open unit list takes the keys any combo's list takes; Return chooses
+// as a click does. The keys go to the window, which hands them on as it
+// hands on a user's keys: to the open list, when it has the focus.
+void tst_FloatRows::unitListTakesKeysAsAClick()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, chosen);
+
+    RowWindow w;
+    QVERIFY(w.activate());
+    w.row->setValue("1.5 [m]");
+    QVERIFY(w.openByClick());
+    ComboBoxWgt* combo = stackOf(w.row)->unitsCombo();
+    QSignalSpy changes(stackOf(w.row), &FloatWgtStackBase::valueChange);
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+
+    QWindow* window = w.window.windowHandle();
+    QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(combo->view()->isVisible());
+    if (!keys.isEmpty()) {
+        for (int key : keys)
+            QTest::keyClick(window, Qt::Key(key));
+    } else {
+        const QRect entry = combo->view()->visualRect(combo->model()->index(1, 0));
+        QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+    }
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->currentText(), chosen);
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(stackOf(w.row)); // choosing a unit does not end the edit
+    QTRY_VERIFY(combo->hasFocus());
+
+    std::unique_ptr<StrictSpy> strict(strictSpy(w.row));
+    QVERIFY(w.closeByClickOutside());
+    QCOMPARE(strict->count(), 1);
+    QCOMPARE(strict->at(0).at(1).toString(), "1.5 [" + chosen + ']');
+    QCOMPARE(w.row->getValue(), "1.5 [" + chosen + ']');
 }
 
 void tst_FloatRows::getValueDuringEditClosesWithoutStrictChange()

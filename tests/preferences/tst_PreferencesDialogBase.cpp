@@ -38,6 +38,7 @@
 #include "EngineInterfaceFixture.h"
 #include "ModalAnswerer.h"
 #include "ScopedLocale.h"
+#include "TabWalk.h"
 #include "UserInput.h"
 
 #include <memory>
@@ -186,6 +187,7 @@ private slots:
     void navigationAndHelp_data();
     void navigationAndHelp();
     void clickingTreeItemsShowsPages();
+    void tabWalksThePageThenTheButtons();
     void helpIdsArePaddedAndKeptPerIndex();
 
     void okStoresSavesAndCloses();
@@ -364,6 +366,24 @@ void tst_PreferencesDialogBase::clickingTreeItemsShowsPages()
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
         QCOMPARE(dialog.getOptionPanels()->currentIndex(), page);
     }
+}
+
+// The buttons are made before the pages: Tab still goes from the tree
+// through the page shown, a number row among them, to OK and Apply.
+void tst_PreferencesDialogBase::tabWalksThePageThenTheButtons()
+{
+    TestOptionsDialog dialog;
+    dialog.setCurrentPanel(QStringLiteral("Viewer Setup"));
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.getListView()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(dialog.getListView()->hasFocus());
+
+    QCOMPARE(tabWalk(5), (QStringList{"Picking Tolerance:FloatValueEditor", "Double Buffering:QCheckBox",
+                                      "Unlimited Zoom:QCheckBox", "okButton", "applyButton"}));
+    QCOMPARE(tabWalk(5, true), (QStringList{"okButton", "Unlimited Zoom:QCheckBox", "Double Buffering:QCheckBox",
+                                            "Picking Tolerance:FloatValueEditor", "optionTree"}));
 }
 
 void tst_PreferencesDialogBase::helpIdsArePaddedAndKeptPerIndex()

@@ -128,6 +128,7 @@ private slots:
     void movesKeepTheModelConsistent();
     void movesInPlaceAndAcrossParents();
     void findKeys();
+    void closingTheFindBarGivesTheKeysBackToTheTree();
     void searchStartsAtTheCurrentItem();
     void lazyAdderGetsPaths();
     void selectionReachesUpdateWidgetState();
@@ -443,6 +444,25 @@ void tst_KSLTreeAdaptor::findKeys()
     QTest::keyClick(a, Qt::Key_Slash);
     QVERIFY(bar->isVisible());
     QCOMPARE(a->currentItem(), QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:in"));
+}
+
+// Ctrl+F, a search, Escape: the arrow keys move through the tree again.
+void tst_KSLTreeAdaptor::closingTheFindBarGivesTheKeysBackToTheTree()
+{
+    RecordingWindowServices services;
+    Fixture f;
+    QVERIFY(f.show());
+    f.tree()->setFocus();
+    QTRY_VERIFY(f.tree()->hasFocus());
+    QTest::keyClick(f.tree(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(f.searchBar()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("BOUNDARY"));
+    QTRY_COMPARE(f.adaptor->currentItem(), QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:in"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!f.searchBar()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(f.adaptor->currentItem(), QStringLiteral("/CASE:c1/DOMAIN:d1/BOUNDARY:out"));
 }
 
 void tst_KSLTreeAdaptor::searchStartsAtTheCurrentItem()

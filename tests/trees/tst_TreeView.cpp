@@ -247,6 +247,8 @@ private slots:
     void keysRunTheirActions();
     void rightClickShowsTheSourcesMenu();
     void viewWithoutSourceShowsNoMenu();
+    void menuKeyOpensTheCurrentItemsMenu_data();
+    void menuKeyOpensTheCurrentItemsMenu();
     void renamesReachTheRenamer();
     void statusBarShowsTips();
     void selectionModes_data();
@@ -634,6 +636,68 @@ void tst_TreeView::rightClickShowsTheSourcesMenu()
     PopupChooser::choose({"Edit"});
     QTest::mouseClick(f.tree->viewport(), Qt::RightButton, Qt::NoModifier, f.centreOf("/CASE:c1/DOMAIN:d2"));
     QTRY_COMPARE(source.edit->runs.size(), std::size_t(1));
+}
+
+void tst_TreeView::menuKeyOpensTheCurrentItemsMenu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("deselected"); // the current item is not selected when the key comes
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << false;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Menu key on a current item not selected") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+}
+
+// The keyboard opens the menu a right click on the current item opens, at its
+// row, and the entry chosen acts on that item.
+void tst_TreeView::menuKeyOpensTheCurrentItemsMenu()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, deselected);
+
+    Fixture f;
+    EditSource source;
+    f.view->setTreeMenuSource(&source);
+    QVERIFY(f.show());
+    f.click("/CASE:c1");
+    QTest::keyClick(f.tree, Qt::Key_Down);
+    QCOMPARE(texts(f.view->getSelected()), QStringList{"/CASE:c1/DOMAIN:d1"});
+    if (deselected) {
+        f.click("/CASE:c1/DOMAIN:d1", Qt::ControlModifier);
+        QVERIFY(f.view->getSelected().empty());
+    }
+    const QRect row = f.tree->visualItemRect(f.item("/CASE:c1/DOMAIN:d1"));
+    const QRect rowOnScreen(f.tree->viewport()->mapToGlobal(row.topLeft()), row.size());
+
+    QPoint menuAt(-1, -1);
+    QObject polls; // its end stops the polling
+    std::function<void()> chooseEdit = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            QTimer::singleShot(10, &polls, chooseEdit);
+            return;
+        }
+        menuAt = menu->pos();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QLatin1String("Edit")) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->close();
+    };
+    QTimer::singleShot(0, &polls, chooseEdit);
+    QTest::keyClick(f.tree, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QTRY_COMPARE(source.edit->runs.size(), std::size_t(1));
+    QCOMPARE(texts(source.edit->runs.front()), QStringList{"/CASE:c1/DOMAIN:d1"});
+    QVERIFY2(rowOnScreen.top() <= menuAt.y() && menuAt.y() <= rowOnScreen.bottom() + 1,
+             qPrintable(QStringLiteral("menu at %1, row from %2 to %3")
+                            .arg(menuAt.y())
+                            .arg(rowOnScreen.top())
+                            .arg(rowOnScreen.bottom())));
+    QCOMPARE(texts(f.view->getSelected()), QStringList{"/CASE:c1/DOMAIN:d1"});
 }
 
 void tst_TreeView::viewWithoutSourceShowsNoMenu()

@@ -94,6 +94,7 @@ private:
     QString unitsSuffix(const QString& units) const;
     void readyValexSelector();
     void showDisplayEditor(bool showDisplay);
+    QWidget* lastEditPart();
     void finishEdit(bool announce);
     void showDisplay(const QString& text);
     void bindToHostParameter();

@@ -95,6 +95,8 @@ protected slots:
 
 protected:
     void doUpdateKSL() override;
+    // Tab walks the panels' rows in the order shown, then Apply, Reset, Defaults.
+    void showEvent(QShowEvent* event) override;
 
     // Re-roots the relative state on the object's path and sends it with the action.
     virtual void applyState(ParamCollection& state, QStringList& deleted);

@@ -181,7 +181,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // the Menu key and Shift+F10 open the item menu
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -194,6 +195,8 @@ private slots:
 
 private:
     friend class KSLTreeItem;
+
+    void openMenuForCurrentItem();
     friend class ::KSLTreeItemDelegate;
 
     // Used by the items.

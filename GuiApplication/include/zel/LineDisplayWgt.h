@@ -13,10 +13,16 @@ class ZELGUIAPPLICATION_EXPORT LineDisplayWgt : public QLineEdit
 public:
     LineDisplayWgt(QWidget* parent, const char* name);
 
+    // Whether the last focus came by Shift+Tab.
+    bool enteredBackward() const { return m_enteredBackward; }
+
 signals:
     void editDisplay(); // once per left click (on release) and per Tab or Backtab into it
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool m_enteredBackward = false;
 };

@@ -35,6 +35,8 @@ public:
     void forceResize();
 
 protected:
+    // Tab walks the rows in the order they are shown.
+    void showEvent(QShowEvent* event) override;
     void doAddParamWgt(ParamWgt* widget) override;
     void doInsertParamWgt(ParamWgt* widget, int index) override;
 

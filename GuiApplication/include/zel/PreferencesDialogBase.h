@@ -67,6 +67,8 @@ protected:
     virtual void doUseQXDefaults(); // after the host application's preset was set
 
     void keyPressEvent(QKeyEvent* event) override; // F1 shows the current page's help
+    // Tab walks the page tree, the current page's rows, then the buttons.
+    void showEvent(QShowEvent* event) override;
 
     // A name registered twice keeps its first index; the help id at the index is replaced.
     void addItemToOptionsMap(const QString& name, const QString& helpId, const int& index);

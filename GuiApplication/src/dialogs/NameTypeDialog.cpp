@@ -6,6 +6,8 @@
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 
+#include "widgets/TabChain.h"
+
 #include <QComboBox>
 #include <QCursor>
 #include <QGroupBox>
@@ -125,6 +127,9 @@ NameTypeDialog::NameTypeDialog(const zel::NameValidatorIF* validator, QWidget* p
     connect(m_typeCombo, &QComboBox::textActivated, this, &NameTypeDialog::typeChanged);
     connect(m_okButton, &QPushButton::clicked, this, &NameTypeDialog::tryAccept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The type combo joins the dialog after the buttons, so Tab would
+    // otherwise reach it last.
+    zel::TabChain::follow(this);
 }
 
 NameTypeDialog::~NameTypeDialog()

@@ -10,6 +10,8 @@
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
+#include "widgets/TabChain.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +100,14 @@ KSLObjectEditor::KSLObjectEditor(QWidget* parent, const char* name, QString pare
 }
 
 KSLObjectEditor::~KSLObjectEditor() = default;
+
+// The buttons are made before the subclass's panels, so the rows would
+// otherwise follow them in the focus chain.
+void KSLObjectEditor::showEvent(QShowEvent* event)
+{
+    KSLObjectWidget::showEvent(event);
+    zel::TabChain::follow(this);
+}
 
 // --- Identity ----------------------------------------------------------------
 

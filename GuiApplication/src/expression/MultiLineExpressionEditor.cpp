@@ -14,6 +14,8 @@ MultiLineExpressionEditor::MultiLineExpressionEditor(QWidget* parent, const char
 {
     setObjectName(QString::fromLatin1(name));
     setAcceptRichText(false);
+    // An expression holds no tabs; Tab and Shift+Tab move on, as in a form.
+    setTabChangesFocus(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_highlighter = new ExpressionSyntaxHighlighter(this);
     // The bracket pair at the cursor depends on where the cursor is.

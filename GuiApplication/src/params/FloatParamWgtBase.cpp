@@ -1,5 +1,7 @@
 #include <zel/FloatParamWgtBase.h>
 
+#include <zel/ComboBoxWgt.h>
+#include <zel/FloatValueEditorBase.h>
 #include <zel/FloatWgtStackBase.h>
 #include <zel/GuiUnitSystemHandler.h>
 #include <zel/IsUpdateUnitsToPreferred.h>
@@ -12,6 +14,8 @@
 #include <zel/StringConversions.h>
 #include <zel/ValexSelector.h>
 #include <zel/ValuesWithUnits.h>
+
+#include "widgets/TabChain.h"
 
 #include <QApplication>
 
@@ -322,6 +326,10 @@ void FloatParamWgtBase::editFloatValue()
     stack->initEdit(m_quantityType, m_units, m_unitsList, m_minValue, m_maxValue, m_popupParent, m_showUnits,
                     m_leaveEventSignificant, m_sliderEnabled, m_clipToRange, m_defaultBlank,
                     m_valexEnabled ? m_valexSelector : nullptr, m_fixedAsExpression);
+    // Made on first use, the parts would otherwise sit at the end of the
+    // window's focus chain: Tab from them would skip the rows below.
+    zel::TabChain::link({m_display, stack->getValueEditor(), stack->unitsCombo(), stack->expressionEditor(),
+                         m_valexEnabled ? m_valexSelector : nullptr});
     showDisplayEditor(false);
     stack->connectEditSignals();
 }
@@ -367,7 +375,12 @@ void FloatParamWgtBase::showDisplayEditor(bool showDisplay)
     if (m_paramSelector)
         m_paramSelector->hide();
     // The focus moves before the display goes, which would hand it on by Tab.
-    if (stack->expressionEditor()->isVisibleTo(stack))
+    // Shift+Tab into the row lands on its last part, so that it walks back
+    // through the parts as Tab walks forward.
+    QWidget* last = m_display->enteredBackward() ? lastEditPart() : nullptr;
+    if (last)
+        last->setFocus(Qt::BacktabFocusReason);
+    else if (stack->expressionEditor()->isVisibleTo(stack))
         stack->setFocusToExpression();
     else
         stack->setFocusToValue();
@@ -448,6 +461,19 @@ void FloatParamWgtBase::finishEdit(bool announce)
 }
 
 // --- Focus -------------------------------------------------------------------
+
+// The units combo or the value/expression selector when either follows the
+// editor; null when the editor itself is the last part.
+QWidget* FloatParamWgtBase::lastEditPart()
+{
+    if (m_valexEnabled && m_valexSelector && m_valexSelector->isVisibleTo(this))
+        return m_valexSelector;
+    FloatWgtStackBase* stack = getStack();
+    QWidget* units = stack->unitsCombo();
+    if (stack->getValueUnitWgt()->isVisibleTo(stack) && units->isVisibleTo(stack))
+        return units;
+    return nullptr;
+}
 
 void FloatParamWgtBase::setFocusToNext()
 {

@@ -1,6 +1,7 @@
 #include <zel/ParamPanel.h>
 
 #include "params/PanelScrollView.h"
+#include "widgets/TabChain.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -43,17 +44,31 @@ QVBoxLayout* ParamPanel::contentLayout() const
     return static_cast<QVBoxLayout*>(m_content->layout());
 }
 
+void ParamPanel::showEvent(QShowEvent* event)
+{
+    ParamWgtContainer::showEvent(event);
+    zel::TabChain::follow(this);
+}
+
+// A row added while the panel is shown joins the focus chain at its place
+// in the column, not at the end of the window's chain.
 void ParamPanel::doAddParamWgt(ParamWgt* widget)
 {
-    if (widget)
-        m_panelLayout->addWidget(widget, 0);
+    if (!widget)
+        return;
+    m_panelLayout->addWidget(widget, 0);
+    if (isVisible())
+        zel::TabChain::follow(this);
 }
 
 // A row moved here from elsewhere takes its place in the column.
 void ParamPanel::doInsertParamWgt(ParamWgt* widget, int index)
 {
-    if (widget)
-        m_panelLayout->insertWidget(index, widget, 0);
+    if (!widget)
+        return;
+    m_panelLayout->insertWidget(index, widget, 0);
+    if (isVisible())
+        zel::TabChain::follow(this);
 }
 
 void ParamPanel::addWidgetToLayout(QWidget* widget, int stretch)

@@ -3,6 +3,7 @@
 #include "preferences/OptionStyles.h"
 #include "preferences/PreferenceKeys.h"
 #include "preferences/RemoteHostUse.h"
+#include "widgets/TabChain.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/EngineInterface.h>
@@ -231,6 +232,14 @@ QString PreferencesDialogBase::getHelpId() const
 void PreferencesDialogBase::showHelp()
 {
     MainWindowServices::required().showHelp(getHelpId(), QString());
+}
+
+// The buttons are made before the pages, so the rows would otherwise follow
+// them in the focus chain.
+void PreferencesDialogBase::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    zel::TabChain::follow(this);
 }
 
 void PreferencesDialogBase::keyPressEvent(QKeyEvent* event)

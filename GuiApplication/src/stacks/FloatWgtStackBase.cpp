@@ -39,7 +39,6 @@ FloatWgtStackBase::FloatWgtStackBase(QWidget* parent, const char* name)
     m_valueUnitWgt = new QWidget(this);
     m_valueUnitWgt->setObjectName(QStringLiteral("Float ValUnit Wgt"));
     m_unitsCombo = new ComboBoxWgt(m_valueUnitWgt);
-    m_unitsCombo->view()->setFocusProxy(m_unitsCombo);
     m_valueUnitLayout = new QHBoxLayout(m_valueUnitWgt);
     m_valueUnitLayout->setContentsMargins(0, 0, 0, 0);
     m_valueUnitLayout->setSpacing(0);
@@ -114,6 +113,9 @@ void FloatWgtStackBase::initEdit(const QString& quantityType, const QString& uni
             m_valueUnitLayout->addWidget(m_unitsCombo);
             m_unitsCombo->show();
             m_editWidgets.insert(m_unitsCombo);
+            // The open list takes the focus, so that its keys reach it; the
+            // edit goes on meanwhile.
+            m_editWidgets.insert(m_unitsCombo->view());
             setTabOrder(editor, m_unitsCombo);
             if (nextWidget)
                 setTabOrder(m_unitsCombo, nextWidget);

@@ -6,6 +6,7 @@
 #include <zel/Pattern.h>
 #include <zel/QUserMsg.h>
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -64,6 +65,13 @@ bool KSLObjectTree::search(const Pattern& pattern, SearchType type, QTreeWidgetI
 
 void KSLObjectTree::keyPressEvent(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        openMenuForCurrentItem();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -85,6 +93,34 @@ void KSLObjectTree::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+// The window system's keyboard request (the Menu key under X11) comes
+// before the key itself, which then goes to the open menu.
+void KSLObjectTree::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        QTreeWidget::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    openMenuForCurrentItem();
+}
+
+// The menu a right click on the current item would open, at its row: the
+// item is selected as that click would select it.
+void KSLObjectTree::openMenuForCurrentItem()
+{
+    QTreeWidgetItem* item = currentItem();
+    QPoint at(0, 0);
+    if (item) {
+        if (!item->isSelected())
+            setCurrentItem(item, m_nameColumn, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollToItem(item);
+        const QRect row = visualItemRect(item);
+        at = QPoint(row.left(), row.center().y());
+    }
+    emit rightButtonClicked(item, viewport()->mapToGlobal(at), 0);
 }
 
 void KSLObjectTree::mousePressEvent(QMouseEvent* event)

@@ -145,6 +145,11 @@ void KSLTreeAdaptor::connectTree()
     connect(m_searchBar, QOverload<const zel::Pattern&>::of(&zel::SearchBar::search), this, &KSLTreeAdaptor::search);
     connect(m_searchBar, &zel::SearchBar::next, this, &KSLTreeAdaptor::next);
     connect(m_searchBar, &zel::SearchBar::prev, this, &KSLTreeAdaptor::prev);
+    // The keys go on to the view that was searched, not to this frame.
+    connect(m_searchBar, &zel::SearchBar::searchBarHidden, this, [this] {
+        if (m_tree && m_searchBar->isHidden()) // closed itself, not hidden with the window
+            m_tree->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 KSLTreeItem* KSLTreeAdaptor::findItem(const QString& path, bool report) const

@@ -18,6 +18,7 @@ void LineDisplayWgt::mouseReleaseEvent(QMouseEvent* event)
 
 void LineDisplayWgt::focusInEvent(QFocusEvent* event)
 {
+    m_enteredBackward = event->reason() == Qt::BacktabFocusReason;
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         emit editDisplay();
     QLineEdit::focusInEvent(event);

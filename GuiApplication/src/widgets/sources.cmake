@@ -24,6 +24,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/widgets/FixedWidthBox.cpp
   include/zel/LineEditWgt.h
   src/widgets/LineEditWgt.cpp
+  src/widgets/TabChain.h
+  src/widgets/TabChain.cpp
   src/widgets/WindowsVersion.h
   src/widgets/WindowsVersion.cpp
   include/zel/PanelComboBox.h
