@@ -450,7 +450,9 @@ void tst_RemoteEngineQueries::variableRanges()
 void tst_RemoteEngineQueries::busyEngineRefusesQuery()
 {
     ZEL_RUN_IN_CHILD();
-    Engine engine("on ksl >slow\n  wait 8000\nend\n");
+    // The slow command outlasts the test, so every query below meets a busy
+    // engine however long a loaded machine takes over them.
+    Engine engine(QStringLiteral("on ksl >slow\n  wait %1\nend\n").arg(ChildRun::defaultTimeoutMs()));
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
     f.engine->sendKSL(">slow\n");
@@ -460,8 +462,9 @@ void tst_RemoteEngineQueries::busyEngineRefusesQuery()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(f.engine->evaluateExpression("1+1"), QString());
-    // Gives up after its one-second wait, long before the engine is done (a loaded machine may add seconds).
-    QVERIFY2(clock.elapsed() >= 950 && clock.elapsed() < 7000, qPrintable(QString::number(clock.elapsed())));
+    // Gives up after its one-second wait, with the engine still busy.
+    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(f.engine->isProcessing());
     QVERIFY(answer.answered());
     QCOMPARE(answer.windowTitle(), QStringLiteral("Query Failed"));
     QCOMPARE(answer.text(), QStringLiteral("The query 'evaluate expression,1+1' could not be processed as the engine "

@@ -275,8 +275,11 @@ void tst_JavaHelpServer::lostConnectionStartsNewServer()
     ::kill(serverPids().first(), SIGKILL);
 
     CerrCapture capture;
-    // The first send after the loss may still be buffered; a later one fails.
-    for (int attempt = 0; attempt < 20 && client.isConnected(); ++attempt) {
+    // The first send after the loss may still be buffered; a later one fails
+    // once the killed server's socket has closed, however late a loaded machine does that.
+    QElapsedTimer clock;
+    clock.start();
+    while (client.isConnected() && clock.elapsed() < ChildRun::defaultTimeoutMs()) {
         client.showHelp(QStringLiteral("Lost"), QString(), JavaHelpServer::RegularHelp);
         QThread::msleep(20);
     }

@@ -6,8 +6,8 @@
 
 namespace {
 
-QProcessEnvironment childEnvironment(const QStringList& environment, const QStringList& unsetVariables,
-                                     ChildRun::Expectation expectation)
+QProcessEnvironment childEnvironment(const QString& program, const QStringList& environment,
+                                     const QStringList& unsetVariables, ChildRun::Expectation expectation)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (expectation == ChildRun::Dies) {
@@ -20,6 +20,14 @@ QProcessEnvironment childEnvironment(const QStringList& environment, const QStri
     for (const QString& assignment : environment) {
         const int equals = assignment.indexOf(QLatin1Char('='));
         env.insert(assignment.left(equals), assignment.mid(equals + 1));
+    }
+    const QString leakOptions = env.value(QStringLiteral("LSAN_OPTIONS"));
+    if (program != QCoreApplication::applicationFilePath() && !leakOptions.isEmpty()
+        && !leakOptions.contains(QLatin1String("fast_unwind_on_malloc"))) {
+        // A program without the test main (the demo, a fixture) leaves Qt's
+        // exit-time objects unreachable: the suppressions for them need full
+        // stacks, through Qt's frames.
+        env.insert(QStringLiteral("LSAN_OPTIONS"), leakOptions + QStringLiteral(":fast_unwind_on_malloc=0"));
     }
     return env;
 }
@@ -65,7 +73,7 @@ ChildRun ChildRun::runProgram(const QString& program, const QStringList& argumen
                               const QStringList& unsetVariables, Expectation expectation, int timeoutMs)
 {
     QProcess process;
-    process.setProcessEnvironment(childEnvironment(environment, unsetVariables, expectation));
+    process.setProcessEnvironment(childEnvironment(program, environment, unsetVariables, expectation));
     process.start(program, arguments);
 
     ChildRun result;

@@ -60,7 +60,8 @@ inline QStringList requestsBeforeSentinel(TracedEngine& engine, RemoteEngineInte
     QStringList requests;
     QElapsedTimer clock;
     clock.start();
-    while (!(requests = engine.requests().mid(from)).contains(sentinel) && clock.elapsed() < 5000)
+    // The trace may lag on a loaded machine: give up only near the test's own limit.
+    while (!(requests = engine.requests().mid(from)).contains(sentinel) && clock.elapsed() < ChildRun::defaultTimeoutMs())
         QTest::qWait(10); // reads the engine's trace
     requests.removeOne(sentinel);
     return requests;

@@ -1,5 +1,7 @@
 #include "EngineProcess.h"
 
+#include "ChildRun.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -16,7 +18,7 @@ bool EngineProcess::start(const QStringList& arguments)
     QElapsedTimer clock;
     clock.start();
     QByteArray output;
-    while (clock.elapsed() < 10000 && !output.contains('\n')) {
+    while (clock.elapsed() < ChildRun::defaultTimeoutMs() && !output.contains('\n')) {
         if (!m_process.waitForReadyRead(100) && m_process.state() == QProcess::NotRunning)
             break;
         output += m_process.readAllStandardOutput();
@@ -81,7 +83,9 @@ QStringList TracedEngine::requests()
 QStringList TracedEngine::requestsAfter(int from, int count)
 {
     QStringList all;
-    for (int i = 0; i < 100 && (all = requests()).size() < from + count; ++i)
+    QElapsedTimer clock;
+    clock.start();
+    while ((all = requests()).size() < from + count && clock.elapsed() < ChildRun::defaultTimeoutMs())
         QTest::qWait(20);
     return all.mid(from);
 }

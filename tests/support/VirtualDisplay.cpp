@@ -51,5 +51,12 @@ bool VirtualDisplay::start(int timeoutMs)
 
 QStringList VirtualDisplay::environment() const
 {
-    return {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + m_display};
+    // On a display Qt reaches the session bus, whose library keeps its last
+    // read until exit, deep in frames without frame pointers: the suppression
+    // for it needs full stacks, affordable in the few programs run here.
+    QString leakOptions = qEnvironmentVariable("LSAN_OPTIONS");
+    if (!leakOptions.isEmpty())
+        leakOptions += QLatin1Char(':');
+    return {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + m_display,
+            QStringLiteral("LSAN_OPTIONS=") + leakOptions + QStringLiteral("fast_unwind_on_malloc=0")};
 }

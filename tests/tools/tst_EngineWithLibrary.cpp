@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "ChildRun.h"
+
 // The engine executable driven by the library's own engine link.
 #include "EngineProcess.h"
 
@@ -107,7 +109,7 @@ QString tst_EngineWithLibrary::pollUntil(const QString& last)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000 && !m_callback.events.contains(last)) {
+    while (clock.elapsed() < ChildRun::defaultTimeoutMs() && !m_callback.events.contains(last)) {
         try {
             m_protocol->processActivity();
         } catch (const zel::Error& e) {

@@ -1,0 +1,172 @@
+#pragma once
+#include "DemoEngineWindow.h"
+
+#include "DemoConfigStore.h"
+#include "CommandEditorPage.h"
+#include "DemoMainWindow.h"
+#include "DemoPickHandler.h"
+#include "DemoToolRunner.h"
+#include "DemoWorkspaces.h"
+#include "EngineInterfaceFixture.h"
+#include "EngineProcess.h"
+#include "ModalAnswerer.h"
+#include "ObjectParamsView.h"
+
+#include <zel/KSLObjectEditor.h>
+#include "ObjectTreeView.h"
+#include "PopupChooser.h"
+
+#include <zel/ColourMapParamWgt.h>
+#include <zel/ComboParamWgt.h>
+#include <zel/ComboBoxWgt.h>
+#include <zel/FileParamWgt.h>
+#include <zel/FloatListEditor.h>
+#include <zel/FloatListParamWgt.h>
+#include <zel/FloatParamWgt.h>
+#include <zel/FloatValueEditor.h>
+#include <zel/FloatValueEditorBase.h>
+#include <zel/FloatWgtStackBase.h>
+#include <zel/LineDisplayWgt.h>
+#include <zel/QXParameterSelector.h>
+#include <zel/ValexSelector.h>
+#include <zel/GroupCheck.h>
+#include <zel/GroupRoller.h>
+#include <zel/KSLEditor.h>
+#include <zel/KSLTreeItem.h>
+#include <zel/ListParamWgt.h>
+#include <zel/ListWidget.h>
+#include <zel/ParamPanel.h>
+#include <zel/ParamWgtGroup.h>
+#include <zel/PickingComboParamWgt.h>
+#include <zel/Float3ParamWgt.h>
+#include <zel/AxisSelectorParamWgt.h>
+#include <zel/PositionedSlider.h>
+#include <zel/ProgressWgt.h>
+#include <zel/RadioButtonParamWgt.h>
+#include <zel/SearchBar.h>
+#include <zel/SimpleLogicalParamWgt.h>
+#include <zel/SpinBoxSlider.h>
+#include <zel/IntParamWgt.h>
+#include <zel/IntValueEditor.h>
+#include <zel/TextView.h>
+#include <zel/TwoListComboParamWgt.h>
+#include <zel/VariableParamWgt.h>
+#include <zel/VariableSelectionDialog.h>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAction>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QStatusBar>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <csignal>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// What the tests of the demo window share.
+
+inline QStringList childTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts << item->child(i)->text(0) + '|' + item->child(i)->text(1);
+    return texts;
+}
+
+// The demo's store and window with the engine API connected to a stand-in
+// engine that plays the demo's scenario, and the demo model loaded.
+struct DemoFixture : DemoEngineWindow
+{
+    // An external port above 0 runs the window in host mode; the engine gets any extra arguments.
+    explicit DemoFixture(int externalPort = 0, const QStringList& engineArguments = {})
+        : DemoEngineWindow(scenarioArguments() + engineArguments, externalPort)
+    {
+    }
+};
+
+// The entries of the next pop-up menu, read and closed as soon as it shows:
+// "text", with " [x]" or " [ ]" for a check mark and " (off)" when disabled.
+class PopupReader
+{
+public:
+    PopupReader()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            m_poll.stop();
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                QString entry = action->text();
+                if (action->isCheckable())
+                    entry += action->isChecked() ? " [x]" : " [ ]";
+                if (!action->isEnabled())
+                    entry += " (off)";
+                entries << entry;
+            }
+            menu->close();
+        });
+        m_poll.start(10);
+    }
+
+    QStringList entries;
+
+private:
+    QTimer m_poll;
+};
+
+// Right click on the object's row, the row shown first.
+inline void rightClick(ObjectTreeView* tree, const QString& path)
+{
+    QTreeWidgetItem* item = tree->itemForPath(path);
+    tree->view()->scrollToItem(item);
+    const QPoint centre = tree->view()->visualItemRect(item).center();
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(tree->view()->viewport(), Qt::RightButton, {}, centre);
+}
+
+inline QStringList selectedTexts(const TreeView* tree)
+{
+    QStringList texts;
+    for (const zel::KSLPath& path : tree->getSelected())
+        texts << QString::fromStdString(path.getFullPath());
+    return texts;
+}
+
+// Picks the entry with this text from the pop-up menu once it is open.
+inline void chooseFromMenu(const QString& text, int polls = 500)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) {
+        if (polls > 0)
+            QTimer::singleShot(10, [text, polls] { chooseFromMenu(text, polls - 1); });
+        return;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+            return;
+        }
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+}

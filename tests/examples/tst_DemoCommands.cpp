@@ -1,0 +1,385 @@
+#include "TestMain.h"
+#include "DemoWindowTestSupport.h"
+
+// The demo window's commands against the stand-in engine and help server: the
+// log pane, the command editor, the slow solve's progress, tools, files, F1 help.
+
+class tst_DemoCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void logPaneShowsTheFirstLineOfEachCommand();
+    void logPaneShowsACommandBeforeItsErrors();
+    void commandEditorReplacesTheObject();
+    void solveShowsProgress();
+    void toolOutputGoesToTheLogAndItsEndToTheStatusBar();
+    void viewerFollowsAGrowingFile();
+    void saveStateChecksTheNameBeforeSending();
+    void fileNameRowsAndSaveState();
+    void f1AsksForTheTopicUnderThePointer();
+};
+
+// The log pane lists each command by its first line, whoever sent it: the
+// model at start, a Delete in the tree, Apply in the editor.
+void tst_DemoCommands::logPaneShowsTheFirstLineOfEachCommand()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    const QString model = DemoEngineWindow::demoModel().trimmed();
+    QCOMPARE(f.window.logText(), QStringLiteral("Sent: %1 (%2 lines)\n")
+                                     .arg(model.section(QLatin1Char('\n'), 0, 0))
+                                     .arg(model.count(QLatin1Char('\n')) + 1));
+
+    QTreeWidgetItem* temperature = tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    tree->view()->scrollToItem(temperature);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, tree->view()->visualItemRect(temperature).center());
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
+    QTRY_VERIFY2(f.window.logText().endsWith(QStringLiteral("Sent: >delete /SCALAR VARIABLE:Temperature\n")),
+                 qPrintable(f.window.logText()));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto* units = f.window.objectParams()->panel()->findChild<ParamWgt*>(QStringLiteral("Units"))->findChild<QLineEdit*>();
+    QVERIFY(units);
+    QTest::mouseClick(units, Qt::LeftButton);
+    QTest::keyClick(units, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(units, QStringLiteral("bar"));
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/SCALAR VARIABLE:Pressure"), QStringLiteral("Units")),
+                 QStringLiteral("bar"));
+    const QStringList lines = f.window.logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.last().startsWith(QStringLiteral("Sent: SCALAR VARIABLE:Pressure (")), qPrintable(lines.last()));
+    QVERIFY(!f.window.logText().contains(QStringLiteral("Submit")));
+}
+
+// The engine reports a bad block's errors while the block is being sent: they
+// follow the block's own line, not the line of the command before it. The
+// error opens the log pane, and the update that follows the command leaves
+// it in the status bar.
+void tst_DemoCommands::logPaneShowsACommandBeforeItsErrors()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    QWidget* logDock = f.window.logPane()->parentWidget();
+    QVERIFY(f.window.showPage(DemoWorkspaces::c_commandEditor));
+    KSLEditor* editor = f.window.commandEditor()->editor();
+    auto* process = editor->findChild<QPushButton*>(QStringLiteral("Process"));
+    const int linesBefore = f.window.logText().count(QLatin1Char('\n'));
+
+    editor->setText(QStringLiteral("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n"));
+    QTest::mouseClick(process, Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/SCALAR VARIABLE:Pressure"), QStringLiteral("VarMax")),
+                 QStringLiteral("2e5"));
+    QTRY_VERIFY(f.engine->isIdle());
+    QTRY_VERIFY(process->isEnabled());
+    QVERIFY(!logDock->isVisible());
+
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    editor->setText(QStringLiteral("WIREFRAME:Mesh Lines\n  Line Width 2\nEND\n"));
+    QTest::mouseClick(process, Qt::LeftButton);
+    QTRY_VERIFY2(f.window.logText().contains(QStringLiteral("Error: ")), qPrintable(f.window.logText()));
+    QTRY_VERIFY(!updates.isEmpty());
+    QTRY_VERIFY(f.engine->isIdle());
+    QVERIFY2(logDock->isVisible(), "the log pane is hidden");
+    QCOMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("line 2: cannot read \"Line Width 2\""));
+    const QStringList lines = f.window.logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(linesBefore);
+    QCOMPARE(lines, (QStringList{QStringLiteral("Sent: SCALAR VARIABLE:Pressure (3 lines)"),
+                                 QStringLiteral("Sent: WIREFRAME:Mesh Lines (3 lines)"),
+                                 QStringLiteral("Error: line 2: cannot read \"Line Width 2\"")}));
+}
+
+// "Edit in Command Editor" shows the object's KSL, highlighted, in replace
+// mode; edited and processed, it replaces the engine's object and the tree follows.
+void tst_DemoCommands::commandEditorReplacesTheObject()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    const QString path = QStringLiteral("/WIREFRAME:Mesh Lines");
+    QTRY_VERIFY(tree->itemForPath(path));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QTreeWidgetItem* mesh = tree->itemForPath(path);
+    tree->view()->scrollToItem(mesh);
+    const QPoint at = tree->view()->viewport()->mapTo(&f.window, tree->view()->visualItemRect(mesh).center());
+    QTimer::singleShot(0, [] { chooseFromMenu(QStringLiteral("Edit in Command Editor")); });
+    QTest::mouseClick(f.window.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+
+    auto* pages = f.window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs"));
+    QTRY_COMPARE(pages->currentWidget(), f.window.commandEditor());
+    auto* edit = f.window.commandEditor()->findChild<QTextEdit*>(QStringLiteral("ksl editor line edit"));
+    QTRY_COMPARE(edit->toPlainText(),
+                 QStringLiteral("&replace WIREFRAME: Mesh Lines\n  Line Width = 1\n  Visibility = Off\nEND\n"));
+    bool headerCyan = false; // the header line is highlighted
+    for (const QTextLayout::FormatRange& range : edit->document()->firstBlock().layout()->formats())
+        headerCyan |= range.start == 0 && range.format.foreground().color() == QColor(Qt::darkCyan);
+    QVERIFY(headerCyan);
+
+    // Drop the line width, switch the lines on, process.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("On"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("&replace WIREFRAME: Mesh Lines\n  Visibility = On\nEND\n"));
+    QTest::mouseClick(f.window.commandEditor()->findChild<QPushButton*>(QStringLiteral("Process")), Qt::LeftButton);
+
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(path, QStringLiteral("Visibility")), QStringLiteral("On"));
+    QCOMPARE(f.engine->getObjectParamValueByPath(path, QStringLiteral("Line Width")), QString());
+    QTRY_COMPARE(tree->itemForPath(path)->checkState(0), Qt::Checked);
+    QCOMPARE(childTexts(tree->itemForPath(path)), QStringList{"Visibility|On"});
+    QCOMPARE(edit->toPlainText(), QStringLiteral("&replace WIREFRAME: Mesh Lines\n  Visibility = On\nEND\n"));
+}
+
+void tst_DemoCommands::solveShowsProgress()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    f.window.solve();
+    ProgressWgt* progress = f.window.progressWidget();
+    QVERIFY(progress);
+    const auto progressText = [progress] {
+        const QLabel* label = progress->findChild<QLabel*>();
+        return label ? label->text() : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(progressText(), QStringLiteral("Solving"), 5000);
+    QVERIFY(!progress->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 10000);
+    QVERIFY(progress->isHidden());
+    QCOMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
+    // The steps go to the log pane, shown from then on.
+    QVERIFY(f.window.logPane()->isVisible());
+    QVERIFY2(f.window.logText().contains(QStringLiteral("Solving (")), qPrintable(f.window.logText()));
+}
+
+// Tools > Run Tool: the log pane shows the child's output (standard error
+// too), each run after the last, and the status bar its exit status. By
+// default the child is the engine's usage.
+void tst_DemoCommands::toolOutputGoesToTheLogAndItsEndToTheStatusBar()
+{
+    ZEL_RUN_IN_CHILD();
+    qputenv("ZEL_POSTENGINE_EXE", QFile::encodeName(EngineProcess::executable()));
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    auto* run = f.window.findChild<QAction*>(QStringLiteral("runToolAction"));
+    QVERIFY(run);
+    QVERIFY(!f.window.logPane()->isVisible());
+    const auto runTool = [&](int status) {
+        run->trigger();
+        QVERIFY(f.window.logPane()->isVisible());
+        QVERIFY(f.window.getStatusBar()->currentMessage().startsWith(QStringLiteral("Tool running (process ")));
+        const QString ended = QStringLiteral("Tool ended with exit status %1").arg(status);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window.getStatusBar()->currentMessage(), ended, 20000);
+    };
+
+    runTool(0);
+    QVERIFY(f.window.logText().contains(QStringLiteral("--scenario <FILE>")));
+
+    f.window.toolRunner()->setCommand(
+        {"/bin/sh", "-c", "echo first; echo second >&2; printf 'caf\\303\\251'; exit 3"});
+    runTool(3);
+    QVERIFY(f.window.logText().endsWith(
+        QStringLiteral("\n$ /bin/sh -c echo first; echo second >&2; printf 'caf\\303\\251'; exit 3\n"
+                       "first\nsecond\ncaf\u00e9")));
+    // The pane follows the end of the log.
+    auto* shown = f.window.logPane()->findChild<QTextEdit*>(QStringLiteral("text area"));
+    QTRY_VERIFY2(shown->toPlainText().endsWith(QStringLiteral("\ncaf\u00e9")), qPrintable(shown->toPlainText()));
+    QCOMPARE(f.window.logPane()->getViewBottom(), f.window.logPane()->getLineCount() - 1);
+}
+
+// File > View File... (and --view-file): a window of its own shows the file
+// and follows it as it grows.
+void tst_DemoCommands::viewerFollowsAGrowingFile()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.window.findChild<QAction*>(QStringLiteral("viewFileAction")));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("solver.log")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("step 1\nstep 2\n");
+    file.flush();
+
+    TextView* viewer = f.window.viewFile(file.fileName());
+    QVERIFY(viewer->isWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    auto* shown = viewer->findChild<QTextEdit*>(QStringLiteral("text area"));
+    QTRY_VERIFY(shown->toPlainText().startsWith(QStringLiteral("step 1\nstep 2")));
+    file.write("step 3\n");
+    file.flush();
+    QTRY_VERIFY(shown->toPlainText().contains(QStringLiteral("step 2\nstep 3")));
+    QPointer<TextView> closed(viewer);
+    viewer->close();
+    QTRY_VERIFY(closed.isNull()); // the window goes when it is closed
+    QVERIFY(!f.window.logPane()->isVisible()); // the log pane stays hidden
+}
+
+// File > Save State...: the name passes the writability check before the
+// engine is asked to save; a refused or cancelled name sends nothing.
+void tst_DemoCommands::saveStateChecksTheNameBeforeSending()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QFile old(dir.filePath("old.kst"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    const QString record = dir.filePath("actions");
+    DemoFixture f(0, {"--record", record});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_VERIFY(f.engine->isIdle());
+    const auto savedStates = [&record] {
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(file.readAll()).split('\n').filter(QStringLiteral("savestate"));
+    };
+    QStringList expectedStates;
+
+    struct Case
+    {
+        const char* name;
+        QString answer; // the button clicked in the box; empty: no box expected
+        QString title;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"new.kst", QString(), QString(), true},
+        {"old.kst", "Cancel", "Warning", false},
+        {"old.kst", "Overwrite", "Warning", true},
+        {"missing/new.kst", "OK", "Error", false},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy commands(f.engine, &RemoteEngineInterface::kslSent);
+        QString title;
+        ModalAnswerer answerer(
+            QString(),
+            [&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                QVERIFY(box);
+                title = box->windowTitle();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == c.answer)
+                        button->click();
+            },
+            c.answer.isEmpty() ? 200 : 5000);
+        const QString path = dir.filePath(c.name);
+        QCOMPARE(f.window.saveStateTo(path), c.sent);
+        QCOMPARE(answerer.answered(), !c.answer.isEmpty());
+        QCOMPARE(title, c.title);
+        QCOMPARE(commands.count(), c.sent ? 1 : 0);
+        QTRY_VERIFY(f.engine->isIdle());
+        if (c.sent)
+            expectedStates << "ACTION >savestate filename = " + path + ", objects =";
+        QTRY_COMPARE(savedStates(), expectedStates);
+    }
+}
+
+// The hard-copy object's rows name files through the demo's file dialog; File >
+// Save State... asks for a state file and the objects it holds, tells the
+// engine, and keeps the dialog's history in the configuration directory.
+void tst_DemoCommands::fileNameRowsAndSaveState()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    DemoFixture f(0, {"--trace"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/HARDCOPY")));
+    ParamPanel* panel = f.window.objectParams()->panel();
+    auto* picture = panel->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename"));
+    auto* directory = panel->findChild<FileParamWgt*>(QStringLiteral("Working Directory"));
+    QVERIFY(picture && directory);
+    QCOMPARE(picture->getFileType(), QStringLiteral("Print File"));
+    QCOMPARE(picture->getValue(), QStringLiteral("contour.png"));
+    QCOMPARE(directory->getFileType(), QStringLiteral("Local Directory"));
+    QCOMPARE(directory->getValue(), QStringLiteral("/tmp"));
+
+    QStringList offered;
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("stateObjects"));
+        for (int row = 0; row < table->rowCount(); ++row)
+            offered << table->item(row, 0)->text();
+        dialog->findChild<QCheckBox*>(QStringLiteral("saveAllObjects"))->setChecked(false);
+        table->selectRow(0);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker silent(field); // the dialog would select what the typing names
+        field->setText(config.path() + "/run");
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QAction* saveState = f.window.findChild<QAction*>(QStringLiteral("saveStateAction"));
+    QVERIFY(saveState);
+    saveState->trigger();
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.windowTitle(), QStringLiteral("Save State"));
+    QCOMPARE(offered, (QStringList{"/CONTOUR:Pressure Contour", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines",
+                                 "/EXPRESSIONS"}));
+    const QString action = ">savestate filename = " + config.path() + "/run.vow, objects = /CONTOUR:Pressure Contour";
+    QString trace; // the engine's record of what it received
+    QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError())).contains(action), qPrintable(trace));
+
+    QSettings saved(ConfigStoreBase::baseInstance()->getConfigDirectory() + "/file-dialog.ini", QSettings::IniFormat);
+    QCOMPARE(saved.value("FileSelectionDialogBase/m_dirHistory").toStringList(), QStringList{config.path()});
+}
+
+void tst_DemoCommands::f1AsksForTheTopicUnderThePointer()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("help.log"));
+    qputenv("TARVO5JAVA", ZEL_HELPSERVER_EXE);
+    qputenv("ZEL_HELPSERVER_LOG", QFile::encodeName(log));
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QApplication::setActiveWindow(&f.window);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    const auto helpLines = [&log] {
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split('\n').filter(QRegularExpression("^TARVOPRE:"));
+    };
+
+    ObjectTreeView* tree = f.window.objectTree();
+    QCursor::setPos(tree->view()->viewport()->mapToGlobal(tree->view()->viewport()->rect().center()));
+    QTest::keyClick(&f.window, Qt::Key_F1);
+    QTRY_COMPARE(helpLines(), QStringList{"TARVOPRE:Object Tree"});
+
+    QCursor::setPos(f.window.statusBar()->mapToGlobal(QPoint(2, 2)));
+    QTest::keyClick(&f.window, Qt::Key_F1);
+    QTRY_COMPARE(helpLines(), (QStringList{"TARVOPRE:Object Tree", "TARVOPRE:Demo Main Window"}));
+
+    // The help server outlives the application by design; the test's own must not.
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch pid = QRegularExpression("^PID (\\d+)$", QRegularExpression::MultilineOption)
+                                            .match(QString::fromUtf8(file.readAll()));
+    QVERIFY(pid.hasMatch());
+    ::kill(static_cast<pid_t>(pid.captured(1).toInt()), SIGTERM);
+}
+
+ZEL_TEST_MAIN(tst_DemoCommands)
+#include "tst_DemoCommands.moc"

@@ -1,0 +1,288 @@
+#include "TestMain.h"
+#include "DemoWindowTestSupport.h"
+
+// The demo's object editor against the stand-in engine: its rows show the
+// engine's values, edit them and send them on Apply.
+
+class tst_DemoEditorRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void selectedObjectShowsItsPanel();
+    void clickEditApplyShowsInTheTree();
+    void rowKindsAndSwitchableGroup();
+    void numberRowsEditTheVector();
+    void lineWidthIsASpinBoxWithPopUpSlider();
+    void hostModeRowBindsToHostParameter();
+    void floatRowsShowPreferredUnitsWhenTheModelAsks();
+    void comboRowsWriteTheChosenValue();
+};
+
+void tst_DemoEditorRows::selectedObjectShowsItsPanel()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+
+    QTreeWidgetItem* pressure = tree->itemForPath("/SCALAR VARIABLE:Pressure");
+    tree->view()->setCurrentItem(pressure->child(1)); // a parameter item selects its object
+    QVERIFY(params->panel());
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+    const QString variableLines =
+        QStringLiteral("User Level = 1\nVarMax = %1 [Pa]\nVarMin = 0 [Pa]\nVariable Description = Static pressure\n"
+                       "Variable Group = Flow\n");
+    QCOMPARE(params->stateText(), "Units = Pa\n" + variableLines.arg(101325));
+
+    // An edit in a row shows at once in the lines the panel would send.
+    auto* row = params->panel()->findChild<QLineEdit*>();
+    QVERIFY(row);
+    row->setFocus();
+    QTest::keyClicks(row, "0");
+    QCOMPARE(params->stateText(), "Units = Pa0\n" + variableLines.arg(101325));
+
+    // A refresh keeps the selection and shows the engine's new values.
+    f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
+    QTRY_COMPARE(params->stateText(), "Units = Pa\n" + variableLines.arg("2e5"));
+}
+
+// The user's road through the demo: click an object in the tree, edit a row
+// of its editor, click Apply; the engine takes the value and the tree shows it.
+void tst_DemoEditorRows::clickEditApplyShowsInTheTree()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+
+    QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
+    tree->view()->scrollToItem(temperature);
+    const QRect label = tree->view()->visualItemRect(temperature); // may reach beyond the viewport
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, QPoint(label.left() + 10, label.center().y()));
+    QTRY_VERIFY(params->editor() && params->editor()->getPath() == "/SCALAR VARIABLE:Temperature");
+    auto* units = params->panel()->findChild<ParamWgt*>(QStringLiteral("Units"))->findChild<QLineEdit*>();
+    QVERIFY(units);
+    QCOMPARE(units->text(), QStringLiteral("K"));
+    QTest::mouseClick(units, Qt::LeftButton);
+    QTest::keyClick(units, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(units, QStringLiteral("degC"));
+    QCOMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0)->text(1), QStringLiteral("K"));
+
+    auto* apply = params->editor()->findChild<QPushButton*>(QStringLiteral("applyButton"));
+    QVERIFY(apply);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0)->text(1), QStringLiteral("degC"));
+    QCOMPARE(f.engine->getObjectParamValueByPath("/SCALAR VARIABLE:Temperature", "Units"), QStringLiteral("degC"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Temperature")); // still open
+    QCOMPARE(units->text(), QStringLiteral("degC"));
+}
+
+// The contour's parameters as logical, radio and text rows, some in a group
+// that the user switches off and on with its check box.
+void tst_DemoEditorRows::rowKindsAndSwitchableGroup()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
+    ObjectParamsView* params = f.window.objectParams();
+    const QString groupLines = QStringLiteral("Clip Above = Off\nClip Below = On\nMax = 101325\nMin = 0\n");
+    const QString objectRows =
+        QStringLiteral("Domain = All Domains\nLocations = /VECTOR VARIABLE:Velocity\nOverlay Variables = Temperature\n");
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Linear\n" + objectRows + groupLines
+                                      + "User Range = On\nVariable = Pressure\nVisibility = On\n");
+
+    ParamPanel* panel = params->panel();
+    auto* visible = panel->findChild<SimpleLogicalParamWgt*>(QStringLiteral("Visibility"));
+    auto* colours = panel->findChild<RadioButtonParamWgt*>(QStringLiteral("Colour Scale"));
+    auto* group = panel->findChild<ParamWgtGroup*>(QStringLiteral("User Range"));
+    QVERIFY(visible && colours && group);
+    QVERIFY(visible->isChecked());
+    QVERIFY(group->findChild<GroupRoller*>()->isVisible());
+    auto* clipBelow = group->findChild<SimpleLogicalParamWgt*>(QStringLiteral("Clip Below"));
+    auto* clipAbove = group->findChild<SimpleLogicalParamWgt*>(QStringLiteral("Clip Above"));
+    QVERIFY(clipBelow && clipAbove);
+    QCOMPARE(clipBelow->y(), clipAbove->y()); // side by side
+    QVERIFY(clipBelow->x() < clipAbove->x());
+
+    QTest::mouseClick(colours->button(1), Qt::LeftButton);
+    QVERIFY(params->stateText().startsWith("Colour Map = Rainbow\nColour Scale = Logarithmic\n"));
+
+    GroupCheck* check = group->findChild<GroupCheck*>();
+    QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Logarithmic\n" + objectRows
+                                      + "User Range = Off\nVariable = Pressure\nVisibility = On\n");
+    QVERIFY(!clipBelow->isEnabled());
+    QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
+    QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Logarithmic\n" + objectRows + groupLines
+                                      + "User Range = On\nVariable = Pressure\nVisibility = On\n");
+}
+
+// The vector's bounds and profile in float rows with the vector's units: at
+// rest a line with the value and its units, a click opens the editor with its
+// units combo and value/expression selector, a click elsewhere takes the value.
+// Its length is an integer row from the widget factory.
+void tst_DemoEditorRows::numberRowsEditTheVector()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_VERIFY(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
+    tree->view()->setCurrentItem(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
+    const QString lines = QStringLiteral(
+        "Length = 3\nProfile = 1 [m s^-1], 1 [m s^-1], 1 [m s^-1], 0.5 [m s^-1], 0.5 [m s^-1], 0 [m s^-1]\n"
+        "Units = m s^-1\nUser Level = 1\nVarMax = %1 [m s^-1]\nVarMin = 0 [m s^-1]\n"
+        "Variable Description = Flow velocity\nVariable Group = Flow\n");
+    QCOMPARE(params->stateText(), lines.arg(30));
+
+    ParamPanel* panel = params->panel();
+    auto* profile = panel->findChild<FloatListParamWgt*>(QStringLiteral("Profile"));
+    QVERIFY(profile);
+    QCOMPARE(profile->display()->text(), QStringLiteral("3*1, 2*0.5, 0 [m s^-1]"));
+    QVERIFY(panel->findChildren<FloatWgtStackBase*>().isEmpty()); // no editor at rest
+
+    auto* varMax = panel->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    QCOMPARE(varMax->display()->text(), QStringLiteral("30 [m s^-1]"));
+    QTRY_VERIFY(varMax->display()->isVisible());
+    QTest::mouseClick(varMax->display(), Qt::LeftButton);
+    FloatWgtStackBase* stack = nullptr;
+    QTRY_VERIFY((stack = varMax->findChild<FloatWgtStackBase*>()) && stack->getValueEditor()->hasFocus());
+    QCOMPARE(stack->unitsCombo()->currentText(), QStringLiteral("m s^-1"));
+    QVERIFY(varMax->valexSelector() && varMax->valexSelector()->isVisible());
+    FloatValueEditorBase* editor = stack->getValueEditor();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("40"));
+    QTest::mouseClick(profile->display(), Qt::LeftButton); // elsewhere: the edit ends, the profile's begins
+    QTRY_VERIFY(!varMax->findChild<FloatWgtStackBase*>());
+    QCOMPARE(varMax->display()->text(), QStringLiteral("40 [m s^-1]"));
+    QTRY_VERIFY(profile->findChild<FloatWgtStackBase*>());
+    QVERIFY(params->stateText().contains(QStringLiteral("VarMax = 40 [m s^-1]\n")));
+
+    auto* lengthRow = panel->findChild<IntParamWgt*>(QStringLiteral("Length"));
+    QVERIFY(lengthRow);
+    IntValueEditor* length = lengthRow->valueEditor();
+    QCOMPARE(length->getMinValue(), 1);
+    QCOMPARE(length->getMaxValue(), 10);
+    length->setFocus();
+    QTRY_VERIFY(length->hasFocus());
+    QTRY_VERIFY(!profile->findChild<FloatWgtStackBase*>());
+    QTRY_VERIFY(lengthRow->findChild<PositionedSlider*>()->isVisible());
+    QTest::keyClick(length, Qt::Key_Up);
+    QVERIFY(params->stateText().startsWith(QStringLiteral("Length = 4\n")));
+}
+
+// A wireframe's line width is a spin box with a pop-up slider.
+void tst_DemoEditorRows::lineWidthIsASpinBoxWithPopUpSlider()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/WIREFRAME:Mesh Lines")));
+    auto* lineWidth = f.window.objectParams()->panel()->findChild<SpinBoxSlider*>();
+    QVERIFY(lineWidth);
+    QCOMPARE(lineWidth->value(), 1);
+    QCOMPARE(lineWidth->maximum(), 10);
+}
+
+// In host mode a float row offers the host-parameter selector; binding the
+// pressure's maximum makes the input parameter, which the tree then shows.
+void tst_DemoEditorRows::hostModeRowBindsToHostParameter()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f(4321);
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    QXParameterSelector* selector = varMax->parameterSelector();
+    QVERIFY(selector);
+    QTRY_VERIFY(selector->isVisible());
+
+    QString proposed;
+    ModalAnswerer answer(QStringLiteral("NameTypeDialog"), [&proposed](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+        proposed = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Peak"));
+        ModalAnswerer::clickButton(QStringLiteral("ok button"))(dialog);
+    });
+    QTest::mouseClick(selector, Qt::LeftButton, Qt::NoModifier, selector->rect().center());
+    QVERIFY(answer.answered());
+    QCOMPARE(proposed, QStringLiteral("Pressure VarMax"));
+    QCOMPARE(varMax->display()->text(), QStringLiteral("Peak = 101325 [Pa]"));
+    QTRY_VERIFY(f.window.objectTree()->itemForPath(QStringLiteral("/PARAMETERIZATION")));
+    QVERIFY(f.window.objectTree()->itemForPath(QStringLiteral("/PARAMETERIZATION/INPUT FIELD:Peak")));
+    QVERIFY(f.window.objectParams()->stateText().contains(QStringLiteral("VarMax = Peak\n")));
+}
+
+// Once the unit system asks for preferred units, a float row shows its value
+// converted while the value it reports stays the engine's.
+void tst_DemoEditorRows::floatRowsShowPreferredUnitsWhenTheModelAsks()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    auto varMax = [&] { return f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax")); };
+    QVERIFY(varMax());
+    QCOMPARE(varMax()->display()->text(), QStringLiteral("101325 [Pa]"));
+
+    f.engine->sendKSL(QStringLiteral("UNIT SYSTEM:\n  Update Units to Preferred = On\nEND\n"
+                                     "SCALAR VARIABLE:Pressure\n  VarMax = 1.5 [bar]\nEND\n"));
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/UNIT SYSTEM"),
+                                                     QStringLiteral("Update Units to Preferred")),
+                 QStringLiteral("On"));
+    // The editor shown again reads its values again.
+    ObjectTreeView* tree = f.window.objectTree();
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QTRY_VERIFY(f.editing(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    QTRY_VERIFY(f.editing(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    QCOMPARE(varMax()->display()->text(), QStringLiteral("150000 [Pa]"));
+    QCOMPARE(varMax()->getValue(), QStringLiteral("1.5 [bar]"));
+}
+
+// The unit system's rows are combos: one offers the systems by name, the
+// other shows unit names and writes the units.
+void tst_DemoEditorRows::comboRowsWriteTheChosenValue()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/UNIT SYSTEM")));
+    ObjectParamsView* params = f.window.objectParams();
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = m\nPreferred Units System = SI\nUpdate Units to Preferred = Off\n"));
+
+    auto* units = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Length Units"));
+    auto* system = params->panel()->findChild<ComboParamWgt*>(QStringLiteral("Preferred Units System"));
+    QVERIFY(units && system);
+    auto* unitsCombo = units->findChild<QComboBox*>();
+    QTRY_COMPARE(unitsCombo->currentText(), QStringLiteral("Metre"));
+    QCOMPARE(system->getValueList(), (QStringList{"SI", "CGS", "US Customary", "Custom"}));
+
+    unitsCombo->showPopup();
+    QTRY_VERIFY(unitsCombo->view()->isVisible());
+    const int foot = unitsCombo->findText(QStringLiteral("Foot"));
+    const QPoint centre = unitsCombo->view()->visualRect(unitsCombo->view()->model()->index(foot, 0)).center();
+    QTest::mouseMove(unitsCombo->view()->viewport(), centre);
+    QTest::mouseClick(unitsCombo->view()->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = SI\nUpdate Units to Preferred = Off\n"));
+
+    auto* systemCombo = system->findChild<QComboBox*>();
+    systemCombo->setFocus();
+    QTest::keyClick(systemCombo, Qt::Key_Down);
+    QCOMPARE(params->stateText(), QStringLiteral("Length Units = ft\nPreferred Units System = CGS\nUpdate Units to Preferred = Off\n"));
+}
+
+ZEL_TEST_MAIN(tst_DemoEditorRows)
+#include "tst_DemoEditorRows.moc"

@@ -1,0 +1,392 @@
+#include "TestMain.h"
+#include "DemoWindowTestSupport.h"
+
+// The demo's object tree against the stand-in engine: it follows the cache,
+// shows what each update changed, and renames, deletes and opens what the user picks.
+
+class tst_DemoObjectTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void treeFollowsTheCache();
+    void updateKeepsExpansionAndSelectionAndShowsTheChangeBold();
+    void visibilityCheckBoxSwitchesTheObject();
+    void deleteKeyDeletesTheSelectedObject();
+    void treeFindsAndRenamesInPlace();
+    void renamedObjectStaysSelectedAndOpen_data();
+    void renamedObjectStaysSelectedAndOpen();
+    void returnOpensTheEditorAtItsFirstRow();
+    void objectAskedForIsSelected();
+    void treeShowsIconsTipsAndStates();
+};
+
+void tst_DemoObjectTree::treeFollowsTheCache()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QStringList top;
+    for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
+        top << static_cast<zel::KSLTreeItem*>(tree->view()->topLevelItem(i))->getPath();
+    QCOMPARE(top, (QStringList{"/CHART:Convergence", "/CHART:Pressure Distribution", "/COLOUR MAP:Greyscale",
+                               "/COLOUR MAP:Rainbow", "/CONTOUR:Pressure Contour", "/COORDINATE FRAME:Frame 1",
+                               "/COORDINATE FRAME:Hub", "/HARDCOPY", "/LIBRARY", "/SCALAR VARIABLE:Enthalpy", "/SCALAR VARIABLE:Pressure",
+                               "/SCALAR VARIABLE:Temperature", "/SCALAR VARIABLE:Wall Heat Flux", "/UNIT SYSTEM",
+                               "/USER SCALAR VARIABLE:Pressure Ratio", "/USER VECTOR VARIABLE:Momentum",
+                               "/VECTOR VARIABLE:Velocity", "/WIREFRAME:Domain Outline", "/WIREFRAME:Mesh Lines"}));
+    // A closed object's children come when it opens; rows show their captions once painted.
+    QTreeWidgetItem* velocity = tree->itemForPath("/VECTOR VARIABLE:Velocity");
+    velocity->setExpanded(true);
+    tree->view()->scrollToItem(velocity, QAbstractItemView::PositionAtTop);
+    QTRY_COMPARE(childTexts(velocity),
+                 (QStringList{"Length|3", "Profile|1, 1, 1, 0.5, 0.5, 0", "Units|m s^-1", "User Level|1", "VarMax|30",
+                              "VarMin|0", "Variable Description|Flow velocity", "Variable Group|Flow",
+                              "Velocity u|"}));
+    QCOMPARE(childTexts(tree->itemForPath("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")),
+             (QStringList{"VarMax|10", "VarMin|-10"}));
+    QVERIFY(tree->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
+
+    f.engine->sendKSL("> delete /SCALAR VARIABLE:Temperature\nSCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 18);
+    QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    QCOMPARE(childTexts(tree->itemForPath("/SCALAR VARIABLE:Pressure")),
+             (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5", "VarMin|0", "Variable Description|Static pressure",
+                          "Variable Group|Flow"}));
+    QCOMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Objects updated"));
+}
+
+// An update changes the tree by path: what the user opened and selected stays,
+// and the objects the update changed are bold, the others plain.
+void tst_DemoObjectTree::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* velocity = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
+    auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
+    velocity->setExpanded(true);
+    tree->view()->setCurrentItem(velocity);
+
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
+    QTRY_COMPARE(updates.count(), 1);
+    QCOMPARE(tree->itemForPath("/VECTOR VARIABLE:Velocity"), velocity); // the same item, not a new one
+    QVERIFY(velocity->isExpanded());
+    QCOMPARE(tree->view()->currentItem(), velocity);
+    QVERIFY(childTexts(pressure).contains(QStringLiteral("VarMax|2e5")));
+    QCOMPARE(pressure->getState(), ObjectTreeView::changedState());
+    QCOMPARE(pressure->font(0).weight(), int(QFont::Bold));
+    QCOMPARE(velocity->getState(), zel::KSLObjectTree::completeState());
+    QCOMPARE(velocity->font(0).weight(), int(QFont::Normal));
+
+    // A deleted parameter's row goes; the next update makes the earlier change plain again.
+    f.engine->sendKSL("> delete /SCALAR VARIABLE:Pressure/VarMin\n");
+    QTRY_COMPARE(updates.count(), 2);
+    QCOMPARE(childTexts(pressure), (QStringList{"Units|Pa", "User Level|1", "VarMax|2e5",
+                                                "Variable Description|Static pressure", "Variable Group|Flow"}));
+    f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
+    QTRY_COMPARE(updates.count(), 3);
+    QCOMPARE(pressure->getState(), zel::KSLObjectTree::completeState());
+    QCOMPARE(static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Temperature"))->getState(),
+             ObjectTreeView::changedState());
+}
+
+// Objects with a Visibility parameter have a check box; the user's toggle
+// becomes KSL for the engine, and the box follows the engine's value.
+void tst_DemoObjectTree::visibilityCheckBoxSwitchesTheObject()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_VERIFY(tree->itemForPath("/WIREFRAME:Mesh Lines"));
+    QTRY_VERIFY(f.engine->isIdle());
+    QTreeWidgetItem* outline = tree->itemForPath("/WIREFRAME:Domain Outline");
+    QTreeWidgetItem* mesh = tree->itemForPath("/WIREFRAME:Mesh Lines");
+    tree->view()->scrollToItem(mesh); // boxes come with the rows' first paint
+    QTRY_COMPARE(outline->checkState(0), Qt::Checked);
+    QTRY_COMPARE(mesh->checkState(0), Qt::Unchecked);
+    QVERIFY(!tree->itemForPath("/SCALAR VARIABLE:Pressure")->data(0, Qt::CheckStateRole).isValid());
+
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    tree->view()->setCurrentItem(mesh);
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_Space);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath("/WIREFRAME:Mesh Lines", "Visibility"), QStringLiteral("On"));
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(mesh->checkState(0), Qt::Checked);
+    QTRY_COMPARE(mesh->child(1)->text(1), QStringLiteral("On"));
+
+    // The engine's own change moves the box without sending anything back.
+    f.engine->sendKSL("WIREFRAME:Domain Outline\n  Visibility = Off\nEND\n");
+    QTRY_COMPARE(outline->checkState(0), Qt::Unchecked);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(sent.count(), 2); // the test's own command only
+}
+
+// Delete deletes the selected object in the engine; on a parameter row it deletes nothing.
+void tst_DemoObjectTree::deleteKeyDeletesTheSelectedObject()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    tree->view()->setFocus();
+    tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure")->child(0));
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
+    QCOMPARE(sent.count(), 0);
+
+    tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
+    QCOMPARE(sent.count(), 1);
+    QTRY_VERIFY(!tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QCOMPARE(tree->view()->topLevelItemCount(), 18);
+}
+
+// The tree's header row; Ctrl+F finds objects by name; F2 renames the current
+// object in place, the engine following; a taken name is refused with a box.
+void tst_DemoObjectTree::treeFindsAndRenamesInPlace()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* title = tree->findChild<QLabel*>(QStringLiteral("headerTitle"));
+    QVERIFY(title && title->isVisible());
+    QCOMPARE(title->text(), QStringLiteral("<b>&nbsp;Objects</b>"));
+
+    tree->itemForPath(QStringLiteral("/LIBRARY/HXL/EXPRESSIONS")); // the search covers the items made so far
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F, Qt::ControlModifier);
+    auto* bar = tree->findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
+    QVERIFY(bar && bar->isVisible());
+    QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+    // "Mean Temperature" in the library's expressions comes first; F3 goes on to the variable.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Temper"));
+    QTRY_COMPARE(tree->currentObjectPath(), QStringLiteral("/LIBRARY/HXL/EXPRESSIONS"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QTRY_COMPARE(tree->currentObjectPath(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
+
+    const auto openEditor = [tree]() -> QLineEdit* {
+        for (QLineEdit* editor : tree->view()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    };
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F2);
+    QTRY_VERIFY(openEditor() && openEditor()->hasFocus());
+    QTest::keyClicks(openEditor(), QStringLiteral("Heat"));
+    QTest::keyClick(openEditor(), Qt::Key_Return);
+    QTRY_VERIFY(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Heat")));
+    QTRY_VERIFY(!tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/SCALAR VARIABLE:Heat"), QStringLiteral("Units")),
+             QStringLiteral("K"));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F2);
+    QTRY_VERIFY(openEditor() && openEditor()->hasFocus());
+    QTest::keyClicks(openEditor(), QStringLiteral("Heat"));
+    QString boxText;
+    ModalAnswerer answerer(QString(), [&boxText](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            boxText = box->windowTitle() + '|' + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QTest::keyClick(openEditor(), Qt::Key_Return);
+    QTRY_VERIFY(answerer.answered());
+    QCOMPARE(boxText, QStringLiteral("Error|Object 'Heat' already exists\nor it is a reserved name.\nPlease use a different name."));
+    QCOMPARE(sent.count(), 0);
+    QVERIFY(f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Pressure")));
+
+    // A child object is written again inside its parent's block.
+    f.window.activateWindow(); // the box took the activation with it
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    tree->view()->expandItem(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+    tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")));
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F2);
+    QTRY_VERIFY(openEditor() && openEditor()->hasFocus());
+    QTest::keyClicks(openEditor(), QStringLiteral("Speed u"));
+    QTest::keyClick(openEditor(), Qt::Key_Return);
+    QTRY_VERIFY(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Speed u")));
+    QTRY_VERIFY(!tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")));
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Speed u"),
+                                                 QStringLiteral("VarMax")),
+             QStringLiteral("10"));
+    QVERIFY(f.engine->doesObjectExist(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+}
+
+// A rename, in place or in the name dialog, keeps the object selected and in
+// the editor under its new name once the engine's update has come, so that a
+// Delete pressed next deletes it and none of its neighbours.
+void tst_DemoObjectTree::renamedObjectStaysSelectedAndOpen_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("renamed");
+    QTest::newRow("F2 in place") << true << QStringLiteral("/SCALAR VARIABLE:Pressure")
+                                 << QStringLiteral("/SCALAR VARIABLE:Static Pressure");
+    QTest::newRow("Rename... in the name dialog") << false << QStringLiteral("/COORDINATE FRAME:Hub")
+                                                  << QStringLiteral("/COORDINATE FRAME:Rotor Hub");
+}
+
+void tst_DemoObjectTree::renamedObjectStaysSelectedAndOpen()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(QString, path);
+    QFETCH(QString, renamed);
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    const QString newName = renamed.section(QLatin1Char(':'), -1);
+
+    // Chosen with a click, as a user would.
+    QTreeWidgetItem* item = tree->itemForPath(path);
+    tree->view()->scrollToItem(item);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, tree->view()->visualItemRect(item).center());
+    QTRY_VERIFY(f.editing(path));
+    if (inPlace) {
+        QTest::keyClick(tree->view(), Qt::Key_F2);
+        QLineEdit* name = nullptr;
+        QTRY_VERIFY((name = tree->view()->findChild<QLineEdit*>()) && name->isVisible() && name->hasFocus());
+        name->selectAll();
+        QTest::keyClicks(name, newName);
+        QTest::keyClick(name, Qt::Key_Return);
+    } else {
+        ModalAnswerer answer(QString(), [&newName](QWidget* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
+            name->selectAll();
+            QTest::keyClicks(name, newName);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        PopupChooser::choose({"Rename..."});
+        rightClick(tree, path);
+        QTRY_VERIFY(answer.answered());
+        f.window.activateWindow(); // the dialog took the activation with it
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    }
+    QTRY_VERIFY(tree->view()->find(renamed, false));
+    QTRY_VERIFY(!tree->view()->find(path, false));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    QCOMPARE(tree->currentObjectPath(), renamed);
+    QCOMPARE(selectedTexts(tree), QStringList{renamed});
+    QTRY_VERIFY(f.editing(renamed));
+
+    QStringList others;
+    for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
+        others << static_cast<zel::KSLTreeItem*>(tree->view()->topLevelItem(i))->getPath();
+    others.removeOne(renamed);
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_Delete);
+    QTRY_VERIFY(!tree->view()->find(renamed, false));
+    QVERIFY(!f.engine->doesObjectExist(renamed));
+    for (const QString& other : qAsConst(others))
+        QVERIFY2(f.engine->doesObjectExist(other), qPrintable(other));
+}
+
+// Return on an object or one of its parameters: the object's editor takes the keyboard.
+void tst_DemoObjectTree::returnOpensTheEditorAtItsFirstRow()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(params->editor());
+    tree->view()->setFocus();
+    tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(0));
+    QVERIFY(tree->view()->hasFocus());
+    QTest::keyClick(tree->view(), Qt::Key_Return);
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(params->panel()->isAncestorOf(focus));
+
+    // Typed text goes into that row.
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus, QStringLiteral("42"));
+    QVERIFY(params->stateText().contains(QStringLiteral(" = 42\n")));
+}
+
+void tst_DemoObjectTree::objectAskedForIsSelected()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Temperature")));
+    ObjectParamsView* params = f.window.objectParams();
+    QVERIFY(f.window.objectTree()->pendingSelection().isEmpty());
+
+    // Once selected, the user's choice counts over a refresh.
+    ObjectTreeView* tree = f.window.objectTree();
+    tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
+    f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
+    QTRY_COMPARE(tree->itemForPath("/SCALAR VARIABLE:Temperature")->child(2)->text(1), QStringLiteral("400"));
+    QCOMPARE(params->editor()->getPath(), QStringLiteral("/SCALAR VARIABLE:Pressure"));
+}
+
+// Each object row shows its type's icon and its name; the tip is its
+// description, or its type and name; singletons are "nonEdit", the last update's objects "changed".
+void tst_DemoObjectTree::treeShowsIconsTipsAndStates()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
+    QTRY_COMPARE(updates.count(), 1);
+
+    auto* pressure = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Pressure"));
+    auto* temperature = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    auto* library = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/LIBRARY"));
+    tree->view()->scrollToItem(pressure, QAbstractItemView::PositionAtCenter); // rows are presented when painted
+    QTRY_COMPARE(library->getState(), QString::fromStdString(TreeView::c_nonEdit));
+    QCOMPARE(library->text(), QStringLiteral("LIBRARY"));
+    QTRY_COMPARE(pressure->text(), QStringLiteral("Pressure"));
+    QVERIFY(!static_cast<QTreeWidgetItem*>(pressure)->icon(0).isNull());
+    QCOMPARE(pressure->getState(), ObjectTreeView::changedState());
+    QCOMPARE(temperature->getState(), zel::KSLObjectTree::completeState());
+    QCOMPARE(pressure->getToolTipMsg(), QStringLiteral("Static pressure"));
+
+    // The pointer over a row puts its tip on the status bar.
+    QTest::mouseMove(tree->view()->viewport(), tree->view()->visualItemRect(temperature).center());
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("SCALAR VARIABLE: Temperature"));
+    QTest::mouseMove(tree->view()->viewport(), tree->view()->visualItemRect(pressure).center());
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Static pressure"));
+}
+
+ZEL_TEST_MAIN(tst_DemoObjectTree)
+#include "tst_DemoObjectTree.moc"
