@@ -11,6 +11,7 @@
 #include "DemoWorkspaces.h"
 #include "ObjectTreeView.h"
 #include "ScriptRunner.h"
+#include "ScreenKeeper.h"
 
 #include <zel/ConfigStoreBase.h>
 #include <zel/EngineProtocolInterface.h>
@@ -144,6 +145,7 @@ void DemoApplication::unexpectedError(const std::string& text)
 
 int DemoApplication::run(int, char**)
 {
+    zel::leakcheck::keepPlatformScreens(); // so a leak check needs no stacks through Qt for them
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     QString error;

@@ -1,10 +1,19 @@
 #include "ChildRun.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QtTest>
 
 namespace {
+
+// The test programs themselves and the demo keep Qt's screens reachable until
+// exit, so their leak check needs no stacks through Qt's frames.
+bool keepsPlatformScreens(const QString& program)
+{
+    return program == QCoreApplication::applicationFilePath()
+        || QFileInfo(program).fileName() == QLatin1String("zel-demo");
+}
 
 QProcessEnvironment childEnvironment(const QString& program, const QStringList& environment,
                                      const QStringList& unsetVariables, ChildRun::Expectation expectation)
@@ -22,11 +31,11 @@ QProcessEnvironment childEnvironment(const QString& program, const QStringList& 
         env.insert(assignment.left(equals), assignment.mid(equals + 1));
     }
     const QString leakOptions = env.value(QStringLiteral("LSAN_OPTIONS"));
-    if (program != QCoreApplication::applicationFilePath() && !leakOptions.isEmpty()
+    if (!keepsPlatformScreens(program) && !leakOptions.isEmpty()
         && !leakOptions.contains(QLatin1String("fast_unwind_on_malloc"))) {
-        // A program without the test main (the demo, a fixture) leaves Qt's
-        // exit-time objects unreachable: the suppressions for them need full
-        // stacks, through Qt's frames.
+        // Any other program (a fixture) leaves Qt's exit-time objects
+        // unreachable: the suppressions for them need full stacks, through
+        // Qt's frames.
         env.insert(QStringLiteral("LSAN_OPTIONS"), leakOptions + QStringLiteral(":fast_unwind_on_malloc=0"));
     }
     return env;

@@ -1,13 +1,13 @@
 #include "TestMain.h"
 
+#include "ScreenKeeper.h"
+
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QThread>
 #include <QtTest>
 
@@ -20,9 +20,6 @@
 #include <unistd.h>
 
 namespace zel::test {
-
-// The application's screens, kept for the leak check (see keepScreen).
-extern QScreen* platformScreens[8];
 
 namespace {
 
@@ -109,33 +106,7 @@ QList<pid_t> runningChildren()
     return children;
 }
 
-// Qt 5 forgets the platform's screens when the application object goes,
-// without deleting them. Kept here, where the leak check looks for pointers,
-// they show as what they are: objects that last until exit. A plain array,
-// since a container would be freed before the check runs.
-void keepScreen(QScreen* screen)
-{
-    for (QScreen*& kept : platformScreens) {
-        if (!kept || kept == screen) {
-            kept = screen;
-            return;
-        }
-    }
-}
-
-void keepPlatformScreens()
-{
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!application)
-        return;
-    for (QScreen* screen : QGuiApplication::screens())
-        keepScreen(screen);
-    QObject::connect(application, &QGuiApplication::screenAdded, keepScreen);
-}
-
 } // namespace
-
-QScreen* platformScreens[8] = {};
 
 int killLeftoverChildren()
 {
@@ -159,7 +130,7 @@ void prepare()
     s_mainThread = QThread::currentThreadId();
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
-    keepPlatformScreens();
+    zel::leakcheck::keepPlatformScreens();
 }
 
 int runPasses(QObject& test, int argc, char** argv, Locales locales)
