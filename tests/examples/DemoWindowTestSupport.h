@@ -102,6 +102,15 @@ struct DemoFixture : DemoEngineWindow
     }
 };
 
+// The demo is up: its window active, the model's 19 objects in the tree and
+// the engine idle.
+inline bool demoIsReady(DemoFixture& f)
+{
+    return f.started && QTest::qWaitForWindowActive(&f.window)
+        && QTest::qWaitFor([&f] { return f.window.objectTree()->view()->topLevelItemCount() == 19; })
+        && QTest::qWaitFor([&f] { return f.engine->isIdle(); });
+}
+
 // The entries of the next pop-up menu, read and closed as soon as it shows:
 // "text", with " [x]" or " [ ]" for a check mark and " (off)" when disabled.
 class PopupReader

@@ -26,11 +26,8 @@ void tst_DemoCommands::logPaneShowsTheFirstLineOfEachCommand()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
-    QTRY_VERIFY(f.engine->isIdle());
     const QString model = DemoEngineWindow::demoModel().trimmed();
     QCOMPARE(f.window.logText(), QStringLiteral("Sent: %1 (%2 lines)\n")
                                      .arg(model.section(QLatin1Char('\n'), 0, 0))

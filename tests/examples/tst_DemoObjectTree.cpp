@@ -136,11 +136,8 @@ void tst_DemoObjectTree::deleteKeyDeletesTheSelectedObject()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
-    QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     tree->view()->setFocus();
     tree->view()->setCurrentItem(tree->itemForPath("/SCALAR VARIABLE:Pressure")->child(0));
@@ -161,11 +158,8 @@ void tst_DemoObjectTree::treeFindsAndRenamesInPlace()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
-    QTRY_VERIFY(f.engine->isIdle());
     auto* title = tree->findChild<QLabel*>(QStringLiteral("headerTitle"));
     QVERIFY(title && title->isVisible());
     QCOMPARE(title->text(), QStringLiteral("<b>&nbsp;Objects</b>"));
@@ -259,11 +253,8 @@ void tst_DemoObjectTree::renamedObjectStaysSelectedAndOpen()
     QFETCH(QString, renamed);
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
-    QTRY_VERIFY(f.engine->isIdle());
     const QString newName = renamed.section(QLatin1Char(':'), -1);
 
     // Chosen with a click, as a user would.
@@ -360,11 +351,8 @@ void tst_DemoObjectTree::treeShowsIconsTipsAndStates()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
-    QTRY_VERIFY(f.engine->isIdle());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
     f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
     QTRY_COMPARE(updates.count(), 1);

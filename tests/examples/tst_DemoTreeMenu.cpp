@@ -22,11 +22,8 @@ void tst_DemoTreeMenu::contextMenuRunsTheTreesActions()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
-    QTRY_VERIFY(f.engine->isIdle());
 
     {
         PopupReader reader;
@@ -99,11 +96,8 @@ void tst_DemoTreeMenu::contextMenuCopiesPastesDuplicatesAndDeletes()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
-    QTRY_VERIFY(f.engine->isIdle());
     const auto shown = [tree](const QString& path) { return tree->view()->find(path, false) != nullptr; };
     const auto menuClosed = [] { return QApplication::activePopupWidget() == nullptr; };
 
@@ -189,11 +183,8 @@ void tst_DemoTreeMenu::selectionModesFromTheContextMenu()
 {
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
-    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
-    QTRY_VERIFY(f.engine->isIdle());
     QCOMPARE(tree->selectionMode(), TreeView::SingleSelectionMode);
 
     PopupChooser::choose({"Selection", "Hierarchical"});
