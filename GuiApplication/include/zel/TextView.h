@@ -99,6 +99,7 @@ private:
     void resetView();
     void showNothing();
     void keepSideways(int value);
+    void selectPastEdge(bool above, int x);
     void keepSelectionInside();
     Point textEnd() const;
     void wheelTurned(QWheelEvent* wheel);
@@ -120,6 +121,7 @@ private:
     Point orderedEnd() const;
     bool search(SearchDirection direction);
     void showSearchResult(bool found);
+    void showSelectionSideways();
     QString lineText(int line) const; // decoded as shown
     std::string blockText(int first, int last) const;
     void runPopup(const QPoint& globalPosition);

@@ -1,5 +1,6 @@
 #include <zel/FileTextProvider.h>
 
+#include "text/OrOnFailure.h"
 #include "text/TextSearch.h"
 
 #include <zel/ZELFile.h>
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <vector>
 
 namespace {
@@ -140,20 +140,12 @@ TextProvider::Line FileTextProvider::getLastLineForChunk(std::int64_t chunk) con
 // whatever bytes lie at the indexed positions, or empty, and nothing throws.
 std::string FileTextProvider::getText(Line first, Line last) const
 {
-    try {
-        return readText(first, last);
-    } catch (const std::exception&) { // out of memory for a huge range
-        return std::string();
-    }
+    return zel::orOnFailure(std::string(), [&] { return readText(first, last); });
 }
 
 std::string FileTextProvider::getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const
 {
-    try {
-        return readTextBounded(first, last, maxLineBytes);
-    } catch (const std::exception&) {
-        return std::string();
-    }
+    return zel::orOnFailure(std::string(), [&] { return readTextBounded(first, last, maxLineBytes); });
 }
 
 // The lines before the first asked in its block are only stepped over, and
@@ -328,11 +320,7 @@ std::int64_t FileTextProvider::findBackward(zel::ZELStream& stream, const std::s
 TextProvider::Position FileTextProvider::search(const std::string& text, bool caseSensitive, Line startLine,
                                                 std::int64_t startColumn, bool forward)
 {
-    try {
-        return find(text, caseSensitive, startLine, startColumn, forward);
-    } catch (const std::exception&) {
-        return noMatch();
-    }
+    return zel::orOnFailure(noMatch(), [&] { return find(text, caseSensitive, startLine, startColumn, forward); });
 }
 
 TextProvider::Position FileTextProvider::find(const std::string& text, bool caseSensitive, Line startLine,

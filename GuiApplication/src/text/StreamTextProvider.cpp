@@ -1,10 +1,9 @@
 #include <zel/StreamTextProvider.h>
 
+#include "text/OrOnFailure.h"
 #include "text/TextSearch.h"
 
 #include <zel/StringUtilities.h>
-
-#include <exception>
 
 namespace {
 
@@ -44,17 +43,15 @@ std::string StreamTextProvider::getText(Line first, Line last) const
         last = count - 1;
     if (first < 0 || first > count - 1 || last > count - 1 || last < first)
         return std::string();
-    std::string text;
-    try {
+    return zel::orOnFailure(std::string(), [&] {
+        std::string text;
         for (Line line = first; line <= last; ++line) {
             if (line > first)
                 text += '\n';
             text += m_lines[std::size_t(line)];
         }
-    } catch (const std::exception&) { // out of memory for a huge range
-        return std::string();
-    }
-    return text;
+        return text;
+    });
 }
 
 bool StreamTextProvider::update()
@@ -75,7 +72,7 @@ TextProvider::Position StreamTextProvider::search(const std::string& text, bool 
 {
     if (text.empty() || startLine < 0 || startLine > getLineCount() - 1)
         return noMatch();
-    try {
+    return zel::orOnFailure(noMatch(), [&]() -> Position {
         const std::string pattern = caseSensitive ? text : zel::textsearch::foldedCopy(text);
         std::int64_t column = startColumn;
         for (Line line = startLine; line >= 0 && line < getLineCount(); line += forward ? 1 : -1) {
@@ -86,7 +83,6 @@ TextProvider::Position StreamTextProvider::search(const std::string& text, bool 
                 return {line, found};
             column = -1;
         }
-    } catch (const std::exception&) { // out of memory for a copy of a huge line
-    }
-    return noMatch();
+        return noMatch();
+    });
 }

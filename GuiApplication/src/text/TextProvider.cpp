@@ -1,7 +1,8 @@
 #include <zel/TextProvider.h>
 
+#include "text/OrOnFailure.h"
+
 #include <algorithm>
-#include <exception>
 
 TextProvider::~TextProvider() = default;
 
@@ -14,7 +15,7 @@ std::int64_t TextProvider::getLineLength(Line line) const
 
 std::string TextProvider::getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const
 {
-    try {
+    return zel::orOnFailure(std::string(), [&] {
         const std::string text = getText(first, last);
         const std::size_t bound = std::size_t(std::max<std::int64_t>(maxLineBytes, 0));
         std::string bounded;
@@ -28,9 +29,7 @@ std::string TextProvider::getTextBounded(Line first, Line last, std::int64_t max
             begin = newline + 1;
         }
         return bounded;
-    } catch (const std::exception&) {
-        return std::string();
-    }
+    });
 }
 
 bool TextProvider::hasPendingText() const

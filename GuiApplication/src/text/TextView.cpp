@@ -657,15 +657,10 @@ void TextView::mouseMoveEvent(QMouseEvent* p_mEv)
     p_mEv->accept();
     const QPoint pointer = p_mEv->pos();
     const int row = rowAt(pointer.y());
-    if (row < 0) {
-        setView(std::max(0, m_viewTop - 1), -1);
-        m_selectionEnd = Point(m_viewTop, columnAt(0, pointer.x()));
-    } else if (row > m_shownLines - 1) {
-        setView(m_viewTop + 1, -1);
-        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, columnAt(m_shownLines - 1, pointer.x()));
-    } else {
+    if (row < 0 || row > m_shownLines - 1)
+        selectPastEdge(row < 0, pointer.x());
+    else
         m_selectionEnd = Point(m_viewTop + row, columnAt(row, pointer.x()));
-    }
     updateSelection();
     const int height = m_textArea->viewport()->height();
     if (pointer.y() < 0 || pointer.y() > height) {
@@ -677,8 +672,6 @@ void TextView::mouseMoveEvent(QMouseEvent* p_mEv)
     m_pointer = pointer;
 }
 
-// Past the top or the bottom edge, the selection ends on the edge row, at the
-// column under the pointer.
 void TextView::autoScrollTimerDone()
 {
     if (!m_selecting) {
@@ -686,14 +679,22 @@ void TextView::autoScrollTimerDone()
         return;
     }
     const QPoint pointer = m_pointer; // where the last move left the pointer
-    if (pointer.y() < 0) {
-        setView(std::max(0, m_viewTop - 1), -1);
-        m_selectionEnd = Point(m_viewTop, columnAt(0, pointer.x()));
-    } else if (pointer.y() > m_textArea->viewport()->height()) {
-        setView(m_viewTop + 1, -1);
-        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, columnAt(m_shownLines - 1, pointer.x()));
-    }
+    if (pointer.y() < 0 || pointer.y() > m_textArea->viewport()->height())
+        selectPastEdge(pointer.y() < 0, pointer.x());
     updateSelection();
+}
+
+// Past the top or the bottom edge, the view steps one line that way and the
+// selection ends on the edge row, at the column under the pointer.
+void TextView::selectPastEdge(bool above, int x)
+{
+    if (above) {
+        setView(std::max(0, m_viewTop - 1), -1);
+        m_selectionEnd = Point(m_viewTop, columnAt(0, x));
+    } else {
+        setView(m_viewTop + 1, -1);
+        m_selectionEnd = Point(m_viewTop + m_shownLines - 1, columnAt(m_shownLines - 1, x));
+    }
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent* p_mEv)
@@ -1026,7 +1027,13 @@ bool TextView::search(SearchDirection direction)
     m_selectionStart = Point(matchLine, column);
     m_selectionEnd = Point(matchLine, column + m_searchPattern.size());
     setView(matchLine, -1);
-    // Sideways as far as the match needs: its end, then its start, in sight.
+    showSelectionSideways();
+    return true;
+}
+
+// Sideways as far as the selection needs: its end, then its start, in sight.
+void TextView::showSelectionSideways()
+{
     QTextCursor edge = m_textArea->textCursor();
     const int matchStart = edge.selectionStart();
     edge.setPosition(edge.selectionEnd());
@@ -1042,5 +1049,4 @@ bool TextView::search(SearchDirection direction)
     if (start.left() + current < value) // a match wider than the viewport shows its start
         value = std::max(0, start.left() + current - c_textMargin);
     sideways->setValue(value);
-    return true;
 }

@@ -5,6 +5,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/text/SearchBar.cpp
   include/zel/TextProvider.h
   src/text/TextProvider.cpp
+  src/text/OrOnFailure.h
   include/zel/FileTextProvider.h
   src/text/FileTextProvider.cpp
   include/zel/StreamTextProvider.h
