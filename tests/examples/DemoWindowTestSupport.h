@@ -111,6 +111,13 @@ inline bool demoIsReady(DemoFixture& f)
         && QTest::qWaitFor([&f] { return f.engine->isIdle(); });
 }
 
+// A click on an item of a tree or list, scrolled into view first.
+inline void clickTreeItem(QTreeWidget* view, QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = {})
+{
+    view->scrollToItem(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualItemRect(item).center());
+}
+
 // The entries of the next pop-up menu, read and closed as soon as it shows:
 // "text", with " [x]" or " [ ]" for a check mark and " (off)" when disabled.
 class PopupReader

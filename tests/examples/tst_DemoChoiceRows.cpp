@@ -126,8 +126,7 @@ void tst_DemoChoiceRows::listRowShowsTheCategoryWithNewEditDelete()
         ListWidget* view = list->getListView();
         QTreeWidgetItem* item = view->findItems(text, Qt::MatchExactly).value(0);
         QVERIFY(item);
-        view->scrollToItem(item);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualItemRect(item).center());
+        clickTreeItem(view, item, modifiers);
     };
     QStringList variables; // by type, then name
     for (const auto& object : f.engine->getObjectsByCategory(QStringLiteral("variable")))
@@ -184,8 +183,7 @@ void tst_DemoChoiceRows::rowTakesObjectsPickedInTheTree()
     QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
 
     auto clickObject = [tree](QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers) {
-        tree->view()->scrollToItem(item);
-        QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, modifiers, tree->view()->visualItemRect(item).center());
+        clickTreeItem(tree->view(), item, modifiers);
     };
     clickObject(tree->itemForPath("/SCALAR VARIABLE:Temperature"), Qt::ControlModifier);
     QCOMPARE(row->getValue(), QStringLiteral("/SCALAR VARIABLE:Temperature,/SCALAR VARIABLE:Pressure"));
@@ -230,9 +228,7 @@ void tst_DemoChoiceRows::contourRowTakesObjectsPickedInTheTree()
     const QPoint inWindow = text->mapTo(&f.window, text->rect().center());
     QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
     QTRY_COMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
-    QTreeWidgetItem* temperature = tree->itemForPath("/SCALAR VARIABLE:Temperature");
-    tree->view()->scrollToItem(temperature);
-    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, Qt::NoModifier, tree->view()->visualItemRect(temperature).center());
+    clickTreeItem(tree->view(), tree->itemForPath("/SCALAR VARIABLE:Temperature"));
     QCOMPARE(locations->getValue(), QStringLiteral("/SCALAR VARIABLE:Temperature"));
     QVERIFY(params->stateText().contains("Locations = /SCALAR VARIABLE:Temperature\n"));
     QVERIFY(text->palette().color(QPalette::Base) != QColor(255, 255, 170));
@@ -266,9 +262,7 @@ void tst_DemoChoiceRows::frameOriginTakesPointPickedInTheTree()
     QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
     QTRY_COMPARE(x->palette().color(QPalette::Base), QColor(255, 255, 170));
     QSignalSpy changes(origin, qOverload<const QString&>(&ParamWgt::valueChanged));
-    QTreeWidgetItem* hub = tree->itemForPath("/COORDINATE FRAME:Hub");
-    tree->view()->scrollToItem(hub);
-    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, Qt::NoModifier, tree->view()->visualItemRect(hub).center());
+    clickTreeItem(tree->view(), tree->itemForPath("/COORDINATE FRAME:Hub"));
     QCOMPARE(origin->getValue(), QStringLiteral("0.25 [m], 0 [m], 1.5 [m]"));
     // The point arrives whole: no announcement of a partly set point (leaving
     // the editor for the tree may finish its edit first, unchanged).
