@@ -26,6 +26,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -177,8 +178,11 @@ void tst_DemoFirstView::logPaneGrowsWithItsLines()
     const int small = logDock(f.window)->height();
     QVERIFY2(small < f.window.height() / 6, qPrintable(QString::number(small)));
 
-    // The engine's usage: dozens of lines.
+    // The engine's usage: dozens of lines. The tool has ended before the
+    // test does, so no process of it outlives the test.
     f.window.findChild<QAction*>(QStringLiteral("runToolAction"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(f.window.getStatusBar()->currentMessage().startsWith(QStringLiteral("Tool ended")),
+                             ChildRun::defaultTimeoutMs());
     QTRY_VERIFY_WITH_TIMEOUT(f.window.logText().count(QLatin1Char('\n')) > 10, 20000);
     QTRY_VERIFY(f.window.logPane()->getViewSize() >= 8);
     QVERIFY(logDock(f.window)->height() > small);
