@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <iostream>
@@ -79,6 +80,41 @@ public:
     }
 };
 
+// An editor like MixedRowsEditor whose scrolled page has no rows.
+class NoRowsEditor : public KSLObjectEditor
+{
+public:
+    NoRowsEditor()
+        : KSLObjectEditor(nullptr, "LIBRARY", QString(), true, QString(), false, true)
+    {
+        auto* panel = new ParamPanel(nullptr, "panel", QString(), true);
+        panel->setHelpId(QStringLiteral("Library Editor"));
+        addPanel(panel, QStringLiteral("Library"), true);
+    }
+};
+
+// A window with a line edit before an editor and one after it, made in
+// that order, as a window places an editor among its other parts.
+struct EditorBetweenLines : QWidget
+{
+    explicit EditorBetweenLines(KSLObjectEditor* editorInside)
+        : editor(editorInside)
+    {
+        auto* layout = new QVBoxLayout(this);
+        before->setObjectName(QStringLiteral("lineBefore"));
+        layout->addWidget(before);
+        editor->setParent(this);
+        layout->addWidget(editor, 1);
+        after->setObjectName(QStringLiteral("lineAfter"));
+        layout->addWidget(after);
+        resize(500, 600);
+    }
+
+    QLineEdit* before = new QLineEdit(this);
+    KSLObjectEditor* editor;
+    QLineEdit* after = new QLineEdit;
+};
+
 // A text row that shows which object it belongs to.
 class PathRow : public StringParamWgt
 {
@@ -135,6 +171,8 @@ private slots:
     void panelWithoutHelpIdIsReported();
     void dialogOkApplies();
     void tabWalksTheRowsThenTheButtons();
+    void tabGoesThroughTheEditorToTheWindowsNextPart_data();
+    void tabGoesThroughTheEditorToTheWindowsNextPart();
     void branchEditorKeepsFullPathsAndDropsTheAction();
     void newBranchEditorFollowsTheEngineAfterItsFirstApply();
 
@@ -556,6 +594,49 @@ void tst_KSLObjectEditor::tabWalksTheRowsThenTheButtons()
 
     QStringList back(forward.crbegin() + 1, forward.crend());
     back << QStringLiteral("Material:QLineEdit");
+    QCOMPARE(tabWalk(back.size(), true), back);
+}
+
+void tst_KSLObjectEditor::tabGoesThroughTheEditorToTheWindowsNextPart_data()
+{
+    QTest::addColumn<bool>("withRows");
+    QTest::addColumn<QStringList>("inside"); // the editor's stops, in order
+
+    QTest::newRow("rows") << true
+                          << QStringList{"qt_tabwidget_tabbar",       "Material:QLineEdit",
+                                         "Thickness:FloatValueEditor", "Thickness:ComboBoxWgt",
+                                         "Thickness:ValexSelector",    "Mode:ValidatedComboBoxWgt",
+                                         "Enabled:QCheckBox",          "Regions:ListWidget",
+                                         "Regions:QToolButton",        "Ratio:FloatValueEditor",
+                                         "applyButton",                "resetButton",
+                                         "defaultsButton"};
+    QTest::newRow("no rows") << false
+                             << QStringList{"qt_tabwidget_tabbar", "applyButton", "resetButton", "defaultsButton"};
+}
+
+// Tab from the editor's last button goes on to what follows the editor in the
+// window, Shift+Tab from its first stop to what comes before it, and both go
+// round the whole window: neither stops on the page's scroll frame nor cycles
+// inside the editor.
+void tst_KSLObjectEditor::tabGoesThroughTheEditorToTheWindowsNextPart()
+{
+    QFETCH(bool, withRows);
+    QFETCH(QStringList, inside);
+
+    EditorBetweenLines window(withRows ? static_cast<KSLObjectEditor*>(new MixedRowsEditor)
+                                       : static_cast<KSLObjectEditor*>(new NoRowsEditor));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto* last = window.editor->findChild<QPushButton*>(QStringLiteral("defaultsButton"));
+    last->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(last->hasFocus());
+    QCOMPARE(tabWalk(2), (QStringList{"lineAfter", "lineBefore"}));
+    QCOMPARE(tabWalk(inside.size() + 1), inside + QStringList{"lineAfter"});
+
+    QStringList back(inside.crbegin(), inside.crend());
+    back << QStringLiteral("lineBefore") << QStringLiteral("lineAfter");
     QCOMPARE(tabWalk(back.size(), true), back);
 }
 

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "DemoWindowTestSupport.h"
+#include "TabWalk.h"
 
 // The demo's object editor against the stand-in engine: its rows show the
 // engine's values, edit them and send them on Apply.
@@ -12,6 +13,7 @@ private slots:
     void selectedObjectShowsItsPanel();
     void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
+    void tabWalksTheContourAsShown();
     void numberRowsEditTheVector();
     void lineWidthIsASpinBoxWithPopUpSlider();
     void hostModeRowBindsToHostParameter();
@@ -122,6 +124,39 @@ void tst_DemoEditorRows::rowKindsAndSwitchableGroup()
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
     QCOMPARE(params->stateText(), "Colour Map = Rainbow\nColour Scale = Logarithmic\n" + objectRows + groupLines
                                       + "User Range = On\nVariable = Pressure\nVisibility = On\n");
+}
+
+// Tab goes through the contour's page in the order it is shown: in the
+// "User Range" group, the switch at the left of the title line, then the roll
+// button at its right, then the rows below. After the editor's last button it
+// leaves the editor and goes round the window, on inputs only, back into it.
+void tst_DemoEditorRows::tabWalksTheContourAsShown()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    KSLObjectEditor* editor = f.window.objectParams()->editor();
+    auto* group = editor->findChild<ParamWgtGroup*>(QStringLiteral("User Range"));
+    QVERIFY(group);
+    GroupCheck* check = group->findChild<GroupCheck*>();
+    check->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(check->hasFocus());
+    QCOMPARE(tabWalk(2), (QStringList{"User Range:GroupRoller", "Min:QLineEdit"}));
+    QCOMPARE(tabWalk(2, true), (QStringList{"User Range:GroupRoller", "User Range:GroupCheck"}));
+
+    auto* last = editor->findChild<QPushButton*>(QStringLiteral("defaultsButton"));
+    last->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(last->hasFocus());
+    const QString next = tabWalk(1).value(0);
+    QVERIFY2(!editor->isAncestorOf(QApplication::focusWidget()), qPrintable(next));
+    QStringList round{next};
+    for (int step = 0; step < 100 && !check->hasFocus(); ++step) {
+        round << tabWalk(1);
+        QVERIFY2(!qobject_cast<QScrollArea*>(QApplication::focusWidget()), qPrintable(round.join(QLatin1String(", "))));
+    }
+    QVERIFY2(check->hasFocus(), qPrintable(round.join(QLatin1String(", "))));
 }
 
 // The vector's bounds and profile in float rows with the vector's units: at

@@ -8,6 +8,7 @@
 #include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
 #include "ScopedLocale.h"
+#include "TabWalk.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/FloatParamWgt.h>
@@ -20,6 +21,7 @@
 #include <zel/MacroTable.h>
 #include <zel/StringParamWgt.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,7 @@ private slots:
     void windowsStatusBarKeepsTheCallAfterTheUpdate();
     void typedDecimalCommasAreSentAsPoints_data();
     void typedDecimalCommasAreSentAsPoints();
+    void tabWalksThePageAsShown();
 };
 
 void tst_DemoMacrosPage::calculateHasTheEngineRecordTheCall()
@@ -193,6 +196,29 @@ void tst_DemoMacrosPage::typedDecimalCommasAreSentAsPoints()
     QTRY_COMPARE(f.statusBar.currentMessage(), QStringLiteral("Macro call sent: ") + call);
     QTRY_VERIFY(recorded(f.record).contains(QStringLiteral("ACTION ") + call));
     QLocale::setDefault(QLocale::c());
+}
+
+// The argument form, loaded once the page is shown, takes its place below the
+// macro's choice: Tab goes from the choice through the form to Calculate and
+// View Report, and Shift+Tab the same way back.
+void tst_DemoMacrosPage::tabWalksThePageAsShown()
+{
+    ZEL_RUN_IN_CHILD();
+    RecordingMacrosPage f;
+    QVERIFY2(f.start(), qPrintable(f.engine.errorText()));
+    MacroCalculator* runner = f.page->runner();
+    QTRY_VERIFY(runner->findChild<MacroTable*>());
+    auto* macro = runner->findChild<ComboParamWgt*>(QStringLiteral("Macro"))->findChild<QComboBox*>();
+    QVERIFY(macro);
+    macro->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(macro->hasFocus());
+
+    const QStringList forward = {"Pipe:QLineEdit",         "Segments:IntValueEditor", "Roughness:FloatValueEditor",
+                                 "Fluid:ValidatedComboBoxWgt", "calculateButton",     "viewReportButton"};
+    QCOMPARE(tabWalk(forward.size()), forward);
+    QStringList back(forward.crbegin() + 1, forward.crend());
+    back << QStringLiteral("Macro:ValidatedComboBoxWgt");
+    QCOMPARE(tabWalk(back.size(), true), back);
 }
 
 ZEL_TEST_MAIN(tst_DemoMacrosPage)

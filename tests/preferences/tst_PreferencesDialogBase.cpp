@@ -369,7 +369,8 @@ void tst_PreferencesDialogBase::clickingTreeItemsShowsPages()
 }
 
 // The buttons are made before the pages: Tab still goes from the tree
-// through the page shown, a number row among them, to OK and Apply.
+// through the page shown, a number row among them, to the buttons, and from
+// the last button round to the tree again; Shift+Tab the same way back.
 void tst_PreferencesDialogBase::tabWalksThePageThenTheButtons()
 {
     TestOptionsDialog dialog;
@@ -380,10 +381,19 @@ void tst_PreferencesDialogBase::tabWalksThePageThenTheButtons()
     dialog.getListView()->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(dialog.getListView()->hasFocus());
 
-    QCOMPARE(tabWalk(5), (QStringList{"Picking Tolerance:FloatValueEditor", "Double Buffering:QCheckBox",
-                                      "Unlimited Zoom:QCheckBox", "okButton", "applyButton"}));
-    QCOMPARE(tabWalk(5, true), (QStringList{"okButton", "Unlimited Zoom:QCheckBox", "Double Buffering:QCheckBox",
-                                            "Picking Tolerance:FloatValueEditor", "optionTree"}));
+    const QStringList round = {"Picking Tolerance:FloatValueEditor",
+                               "Double Buffering:QCheckBox",
+                               "Unlimited Zoom:QCheckBox",
+                               "okButton",
+                               "applyButton",
+                               "tarvoDefaultsButton",
+                               "quillexDefaultsButton",
+                               "cancelButton",
+                               "optionTree"};
+    QCOMPARE(tabWalk(round.size()), round);
+    QStringList back(round.crbegin() + 1, round.crend());
+    back << QStringLiteral("optionTree");
+    QCOMPARE(tabWalk(back.size(), true), back);
 }
 
 void tst_PreferencesDialogBase::helpIdsArePaddedAndKeptPerIndex()

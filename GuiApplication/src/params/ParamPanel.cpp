@@ -50,15 +50,11 @@ void ParamPanel::showEvent(QShowEvent* event)
     zel::TabChain::follow(this);
 }
 
-// A row added while the panel is shown joins the focus chain at its place
-// in the column, not at the end of the window's chain.
 void ParamPanel::doAddParamWgt(ParamWgt* widget)
 {
     if (!widget)
         return;
     m_panelLayout->addWidget(widget, 0);
-    if (isVisible())
-        zel::TabChain::follow(this);
 }
 
 // A row moved here from elsewhere takes its place in the column.
@@ -67,8 +63,6 @@ void ParamPanel::doInsertParamWgt(ParamWgt* widget, int index)
     if (!widget)
         return;
     m_panelLayout->insertWidget(index, widget, 0);
-    if (isVisible())
-        zel::TabChain::follow(this);
 }
 
 void ParamPanel::addWidgetToLayout(QWidget* widget, int stretch)

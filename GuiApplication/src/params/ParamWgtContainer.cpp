@@ -1,5 +1,27 @@
 #include <zel/ParamWgtContainer.h>
 
+#include <zel/ParamPanel.h>
+
+#include "widgets/TabChain.h"
+
+namespace {
+
+// A row added to a shown page, even inside a group or form that is not shown
+// yet, joins the focus chain at its place on the page, not at the end of the
+// window's chain.
+void followShownPage(QWidget* container)
+{
+    ParamPanel* page = nullptr;
+    for (QWidget* widget = container; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        if (auto* panel = qobject_cast<ParamPanel*>(widget))
+            page = panel;
+    }
+    if (page && page->isVisible())
+        zel::TabChain::follow(page);
+}
+
+} // namespace
+
 ParamWgtContainer::ParamWgtContainer(QWidget* parent, const char* name, QString objectPath)
     : ParamWgt(parent, name, std::move(objectPath))
 {
@@ -113,6 +135,7 @@ void ParamWgtContainer::addParamWgt(ParamWgt* widget, bool registerIt)
     if (registerIt)
         indexChild(widget);
     doAddParamWgt(widget);
+    followShownPage(this);
 }
 
 void ParamWgtContainer::insertParamWgt(ParamWgt* widget, int position)
@@ -128,6 +151,7 @@ void ParamWgtContainer::insertParamWgt(ParamWgt* widget, int position)
         owner->removeParamWgt(widget);
     indexChild(widget);
     doInsertParamWgt(widget, position);
+    followShownPage(this);
 }
 
 void ParamWgtContainer::removeParamWgt(ParamWgt* widget)
