@@ -7,6 +7,7 @@
 #include "DemoMacrosPage.h"
 #include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
+#include "ModalAnswerer.h"
 #include "ScopedLocale.h"
 #include "TabWalk.h"
 
@@ -86,8 +87,8 @@ class tst_DemoMacrosPage : public QObject
 private slots:
     void calculateHasTheEngineRecordTheCall();
     void windowsStatusBarKeepsTheCallAfterTheUpdate();
-    void typedDecimalCommasAreSentAsPoints_data();
-    void typedDecimalCommasAreSentAsPoints();
+    void typedNumbersAreSentAsMeant_data();
+    void typedNumbersAreSentAsMeant();
     void tabWalksThePageAsShown();
 };
 
@@ -150,51 +151,93 @@ void tst_DemoMacrosPage::windowsStatusBarKeepsTheCallAfterTheUpdate()
              QStringLiteral("Macro call sent: !pressureDrop( \"Inlet Pipe\", \"20\", \"0.05\", \"Water\" );"));
 }
 
-void tst_DemoMacrosPage::typedDecimalCommasAreSentAsPoints_data()
+void tst_DemoMacrosPage::typedNumbersAreSentAsMeant_data()
 {
     QTest::addColumn<QByteArray>("locale");
-    QTest::newRow("C") << QByteArray("C");
-    QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8");
+    QTest::addColumn<QString>("roughness"); // typed into the float row
+    QTest::addColumn<QString>("segments");  // typed into the integer row, of 1 to 200
+    QTest::addColumn<QString>("call");      // the arguments sent
+    QTest::addColumn<bool>("refused");      // the roughness, told with a message
+
+    const std::pair<const char*, QByteArray> locales[] = {{"C", "C"}, {"de_DE", "de_DE.UTF-8"}};
+    for (const auto& [name, locale] : locales) {
+        const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
+        QTest::newRow(qPrintable(prefix + "decimal commas"))
+            << locale << "0,02" << "12,5" << "\"13\", \"0.02\"" << false;
+        QTest::newRow(qPrintable(prefix + "comma before three digits, thousands held to the maximum"))
+            << locale << "0,125" << "1.000" << "\"200\", \"0.125\"" << false;
+        QTest::newRow(qPrintable(prefix + "second comma refused, the default kept"))
+            << locale << "0,0,2" << "150" << "\"150\", \"0.05\"" << true;
+    }
 }
 
-// A user of a decimal-comma locale types commas by habit: the engine gets the
-// numbers they meant, written with points.
-void tst_DemoMacrosPage::typedDecimalCommasAreSentAsPoints()
+// A user of either kind of locale types numbers as they write them: the engine
+// gets the numbers they meant, written with points, or the field refuses the
+// text with a message and its value is sent.
+void tst_DemoMacrosPage::typedNumbersAreSentAsMeant()
 {
     QFETCH(QByteArray, locale);
+    QFETCH(QString, roughness);
+    QFETCH(QString, segments);
+    QFETCH(QString, call);
+    QFETCH(bool, refused);
     ZEL_RUN_IN_CHILD();
     ScopedLocale userLocale(locale.constData());
     if (!userLocale.active())
         QSKIP("the locale is not installed");
     QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-    RecordingMacrosPage f;
-    QVERIFY2(f.start(), qPrintable(f.engine.errorText()));
-    MacroCalculator* runner = f.page->runner();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString record = dir.filePath(QStringLiteral("record"));
+    EngineProcess engine;
+    QVERIFY2(engine.start({QStringLiteral("--record"), record}), qPrintable(engine.errorText()));
+    EngineInterfaceFixture api(engine.port());
+    connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
+
+    QStatusBar statusBar;
+    DemoWorkspaces workspaces(api.engine, nullptr);
+    DemoMacrosPage* page = DemoMacrosPage::addTo(&workspaces, api.engine, &statusBar);
+    workspaces.resize(600, 500);
+    workspaces.show();
+    workspaces.activateWindow();
+    QVERIFY(workspaces.showPage(QStringLiteral("Macros")));
+    QVERIFY(QTest::qWaitForWindowActive(&workspaces));
+    MacroCalculator* runner = page->runner();
     QTRY_VERIFY(runner->findChild<MacroTable*>());
     MacroTable* form = runner->findChild<MacroTable*>();
 
-    auto* roughness = form->findChild<FloatParamWgt*>(QStringLiteral("Roughness"));
-    QVERIFY(roughness);
-    click(roughness->display());
-    QTRY_VERIFY(roughness->findChild<FloatWgtStackBase*>()
-                && roughness->findChild<FloatWgtStackBase*>()->getValueEditor()->hasFocus());
-    FloatValueEditorBase* roughnessEditor = roughness->findChild<FloatWgtStackBase*>()->getValueEditor();
+    auto* roughnessRow = form->findChild<FloatParamWgt*>(QStringLiteral("Roughness"));
+    QVERIFY(roughnessRow);
+    click(roughnessRow->display());
+    QTRY_VERIFY(roughnessRow->findChild<FloatWgtStackBase*>()
+                && roughnessRow->findChild<FloatWgtStackBase*>()->getValueEditor()->hasFocus());
+    FloatValueEditorBase* roughnessEditor = roughnessRow->findChild<FloatWgtStackBase*>()->getValueEditor();
     roughnessEditor->selectAll();
-    QTest::keyClicks(roughnessEditor, QStringLiteral("0,02"));
-    QCOMPARE(roughnessEditor->text(), QStringLiteral("0.02"));
+    QTest::keyClicks(roughnessEditor, roughness);
+    QCOMPARE(roughnessEditor->text(), roughness);
 
-    IntValueEditor* segments = form->findChild<IntParamWgt*>(QStringLiteral("Segments"))->valueEditor();
-    click(segments);
-    QTRY_VERIFY(segments->hasFocus());
-    segments->selectAll();
-    QTest::keyClicks(segments, QStringLiteral("12,5"));
-    QTest::keyClick(segments, Qt::Key_Return);
-    QCOMPARE(segments->text(), QStringLiteral("13"));
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
+    IntValueEditor* segmentsEditor = form->findChild<IntParamWgt*>(QStringLiteral("Segments"))->valueEditor();
+    click(segmentsEditor);
+    if (refused) {
+        QTRY_VERIFY(answer.answered());
+        // The message box took the activation, which the test platform does not hand back.
+        workspaces.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&workspaces));
+    }
+    QTRY_VERIFY(segmentsEditor->hasFocus());
+    segmentsEditor->selectAll();
+    QTest::keyClicks(segmentsEditor, segments);
+    QTest::keyClick(segmentsEditor, Qt::Key_Return);
 
     QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("calculateButton")), Qt::LeftButton);
-    const QString call = QStringLiteral("!pressureDrop( \"Inlet Pipe\", \"13\", \"0.02\", \"Water\" );");
-    QTRY_COMPARE(f.statusBar.currentMessage(), QStringLiteral("Macro call sent: ") + call);
-    QTRY_VERIFY(recorded(f.record).contains(QStringLiteral("ACTION ") + call));
+    const QString sent = QStringLiteral("!pressureDrop( \"Inlet Pipe\", ") + call + QStringLiteral(", \"Water\" );");
+    QTRY_COMPARE(statusBar.currentMessage(), QStringLiteral("Macro call sent: ") + sent);
+    QTRY_VERIFY(recorded(record).contains(QStringLiteral("ACTION ") + sent));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(answer.answered(), refused);
+    if (refused)
+        QVERIFY2(answer.text().contains(roughness), qPrintable(answer.text()));
     QLocale::setDefault(QLocale::c());
 }
 

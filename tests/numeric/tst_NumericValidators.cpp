@@ -42,8 +42,10 @@ private slots:
     void doubleValidate_data();
     void doubleValidate();
     void doubleValidateLeavesTextAndPosition();
-    void doubleValidateWritesCommaAsPoint_data();
-    void doubleValidateWritesCommaAsPoint();
+    void doubleValidateLeavesTypedSeparators_data();
+    void doubleValidateLeavesTypedSeparators();
+    void doubleRefuses_data();
+    void doubleRefuses();
     void doubleFixup_data();
     void doubleFixup();
     void rangeNeedsBottomBelowTop();
@@ -104,16 +106,24 @@ void tst_NumericValidators::doubleValidate_data()
     QTest::newRow("trailing point") << -kInf << kInf << "5." << intermediate;
     QTest::newRow("exponent right after the point") << -kInf << kInf << "1.e5" << intermediate;
     QTest::newRow("text") << -kInf << kInf << "abc" << invalid;
-    // A comma where the point may go is read as the point; a second one never.
-    QTest::newRow("decimal comma") << -kInf << kInf << "1,5" << acceptable;
+    // Commas and several points wait for the end of the edit, which reads the
+    // whole text: they are never Acceptable, and a text on its way to a
+    // refusal is typed as it is, so that the user sees it.
+    QTest::newRow("decimal comma") << -kInf << kInf << "1,5" << intermediate;
     QTest::newRow("trailing comma") << -kInf << kInf << "1," << intermediate;
     QTest::newRow("leading comma") << -kInf << kInf << ",5" << intermediate;
-    QTest::newRow("comma before an exponent") << -kInf << kInf << "1,5e3" << acceptable;
+    QTest::newRow("lone comma") << -kInf << kInf << "," << intermediate;
+    QTest::newRow("comma before an exponent") << -kInf << kInf << "1,5e3" << intermediate;
     QTest::newRow("comma in the exponent") << -kInf << kInf << "1e3,5" << invalid;
-    QTest::newRow("second comma") << -kInf << kInf << "1,5,2" << invalid;
-    QTest::newRow("comma after a point") << -kInf << kInf << "1.5,2" << invalid;
+    QTest::newRow("letter after a comma") << -kInf << kInf << "1,5x" << invalid;
+    QTest::newRow("second comma") << -kInf << kInf << "1,5,2" << intermediate;
+    QTest::newRow("comma after a point") << -kInf << kInf << "1.5,2" << intermediate;
+    QTest::newRow("thousands groups") << -kInf << kInf << "1.000,5" << intermediate;
     QTest::newRow("comma and minus below a positive range") << 0.0 << 10.0 << "-1,5" << invalid;
+    QTest::newRow("second comma and minus below a positive range") << 0.0 << 10.0 << "-1,2,3" << invalid;
     QTest::newRow("comma above the range") << 0.0 << 10.0 << "27,5" << intermediate;
+    QTest::newRow("groups beyond a double") << -kInf << kInf << "1.000.000e999" << invalid;
+    QTest::newRow("exponent beyond a double") << -kInf << kInf << "1e999" << invalid;
     // Blanks: at both ends Invalid, at one end judged by the conversion.
     QTest::newRow("blanks at both ends") << -kInf << kInf << " 5 " << invalid;
     QTest::newRow("leading blank") << -kInf << kInf << " 5" << acceptable;
@@ -153,28 +163,54 @@ void tst_NumericValidators::doubleValidateLeavesTextAndPosition()
     QCOMPARE(pos, 3);
 }
 
-void tst_NumericValidators::doubleValidateWritesCommaAsPoint_data()
+void tst_NumericValidators::doubleValidateLeavesTypedSeparators_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("validated");
 
-    QTest::newRow("decimal comma") << "273,15" << "273.15";
-    QTest::newRow("half-typed") << "273," << "273.";
-    QTest::newRow("before an exponent") << "1,5e3" << "1.5e3";
-    QTest::newRow("second comma left for refusal") << "1,5,2" << "1,5,2";
-    QTest::newRow("comma after a point left for refusal") << "1.5,2" << "1.5,2";
+    // At the key, "1,000" cannot tell whether ".5" or ",000" follows.
+    QTest::newRow("decimal comma") << "273,15";
+    QTest::newRow("half-typed") << "273,";
+    QTest::newRow("before an exponent") << "1,5e3";
+    QTest::newRow("comma before three digits") << "1,000";
+    QTest::newRow("second comma") << "1,5,2";
 }
 
-void tst_NumericValidators::doubleValidateWritesCommaAsPoint()
+void tst_NumericValidators::doubleValidateLeavesTypedSeparators()
 {
     QFETCH(QString, text);
-    QFETCH(QString, validated);
 
     DoubleValidator validator(nullptr, "validator");
+    QString validated = text;
     int pos = 2;
-    validator.validate(text, pos);
-    QCOMPARE(text, validated);
+    validator.validate(validated, pos);
+    QCOMPARE(validated, text);
     QCOMPARE(pos, 2);
+}
+
+void tst_NumericValidators::doubleRefuses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("plain number") << "1.5" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("half-typed exponent") << "1,5e" << false;
+    QTest::newRow("decimal comma") << "273,15" << false;
+    QTest::newRow("German groups") << "1.000,5" << false;
+    QTest::newRow("English groups") << "1,000.5" << false;
+    QTest::newRow("second comma") << "1,2,3" << true;
+    QTest::newRow("comma after a point") << "1.5,2" << true;
+    QTest::newRow("two points") << "1.5.2" << true;
+    QTest::newRow("group of two") << " 1.00,5 " << true;
+}
+
+void tst_NumericValidators::doubleRefuses()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+
+    DoubleValidator validator(nullptr, "validator");
+    QCOMPARE(validator.refuses(text), refused);
 }
 
 void tst_NumericValidators::doubleFixup_data()
@@ -189,6 +225,19 @@ void tst_NumericValidators::doubleFixup_data()
     QTest::newRow("zero before a leading point") << -kInf << kInf << ".25" << "0.25";
     QTest::newRow("decimal comma") << -kInf << kInf << "2,5" << "2.5";
     QTest::newRow("decimal comma above the range") << 0.0 << 10.0 << "12,5" << "10";
+    QTest::newRow("decimal comma before three digits") << -kInf << kInf << "1,000" << "1.000";
+    QTest::newRow("leading comma") << -kInf << kInf << ",25" << "0.25";
+    QTest::newRow("lone comma") << -kInf << kInf << "," << "";
+    QTest::newRow("comma and exponent") << -kInf << kInf << "1,5e3" << "1.5e3";
+    QTest::newRow("German thousand and a half") << -kInf << kInf << "1.000,5" << "1000.5";
+    QTest::newRow("English thousand and a half") << -kInf << kInf << "1,000.5" << "1000.5";
+    QTest::newRow("points group millions") << -kInf << kInf << "12.345.678" << "12345678";
+    QTest::newRow("commas group millions") << -kInf << kInf << "1,234,567" << "1234567";
+    QTest::newRow("groups above the range") << 0.0 << 10.0 << "1.000,5" << "10";
+    // A refused text is left as typed, never turned into another number.
+    QTest::newRow("second comma left as typed") << -kInf << kInf << "1,2,3" << "1,2,3";
+    QTest::newRow("second comma left, whatever the range") << 5.0 << 10.0 << "1,2,3" << "1,2,3";
+    QTest::newRow("comma after a point left as typed") << -kInf << kInf << "1.5,2" << "1.5,2";
     QTest::newRow("blanks simplified") << -kInf << kInf << "  7  " << "7";
     QTest::newRow("only blanks") << -kInf << kInf << "   " << "";
     QTest::newRow("empty") << 1.0 << 10.0 << "" << "";

@@ -1,3 +1,4 @@
+#include "ModalAnswerer.h"
 #include "TestMain.h"
 
 #include <zel/EngineInterface.h>
@@ -41,6 +42,7 @@ enum class Field {
     CompactFloatRow,
     VectorComponent,
     IntegerRow,
+    BoundedIntegerRow,
     SpinBoxSlider,
     ListRow,
 };
@@ -86,9 +88,10 @@ public:
     QString shownText() const { return m_row ? stack()->getValueEditor()->text() : m_text()->text(); }
 
     // Ends the edit with a click outside the field.
-    bool finishEdit()
+    void clickOutside() { click(m_outside); }
+
+    bool editEnded()
     {
-        click(m_outside);
         return QTest::qWaitFor([&] { return m_outside->hasFocus() && (!m_row || !stack()); });
     }
 
@@ -109,11 +112,15 @@ private:
         switch (field) {
         case Field::FloatEditor: {
             auto* editor = new FloatValueEditor(&m_window, "editor", false, false);
+            editor->setValue(QStringLiteral("7"));
             useLineEdit(editor, [editor] { return editor->getValue(); });
             return editor;
         }
-        case Field::FloatRow:
-            return useRow(new FloatParamWgt(false, &m_window, "Picking Tolerance", QString(), false));
+        case Field::FloatRow: {
+            auto* row = new FloatParamWgt(false, &m_window, "Picking Tolerance", QString(), false);
+            row->setValue(QStringLiteral("7"));
+            return useRow(row);
+        }
         case Field::FloatRowWithUnits: {
             auto* row = new FloatParamWgt(false, &m_window, "VarMin", QStringLiteral("/SCALAR VARIABLE:Temperature"),
                                           true, true, false, QStringLiteral("Temperature"));
@@ -122,29 +129,43 @@ private:
         }
         case Field::CompactFloatRow: {
             auto* row = new SimpleFloatParamWgt(&m_window, "Roughness");
-            row->setRange(0, 10000);
+            row->setRange(0, 10000000);
+            row->setValue(QStringLiteral("7"));
             auto* editor = row->findChild<FloatValueEditor*>();
             useLineEdit(editor, [row] { return row->getValue(); });
             return row;
         }
         case Field::VectorComponent: {
             auto* row = new Float3ParamWgt(false, &m_window, "Origin");
+            row->setValue(QStringLiteral("7, 0, 0"));
             auto* editor = row->findChild<FloatValueEditor*>(QStringLiteral("X Editor"));
             useLineEdit(editor, [row] { return row->getValue(); });
             return row;
         }
         case Field::IntegerRow: {
             auto* row = new IntParamWgt(false, &m_window, "Iterations");
+            row->setValue(QStringLiteral("7"));
+            useSpinBox(row->valueEditor(), [row] { return row->getValue(); });
+            return row;
+        }
+        case Field::BoundedIntegerRow: {
+            auto* row = new IntParamWgt(false, &m_window, "Length");
+            row->setRange(1, 10);
+            row->setValue(QStringLiteral("7"));
             useSpinBox(row->valueEditor(), [row] { return row->getValue(); });
             return row;
         }
         case Field::SpinBoxSlider: {
             auto* spin = new SpinBoxSlider(-100000, 100000, 1, &m_window, "spin");
+            spin->setValue(7);
             useSpinBox(spin, [spin] { return QString::number(spin->value()); });
             return spin;
         }
-        case Field::ListRow:
-            return useRow(new FloatListParamWgt(&m_window, "Levels", QString(), QString(), false));
+        case Field::ListRow: {
+            auto* row = new FloatListParamWgt(&m_window, "Levels", QString(), QString(), false);
+            row->setValue(QStringLiteral("7"));
+            return useRow(row);
+        }
         }
         return nullptr;
     }
@@ -182,82 +203,131 @@ private:
 
 Q_DECLARE_METATYPE(Field)
 
-// What a user of a decimal-comma locale types by habit reaches the value they
-// meant, in every field that holds one number, while the fields of several
-// numbers keep the comma as their separator. Each case runs in the C locale
-// and again in de_DE.
+// A typed number reaches the value the user meant, whichever way they write
+// its decimal separator and thousands groups, or it is refused with a message
+// and the field keeps its value: it never turns into a third number. The
+// fields of several numbers keep the comma as their separator. Each case runs
+// in the C locale and again in de_DE.
 class tst_TypedNumbers : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase() { PlainEngine::instance(); }
-    void typedComma_data();
-    void typedComma();
+    void typedNumber_data();
+    void typedNumber();
 };
 
-void tst_TypedNumbers::typedComma_data()
+void tst_TypedNumbers::typedNumber_data()
 {
     QTest::addColumn<Field>("field");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown"); // the field's text before the edit ends
+    QTest::addColumn<QString>("typed"); // also the field's text before the edit ends
     QTest::addColumn<QString>("value"); // the field's value once it has ended
+    QTest::addColumn<bool>("refused");  // told with a message, the value kept
 
     const std::pair<const char*, Field> floats[] = {
         {"float editor", Field::FloatEditor},
         {"float row", Field::FloatRow},
         {"compact float row", Field::CompactFloatRow},
         {"vector component", Field::VectorComponent},
+        {"float row with units", Field::FloatRowWithUnits},
     };
     for (const auto& [name, field] : floats) {
         const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
-        // The vector's value holds its other components after the one typed.
-        const QString rest = field == Field::VectorComponent ? QStringLiteral(" , 0 , 0 ") : QString();
-        QTest::newRow(qPrintable(prefix + "decimal comma")) << field << "273,15" << "273.15" << "273.15" + rest;
-        QTest::newRow(qPrintable(prefix + "comma and exponent")) << field << "1,5e3" << "1.5e3" << "1.5e3" + rest;
-        QTest::newRow(qPrintable(prefix + "second comma refused")) << field << "1,5,2" << "1.52" << "1.52" + rest;
-        QTest::newRow(qPrintable(prefix + "leading comma")) << field << ",25" << ".25" << "0.25" + rest;
+        // The vector's value holds its other components after the one typed;
+        // the row with units adds its units.
+        QString rest;
+        QString kept = QStringLiteral("7");
+        if (field == Field::VectorComponent)
+            rest = QStringLiteral(" , 0 , 0 ");
+        if (field == Field::FloatRowWithUnits) {
+            rest = QStringLiteral(" [K]");
+            kept = QStringLiteral("300");
+        }
+        const auto row = [&](const char* name, const char* typed, const QString& value, bool refused = false) {
+            QTest::newRow(qPrintable(prefix + QLatin1String(name)))
+                << field << QString::fromLatin1(typed) << value + rest << refused;
+        };
+        row("decimal comma", "273,15", "273.15");
+        row("comma and exponent", "1,5e3", "1.5e3");
+        row("leading comma", ",25", "0.25");
+        row("comma before three digits is a decimal comma", "0,125", "0.125");
+        row("German thousand and a half", "1.000,5", "1000.5");
+        row("English thousand and a half", "1,000.5", "1000.5");
+        row("points group thousands", "1.234.567", "1234567");
+        row("commas group thousands", "1,234,567", "1234567");
+        row("second comma refused", "1,2,3", kept, true);
+        row("comma after a point refused", "1.5,2", kept, true);
+        row("two points refused", "0.0.2", kept, true);
+        row("group of two refused", "1.00,5", kept, true);
     }
-    QTest::newRow("float row with units: decimal comma")
-        << Field::FloatRowWithUnits << "273,15" << "273.15" << "273.15 [K]";
-    QTest::newRow("float row with units: comma and exponent")
-        << Field::FloatRowWithUnits << "1,5e3" << "1.5e3" << "1.5e3 [K]";
-    QTest::newRow("float row with units: second comma refused")
-        << Field::FloatRowWithUnits << "0,0,2" << "0.02" << "0.02 [K]";
 
-    // A whole number holds no fraction: the comma is its decimal point all the
-    // same, never a thousands separator, and the number is rounded.
+    // A whole number holds no fraction: a comma or point before three digits
+    // groups thousands, before any other count it is rounded away.
     const std::pair<const char*, Field> integers[] = {
         {"integer row", Field::IntegerRow},
         {"spin box with slider", Field::SpinBoxSlider},
     };
     for (const auto& [name, field] : integers) {
         const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
-        QTest::newRow(qPrintable(prefix + "decimal comma")) << field << "273,15" << "273.15" << "273";
-        QTest::newRow(qPrintable(prefix + "rounded up")) << field << "12,5" << "12.5" << "13";
-        QTest::newRow(qPrintable(prefix + "second comma refused")) << field << "1,5,2" << "1.52" << "2";
-        QTest::newRow(qPrintable(prefix + "point")) << field << "1.000" << "1.000" << "1";
-        QTest::newRow(qPrintable(prefix + "whole number")) << field << "-27315" << "-27315" << "-27315";
+        const auto row = [&](const char* name, const char* typed, const char* value, bool refused = false) {
+            QTest::newRow(qPrintable(prefix + QLatin1String(name)))
+                << field << QString::fromLatin1(typed) << QString::fromLatin1(value) << refused;
+        };
+        row("decimal comma", "273,15", "273");
+        row("rounded up", "12,5", "13");
+        row("point groups thousands", "1.000", "1000");
+        row("comma groups thousands", "1,000", "1000");
+        row("German groups and fraction", "1.000,5", "1001");
+        row("English groups", "1,234", "1234");
+        row("whole number", "-27315", "-27315");
+        row("second comma refused", "1,5,2", "7", true);
+        row("group of two refused", "1.00,5", "7", true);
     }
+    QTest::newRow("spin box with slider: groups above the maximum held to it")
+        << Field::SpinBoxSlider << "12.345.678" << "100000" << false;
+    // A number above the maximum is held to it, not cut to its first digits.
+    QTest::newRow("integer row of 1 to 10: fraction above the maximum")
+        << Field::BoundedIntegerRow << "12,5" << "10" << false;
+    QTest::newRow("integer row of 1 to 10: digits above the maximum")
+        << Field::BoundedIntegerRow << "12" << "10" << false;
+    QTest::newRow("integer row of 1 to 10: thousands above the maximum")
+        << Field::BoundedIntegerRow << "1.000" << "10" << false;
+    QTest::newRow("integer row of 1 to 10: in range") << Field::BoundedIntegerRow << "3,4" << "3" << false;
+    QTest::newRow("integer row of 1 to 10: second comma refused")
+        << Field::BoundedIntegerRow << "1,2,3" << "7" << true;
 
-    // A list keeps the comma as its separator.
-    QTest::newRow("list row: commas separate") << Field::ListRow << "1,5,2.5" << "1,5,2.5" << "1,5,2.5";
+    // A list keeps the comma as its separator; each item holds one number.
+    QTest::newRow("list row: commas separate") << Field::ListRow << "1,5,2.5" << "1,5,2.5" << false;
+    QTest::newRow("list row: item of two points refused") << Field::ListRow << "1,2.5.3" << "7" << true;
 }
 
-void tst_TypedNumbers::typedComma()
+void tst_TypedNumbers::typedNumber()
 {
     QFETCH(Field, field);
     QFETCH(QString, typed);
-    QFETCH(QString, shown);
     QFETCH(QString, value);
+    QFETCH(bool, refused);
 
     FieldWindow window(field);
     QVERIFY(window.activate());
     QWidget* keys = window.startEdit();
     QVERIFY(keys);
     QTest::keyClicks(keys, typed);
-    QCOMPARE(window.shownText(), shown);
-    QVERIFY(window.finishEdit());
+    QCOMPARE(window.shownText(), typed);
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
+    window.clickOutside();
+    if (refused) {
+        QTRY_VERIFY(answer.answered());
+        QVERIFY2(answer.text().contains(typed), qPrintable(answer.text()));
+        // The message box took the activation, which the test platform does not hand back.
+        QVERIFY(window.activate());
+    }
+    QVERIFY(window.editEnded());
+    QCOMPARE(window.value(), value);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(answer.answered(), refused);
     QCOMPARE(window.value(), value);
 }
 

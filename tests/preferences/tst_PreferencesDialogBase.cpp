@@ -191,8 +191,8 @@ private slots:
     void helpIdsArePaddedAndKeptPerIndex();
 
     void okStoresSavesAndCloses();
-    void typedDecimalCommaIsStoredAsPoint_data();
-    void typedDecimalCommaIsStoredAsPoint();
+    void typedNumberIsStoredAsMeant_data();
+    void typedNumberIsStoredAsMeant();
     void loadsEveryPageFromThePreferences();
     void applySends_data();
     void applySends();
@@ -442,24 +442,39 @@ void tst_PreferencesDialogBase::okStoresSavesAndCloses()
     QVERIFY(saved.readAll().contains("30"));
 }
 
-void tst_PreferencesDialogBase::typedDecimalCommaIsStoredAsPoint_data()
+void tst_PreferencesDialogBase::typedNumberIsStoredAsMeant_data()
 {
     QTest::addColumn<QByteArray>("locale");
-    QTest::newRow("C") << QByteArray("C");
-    QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("refused"); // told with a message, the stored value kept
+
+    const std::pair<const char*, QByteArray> locales[] = {{"C", "C"}, {"de_DE", "de_DE.UTF-8"}};
+    for (const auto& [name, locale] : locales) {
+        const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
+        QTest::newRow(qPrintable(prefix + "decimal comma")) << locale << "0,5" << "0.5" << false;
+        QTest::newRow(qPrintable(prefix + "comma before three digits")) << locale << "0,125" << "0.125" << false;
+        QTest::newRow(qPrintable(prefix + "second comma refused")) << locale << "0,1,2" << "0.25" << true;
+        QTest::newRow(qPrintable(prefix + "comma after a point refused")) << locale << "0.1,2" << "0.25" << true;
+    }
 }
 
-// Picking Tolerance typed with a decimal comma is stored as the number meant,
-// written with a point, whatever the user's locale.
-void tst_PreferencesDialogBase::typedDecimalCommaIsStoredAsPoint()
+// Picking Tolerance typed as either kind of writer writes it is stored as the
+// number meant, written with a point, whatever the user's locale; a text that
+// is no number is refused with a message and the stored value stays.
+void tst_PreferencesDialogBase::typedNumberIsStoredAsMeant()
 {
     QFETCH(QByteArray, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(bool, refused);
     ScopedLocale userLocale(locale.constData());
     if (!userLocale.active())
         QSKIP("the locale is not installed");
     QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
     const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
 
+    preferences().setPrefValue("Viewer Pick Tolerance", QStringLiteral("0.25"));
     TestOptionsDialog dialog;
     dialog.setCurrentPanel("Viewer Setup");
     dialog.show();
@@ -474,12 +489,19 @@ void tst_PreferencesDialogBase::typedDecimalCommaIsStoredAsPoint()
                 && tolerance->findChild<FloatWgtStackBase*>()->getValueEditor()->hasFocus());
     FloatValueEditorBase* editor = tolerance->findChild<FloatWgtStackBase*>()->getValueEditor();
     editor->selectAll();
-    QTest::keyClicks(editor, "0,5");
-    QCOMPARE(editor->text(), QStringLiteral("0.5"));
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->text(), typed);
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
     QTest::mouseClick(button(dialog, "okButton"), Qt::LeftButton);
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.5"));
+    QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), stored);
+    if (refused) {
+        QTRY_VERIFY(answer.answered());
+        QVERIFY2(answer.text().contains(typed), qPrintable(answer.text()));
+    }
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(answer.answered(), refused);
 }
 
 void tst_PreferencesDialogBase::loadsEveryPageFromThePreferences()

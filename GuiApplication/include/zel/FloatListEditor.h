@@ -20,4 +20,7 @@ signals:
 public slots:
     // Shows the list with its runs compacted, all of it selected.
     void setValue(const QString& p_value) override;
+
+protected:
+    bool refuses(const QString& text) const override;
 };

@@ -43,6 +43,14 @@ public:
 
     virtual QString getValue() const = 0;
 
+    // The text the edit ends with: the typed text as its validator completes
+    // it ("273,15" gives "273.15"), or, for a text it refuses, the text kept
+    // from the start of the edit.
+    QString typedText() const;
+    // Ends the typing: a refused text gives way to the kept text, and the user
+    // is told. Return and the loss of the focus call it.
+    void endTyping();
+
     QSize sizeHint() const override; // invalid: layouts size the editor by its policy
 
 signals:
@@ -75,6 +83,13 @@ protected:
     void showValueText(const QString& text, float value);
     void connectEditFinished();
 
+    // The text shown is what a refused text gives way to; for a value set
+    // while the edit is open.
+    void keepShownText();
+    // True for a text whose commas and points are no number (see DoubleValidator::refuses).
+    virtual bool refuses(const QString& text) const;
+
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -96,4 +111,6 @@ private:
     bool m_leaveEventSignificant = false;
     bool m_clipToRange;
     bool m_selectOnFocusIn = true;
+    QString m_keptText; // shown when the edit started, or set since: what a refused text gives way to
+    bool m_typing = false; // between the focus-in that starts an edit and the focus-out that ends it
 };

@@ -34,10 +34,13 @@ signals:
     void editComplete();
 
 protected:
-    // A comma or point starts a fraction, never a thousands separator; the
-    // number is rounded to a whole one when the edit ends.
+    // The text is read as a whole when the edit ends: a comma or point before
+    // exactly three digits groups thousands, before any other count it starts a
+    // fraction that is rounded away; a number beyond the range is held to it.
+    // A text that is no number is refused with a message; the value stays.
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -48,10 +51,13 @@ private slots:
     void textChange(const QString& text);
 
 private:
+    void refuseUnreadable();
     void connectSignals();
     bool sliderTied() const;
 
     PositionedSlider* m_slider = nullptr;
     bool m_sliderEnabled = true;
     bool m_leaveEventSignificant = false;
+    bool m_typing = false; // from the first key of an edit to its end
+    int m_keptValue = 0;   // the value before the first key: what a refused text gives way to
 };

@@ -45,10 +45,14 @@ protected slots:
     void textChanged();
 
 protected:
-    // A comma or point starts a fraction, never a thousands separator; the
-    // number is rounded to a whole one when the edit ends.
+    // The text is read as a whole when the edit ends: a comma or point before
+    // exactly three digits groups thousands, before any other count it starts a
+    // fraction that is rounded away; a number beyond the range is held to it.
+    // A text that is no number is refused with a message; the value stays.
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // The spin box reads its text only while interpreting is on.
     virtual void interpretText();
 
@@ -56,6 +60,7 @@ private slots:
     void emitEditCompleted();
 
 private:
+    void refuseUnreadable();
     void setUp();
 
     QPushButton* m_sliderButton = nullptr;
@@ -66,4 +71,6 @@ private:
     bool m_interpret = true;
     bool m_textChanged = false;
     bool m_leaveEventSignificant = false;
+    bool m_typing = false; // from the first key of an edit to its end
+    int m_keptValue = 0;   // the value before the first key: what a refused text gives way to
 };

@@ -1,8 +1,11 @@
 #include <zel/DoubleValidator.h>
 
+#include "numeric/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zel {
 namespace validators {
@@ -17,6 +20,11 @@ bool isExponentLetter(QChar c)
 bool isSign(QChar c)
 {
     return c == QLatin1Char('-') || c == QLatin1Char('+');
+}
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',');
 }
 
 // Where the exponent of a text "mantissa e[-+]digits" begins, or -1 when the
@@ -51,20 +59,6 @@ QValidator::State decimalPointState(const QString& text)
     return QValidator::Acceptable;
 }
 
-// A user of a decimal-comma locale types a comma for the point by habit. In a
-// text with one comma, no point, and no exponent letter before the comma, the
-// comma stands where a point may go and is read as one; numbers themselves
-// stay independent of the locale.
-void takeCommaAsPoint(QString& text)
-{
-    const int comma = text.indexOf(QLatin1Char(','));
-    if (comma < 0 || text.indexOf(QLatin1Char(','), comma + 1) >= 0 || text.contains(QLatin1Char('.')))
-        return;
-    if (std::any_of(text.begin(), text.begin() + comma, isExponentLetter))
-        return;
-    text[comma] = QLatin1Char('.');
-}
-
 } // namespace
 
 DoubleValidator::DoubleValidator(QObject* parent, const char* name)
@@ -75,16 +69,6 @@ DoubleValidator::DoubleValidator(QObject* parent, const char* name)
 
 QValidator::State DoubleValidator::validate(QString& text, int& pos) const
 {
-    if (text.contains(QLatin1Char(','))) {
-        QString withPoint = text;
-        takeCommaAsPoint(withPoint);
-        if (withPoint == text)
-            return Invalid;
-        const State state = validate(withPoint, pos);
-        if (state != Invalid)
-            text = withPoint;
-        return state;
-    }
     // The sign matters only when the range lies on one side of zero.
     if (bottom() >= 0 || top() < 0) {
         const bool leadingMinus = text.startsWith(QLatin1Char('-'));
@@ -93,10 +77,12 @@ QValidator::State DoubleValidator::validate(QString& text, int& pos) const
         if (top() < 0 && !leadingMinus)
             return Invalid;
     }
-    if (text.isEmpty() || (text.size() == 1 && (isSign(text.at(0)) || text.at(0) == QLatin1Char('.'))))
+    if (text.isEmpty() || (text.size() == 1 && (isSign(text.at(0)) || isSeparator(text.at(0)))))
         return Intermediate;
     if (text.startsWith(QLatin1Char(' ')) && text.endsWith(QLatin1Char(' ')))
         return Invalid;
+    if (!NumberText::isPlain(text))
+        return validateTyped(text, pos);
 
     bool ok = false;
     double value = text.toDouble(&ok);
@@ -105,11 +91,14 @@ QValidator::State DoubleValidator::validate(QString& text, int& pos) const
         const int exponent = exponentPosition(text, exponentHasDigits);
         if (exponent <= 0)
             return Invalid;
+        // A complete exponent that still does not convert is beyond the
+        // range of a double: the mantissa alone is not the number typed.
+        if (exponentHasDigits)
+            return Invalid;
         value = text.left(exponent).toDouble(&ok);
         if (!ok || !std::isfinite(value))
             return Invalid;
-        if (!exponentHasDigits)
-            return Intermediate;
+        return Intermediate;
     }
     if (!std::isfinite(value))
         return Invalid;
@@ -123,7 +112,12 @@ void DoubleValidator::fixup(QString& text) const
     text = text.simplified();
     if (text.isEmpty())
         return;
-    takeCommaAsPoint(text);
+    if (!NumberText::isPlain(text)) {
+        const std::optional<QString> plain = NumberText::plain(text, NumberText::Kind::Float);
+        if (!plain)
+            return; // refused: left as typed
+        text = *plain;
+    }
     int end = text.size();
     while (end > 0 && (text.at(end - 1) == QLatin1Char('.') || isExponentLetter(text.at(end - 1))
                        || isSign(text.at(end - 1))))
@@ -140,6 +134,28 @@ void DoubleValidator::fixup(QString& text) const
     const double clamped = std::isnan(value) ? std::clamp(0.0, low, high) : std::clamp(value, low, high);
     if (clamped != value)
         text = QString::number(clamped, 'g', 6);
+}
+
+// A text with a comma or several points is read as a whole when the edit
+// ends: "1,000" cannot tell yet whether ".5" or ",000" follows. Meanwhile it is
+// refused only when no number can be typed on from it, and never Acceptable,
+// so that the end of the edit always reads it.
+QValidator::State DoubleValidator::validateTyped(const QString& text, int& pos) const
+{
+    if (!NumberText::mayBeTyped(text))
+        return Invalid;
+    const std::optional<QString> plain = NumberText::plain(text.trimmed(), NumberText::Kind::Float);
+    if (!plain)
+        return Intermediate;
+    QString number = *plain;
+    int numberPos = pos;
+    return validate(number, numberPos) == Invalid ? Invalid : Intermediate;
+}
+
+bool DoubleValidator::refuses(const QString& text) const
+{
+    const QString number = text.simplified();
+    return !NumberText::isPlain(number) && !NumberText::plain(number, NumberText::Kind::Float);
 }
 
 void DoubleValidator::setRange(double bottom, double top, int decimals)

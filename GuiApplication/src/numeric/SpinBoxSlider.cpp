@@ -3,7 +3,9 @@
 #include <zel/SliderPopup.h>
 
 #include "numeric/IntegerText.h"
+#include "numeric/RefusedNumber.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -88,15 +90,41 @@ void SpinBoxSlider::popupSlider()
 
 QValidator::State SpinBoxSlider::validate(QString& text, int& pos) const
 {
-    return zel::IntegerText::validate(text, pos, [this](QString& whole, int& wholePos) {
+    return zel::IntegerText::validate(text, pos, minimum(), maximum(), [this](QString& whole, int& wholePos) {
         return QSpinBox::validate(whole, wholePos);
     });
 }
 
 void SpinBoxSlider::fixup(QString& text) const
 {
-    zel::IntegerText::fixup(text);
-    QSpinBox::fixup(text);
+    // A refused text is left as typed: the spin box then keeps its value.
+    if (zel::IntegerText::fixup(text, minimum(), maximum()))
+        QSpinBox::fixup(text);
+}
+
+// The value follows the keys as they are typed ("1" on the way to "1,2,3"):
+// a refused text puts back the value from before the first key.
+void SpinBoxSlider::refuseUnreadable()
+{
+    const QString typed = lineEdit()->text();
+    if (!m_typing || !zel::IntegerText::refuses(typed))
+        return;
+    setValue(m_keptValue);
+    zel::tellRefusedNumber(typed, QString::number(m_keptValue));
+}
+
+void SpinBoxSlider::keyPressEvent(QKeyEvent* event)
+{
+    const bool ending = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (ending) {
+        refuseUnreadable();
+    } else if (!m_typing) {
+        m_keptValue = value();
+        m_typing = true;
+    }
+    QSpinBox::keyPressEvent(event);
+    if (ending)
+        m_typing = false;
 }
 
 void SpinBoxSlider::interpretText()
@@ -115,4 +143,11 @@ void SpinBoxSlider::emitEditCompleted()
     if (m_textChanged)
         interpretText();
     emit editComplete();
+}
+
+void SpinBoxSlider::focusOutEvent(QFocusEvent* event)
+{
+    refuseUnreadable();
+    m_typing = false;
+    QSpinBox::focusOutEvent(event);
 }

@@ -14,7 +14,11 @@ target_sources(ZELGuiApplication PRIVATE
   src/numeric/IntegerText.h
   src/numeric/ListValidator.cpp
   src/numeric/MultValidator.cpp
+  src/numeric/NumberText.cpp
+  src/numeric/NumberText.h
   src/numeric/PositionedSlider.cpp
+  src/numeric/RefusedNumber.cpp
+  src/numeric/RefusedNumber.h
   src/numeric/SliderPopup.cpp
   src/numeric/SpinBoxSlider.cpp
   src/numeric/TransparentSlider.cpp

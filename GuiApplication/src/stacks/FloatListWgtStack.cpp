@@ -1,7 +1,6 @@
 #include <zel/FloatListWgtStack.h>
 
 #include <zel/FloatListEditor.h>
-#include <zel/MultValidator.h>
 #include <zel/StringConversions.h>
 #include <zel/ValuesWithUnits.h>
 
@@ -14,10 +13,7 @@ FloatListWgtStack::FloatListWgtStack(QWidget* parent, const char* name, bool def
 
 QString FloatListWgtStack::getValue()
 {
-    QStringList items = m_valueEditor->text().split(QLatin1Char(','));
-    for (QString& item : items)
-        zel::validators::MultValidator::expand(item);
-    const QString numbers = items.join(QStringLiteral(", "));
+    const QString numbers = m_valueEditor->getValue();
     const QString units = getUnits();
     if (units.isEmpty())
         return numbers;

@@ -27,7 +27,7 @@ void FloatWgtStack::setUpEditor()
 
 QString FloatWgtStack::getValue()
 {
-    const QString number = m_valueEditor->text();
+    const QString number = m_valueEditor->getValue();
     const QString units = getUnits();
     if (!showsUnits() || number.isEmpty() || units.isEmpty())
         return number;

@@ -5,7 +5,11 @@
 #include <zel/MultValidator.h>
 #include <zel/QStringUtils.h>
 
+#include "numeric/NumberText.h"
+
 #include <QStringList>
+
+#include <algorithm>
 
 using zel::validators::DoubleValidator;
 using zel::validators::ListValidator;
@@ -33,11 +37,22 @@ FloatListEditor::FloatListEditor(QWidget* parent, const char* name, bool default
 QString FloatListEditor::getValue() const
 {
     QStringList items;
-    for (QString item : QStringUtils::qStringToQStringVector(text(), kSeparator)) {
+    for (QString item : QStringUtils::qStringToQStringVector(typedText(), kSeparator)) {
         MultValidator::expand(item); // an item whose count does not convert stays as typed
         items << item;
     }
     return items.join(kJoin);
+}
+
+// An item of several points that are no thousands groups ("1.2.3") is refused:
+// the comma separates the items, so each holds at most one decimal point.
+bool FloatListEditor::refuses(const QString& text) const
+{
+    const std::vector<QString> items = QStringUtils::qStringToQStringVector(text, kSeparator);
+    return std::any_of(items.begin(), items.end(), [](const QString& item) {
+        const QString number = item.simplified();
+        return !zel::NumberText::isPlain(number) && !zel::NumberText::plain(number, zel::NumberText::Kind::Float);
+    });
 }
 
 void FloatListEditor::setValue(const QString& p_value)
@@ -55,6 +70,7 @@ void FloatListEditor::setValue(const QString& p_value)
     }
     QStringUtils::concatValues(compact, previous, count);
     setText(compact);
+    keepShownText();
     selectAll();
     emit valueChanged(compact);
 }

@@ -13,7 +13,7 @@ FloatValueEditor::FloatValueEditor(QWidget* parent, const char* name, bool defau
 
 QString FloatValueEditor::getValue() const
 {
-    return text();
+    return typedText();
 }
 
 void FloatValueEditor::setValue(const QString& p_val)
@@ -34,5 +34,5 @@ void FloatValueEditor::setRange(float, float)
 
 float FloatValueEditor::getFloatValue() const
 {
-    return text().toFloat();
+    return typedText().toFloat();
 }

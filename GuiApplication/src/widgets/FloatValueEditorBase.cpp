@@ -3,8 +3,12 @@
 #include <zel/DoubleValidator.h>
 #include <zel/PositionedSlider.h>
 
+#include "numeric/NumberText.h"
+#include "numeric/RefusedNumber.h"
+
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +199,7 @@ void FloatValueEditorBase::showMinimumUnlessBlank()
 void FloatValueEditorBase::showValueText(const QString& text, float value)
 {
     setText(text);
+    keepShownText();
     home(false);
     emit valueChanged(value);
     FloatValueEditorBase::setValue(value);
@@ -205,8 +210,62 @@ void FloatValueEditorBase::connectEditFinished()
     connect(this, &LineEditWgt::stringChange, this, &FloatValueEditorBase::editFinished);
 }
 
+QString FloatValueEditorBase::typedText() const
+{
+    const QString typed = text();
+    const QValidator* check = validator();
+    if (!check)
+        return typed;
+    if (refuses(typed))
+        return m_keptText;
+    // Only commas and points still wait for the end of the edit; any other
+    // text is already as the edit leaves it.
+    QString fixed = typed;
+    int position = 0;
+    if (zel::NumberText::isPlain(typed) || check->validate(fixed, position) != QValidator::Intermediate)
+        return typed;
+    check->fixup(fixed);
+    return fixed;
+}
+
+void FloatValueEditorBase::endTyping()
+{
+    const QString typed = text();
+    if (!refuses(typed))
+        return;
+    setText(m_keptText);
+    zel::tellRefusedNumber(typed, m_keptText);
+}
+
+void FloatValueEditorBase::keepShownText()
+{
+    m_keptText = text();
+}
+
+bool FloatValueEditorBase::refuses(const QString& text) const
+{
+    const auto* number = qobject_cast<const zel::validators::DoubleValidator*>(validator());
+    return number && number->refuses(text);
+}
+
+void FloatValueEditorBase::keyPressEvent(QKeyEvent* event)
+{
+    const bool ending = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (ending)
+        endTyping();
+    LineEditWgt::keyPressEvent(event);
+    if (ending)
+        m_keptText = text();
+}
+
 void FloatValueEditorBase::focusInEvent(QFocusEvent* event)
 {
+    // Only the focus that starts an edit: the stacks post a second focus-in,
+    // which may arrive after the first keys.
+    if (!m_typing && hasFocus()) {
+        m_keptText = text();
+        m_typing = true;
+    }
     if (sliderUsable()) {
         handOverSlider();
         // Shown again, the slider places itself at its anchor.
@@ -220,10 +279,12 @@ void FloatValueEditorBase::focusInEvent(QFocusEvent* event)
 
 void FloatValueEditorBase::focusOutEvent(QFocusEvent* event)
 {
+    endTyping();
     if (m_slider && QApplication::focusWidget() != m_slider) {
         m_slider->disconnect();
         m_slider->hide();
     }
+    m_typing = false;
     if (event->reason() == Qt::BacktabFocusReason)
         emit backTabbedOut();
     LineEditWgt::focusOutEvent(event);

@@ -19,7 +19,7 @@ FloatValuePowEditor::FloatValuePowEditor(QWidget* parent, const char* name, bool
 
 QString FloatValuePowEditor::getValue() const
 {
-    return text();
+    return typedText();
 }
 
 void FloatValuePowEditor::setValue(const QString& p_val)
@@ -46,7 +46,7 @@ void FloatValuePowEditor::setRange(float, float)
 
 float FloatValuePowEditor::getFloatValue() const
 {
-    return transform(text().toFloat());
+    return transform(typedText().toFloat());
 }
 
 float FloatValuePowEditor::transform(float typed) const

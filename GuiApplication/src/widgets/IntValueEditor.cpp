@@ -3,7 +3,9 @@
 #include <zel/PositionedSlider.h>
 
 #include "numeric/IntegerText.h"
+#include "numeric/RefusedNumber.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <limits>
@@ -38,15 +40,41 @@ void IntValueEditor::connectSignals()
 
 QValidator::State IntValueEditor::validate(QString& text, int& pos) const
 {
-    return zel::IntegerText::validate(text, pos, [this](QString& whole, int& wholePos) {
+    return zel::IntegerText::validate(text, pos, minimum(), maximum(), [this](QString& whole, int& wholePos) {
         return QSpinBox::validate(whole, wholePos);
     });
 }
 
 void IntValueEditor::fixup(QString& text) const
 {
-    zel::IntegerText::fixup(text);
-    QSpinBox::fixup(text);
+    // A refused text is left as typed: the spin box then keeps its value.
+    if (zel::IntegerText::fixup(text, minimum(), maximum()))
+        QSpinBox::fixup(text);
+}
+
+// The value follows the keys as they are typed ("1" on the way to "1,2,3"):
+// a refused text puts back the value from before the first key.
+void IntValueEditor::refuseUnreadable()
+{
+    const QString typed = lineEdit()->text();
+    if (!m_typing || !zel::IntegerText::refuses(typed))
+        return;
+    setValue(m_keptValue);
+    zel::tellRefusedNumber(typed, QString::number(m_keptValue));
+}
+
+void IntValueEditor::keyPressEvent(QKeyEvent* event)
+{
+    const bool ending = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (ending) {
+        refuseUnreadable();
+    } else if (!m_typing) {
+        m_keptValue = value();
+        m_typing = true;
+    }
+    QSpinBox::keyPressEvent(event);
+    if (ending)
+        m_typing = false;
 }
 
 QString IntValueEditor::getValue() const
@@ -109,6 +137,8 @@ void IntValueEditor::focusInEvent(QFocusEvent* event)
 
 void IntValueEditor::focusOutEvent(QFocusEvent* event)
 {
+    refuseUnreadable();
+    m_typing = false;
     if (sliderTied()) {
         m_slider->disconnect();
         m_slider->hide();

@@ -1,0 +1,181 @@
+#include "numeric/IntegerText.h"
+#include "numeric/NumberText.h"
+
+#include "TestMain.h"
+
+#include <QtTest>
+
+#include <limits>
+
+using zel::NumberText::Kind;
+
+Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+// What plain() gives written as a text: "refused" for nullopt.
+QString plainOrRefused(const QString& typed, Kind kind)
+{
+    const std::optional<QString> plain = zel::NumberText::plain(typed, kind);
+    return plain ? *plain : QStringLiteral("refused");
+}
+
+} // namespace
+
+// The reading of a typed number's commas and points, by either kind of writer,
+// and of an integer box's text as the end of an edit sees it.
+class tst_NumberText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plain_data();
+    void plain();
+    void mayBeTyped_data();
+    void mayBeTyped();
+    void integerFixup_data();
+    void integerFixup();
+    void refusalNamesTextAndKeptValue();
+};
+
+void tst_NumberText::plain_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("plain");
+
+    const Kind f = Kind::Float;
+    const Kind i = Kind::Integer;
+    // One separator in a float is its decimal point.
+    QTest::newRow("float: no separator") << f << "27315" << "27315";
+    QTest::newRow("float: decimal point") << f << "273.15" << "273.15";
+    QTest::newRow("float: decimal comma") << f << "273,15" << "273.15";
+    QTest::newRow("float: comma before three digits") << f << "1,000" << "1.000";
+    QTest::newRow("float: comma before an exponent") << f << "1,5e3" << "1.5e3";
+    QTest::newRow("float: leading comma") << f << ",25" << ".25";
+    QTest::newRow("float: trailing comma") << f << "12," << "12.";
+    QTest::newRow("float: sign kept") << f << "-1,5" << "-1.5";
+    // Several separators are thousands groups, or refused.
+    QTest::newRow("float: German thousand and a half") << f << "1.000,5" << "1000.5";
+    QTest::newRow("float: English thousand and a half") << f << "1,000.5" << "1000.5";
+    QTest::newRow("float: points group millions") << f << "12.345.678" << "12345678";
+    QTest::newRow("float: commas group millions") << f << "1,234,567" << "1234567";
+    QTest::newRow("float: groups and a long fraction") << f << "-1.234.567,125" << "-1234567.125";
+    QTest::newRow("float: groups, fraction, exponent") << f << "1,000.5e-3" << "1000.5e-3";
+    QTest::newRow("float: groups and an empty fraction") << f << "1.000," << "1000.";
+    QTest::newRow("float: second comma") << f << "1,2,3" << "refused";
+    QTest::newRow("float: comma after a point") << f << "1.5,2" << "refused";
+    QTest::newRow("float: two points") << f << "1.5.2" << "refused";
+    QTest::newRow("float: group of two") << f << "1.00,5" << "refused";
+    QTest::newRow("float: group of four") << f << "1.0000,5" << "refused";
+    QTest::newRow("float: fraction with the group's separator") << f << "1,000,5" << "refused";
+    QTest::newRow("float: two fractions") << f << "1,000.5.5" << "refused";
+    QTest::newRow("float: fraction before a group") << f << "1.000,500.000" << "refused";
+    QTest::newRow("float: leading group of four") << f << "1000.000,5" << "refused";
+    QTest::newRow("float: no leading group") << f << ".000,5" << "refused";
+    QTest::newRow("float: two separators in a row") << f << "1,,5" << "refused";
+    QTest::newRow("float: separator in the exponent") << f << "1e3,5" << "refused";
+    // An integer's single separator before exactly three digits groups thousands.
+    QTest::newRow("integer: point groups") << i << "1.000" << "1000";
+    QTest::newRow("integer: comma groups") << i << "1,000" << "1000";
+    QTest::newRow("integer: negative grouped") << i << "-12.345" << "-12345";
+    QTest::newRow("integer: one digit after") << i << "12,5" << "12.5";
+    QTest::newRow("integer: two digits after") << i << "273,15" << "273.15";
+    QTest::newRow("integer: four digits after") << i << "1,2345" << "1.2345";
+    QTest::newRow("integer: leading comma") << i << ",5" << ".5";
+    QTest::newRow("integer: three digits, no leading group") << i << ",500" << "refused";
+    QTest::newRow("integer: three digits after four") << i << "1234,567" << "refused";
+    QTest::newRow("integer: German groups") << i << "1.000,5" << "1000.5";
+    QTest::newRow("integer: English groups") << i << "1,234,567" << "1234567";
+    QTest::newRow("integer: second comma") << i << "1,5,2" << "refused";
+}
+
+void tst_NumberText::plain()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, plain);
+
+    QCOMPARE(plainOrRefused(typed, kind), plain);
+    if (kind == Kind::Float)
+        QCOMPARE(zel::NumberText::isPlain(typed), typed == plain);
+}
+
+void tst_NumberText::mayBeTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typed");
+
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("sign") << "-" << true;
+    QTest::newRow("separators only") << ",." << true;
+    QTest::newRow("second comma") << "1,2,3" << true;
+    QTest::newRow("groups and fraction") << "1.000,5" << true;
+    QTest::newRow("half exponent") << "1,5e-" << true;
+    QTest::newRow("exponent") << "1,5E+30" << true;
+    QTest::newRow("blank at one end") << " 1,5" << true;
+    QTest::newRow("exponent without digits before") << ",e5" << false;
+    QTest::newRow("letter") << "1,5x" << false;
+    QTest::newRow("second exponent") << "1,5e3e" << false;
+    QTest::newRow("separator in the exponent") << "1e3,5" << false;
+    QTest::newRow("sign inside") << "1,-5" << false;
+    QTest::newRow("blank inside") << "1, 5" << false;
+}
+
+void tst_NumberText::mayBeTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, typed);
+
+    QCOMPARE(zel::NumberText::mayBeTyped(text), typed);
+}
+
+void tst_NumberText::integerFixup_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("fixed");
+
+    const int low = std::numeric_limits<int>::min();
+    const int high = std::numeric_limits<int>::max();
+    QTest::newRow("decimal comma rounded") << low << high << "273,15" << true << "273";
+    QTest::newRow("half rounded up") << low << high << "12,5" << true << "13";
+    QTest::newRow("point groups thousands") << low << high << "1.000" << true << "1000";
+    QTest::newRow("comma groups thousands") << low << high << "1,000" << true << "1000";
+    QTest::newRow("groups and fraction") << low << high << "1.000,5" << true << "1001";
+    QTest::newRow("millions") << low << high << "1,234,567" << true << "1234567";
+    QTest::newRow("grouped above the maximum") << 1 << 10 << "1.000" << true << "10";
+    QTest::newRow("fraction above the maximum") << 1 << 10 << "12,5" << true << "10";
+    QTest::newRow("digits above the maximum") << 1 << 10 << "12" << true << "10";
+    QTest::newRow("below the minimum") << 5 << 10 << "3" << true << "5";
+    QTest::newRow("beyond int") << low << high << "99999999999" << true << "2147483647";
+    QTest::newRow("second comma refused") << low << high << "1,5,2" << false << "1,5,2";
+    QTest::newRow("group of two refused") << low << high << "1.00,5" << false << "1.00,5";
+    QTest::newRow("no number left to the spin box") << low << high << "-" << true << "-";
+}
+
+void tst_NumberText::integerFixup()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(QString, fixed);
+
+    QString fixing = text;
+    QCOMPARE(zel::IntegerText::fixup(fixing, minimum, maximum), read);
+    QCOMPARE(fixing, fixed);
+    QCOMPARE(zel::IntegerText::refuses(text), !read);
+}
+
+void tst_NumberText::refusalNamesTextAndKeptValue()
+{
+    const QString message = zel::NumberText::refusal(QStringLiteral("1,2,3"), QStringLiteral("300"));
+    QVERIFY2(message.contains(QStringLiteral("\"1,2,3\"")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("300")), qPrintable(message));
+}
+
+ZEL_TEST_MAIN_BOTH_LOCALES(tst_NumberText)
+#include "tst_NumberText.moc"
