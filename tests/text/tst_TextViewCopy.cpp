@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -40,6 +41,36 @@ QByteArray repeatedLines(int count, const QByteArray& line)
     return text;
 }
 
+// Lines "<word> N", each padded with dots to the width given (0: none).
+QByteArray wordLines(const QByteArray& word, int count, int width = 0)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        QByteArray line = word + ' ' + QByteArray::number(i);
+        text += line + QByteArray(std::max(0, width - line.size()), '.') + '\n';
+    }
+    return text;
+}
+
+// Lines first to last of the text, each with its newline.
+QByteArray linesOf(const QByteArray& text, int first, int last)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    QByteArray part;
+    for (int line = first; line <= last; ++line)
+        part += lines.at(line) + '\n';
+    return part;
+}
+
+// Writes the text over the file: from byte 0 on, leaving what lies past it,
+// or into the emptied file.
+void rewriteFile(const QString& path, const QByteArray& text, bool truncated)
+{
+    QFile file(path);
+    QVERIFY(file.open(truncated ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite));
+    QCOMPARE(file.write(text), qint64(text.size()));
+}
+
 } // namespace
 
 class tst_TextViewCopy : public QObject, public TextViewFixture
@@ -52,9 +83,8 @@ private slots:
     void cleanup() { m_view.reset(); }
 
     // Another process rewrites the shown file before the viewer's next
-    // update: whatever the viewer then reads, every action goes on. A file
-    // that became shorter is indexed anew, and the update shows it; one that
-    // became longer reads as grown, and its rows are still what the text area holds.
+    // update: whatever the viewer then reads, every action goes on. The file
+    // is indexed anew, shorter or longer, and the rows show its lines.
     void aFileRewrittenUnderTheViewer_data()
     {
         QTest::addColumn<QByteArray>("rewrite");
@@ -106,8 +136,7 @@ private slots:
         }
 
         m_view->update();
-        const bool reindexed = rewrite.size() < 70 * 5;
-        QCOMPARE(recordsMisfit(*provider, reindexed), QString());
+        QCOMPARE(recordsMisfit(*provider), QString());
     }
 
     // End twice on a last page whose wide line's scroll bar leaves room for
@@ -241,9 +270,10 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), copied);
     }
 
-    // A text that became shorter while earlier lines were shown is shown
-    // again from the same top, as far as the new text allows; the selection
-    // stays where the text still reaches, and Copy gives what is shown.
+    // A text that became shorter, or was replaced by a longer one, while
+    // earlier lines were shown is shown again from the same top, as far as
+    // the new text allows; the selection stays where the text still reaches,
+    // and Copy gives what is shown.
     void aShorterTextIsShownAgain_data()
     {
         QTest::addColumn<bool>("stream");
@@ -254,6 +284,7 @@ private slots:
             QTest::addRow("%s of 50 lines, shown from the top", kind) << stream << 0 << 50;
             QTest::addRow("%s of 50 lines, shown from line 70", kind) << stream << 70 << 50;
             QTest::addRow("%s of no lines", kind) << stream << 20 << 0;
+            QTest::addRow("%s of 150 lines, shown from line 20", kind) << stream << 20 << 150;
         }
     }
 
@@ -334,12 +365,57 @@ private slots:
         QCOMPARE(scrollBar()->maximum(), m_view->getLineCount() - m_view->getViewSize());
     }
 
+    // A file written over in place while the viewer shows earlier lines, to
+    // a larger or the same size: the next update shows the text as it now
+    // is, from the same top as far as it reaches, and a drag copies exactly
+    // the rows it shows.
+    void aFileRewrittenInPlaceIsShownAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<bool>("truncated");
+        QTest::addColumn<int>("top");
+        const QByteArray longer = wordLines("new", 100, 300);
+        QTest::newRow("written over by longer lines, from the top") << longer << false << 0;
+        QTest::newRow("written over by longer lines, from line 40") << longer << false << 40;
+        QTest::newRow("truncated and written longer") << longer << true << 0;
+        QTest::newRow("written over to the same size, from the top") << wordLines("new", 100) << false << 0;
+        QTest::newRow("written over to the same size, from line 40") << wordLines("new", 100) << false << 40;
+        QTest::newRow("written over by fewer, longer lines, from line 80")
+            << wordLines("new", 50, 300) << false << 80;
+    }
+
+    void aFileRewrittenInPlaceIsShownAsItIs()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(bool, truncated);
+        QFETCH(int, top);
+        QString path;
+        TextProvider* provider = showText(false, wordLines("old", 100), &path);
+        m_view->setView(top, -1);
+        QCOMPARE(m_view->getViewTop(), top);
+        rewriteFile(path, rewrite, truncated);
+
+        m_view->update();
+        const int count = rewrite.count('\n');
+        QCOMPARE(m_view->getLineCount(), count);
+        QCOMPARE(m_view->getViewTop(), std::min(top, count - m_view->getViewSize()));
+        QCOMPARE(recordsMisfit(*provider), QString());
+        const QList<QByteArray> fileLines = rewrite.split('\n');
+        const QStringList rows = shownText().split('\n');
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(rows[row], QString::fromLatin1(fileLines.at(m_view->getViewTop() + row)));
+        QCOMPARE(scrollBar()->maximum(), count - m_view->getViewSize());
+
+        const int shownTop = m_view->getViewTop();
+        QCOMPARE(dragFromTo(1, 0, 4, 0), QString::fromLatin1(linesOf(rewrite, shownTop + 1, shownTop + 3)));
+        QCOMPARE(highlighted(), QApplication::clipboard()->text());
+    }
+
 private:
     // What is wrong with what the viewer reports, if anything: the text area
     // holds one row for each line from the view's top to its bottom, showing
-    // that line (unless the provider's index no longer fits its file), and
-    // its first and last rows lie inside the viewport.
-    QString recordsMisfit(const TextProvider& provider, bool compareLines = true) const
+    // that line, and its first and last rows lie inside the viewport.
+    QString recordsMisfit(const TextProvider& provider) const
     {
         const int top = m_view->getViewTop();
         const int bottom = m_view->getViewBottom();
@@ -351,7 +427,7 @@ private:
         const QStringList rows = shownText().split('\n');
         if (rows.size() != bottom - top + 1)
             return QStringLiteral("lines %1 to %2 reported, %3 rows shown").arg(top).arg(bottom).arg(rows.size());
-        for (int row = 0; compareLines && row < rows.size(); ++row) {
+        for (int row = 0; row < rows.size(); ++row) {
             if (rows[row] != providerLine(provider, top + row))
                 return QStringLiteral("row %1 shows \"%2\", line %3 is \"%4\"")
                     .arg(row)
@@ -373,6 +449,24 @@ private:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(pastTheEnd, lineRect(last).center().y()));
         QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
         return QApplication::clipboard()->text();
+    }
+
+    // Drags from (row, column) to (row, column) of the shown rows and copies;
+    // gives what was copied.
+    QString dragFromTo(int fromRow, int fromColumn, int toRow, int toColumn)
+    {
+        QWidget* viewport = textArea()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, pointAt(fromRow, fromColumn));
+        QTest::mouseMove(viewport, pointAt(toRow, toColumn));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointAt(toRow, toColumn));
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    }
+
+    // The characters the text area highlights, rows ended by newlines.
+    QString highlighted() const
+    {
+        return textArea()->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     }
 
     DialogStore* m_store = nullptr;

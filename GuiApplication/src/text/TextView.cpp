@@ -487,7 +487,7 @@ void TextView::update()
         // the range it was asked for is shorter than a page.
         keepSelectionInside();
         scrollToBottom();
-    } else if (count < m_knownCount) {
+    } else if (count < m_knownCount || m_provider->wasReplaced()) {
         // The text was cut or replaced: the shown lines are no longer its
         // lines. They are shown again from the same top, as far as there are.
         keepSelectionInside();
