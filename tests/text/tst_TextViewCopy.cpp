@@ -1,6 +1,7 @@
 // The text viewer shows and copies the text as it is: a file rewritten under
 // it, rows dropped to fit, a text that gets its first lines or becomes
-// shorter, and the characters between a selection's ends.
+// shorter, the characters between a selection's ends, and a copy, a save or
+// a search right after the text changed.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "TestMain.h"
 
@@ -62,6 +63,12 @@ QByteArray linesOf(const QByteArray& text, int first, int last)
     return part;
 }
 
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 // Writes the text over the file: from byte 0 on, leaving what lies past it,
 // or into the emptied file.
 void rewriteFile(const QString& path, const QByteArray& text, bool truncated)
@@ -70,6 +77,18 @@ void rewriteFile(const QString& path, const QByteArray& text, bool truncated)
     QVERIFY(file.open(truncated ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite));
     QCOMPARE(file.write(text), qint64(text.size()));
 }
+
+// A file's provider that takes in no change while held, as when the file
+// changes between an update and the reads that follow it.
+class HeldFileProvider : public FileTextProvider
+{
+public:
+    using FileTextProvider::FileTextProvider;
+    bool update() override { return !held && FileTextProvider::update(); }
+    bool held = false;
+};
+
+const QString c_nothingCopied = QStringLiteral("(nothing copied)");
 
 } // namespace
 
@@ -394,6 +413,7 @@ private slots:
         m_view->setView(top, -1);
         QCOMPARE(m_view->getViewTop(), top);
         rewriteFile(path, rewrite, truncated);
+        QCOMPARE(fileContent(path), rewrite);
 
         m_view->update();
         const int count = rewrite.count('\n');
@@ -409,6 +429,133 @@ private slots:
         const int shownTop = m_view->getViewTop();
         QCOMPARE(dragFromTo(1, 0, 4, 0), QString::fromLatin1(linesOf(rewrite, shownTop + 1, shownTop + 3)));
         QCOMPARE(highlighted(), QApplication::clipboard()->text());
+    }
+
+    // Right after the file changed, before the viewer's next update, Copy and
+    // Save As first take the change in: the copy holds what the view then
+    // highlights, Save As writes what the file holds.
+    void copyAndSaveRightAfterAChange_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<bool>("truncated");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("replaced by 30 shorter lines")
+            << wordLines("short", 30) << true << QStringLiteral("short 28\nshort 29\n");
+        QTest::newRow("written over to the same size")
+            << wordLines("new", 100) << false << QStringLiteral("new 28\nnew 29\nnew 30");
+        const QByteArray longer = wordLines("new", 100, 300);
+        QTest::newRow("written over by longer lines")
+            << longer << false << QString::fromLatin1(linesOf(longer, 28, 30).chopped(300 - 5));
+        QTest::newRow("emptied") << QByteArray() << true << c_nothingCopied;
+    }
+
+    void copyAndSaveRightAfterAChange()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(bool, truncated);
+        QFETCH(QString, copied);
+        QString path;
+        showText(false, wordLines("old", 100), &path);
+        m_view->setView(20, -1);
+        QCOMPARE(dragFromTo(8, 0, 10, 6), QStringLiteral("old 28\nold 29\nold 30"));
+        QApplication::clipboard()->setText(c_nothingCopied);
+        rewriteFile(path, rewrite, truncated);
+
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        // The last row's own newline is copied, though the text area has none to highlight.
+        const QString shownPart = copied == c_nothingCopied ? QString() : copied.endsWith('\n') ? copied.chopped(1) : copied;
+        QCOMPARE(highlighted(), shownPart);
+        QCOMPARE(saveThroughTheMenu(), rewrite);
+    }
+
+    // All of a text of more than one block of lines selected, then the file
+    // changed: Copy and Save As give what the file now holds, nothing for an
+    // emptied file.
+    void selectAllOfAChangedText_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<QString>("copied"); // before the next Select All
+        QTest::newRow("emptied") << QByteArray() << c_nothingCopied;
+        QTest::newRow("cut to 5 lines") << wordLines("old", 5) << QString::fromLatin1(wordLines("old", 5));
+        QTest::newRow("replaced by as many other lines")
+            << wordLines("new", 4097) << QString::fromLatin1(wordLines("new", 4097));
+        // The selection ends where the old text did.
+        QTest::newRow("replaced by more lines")
+            << wordLines("new", 9000) << QString::fromLatin1(wordLines("new", 4097));
+    }
+
+    void selectAllOfAChangedText()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(QString, copied);
+        QString path;
+        showText(false, wordLines("old", 4097), &path);
+        QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(c_nothingCopied);
+        rewriteFile(path, rewrite, true);
+
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        QCOMPARE(saveThroughTheMenu(), rewrite);
+        QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), rewrite.isEmpty() ? c_nothingCopied : QString::fromLatin1(rewrite));
+    }
+
+    // Lines past the text's end, where it changed after the last update, give
+    // nothing: no newline for a block of lines that reads empty.
+    void linesPastTheEndGiveNothing_data()
+    {
+        QTest::addColumn<int>("keptLines");
+        QTest::newRow("emptied") << 0;
+        QTest::newRow("cut inside the second block of lines") << 6000;
+        QTest::newRow("cut inside the last block of lines") << 8194;
+    }
+
+    void linesPastTheEndGiveNothing()
+    {
+        QFETCH(int, keptLines);
+        const QByteArray old = wordLines("old", 8197);
+        const QString path = writeFile(old);
+        auto* provider = new HeldFileProvider(path.toStdString());
+        m_view->setTextProvider(provider);
+        QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(c_nothingCopied);
+        provider->held = true;
+        const QByteArray kept = linesOf(old, 0, keptLines - 1);
+        rewriteFile(path, kept, true);
+
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        if (keptLines == 0)
+            QCOMPARE(copied, c_nothingCopied);
+        else
+            QVERIFY2(kept.startsWith(copied.toLatin1()) && !copied.isEmpty(), qPrintable(copied.right(40)));
+        const QString saved = m_dir.filePath(QStringLiteral("saved%1.txt").arg(++m_files));
+        QVERIFY(m_view->saveTextTo(saved));
+        const QByteArray savedText = fileContent(saved);
+        QVERIFY2(kept.startsWith(savedText), savedText.right(40).constData());
+        QCOMPARE(savedText.isEmpty(), kept.isEmpty());
+    }
+
+    // A search right after the file changed finds the text as it now is.
+    void aSearchRightAfterAChange()
+    {
+        QString path;
+        TextProvider* provider = showText(false, wordLines("old", 100), &path);
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        rewriteFile(path, wordLines("short", 30), true);
+
+        m_view->findText();
+        auto* findBar = m_view->findChild<QWidget*>(QStringLiteral("Text View Search Widget"));
+        QLineEdit* findText = findBar->findChild<QComboBox*>()->lineEdit();
+        QTest::keyClicks(findText, QStringLiteral("short 29"));
+        QTest::keyClick(findText, Qt::Key_Return);
+        QTRY_COMPARE(highlighted(), QStringLiteral("short 29"));
+        QVERIFY(m_view->getViewTop() <= 29 && m_view->getViewBottom() >= 29);
+        QCOMPARE(m_view->getLineCount(), 30);
+        QCOMPARE(recordsMisfit(*provider), QString());
     }
 
 private:
@@ -467,6 +614,17 @@ private:
     QString highlighted() const
     {
         return textArea()->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    }
+
+    // Chooses Save As in the context menu, answering the file dialog with a
+    // new file; gives what was written to it.
+    QByteArray saveThroughTheMenu()
+    {
+        const QString saved = m_dir.filePath(QStringLiteral("saved%1.txt").arg(++m_files));
+        m_store->dialog()->answer = saved;
+        auto* menu = m_view->findChild<QMenu*>(QStringLiteral("text view menu"));
+        popupAndChoose(menu, menu->actions().at(3));
+        return fileContent(saved);
     }
 
     DialogStore* m_store = nullptr;
