@@ -642,8 +642,17 @@ private slots:
         QCOMPARE(fromBytes(provider.getText(0, -1)), QByteArray("one\n"));
         QCOMPARE(provider.getLineLength(0), 3);
         QCOMPARE(provider.getLineLength(2), 0);
+        QVERIFY(!provider.wasReplaced());
         provider.reset();
         QCOMPARE(provider.getLineCount(), 0);
+        provider.addText("other\ntext\n");
+        QVERIFY(provider.update());
+        QVERIFY(provider.wasReplaced()); // though it has more lines than before
+        QCOMPARE(fromBytes(provider.getText(0, -1)), QByteArray("other\ntext\n"));
+        provider.addText("more");
+        QVERIFY(provider.update());
+        QVERIFY(!provider.wasReplaced());
+        provider.reset();
         QVERIFY(provider.update());
         QCOMPARE(fromBytes(provider.getText(0, -1)), QByteArray());
     }
