@@ -7,8 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,14 @@ public:
         QCOMPARE(file.write(text), qint64(text.size()));
     }
     void append(const QByteArray& text) { write(text, QIODevice::WriteOnly | QIODevice::Append); }
+    // Writes over the file from the offset on, without truncating it first.
+    void overwrite(const QByteArray& text, qint64 offset = 0)
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(offset));
+        QCOMPARE(file.write(text), qint64(text.size()));
+    }
     void remove() { QVERIFY(QFile::remove(m_path)); }
 
 private:
@@ -65,6 +76,23 @@ QByteArray numberedLines(int count, int from = 0)
     QByteArray text;
     for (int i = from; i < from + count; ++i)
         text += "line " + QByteArray::number(i) + QByteArray(i % 5, '.') + '\n';
+    return text;
+}
+
+// Lines "<word> N", each padded with dots to the width given (0: none).
+QByteArray wordLines(const QByteArray& word, int count, int width = 0)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        QByteArray line = word + ' ' + QByteArray::number(i);
+        text += line + QByteArray(std::max(0, width - line.size()), '.') + '\n';
+    }
+    return text;
+}
+
+QByteArray withByteFlipped(QByteArray text, int at)
+{
+    text[at] = char(text[at] ^ 0x20);
     return text;
 }
 
@@ -354,6 +382,111 @@ private slots:
         }
     }
 
+    // A file written over in place, to a larger, the same or any size, is
+    // indexed anew, whatever the update sees of its size; one that only grew
+    // keeps its index and takes the new lines.
+    void fileRewrittenInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("truncated"); // first, else written over from byte 0
+        QTest::addColumn<bool>("replaced");
+
+        const QByteArray old = wordLines("old", 100);
+        const QByteArray large = numberedLines(1000); // more than twice what is kept of the indexed bytes
+        QTest::newRow("written over by longer lines") << old << wordLines("new", 100, 300) << false << true;
+        QTest::newRow("truncated and written longer") << old << wordLines("new", 100, 300) << true << true;
+        QTest::newRow("written over to the same size") << old << wordLines("new", 100) << false << true;
+        QTest::newRow("truncated and written to the same size") << old << wordLines("new", 100) << true << true;
+        QTest::newRow("its first byte changed") << old << withByteFlipped(old, 0) << false << true;
+        QTest::newRow("its last line changed") << old << withByteFlipped(old, old.size() - 2) << false << true;
+        QTest::newRow("large, its first line changed") << large << withByteFlipped(large, 2) << false << true;
+        QTest::newRow("large, its last line changed")
+            << large << withByteFlipped(large, large.size() - 3) + "more\n" << false << true;
+        QTest::newRow("large, a line ending moved near its end")
+            << large << QByteArray(large).replace(large.size() - 20, 1, "\n") << false << true;
+        QTest::newRow("grown") << old << old + wordLines("more", 50) << false << false;
+        QTest::newRow("large, grown") << large << large + wordLines("more", 500) << false << false;
+        QTest::newRow("its open last line continued") << old + "open" << old + "open and ended\n" << false << false;
+        QTest::newRow("the same bytes written again") << large << large << true << false;
+    }
+
+    void fileRewrittenInPlace()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, truncated);
+        QFETCH(bool, replaced);
+        TextFile file;
+        file.write(before);
+        FileTextProvider provider(file.path());
+        provider.update();
+        QVERIFY(!provider.wasReplaced());
+        if (truncated)
+            file.write(after);
+        else
+            file.overwrite(after);
+
+        QCOMPARE(provider.update(), after != before);
+        QCOMPARE(provider.wasReplaced(), replaced);
+        TextFile fresh;
+        fresh.write(after);
+        FileTextProvider reference(fresh.path());
+        reference.update();
+        QCOMPARE(provider.getLineCount(), reference.getLineCount());
+        QCOMPARE(chunkStarts(provider), chunkStarts(reference));
+        QCOMPARE(allLines(provider), allLines(reference));
+        QVERIFY(!provider.update());
+        QVERIFY(!provider.wasReplaced());
+    }
+
+    // Seeded runs of growth in pieces of any size and of changes near the
+    // file's start or end (where a rewrite shows first): after each update
+    // the provider gives the file's text as it is, and takes growth as
+    // growth. Pieces smaller and larger than what is kept of the indexed
+    // bytes are mixed.
+    void fileFollowsGrowthAndRewrites()
+    {
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            std::mt19937 random(seed);
+            const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
+            TextFile file;
+            QByteArray content;
+            FileTextProvider provider(file.path());
+            for (int step = 0; step < 100; ++step) {
+                const int kind = below(content.isEmpty() ? 1 : 5);
+                const QByteArray before = content;
+                if (kind == 0) { // growth
+                    QByteArray piece;
+                    const int size = std::vector<int>{1, 9, 300, 4095, 4097, 9000}[std::size_t(below(6))];
+                    for (int i = 0; i < size; ++i)
+                        piece += below(12) == 0 ? '\n' : char('a' + below(26));
+                    content += piece;
+                    file.append(piece);
+                } else if (kind == 1 || kind == 2) { // a byte near the start or the end
+                    const int span = std::min<int>(content.size(), 4096);
+                    const int at = kind == 1 ? below(span) : content.size() - 1 - below(span);
+                    content = withByteFlipped(content, at);
+                    file.overwrite(content.mid(at, 1), at);
+                } else if (kind == 3) { // the same size, other text
+                    for (char& byte : content)
+                        byte = byte == '\n' ? '\n' : char('a' + (byte - 'a' + 1) % 26);
+                    file.write(content);
+                } else { // written over by longer text
+                    const QByteArray longer = content + content.left(below(std::min(content.size(), 3000)) + 1);
+                    content = longer.right(content.size()) + longer.left(longer.size() - content.size());
+                    file.overwrite(content);
+                }
+                provider.update();
+                const QByteArray where = "seed " + QByteArray::number(seed) + ", step " + QByteArray::number(step);
+                QVERIFY2(provider.wasReplaced() == !content.startsWith(before), where.constData());
+                QVERIFY2(fromBytes(provider.getText(0, -1)) == content, where.constData());
+                const qint64 lines = content.count('\n') + (content.endsWith('\n') || content.isEmpty() ? 0 : 1);
+                QVERIFY2(provider.getLineCount() == lines, where.constData());
+            }
+        }
+    }
+
     void fileWithoutName()
     {
         FileTextProvider unnamed;
@@ -509,8 +642,17 @@ private slots:
         QCOMPARE(fromBytes(provider.getText(0, -1)), QByteArray("one\n"));
         QCOMPARE(provider.getLineLength(0), 3);
         QCOMPARE(provider.getLineLength(2), 0);
+        QVERIFY(!provider.wasReplaced());
         provider.reset();
         QCOMPARE(provider.getLineCount(), 0);
+        provider.addText("other\ntext\n");
+        QVERIFY(provider.update());
+        QVERIFY(provider.wasReplaced()); // though it has more lines than before
+        QCOMPARE(fromBytes(provider.getText(0, -1)), QByteArray("other\ntext\n"));
+        provider.addText("more");
+        QVERIFY(provider.update());
+        QVERIFY(!provider.wasReplaced());
+        provider.reset();
         QVERIFY(provider.update());
         QCOMPARE(fromBytes(provider.getText(0, -1)), QByteArray());
     }

@@ -1,6 +1,7 @@
 // The text viewer shows and copies the text as it is: a file rewritten under
 // it, rows dropped to fit, a text that gets its first lines or becomes
-// shorter, and the characters between a selection's ends.
+// shorter, the characters between a selection's ends, and a copy, a save or
+// a search right after the text changed.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "TestMain.h"
 
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -40,6 +42,54 @@ QByteArray repeatedLines(int count, const QByteArray& line)
     return text;
 }
 
+// Lines "<word> N", each padded with dots to the width given (0: none).
+QByteArray wordLines(const QByteArray& word, int count, int width = 0)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        QByteArray line = word + ' ' + QByteArray::number(i);
+        text += line + QByteArray(std::max(0, width - line.size()), '.') + '\n';
+    }
+    return text;
+}
+
+// Lines first to last of the text, each with its newline.
+QByteArray linesOf(const QByteArray& text, int first, int last)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    QByteArray part;
+    for (int line = first; line <= last; ++line)
+        part += lines.at(line) + '\n';
+    return part;
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Writes the text over the file: from byte 0 on, leaving what lies past it,
+// or into the emptied file.
+void rewriteFile(const QString& path, const QByteArray& text, bool truncated)
+{
+    QFile file(path);
+    QVERIFY(file.open(truncated ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite));
+    QCOMPARE(file.write(text), qint64(text.size()));
+}
+
+// A file's provider that takes in no change while held, as when the file
+// changes between an update and the reads that follow it.
+class HeldFileProvider : public FileTextProvider
+{
+public:
+    using FileTextProvider::FileTextProvider;
+    bool update() override { return !held && FileTextProvider::update(); }
+    bool held = false;
+};
+
+const QString c_nothingCopied = QStringLiteral("(nothing copied)");
+
 } // namespace
 
 class tst_TextViewCopy : public QObject, public TextViewFixture
@@ -52,9 +102,8 @@ private slots:
     void cleanup() { m_view.reset(); }
 
     // Another process rewrites the shown file before the viewer's next
-    // update: whatever the viewer then reads, every action goes on. A file
-    // that became shorter is indexed anew, and the update shows it; one that
-    // became longer reads as grown, and its rows are still what the text area holds.
+    // update: whatever the viewer then reads, every action goes on. The file
+    // is indexed anew, shorter or longer, and the rows show its lines.
     void aFileRewrittenUnderTheViewer_data()
     {
         QTest::addColumn<QByteArray>("rewrite");
@@ -106,8 +155,7 @@ private slots:
         }
 
         m_view->update();
-        const bool reindexed = rewrite.size() < 70 * 5;
-        QCOMPARE(recordsMisfit(*provider, reindexed), QString());
+        QCOMPARE(recordsMisfit(*provider), QString());
     }
 
     // End twice on a last page whose wide line's scroll bar leaves room for
@@ -241,9 +289,10 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), copied);
     }
 
-    // A text that became shorter while earlier lines were shown is shown
-    // again from the same top, as far as the new text allows; the selection
-    // stays where the text still reaches, and Copy gives what is shown.
+    // A text that became shorter, or was replaced by a longer one, while
+    // earlier lines were shown is shown again from the same top, as far as
+    // the new text allows; the selection stays where the text still reaches,
+    // and Copy gives what is shown.
     void aShorterTextIsShownAgain_data()
     {
         QTest::addColumn<bool>("stream");
@@ -254,6 +303,7 @@ private slots:
             QTest::addRow("%s of 50 lines, shown from the top", kind) << stream << 0 << 50;
             QTest::addRow("%s of 50 lines, shown from line 70", kind) << stream << 70 << 50;
             QTest::addRow("%s of no lines", kind) << stream << 20 << 0;
+            QTest::addRow("%s of 150 lines, shown from line 20", kind) << stream << 20 << 150;
         }
     }
 
@@ -334,12 +384,185 @@ private slots:
         QCOMPARE(scrollBar()->maximum(), m_view->getLineCount() - m_view->getViewSize());
     }
 
+    // A file written over in place while the viewer shows earlier lines, to
+    // a larger or the same size: the next update shows the text as it now
+    // is, from the same top as far as it reaches, and a drag copies exactly
+    // the rows it shows.
+    void aFileRewrittenInPlaceIsShownAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<bool>("truncated");
+        QTest::addColumn<int>("top");
+        const QByteArray longer = wordLines("new", 100, 300);
+        QTest::newRow("written over by longer lines, from the top") << longer << false << 0;
+        QTest::newRow("written over by longer lines, from line 40") << longer << false << 40;
+        QTest::newRow("truncated and written longer") << longer << true << 0;
+        QTest::newRow("written over to the same size, from the top") << wordLines("new", 100) << false << 0;
+        QTest::newRow("written over to the same size, from line 40") << wordLines("new", 100) << false << 40;
+        QTest::newRow("written over by fewer, longer lines, from line 80")
+            << wordLines("new", 50, 300) << false << 80;
+    }
+
+    void aFileRewrittenInPlaceIsShownAsItIs()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(bool, truncated);
+        QFETCH(int, top);
+        QString path;
+        TextProvider* provider = showText(false, wordLines("old", 100), &path);
+        m_view->setView(top, -1);
+        QCOMPARE(m_view->getViewTop(), top);
+        rewriteFile(path, rewrite, truncated);
+        QCOMPARE(fileContent(path), rewrite);
+
+        m_view->update();
+        const int count = rewrite.count('\n');
+        QCOMPARE(m_view->getLineCount(), count);
+        QCOMPARE(m_view->getViewTop(), std::min(top, count - m_view->getViewSize()));
+        QCOMPARE(recordsMisfit(*provider), QString());
+        const QList<QByteArray> fileLines = rewrite.split('\n');
+        const QStringList rows = shownText().split('\n');
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(rows[row], QString::fromLatin1(fileLines.at(m_view->getViewTop() + row)));
+        QCOMPARE(scrollBar()->maximum(), count - m_view->getViewSize());
+
+        const int shownTop = m_view->getViewTop();
+        QCOMPARE(dragFromTo(1, 0, 4, 0), QString::fromLatin1(linesOf(rewrite, shownTop + 1, shownTop + 3)));
+        QCOMPARE(highlighted(), QApplication::clipboard()->text());
+    }
+
+    // Right after the file changed, before the viewer's next update, Copy and
+    // Save As first take the change in: the copy holds what the view then
+    // highlights, Save As writes what the file holds.
+    void copyAndSaveRightAfterAChange_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<bool>("truncated");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("replaced by 30 shorter lines")
+            << wordLines("short", 30) << true << QStringLiteral("short 28\nshort 29\n");
+        QTest::newRow("written over to the same size")
+            << wordLines("new", 100) << false << QStringLiteral("new 28\nnew 29\nnew 30");
+        const QByteArray longer = wordLines("new", 100, 300);
+        QTest::newRow("written over by longer lines")
+            << longer << false << QString::fromLatin1(linesOf(longer, 28, 30).chopped(300 - 5));
+        QTest::newRow("emptied") << QByteArray() << true << c_nothingCopied;
+    }
+
+    void copyAndSaveRightAfterAChange()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(bool, truncated);
+        QFETCH(QString, copied);
+        QString path;
+        showText(false, wordLines("old", 100), &path);
+        m_view->setView(20, -1);
+        QCOMPARE(dragFromTo(8, 0, 10, 6), QStringLiteral("old 28\nold 29\nold 30"));
+        QApplication::clipboard()->setText(c_nothingCopied);
+        rewriteFile(path, rewrite, truncated);
+
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        // The last row's own newline is copied, though the text area has none to highlight.
+        const QString shownPart = copied == c_nothingCopied ? QString() : copied.endsWith('\n') ? copied.chopped(1) : copied;
+        QCOMPARE(highlighted(), shownPart);
+        QCOMPARE(saveThroughTheMenu(), rewrite);
+    }
+
+    // All of a text of more than one block of lines selected, then the file
+    // changed: Copy and Save As give what the file now holds, nothing for an
+    // emptied file.
+    void selectAllOfAChangedText_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<QString>("copied"); // before the next Select All
+        QTest::newRow("emptied") << QByteArray() << c_nothingCopied;
+        QTest::newRow("cut to 5 lines") << wordLines("old", 5) << QString::fromLatin1(wordLines("old", 5));
+        QTest::newRow("replaced by as many other lines")
+            << wordLines("new", 4097) << QString::fromLatin1(wordLines("new", 4097));
+        // The selection ends where the old text did.
+        QTest::newRow("replaced by more lines")
+            << wordLines("new", 9000) << QString::fromLatin1(wordLines("new", 4097));
+    }
+
+    void selectAllOfAChangedText()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(QString, copied);
+        QString path;
+        showText(false, wordLines("old", 4097), &path);
+        QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(c_nothingCopied);
+        rewriteFile(path, rewrite, true);
+
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        QCOMPARE(saveThroughTheMenu(), rewrite);
+        QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), rewrite.isEmpty() ? c_nothingCopied : QString::fromLatin1(rewrite));
+    }
+
+    // Lines past the text's end, where it changed after the last update, give
+    // nothing: no newline for a block of lines that reads empty.
+    void linesPastTheEndGiveNothing_data()
+    {
+        QTest::addColumn<int>("keptLines");
+        QTest::newRow("emptied") << 0;
+        QTest::newRow("cut inside the second block of lines") << 6000;
+        QTest::newRow("cut inside the last block of lines") << 8194;
+    }
+
+    void linesPastTheEndGiveNothing()
+    {
+        QFETCH(int, keptLines);
+        const QByteArray old = wordLines("old", 8197);
+        const QString path = writeFile(old);
+        auto* provider = new HeldFileProvider(path.toStdString());
+        m_view->setTextProvider(provider);
+        QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(c_nothingCopied);
+        provider->held = true;
+        const QByteArray kept = linesOf(old, 0, keptLines - 1);
+        rewriteFile(path, kept, true);
+
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        if (keptLines == 0)
+            QCOMPARE(copied, c_nothingCopied);
+        else
+            QVERIFY2(kept.startsWith(copied.toLatin1()) && !copied.isEmpty(), qPrintable(copied.right(40)));
+        const QString saved = m_dir.filePath(QStringLiteral("saved%1.txt").arg(++m_files));
+        QVERIFY(m_view->saveTextTo(saved));
+        const QByteArray savedText = fileContent(saved);
+        QVERIFY2(kept.startsWith(savedText), savedText.right(40).constData());
+        QCOMPARE(savedText.isEmpty(), kept.isEmpty());
+    }
+
+    // A search right after the file changed finds the text as it now is.
+    void aSearchRightAfterAChange()
+    {
+        QString path;
+        TextProvider* provider = showText(false, wordLines("old", 100), &path);
+        QTest::keyClick(textArea(), Qt::Key_Home);
+        rewriteFile(path, wordLines("short", 30), true);
+
+        m_view->findText();
+        auto* findBar = m_view->findChild<QWidget*>(QStringLiteral("Text View Search Widget"));
+        QLineEdit* findText = findBar->findChild<QComboBox*>()->lineEdit();
+        QTest::keyClicks(findText, QStringLiteral("short 29"));
+        QTest::keyClick(findText, Qt::Key_Return);
+        QTRY_COMPARE(highlighted(), QStringLiteral("short 29"));
+        QVERIFY(m_view->getViewTop() <= 29 && m_view->getViewBottom() >= 29);
+        QCOMPARE(m_view->getLineCount(), 30);
+        QCOMPARE(recordsMisfit(*provider), QString());
+    }
+
 private:
     // What is wrong with what the viewer reports, if anything: the text area
     // holds one row for each line from the view's top to its bottom, showing
-    // that line (unless the provider's index no longer fits its file), and
-    // its first and last rows lie inside the viewport.
-    QString recordsMisfit(const TextProvider& provider, bool compareLines = true) const
+    // that line, and its first and last rows lie inside the viewport.
+    QString recordsMisfit(const TextProvider& provider) const
     {
         const int top = m_view->getViewTop();
         const int bottom = m_view->getViewBottom();
@@ -351,7 +574,7 @@ private:
         const QStringList rows = shownText().split('\n');
         if (rows.size() != bottom - top + 1)
             return QStringLiteral("lines %1 to %2 reported, %3 rows shown").arg(top).arg(bottom).arg(rows.size());
-        for (int row = 0; compareLines && row < rows.size(); ++row) {
+        for (int row = 0; row < rows.size(); ++row) {
             if (rows[row] != providerLine(provider, top + row))
                 return QStringLiteral("row %1 shows \"%2\", line %3 is \"%4\"")
                     .arg(row)
@@ -373,6 +596,35 @@ private:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(pastTheEnd, lineRect(last).center().y()));
         QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
         return QApplication::clipboard()->text();
+    }
+
+    // Drags from (row, column) to (row, column) of the shown rows and copies;
+    // gives what was copied.
+    QString dragFromTo(int fromRow, int fromColumn, int toRow, int toColumn)
+    {
+        QWidget* viewport = textArea()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, pointAt(fromRow, fromColumn));
+        QTest::mouseMove(viewport, pointAt(toRow, toColumn));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointAt(toRow, toColumn));
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    }
+
+    // The characters the text area highlights, rows ended by newlines.
+    QString highlighted() const
+    {
+        return textArea()->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    }
+
+    // Chooses Save As in the context menu, answering the file dialog with a
+    // new file; gives what was written to it.
+    QByteArray saveThroughTheMenu()
+    {
+        const QString saved = m_dir.filePath(QStringLiteral("saved%1.txt").arg(++m_files));
+        m_store->dialog()->answer = saved;
+        auto* menu = m_view->findChild<QMenu*>(QStringLiteral("text view menu"));
+        popupAndChoose(menu, menu->actions().at(3));
+        return fileContent(saved);
     }
 
     DialogStore* m_store = nullptr;

@@ -13,7 +13,8 @@ class ZELStream;
 // The lines of a text file that may keep growing while it is shown. Only a
 // sparse index is held, the file offset of every 8th line; lines are read from
 // the file when asked for. New bytes are indexed incrementally, in bounded
-// slices per update(); a file that shrinks or vanishes is indexed anew.
+// slices per update(); a file that shrinks, vanishes or no longer holds the
+// indexed bytes at their start and end (rewritten in place) is indexed anew.
 // NUL bytes are ordinary bytes.
 class ZELGUIAPPLICATION_EXPORT FileTextProvider : public TextProvider
 {
@@ -29,6 +30,7 @@ public:
                     bool forward) override;
     bool isClearable() const override { return false; }
     bool hasPendingText() const override { return m_knownSize > m_bytesIndexed; }
+    bool wasReplaced() const override { return m_replaced; }
 
     // Chunks of 8 lines; each query answers -1 for an argument out of range.
     std::int64_t getChunkNumber(Line line) const;
@@ -47,6 +49,9 @@ private:
     Position find(const std::string& text, bool caseSensitive, Line startLine, std::int64_t startColumn,
                   bool forward) const;
     void indexPiece(const char* data, std::int64_t size, std::int64_t offset);
+    void keepSamples(const char* data, std::int64_t size, std::int64_t offset);
+    // Whether the file still holds the first and last indexed bytes where they were.
+    bool indexStillHolds(zel::ZELStream& stream) const;
     // The file offset where the line begins; -1 when it cannot be read.
     std::int64_t lineStart(zel::ZELStream& stream, Line line) const;
     // The offset of the newline that ends the line begun at start, or the end
@@ -70,4 +75,7 @@ private:
     Line m_lineCount = 0;
     bool m_lastLineOpen = false; // the file ends inside the last counted line
     std::int64_t m_knownSize = 0; // the file's size at the last update
+    bool m_replaced = false;       // the last update indexed the file anew
+    std::string m_firstBytes;      // the first indexed bytes, a few thousand at most
+    std::string m_lastBytes;       // the last indexed bytes, as many
 };

@@ -18,6 +18,7 @@ public:
     std::string getText(Line first, Line last) const override;
     Line getLineCount() const override { return Line(m_lines.size()); }
     bool update() override;
+    bool wasReplaced() const override { return m_replaced; }
     void reset() override;
     Position search(const std::string& text, bool caseSensitive, Line startLine, std::int64_t startColumn,
                     bool forward) override;
@@ -26,4 +27,6 @@ public:
 private:
     std::vector<std::string> m_lines;
     bool m_changed = true;
+    bool m_resetSinceUpdate = false;
+    bool m_replaced = false; // the last update found the text reset
 };

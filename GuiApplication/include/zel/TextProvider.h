@@ -34,6 +34,10 @@ public:
     virtual std::string getTextBounded(Line first, Line last, std::int64_t maxLineBytes) const;
     // Takes in new text; true when the text changed since the last call.
     virtual bool update() = 0;
+    // Whether the last update() found the text replaced (rewritten, cut or
+    // emptied) rather than only grown: the lines it gave before may now read
+    // otherwise. An update that finds new lines only after them answers false.
+    virtual bool wasReplaced() const;
     virtual void reset() = 0;
     // The first match from (line, column) on, or before it when backward; a
     // column of -1 stands for the whole start line. No wrap-around.

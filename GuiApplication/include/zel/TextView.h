@@ -123,7 +123,7 @@ private:
     void showSearchResult(bool found);
     void showSelectionSideways();
     QString lineText(int line) const; // decoded as shown
-    std::string blockText(int first, int last) const;
+    bool appendBlock(int first, int last, std::string& text) const;
     void runPopup(const QPoint& globalPosition);
 
     QTextEdit* m_textArea;

@@ -15,6 +15,7 @@ namespace {
 const std::int64_t c_pieceBytes = std::int64_t(1) << 22;  // one read while indexing or searching
 const std::int64_t c_sliceBytes = std::int64_t(1) << 23;  // indexed per update(), a few ms
 const std::int64_t c_scanBytes = std::int64_t(1) << 16;   // one read while walking a few lines
+const std::size_t c_sampleBytes = 4096;                    // kept of the first and of the last indexed bytes
 
 const std::ios::openmode c_readMode = std::ios::in | std::ios::binary;
 
@@ -31,15 +32,52 @@ void FileTextProvider::reset()
     m_bytesIndexed = 0;
     m_lineCount = 0;
     m_lastLineOpen = false;
+    m_firstBytes.clear();
+    m_lastBytes.clear();
+}
+
+// The indexed bytes are still the file's when their first and last few
+// thousand are: a file rewritten from its start, or one rewritten at the
+// end of what was indexed, differs there. Two short reads, whatever the
+// file's size.
+bool FileTextProvider::indexStillHolds(zel::ZELStream& stream) const
+{
+    if (m_bytesIndexed == 0)
+        return true;
+    const auto holds = [&stream](std::int64_t offset, const std::string& sample) {
+        std::string read(sample.size(), '\0');
+        stream.seekg(offset);
+        return stream.read(read.data(), std::int64_t(read.size())) == std::int64_t(read.size()) && read == sample;
+    };
+    if (!holds(0, m_firstBytes))
+        return false;
+    return std::int64_t(m_firstBytes.size()) >= m_bytesIndexed
+        || holds(m_bytesIndexed - std::int64_t(m_lastBytes.size()), m_lastBytes);
+}
+
+// Keeps the first and the last bytes indexed, from a piece read at offset.
+void FileTextProvider::keepSamples(const char* data, std::int64_t size, std::int64_t offset)
+{
+    if (offset < std::int64_t(c_sampleBytes))
+        m_firstBytes.append(data, std::size_t(std::min<std::int64_t>(size, std::int64_t(c_sampleBytes) - offset)));
+    if (size >= std::int64_t(c_sampleBytes)) {
+        m_lastBytes.assign(data + size - std::int64_t(c_sampleBytes), c_sampleBytes);
+        return;
+    }
+    m_lastBytes.append(data, std::size_t(size));
+    if (m_lastBytes.size() > c_sampleBytes)
+        m_lastBytes.erase(0, m_lastBytes.size() - c_sampleBytes);
 }
 
 bool FileTextProvider::update()
 {
     if (m_fileName.empty() || !zel::ZELFile::exists(m_fileName)) {
         m_knownSize = 0;
+        m_replaced = false;
         if (m_bytesIndexed == 0)
             return false;
         reset();
+        m_replaced = true;
         return true;
     }
     zel::ZELStream stream(m_fileName, c_readMode);
@@ -47,10 +85,15 @@ bool FileTextProvider::update()
         return false;
     const std::int64_t size = stream.size();
     m_knownSize = std::max<std::int64_t>(size, 0);
-    if (size == m_bytesIndexed)
+    m_replaced = false;
+    // A file that is no longer what was indexed (truncated, or rewritten to
+    // any size) is indexed anew; otherwise it only grew, or is as it was.
+    const bool holds = size >= m_bytesIndexed && indexStillHolds(stream);
+    if (holds && size == m_bytesIndexed)
         return false;
-    if (size < m_bytesIndexed) { // truncated or replaced: index it anew
+    if (!holds) {
         reset();
+        m_replaced = true;
         if (size <= 0)
             return true;
     }
@@ -65,6 +108,7 @@ bool FileTextProvider::update()
         if (got <= 0)
             break; // the file shrank meanwhile: the next update sees it
         indexPiece(piece.data(), got, position);
+        keepSamples(piece.data(), got, position);
         m_bytesIndexed += got;
     }
     return true;

@@ -58,6 +58,8 @@ bool StreamTextProvider::update()
 {
     const bool changed = m_changed;
     m_changed = false;
+    m_replaced = m_resetSinceUpdate;
+    m_resetSinceUpdate = false;
     return changed;
 }
 
@@ -65,6 +67,7 @@ void StreamTextProvider::reset()
 {
     m_lines.clear();
     m_changed = true;
+    m_resetSinceUpdate = true;
 }
 
 TextProvider::Position StreamTextProvider::search(const std::string& text, bool caseSensitive, Line startLine,

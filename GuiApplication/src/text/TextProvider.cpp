@@ -32,6 +32,11 @@ std::string TextProvider::getTextBounded(Line first, Line last, std::int64_t max
     });
 }
 
+bool TextProvider::wasReplaced() const
+{
+    return false;
+}
+
 bool TextProvider::hasPendingText() const
 {
     return false;

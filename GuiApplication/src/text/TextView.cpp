@@ -487,7 +487,7 @@ void TextView::update()
         // the range it was asked for is shorter than a page.
         keepSelectionInside();
         scrollToBottom();
-    } else if (count < m_knownCount) {
+    } else if (count < m_knownCount || m_provider->wasReplaced()) {
         // The text was cut or replaced: the shown lines are no longer its
         // lines. They are shown again from the same top, as far as there are.
         keepSelectionInside();
@@ -851,9 +851,12 @@ QString TextView::lineText(int line) const
 
 // The characters from the selection's start to its end: the lines between
 // whole, the first from the start column on, the last up to the end column.
-// An end past a line's last character takes the newline after it.
+// An end past a line's last character takes the newline after it. The view
+// is brought up to the text first, so that the copy holds what it then
+// highlights.
 void TextView::copyText()
 {
+    update();
     if (!m_provider || getLineCount() == 0 || !hasSelection())
         return;
     const Point first = orderedStart();
@@ -861,7 +864,8 @@ void TextView::copyText()
     // Fetched in blocks, so that a huge selection is refused before it is held.
     std::string bytes;
     for (int from = first.first; from <= last.first; from += c_linesPerBlock) {
-        bytes += blockText(from, std::min(last.first, from + c_linesPerBlock - 1));
+        if (!appendBlock(from, std::min(last.first, from + c_linesPerBlock - 1), bytes))
+            break;
         if (std::int64_t(bytes.size()) > c_maxCopyBytes) {
             MessageHandler::instance()->displayMessage(
                 zel::QUserMsg("The selection is larger than 64 MiB and cannot be copied.\n"
@@ -903,18 +907,26 @@ void TextView::copyText()
     clipboard->setText(text, QClipboard::Clipboard);
 }
 
-// The lines' text with a newline after each that has one in the whole text:
-// a provider that joins its lines gives none after the last of a block.
-std::string TextView::blockText(int first, int last) const
+// Appends the lines' text with a newline after each that has one in the
+// whole text: a provider that joins its lines gives none after the last of a
+// block. Lines that read fewer than asked for lie past the text's end, which
+// changed since the last update: they give no newline of their own, and false
+// tells that no further lines follow.
+bool TextView::appendBlock(int first, int last, std::string& text) const
 {
-    std::string block = m_provider->getText(first, last);
-    if (last < getLineCount() - 1 && std::count(block.begin(), block.end(), '\n') <= last - first)
-        block += '\n';
-    return block;
+    const std::string block = m_provider->getText(first, last);
+    const auto newlines = std::count(block.begin(), block.end(), '\n');
+    text += block;
+    if (newlines < last - first)
+        return false;
+    if (last < getLineCount() - 1 && newlines == last - first)
+        text += '\n';
+    return true;
 }
 
 void TextView::selectAll()
 {
+    update(); // the end of the text as it is
     if (getLineCount() == 0)
         return;
     m_selectionStart = Point(0, 0);
@@ -950,11 +962,15 @@ void TextView::saveAs()
 
 bool TextView::saveTextTo(const QString& fileName)
 {
+    update(); // the text as it is now
     QFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     const int count = getLineCount();
-    for (int from = 0; written && from < count; from += c_linesPerBlock) {
-        const std::string block = blockText(from, std::min(count - 1, from + c_linesPerBlock - 1));
+    bool more = true;
+    std::string block;
+    for (int from = 0; written && more && from < count; from += c_linesPerBlock) {
+        block.clear();
+        more = appendBlock(from, std::min(count - 1, from + c_linesPerBlock - 1), block);
         written = file.write(block.data(), qint64(block.size())) == qint64(block.size());
     }
     written = written && file.flush();
@@ -1004,7 +1020,10 @@ void TextView::showSearchResult(bool found)
 
 bool TextView::search(SearchDirection direction)
 {
-    if (m_searchPattern.isEmpty() || !m_provider || getLineCount() == 0)
+    if (m_searchPattern.isEmpty())
+        return false;
+    update(); // searches the text as it is, from a selection inside it
+    if (!m_provider || getLineCount() == 0)
         return false;
     int line = direction == Backward ? m_viewBottom : m_viewTop;
     std::int64_t byteColumn = -1;
