@@ -175,7 +175,7 @@ private slots:
         QTest::addColumn<int>("narrowWidth"); // in characters, of the leading rows
         for (const char* move :
              {"Home", "Up", "Down", "Page Up", "Page Down", "wheel up", "wheel down", "scroll bar", "End"}) {
-            QTest::addRow("%s, rows narrower than the position", move) << QString::fromLatin1(move) << 1100;
+            QTest::addRow("%s, rows narrower than the position", move) << QString::fromLatin1(move) << 200;
             QTest::addRow("%s, short rows", move) << QString::fromLatin1(move) << 40;
         }
     }
@@ -205,13 +205,13 @@ private slots:
         for (int line = target; line < target + size - 10; ++line)
             narrow << line;
         m_view->setTextProvider(
-            new FileTextProvider(writeFile(linesOfWidths(count, 3000, narrow, narrowWidth)).toStdString()));
+            new FileTextProvider(writeFile(linesOfWidths(count, 600, narrow, narrowWidth)).toStdString()));
         m_view->setView(start, -1);
         QCOMPARE(m_view->getViewTop(), start);
         QCoreApplication::processEvents(); // the start, as the user sees it, with its whole width
         QScrollBar* sideways = textArea()->horizontalScrollBar();
         const qreal charWidth = QFontMetricsF(textArea()->font()).horizontalAdvance(QLatin1Char('x'));
-        const int value = int(1500 * charWidth);
+        const int value = int(350 * charWidth);
         sideways->setValue(value);
         QCOMPARE(sideways->value(), value);
 
