@@ -30,6 +30,21 @@ QByteArray wideLines(int count, int from = 0)
     return text;
 }
 
+// Lines "r000 " on of `width` characters, the letters a to z over and over;
+// the lines of `narrow` have `narrowWidth` characters.
+QByteArray linesOfWidths(int count, int width, const QList<int>& narrow, int narrowWidth)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        QByteArray line = "r" + QByteArray::number(i).rightJustified(3, '0') + ' ';
+        const int size = narrow.contains(i) ? narrowWidth : width;
+        while (line.size() < size)
+            line += char('a' + line.size() % 26);
+        text += line + '\n';
+    }
+    return text;
+}
+
 // Drags the handle of the scroll bar to the far end of its groove.
 void dragHandleToTheEnd(QScrollBar* bar)
 {
@@ -147,6 +162,184 @@ private slots:
         m_view->update();
         QCOMPARE(sideways->maximum(), 0);
         QCOMPARE(sideways->value(), 0);
+    }
+
+    // The text area lays a tall page of long rows out a part at a time; the
+    // first part must not bound the sideways position. After any move it is
+    // the one before, here well within the rows shown: the page moved to
+    // leads with rows narrower than the position, or with short rows, down
+    // past the first part.
+    void theSidewaysPositionStaysOnEveryMove_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("narrowWidth"); // in characters, of the leading rows
+        for (const char* move :
+             {"Home", "Up", "Down", "Page Up", "Page Down", "wheel up", "wheel down", "scroll bar", "End"}) {
+            QTest::addRow("%s, rows narrower than the position", move) << QString::fromLatin1(move) << 200;
+            QTest::addRow("%s, short rows", move) << QString::fromLatin1(move) << 40;
+        }
+    }
+
+    void theSidewaysPositionStaysOnEveryMove()
+    {
+        QFETCH(QString, move);
+        QFETCH(int, narrowWidth);
+        setViewFont(QStringLiteral("DejaVu Sans Mono"), 10);
+        m_view->resize(500, 2600);
+        const int size = m_view->getViewSize();
+        QVERIFY(size > 100);
+        const int count = 600;
+        // Where the view starts from, and the top the move leads to.
+        const QMap<QString, QPair<int, int>> moves{{QStringLiteral("Home"), {300, 0}},
+                                                   {QStringLiteral("Up"), {201, 200}},
+                                                   {QStringLiteral("Down"), {199, 200}},
+                                                   {QStringLiteral("Page Up"), {200 + size, 200}},
+                                                   {QStringLiteral("Page Down"), {200 - size, 200}},
+                                                   {QStringLiteral("wheel up"), {204, 200}},
+                                                   {QStringLiteral("wheel down"), {196, 200}},
+                                                   {QStringLiteral("scroll bar"), {350, 200}},
+                                                   {QStringLiteral("End"), {300, count - size}}};
+        const int start = moves[move].first;
+        const int target = moves[move].second;
+        QList<int> narrow; // all but the last rows of the page moved to
+        for (int line = target; line < target + size - 10; ++line)
+            narrow << line;
+        m_view->setTextProvider(
+            new FileTextProvider(writeFile(linesOfWidths(count, 600, narrow, narrowWidth)).toStdString()));
+        m_view->setView(start, -1);
+        QCOMPARE(m_view->getViewTop(), start);
+        QCoreApplication::processEvents(); // the start, as the user sees it, with its whole width
+        QScrollBar* sideways = textArea()->horizontalScrollBar();
+        const qreal charWidth = QFontMetricsF(textArea()->font()).horizontalAdvance(QLatin1Char('x'));
+        const int value = int(350 * charWidth);
+        sideways->setValue(value);
+        QCOMPARE(sideways->value(), value);
+
+        if (move == QLatin1String("Home"))
+            QTest::keyClick(textArea(), Qt::Key_Home);
+        else if (move == QLatin1String("Up"))
+            QTest::keyClick(textArea(), Qt::Key_Up);
+        else if (move == QLatin1String("Down"))
+            QTest::keyClick(textArea(), Qt::Key_Down);
+        else if (move == QLatin1String("Page Up"))
+            QTest::keyClick(textArea(), Qt::Key_PageUp);
+        else if (move == QLatin1String("Page Down"))
+            QTest::keyClick(textArea(), Qt::Key_PageDown);
+        else if (move == QLatin1String("wheel up"))
+            wheel(120);
+        else if (move == QLatin1String("wheel down"))
+            wheel(-120);
+        else if (move == QLatin1String("scroll bar"))
+            scrollBar()->setValue(target);
+        else
+            QTest::keyClick(textArea(), Qt::Key_End);
+        QCOMPARE(m_view->getViewTop(), target);
+        const auto verifyKept = [&](const char* when) {
+            QVERIFY2(sideways->value() == value,
+                     qPrintable(QStringLiteral("%1 the sideways position is %2, not %3")
+                                    .arg(QLatin1String(when))
+                                    .arg(sideways->value())
+                                    .arg(value)));
+            // A wide row shows its characters from the same column on at the left edge.
+            const int row = size - 10;
+            QVERIFY(!narrow.contains(m_view->getViewTop() + row));
+            const int column =
+                textArea()->cursorForPosition(QPoint(0, lineRect(row).center().y())).positionInBlock();
+            QVERIFY2(std::abs(column - (value - 4) / charWidth) <= 1.5,
+                     qPrintable(QStringLiteral("%1 the left edge shows column %2 of a wide row")
+                                    .arg(QLatin1String(when))
+                                    .arg(column)));
+        };
+        verifyKept("after the move");
+        QCoreApplication::processEvents(); // the text area takes the document's size as it lays it out
+        verifyKept("once the text area settled,");
+    }
+
+    // A row dropped for the horizontal scroll bar of a wide line can hide the
+    // last line of the last page. The bar then stays below its end, and moved
+    // to its end it shows the last line.
+    void theBarIsBelowItsEndWhileTheLastLineIsHidden_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<bool>("drag"); // else the value set
+        for (const char* move : {"Up from the end", "Page Down", "wheel down", "top set"}) {
+            QTest::addRow("%s, handle dragged", move) << QString::fromLatin1(move) << true;
+            QTest::addRow("%s, value set", move) << QString::fromLatin1(move) << false;
+        }
+    }
+
+    void theBarIsBelowItsEndWhileTheLastLineIsHidden()
+    {
+        QFETCH(QString, move);
+        QFETCH(bool, drag);
+        setViewFont(QStringLiteral("DejaVu Sans Mono"), 10);
+        m_view->resize(400, 295);
+        QByteArray content = numberedLines(295) + QByteArray(400, 'w') + '\n' + numberedLines(5, 296);
+        content.chop(1);
+        auto* stream = new StreamTextProvider;
+        stream->addText(bytes(content));
+        m_view->setTextProvider(stream);
+        QCOMPARE(m_view->getLineCount(), 301);
+        const int size = m_view->getViewSize();
+        if (move == QLatin1String("Up from the end")) {
+            QTest::keyClick(textArea(), Qt::Key_End);
+            QTest::keyClick(textArea(), Qt::Key_Up);
+        } else if (move == QLatin1String("Page Down")) {
+            m_view->setView(301 - 2 * size, -1);
+            QTest::keyClick(textArea(), Qt::Key_PageDown);
+        } else if (move == QLatin1String("wheel down")) {
+            m_view->setView(301 - size - 4, -1);
+            wheel(-120);
+        } else {
+            m_view->setView(301 - size, -1);
+        }
+        QCOMPARE(m_view->getViewTop(), 301 - size);
+        QVERIFY2(shownText().split('\n').last() != QLatin1String("line 300"), "the case does not hide the last line");
+        QCOMPARE(misfitOfShownLines(m_view->getViewBottom()), QString());
+        QScrollBar* bar = scrollBar();
+        QVERIFY2(bar->value() < bar->maximum(),
+                 qPrintable(QStringLiteral("the bar stands at %1 of %2").arg(bar->value()).arg(bar->maximum())));
+
+        if (drag)
+            dragHandleToTheEnd(bar);
+        else
+            bar->setValue(bar->maximum());
+        QCOMPARE(m_view->getViewBottom(), 300);
+        QCOMPARE(misfitOfShownLines(300), QString());
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // A page taller than the part the text area lays out first, of rows
+    // drawn taller in a fallback font, with a wide line below that part: its
+    // horizontal scroll bar takes room, and after every resize the rows that
+    // no longer fit go, from the top, so that the last line shows whole.
+    void tallRowsFitAfterResizes()
+    {
+        verifyFallbackFontPresent();
+        setViewFont(QStringLiteral("DejaVu Sans Mono"), 7);
+        QByteArray content =
+            linesWithTallGlyphs(300, 1) + QByteArray(600, 'w') + '\n' + linesWithTallGlyphs(10, 1, 301);
+        content.chop(1);
+        const QString last = QString::fromUtf8(content.mid(content.lastIndexOf('\n') + 1));
+        auto* stream = new StreamTextProvider;
+        stream->addText(bytes(content));
+        m_view->setTextProvider(stream);
+        for (const QSize& size : {QSize(300, 1900), QSize(406, 2094), QSize(512, 2288), QSize(618, 2482),
+                                  QSize(724, 2676), QSize(777, 1973), QSize(330, 2070)}) {
+            m_view->resize(size);
+            QCoreApplication::processEvents(); // the text area takes the rows' size
+            QCOMPARE(m_view->getViewBottom(), 310);
+            const QString misfit = misfitOfShownRows(last);
+            QVERIFY2(misfit.isEmpty(),
+                     qPrintable(QStringLiteral("at %1 by %2 %3").arg(size.width()).arg(size.height()).arg(misfit)));
+            const qreal height = textArea()->document()->documentLayout()->documentSize().height();
+            QVERIFY2(height <= textArea()->viewport()->height(),
+                     qPrintable(QStringLiteral("at %1 by %2 the rows are %3 high in a viewport %4 high")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(height)
+                                    .arg(textArea()->viewport()->height())));
+        }
     }
 
     // While the text area is scrolled sideways, a press and a drag select

@@ -99,6 +99,7 @@ private:
     void resetView();
     void showNothing();
     void keepSideways(int value);
+    void layOutRows();
     void selectPastEdge(bool above, int x);
     void keepSelectionInside();
     Point textEnd() const;

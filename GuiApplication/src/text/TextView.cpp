@@ -250,7 +250,13 @@ void TextView::updateScrollBar()
     const int count = getLineCount();
     const QSignalBlocker blocker(m_scrollBar);
     m_scrollBar->setEnabled(count > 0);
-    m_scrollBar->setRange(0, std::max(0, count - m_viewSize));
+    // A page whose rows were dropped for a wide line's scroll bar can start
+    // at the last page's top and still hide the last line: the bar then stays
+    // below its end, which asks for the end.
+    int maximum = std::max(0, count - m_viewSize);
+    if (count > 0 && m_viewTop >= 0 && !m_showsEnd)
+        maximum = std::max(maximum, m_viewTop + 1);
+    m_scrollBar->setRange(0, maximum);
     m_scrollBar->setPageStep(m_viewSize);
     m_scrollBar->setValue(std::max(0, m_viewTop));
 }
@@ -323,6 +329,7 @@ void TextView::setView(int p_topLine, int p_bottomLine)
         const int sidewaysValue = sideways->value();
         m_showingLines = true;
         m_textArea->setPlainText(shown);
+        layOutRows();
         m_shownLineTexts = std::move(texts);
         m_shownLineStarts = std::move(starts);
         m_shownLines = m_shownLineTexts.size();
@@ -344,8 +351,19 @@ void TextView::setView(int p_topLine, int p_bottomLine)
 // was set, within the width of the rows it now holds.
 void TextView::keepSideways(int value)
 {
-    m_textArea->document()->documentLayout()->documentSize(); // lays the rows out, which sets the bar's range
+    layOutRows();
     m_textArea->horizontalScrollBar()->setValue(value);
+}
+
+// The text area lays a tall text out a part at a time: its scroll bars take
+// the size of the first part at once, and the whole size only once the
+// event loop runs. Until then the horizontal bar's range can be narrower than
+// the rows, and the bar itself missing. The rows are laid out whole here and
+// the text area takes their size now, bars and all.
+void TextView::layOutRows()
+{
+    QAbstractTextDocumentLayout* layout = m_textArea->document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
 }
 
 // Where the text area lays a shown row out, in document coordinates. A row is
