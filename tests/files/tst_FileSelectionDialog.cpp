@@ -45,6 +45,8 @@ private slots:
     void severalFiles_data();
     void severalFiles();
     void realSaveButton();
+    void textFileAsksBeforeOverwriting_data();
+    void textFileAsksBeforeOverwriting();
     void extensionRule_data();
     void extensionRule();
     void historyAndDefaults_data();
@@ -403,6 +405,54 @@ void tst_FileSelectionDialog::realSaveButton()
                               &seen);
     QCOMPARE(seen, QStringList({"fileDialog", "overwriteBox: Save message " + m_root->path() + "/out/old.png"}));
     QCOMPARE(again, m_root->path() + "/out/old.png");
+}
+
+void tst_FileSelectionDialog::textFileAsksBeforeOverwriting_data()
+{
+    QTest::addColumn<QString>("registered"); // where the application registers its own "Text File"
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("question");
+
+    const QString library = QStringLiteral("This file exists already:\n");
+    QTest::newRow("the library's type") << "nowhere" << "Save As" << library;
+    QTest::newRow("the application's type") << "after" << "Text File title" << "Text File message ";
+    QTest::newRow("the application's type, registered twice") << "twice" << "Text File title"
+                                                               << "Text File message ";
+}
+
+// The viewer's Save As onto an existing file: the box asks before it is
+// replaced and names it, with the application's own type where it has one.
+void tst_FileSelectionDialog::textFileAsksBeforeOverwriting()
+{
+    QFETCH(QString, registered);
+    QFETCH(QString, title);
+    QFETCH(QString, question);
+
+    if (registered != QLatin1String("nowhere"))
+        m_dialog->addFileType(type("Text File", ZELFileType::SaveAnyFile, {"Texts (*.txt)"}, "txt"),
+                              "Text File Dialog");
+    if (registered == QLatin1String("twice")) // the first registration of the application's stands
+        m_dialog->addFileType(type("Text File", ZELFileType::SaveAnyFile, {"Other (*.txt)"}, "txt"), "Other Dialog");
+    QString shownTitle;
+    QStringList seen;
+    const QString existing = m_root->path() + "/data/b.txt";
+    for (const QString& button : {QStringLiteral("Re-select"), QStringLiteral("Overwrite")}) {
+        const QString chosen = run("Text File", QString(), true, true,
+                                   {{"fileDialog",
+                                     [&](QWidget* w) {
+                                         shownTitle = w->windowTitle();
+                                         ModalScript::choose(existing)(w);
+                                     }},
+                                    {"overwriteBox", ModalScript::answer(button)},
+                                    {"fileDialog", ModalScript::reject()}},
+                                   &seen);
+        QStringList expected{"fileDialog", "overwriteBox: " + question + existing};
+        if (button == QLatin1String("Re-select"))
+            expected << "fileDialog";
+        QCOMPARE(seen, expected);
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(chosen, button == QLatin1String("Overwrite") ? existing : QString());
+    }
 }
 
 void tst_FileSelectionDialog::extensionRule_data()

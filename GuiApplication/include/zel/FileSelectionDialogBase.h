@@ -69,6 +69,9 @@ protected:
     // Registers a copy under dialogName; an options frame, when given, is shown
     // beside the dialog whenever the type is asked for.
     void addFileType(const ZELFileType& type, const QString& dialogName, QFrame* options = nullptr);
+    // Registers a copy under dialogName that a type of the same name
+    // registered with addFileType replaces, before or after this call.
+    void addFallbackFileType(const ZELFileType& type, const QString& dialogName);
     bool setFileType(const QString& typeName, ZELFileType& out) const; // false, out untouched, when unknown
     const ZELFileType& currentType() const { return m_currentType; }
 
@@ -119,6 +122,7 @@ private:
     int m_pageCount = 0;
     ZELFileType m_currentType;
     std::vector<ZELFileType> m_fileTypes;
+    std::vector<ZELFileType> m_fallbackTypes; // looked up only where m_fileTypes has no type of the name
     QMap<QString, int> m_optionPages; // type name -> page of the options stack
     std::vector<ZELFileType> m_workDirTypes;
     QStringList m_dirHistory; // newest first

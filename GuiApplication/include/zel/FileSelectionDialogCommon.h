@@ -11,8 +11,10 @@ class QTableWidget;
 
 // The file dialog the applications derive theirs from: the framework's
 // standard types ("Import", "Print File", "Export", "Temporary Directory",
-// "Local Directory") registered, and a ready-made selector of the engine
-// objects a state file is to hold, for the application's state-file type.
+// "Local Directory") registered, a "Text File" type for the text viewer's
+// saving that the application's own "Text File" replaces, and a ready-made
+// selector of the engine objects a state file is to hold, for the
+// application's state-file type.
 class ZELGUIAPPLICATION_EXPORT FileSelectionDialogCommon : public FileSelectionDialogBase
 {
     Q_OBJECT

@@ -12,6 +12,8 @@
 #include <vector>
 
 class QAction;
+class QContextMenuEvent;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -83,6 +85,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* p_mEv) override;
     void mouseMoveEvent(QMouseEvent* p_mEv) override;
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void autoScrollTimerDone();
@@ -126,6 +130,7 @@ private:
     QString lineText(int line) const; // decoded as shown
     bool appendBlock(int first, int last, std::string& text) const;
     void runPopup(const QPoint& globalPosition);
+    void runPopupAtCursor();
 
     QTextEdit* m_textArea;
     QScrollBar* m_scrollBar;

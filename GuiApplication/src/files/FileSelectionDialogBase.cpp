@@ -165,12 +165,20 @@ void FileSelectionDialogBase::addFileType(const ZELFileType& type, const QString
     ++m_pageCount;
 }
 
+void FileSelectionDialogBase::addFallbackFileType(const ZELFileType& type, const QString& dialogName)
+{
+    m_fallbackTypes.push_back(type);
+    m_fallbackTypes.back().dialogName = dialogName;
+}
+
 bool FileSelectionDialogBase::setFileType(const QString& typeName, ZELFileType& out) const
 {
-    for (const ZELFileType& type : m_fileTypes) {
-        if (type.name == typeName) {
-            out = type;
-            return true;
+    for (const std::vector<ZELFileType>* types : {&m_fileTypes, &m_fallbackTypes}) {
+        for (const ZELFileType& type : *types) {
+            if (type.name == typeName) {
+                out = type;
+                return true;
+            }
         }
     }
     return false;

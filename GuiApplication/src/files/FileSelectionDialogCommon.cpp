@@ -87,10 +87,13 @@ void FileSelectionDialogCommon::registerStandardTypes()
     addFileType(ZELFileType(QStringLiteral("Local Directory"), zel::QUserMsg("Local Directory").str(), QString(),
                             ZELFileType::SelectDirectoryOnly, {allFiles()}, QString(), QString()),
                 QStringLiteral("Local Directory Dialog"));
-    addFileType(ZELFileType(QStringLiteral("Text File"), zel::QUserMsg("Save As").str(), QString(),
-                            ZELFileType::SaveAnyFile, {namedFilter("Text Files", " (*.txt)"), allFiles()},
-                            QStringLiteral("txt"), QString()),
-                QStringLiteral("Text File Dialog"));
+    // The text viewer saves under this type. An application's own "Text File"
+    // replaces it, whenever the application registers it.
+    addFallbackFileType(ZELFileType(QStringLiteral("Text File"), zel::QUserMsg("Save As").str(),
+                                    zel::QUserMsg("This file exists already:\n").str(), ZELFileType::SaveAnyFile,
+                                    {namedFilter("Text Files", " (*.txt)"), allFiles()}, QStringLiteral("txt"),
+                                    QString()),
+                        QStringLiteral("Text File Dialog"));
 }
 
 QFrame* FileSelectionDialogCommon::createSaveStateOptions()

@@ -13,10 +13,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -58,6 +60,14 @@ std::size_t shownPart(const std::string& line)
     while (size < line.size() && size > 0 && (static_cast<unsigned char>(line[size]) & 0xC0) == 0x80)
         --size;
     return size;
+}
+
+// The keys that open the context menu from the keyboard: Menu and Shift+F10.
+bool isMenuKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+           || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
 std::string withoutLineEnd(std::string line)
@@ -639,7 +649,6 @@ int TextView::columnAt(int row, int x) const
 
 void TextView::mousePressEvent(QMouseEvent* p_mEv)
 {
-    m_popupActions[2]->setEnabled(hasSelection());
     if (p_mEv->button() == Qt::RightButton) {
         p_mEv->accept();
         runPopup(p_mEv->globalPos());
@@ -742,6 +751,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* p_mEv)
 
 void TextView::runPopup(const QPoint& globalPosition)
 {
+    m_popupActions[2]->setEnabled(hasSelection());
     m_popupActions[4]->setVisible(m_provider && m_provider->isClearable());
     QAction* chosen = m_popupMenu->exec(globalPosition);
     if (chosen == m_popupActions[0])
@@ -756,6 +766,46 @@ void TextView::runPopup(const QPoint& globalPosition)
         clear();
     else
         emit handlePopupSelection(chosen);
+}
+
+// The menu for the keyboard, at the text cursor's row while a selection
+// reaches into the shown rows, where the text area holds its cursor at the
+// selection's end; otherwise at the view's top left.
+void TextView::runPopupAtCursor()
+{
+    QWidget* viewport = m_textArea->viewport();
+    QPoint at(0, 0);
+    if (hasSelection() && m_shownLines > 0 && m_viewTop >= 0 && orderedStart().first < m_viewTop + m_shownLines
+        && orderedEnd().first >= m_viewTop) {
+        const QRect cursor = m_textArea->cursorRect();
+        at = QPoint(std::max(0, std::min(cursor.left(), viewport->width() - 1)),
+                    std::max(0, std::min(cursor.center().y(), viewport->height() - 1)));
+    }
+    runPopup(viewport->mapToGlobal(at));
+}
+
+// The window system's keyboard request (the Menu key under X11) comes before
+// the key itself, which then goes to the open menu. A right click has run
+// the menu at its press already.
+void TextView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    runPopupAtCursor();
+}
+
+// The menu keys that reach the view from where else the focus sits in it.
+void TextView::keyPressEvent(QKeyEvent* event)
+{
+    if (!isMenuKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    runPopupAtCursor();
 }
 
 bool TextView::keyPressed(QKeyEvent* event)
@@ -816,6 +866,10 @@ bool TextView::eventFilter(QObject* watched, QEvent* event)
         return mouse->isAccepted();
     }
     case QEvent::KeyPress:
+        if (isMenuKey(static_cast<QKeyEvent*>(event))) {
+            runPopupAtCursor();
+            return true;
+        }
         return keyPressed(static_cast<QKeyEvent*>(event));
     case QEvent::Wheel:
         wheelTurned(static_cast<QWheelEvent*>(event));
@@ -952,9 +1006,18 @@ void TextView::selectAll()
     updateSelection();
 }
 
+// The find bar's text selected and its field focused, as opening the bar
+// does, also when it is open already: what the user types goes to it.
 void TextView::findText()
 {
-    m_findBar->show();
+    if (m_findBar->isHidden()) {
+        m_findBar->show();
+        return;
+    }
+    if (auto* field = m_findBar->findChild<QLineEdit*>()) {
+        field->selectAll();
+        field->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TextView::clear()
