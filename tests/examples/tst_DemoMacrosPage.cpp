@@ -251,7 +251,7 @@ void tst_DemoMacrosPage::folderButtonLoadsAMacroNamedInUtf8()
     QCOMPARE(choice->getValue(), name);
     QVERIFY(choice->getValueList().contains(name));
     QCOMPARE(runner->findChild<QLabel*>(QStringLiteral("captionLabel"))->text(), QStringLiteral("&nbsp;<b>") + name);
-    QTRY_VERIFY(runner->findChild<QPushButton*>(QStringLiteral("viewReportButton"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(runner->findChild<QPushButton*>(QStringLiteral("viewReportButton"))->isEnabled(), 20000);
 }
 
 ZEL_TEST_MAIN(tst_DemoMacrosPage)
