@@ -212,7 +212,10 @@ int DemoApplication::run(int, char**)
         window.workspaces()->writePreferences();
         PreferencesIF::instance()->saveData();
     }
-    if (!window.engineHasQuit())
+    // An engine that said goodbye has had its quit; one whose link failed, already
+    // reported, has nobody to take it.
+    auto* link = dynamic_cast<RemoteEngineProtocol*>(protocol);
+    if (!window.engineHasQuit() && (!link || link->isConnected()))
         engine->sendQuit();
     return code;
 }

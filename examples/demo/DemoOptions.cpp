@@ -1,7 +1,8 @@
 #include "DemoOptions.h"
 
+#include "ShellWords.h"
+
 #include <QCommandLineParser>
-#include <QProcess>
 
 namespace {
 
@@ -52,7 +53,8 @@ struct Definitions
         QStringLiteral("SECONDS")};
     const QCommandLineOption toolCommand{
         QStringLiteral("tool-command"),
-        QStringLiteral("The program and arguments that Tools > Run Tool runs, instead of the engine's --help."),
+        QStringLiteral("The program and arguments that Tools > Run Tool runs, instead of the engine's --help; "
+                       "words are quoted as in a shell, with '...' or \"...\"."),
         QStringLiteral("COMMAND")};
     const QCommandLineOption generate{
         QStringLiteral("generate"),
@@ -111,7 +113,12 @@ bool DemoOptions::parse(const QStringList& arguments, DemoOptions* out, QString*
         }
     }
     if (parser.isSet(definitions.toolCommand)) {
-        options.toolCommand = QProcess::splitCommand(parser.value(definitions.toolCommand));
+        QString quoting;
+        if (!ShellWords::split(parser.value(definitions.toolCommand), &options.toolCommand, &quoting)) {
+            *error = QStringLiteral("option \"--tool-command\" %1: %2")
+                         .arg(quoting, parser.value(definitions.toolCommand));
+            return false;
+        }
         if (options.toolCommand.isEmpty()) {
             *error = QStringLiteral("option \"--tool-command\" needs a program");
             return false;

@@ -1,5 +1,7 @@
 #include "DemoToolRunner.h"
 
+#include "ShellWords.h"
+
 #include <zel/QUserMsg.h>
 #include <zel/StreamTextProvider.h>
 
@@ -37,13 +39,13 @@ void DemoToolRunner::run()
     m_runner.setCommandVector(m_command);
     QString error;
     if (!m_runner.startProcess(&error)) {
-        m_statusBar->showMessage(error);
+        const QString program = m_command.empty() ? QString() : ShellWords::join({m_command.front()});
+        m_statusBar->showMessage(
+            zel::QUserMsg("Cannot run %1: %2").arg(program.toStdString()).arg(error.toStdString()));
         return;
     }
-    QStringList words;
-    for (const QString& word : m_command)
-        words << word;
-    appendLogLine(*m_log, QStringLiteral("$ ") + words.join(QLatin1Char(' ')));
+    const QStringList words(m_command.cbegin(), m_command.cend());
+    appendLogLine(*m_log, QStringLiteral("$ ") + ShellWords::join(words));
     emit logged();
     m_statusBar->showMessage(zel::QUserMsg("Tool running (process %1)").arg(m_runner.getProcessId()));
 }

@@ -113,6 +113,8 @@ private slots:
     void progressRequestWaitsWhileTheHostHoldsTheLock();
     void modePredicatesAndTransitions_data();
     void modePredicatesAndTransitions();
+    void failedLinkIsNoLongerConnected_data();
+    void failedLinkIsNoLongerConnected();
 };
 
 void tst_RemoteEngineProtocol::modePredicatesAndTransitions_data()
@@ -145,6 +147,56 @@ void tst_RemoteEngineProtocol::modePredicatesAndTransitions()
     QCOMPARE(RemoteEngineProtocol::isHostMode(mode), host);
     QCOMPARE(RemoteEngineProtocol::processingFrom(mode), onProcessing);
     QCOMPARE(RemoteEngineProtocol::idleFrom(mode), onIdle);
+}
+
+void tst_RemoteEngineProtocol::failedLinkIsNoLongerConnected_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("error"); // the start of the failure's text
+
+    QTest::newRow("the engine ends the stream before its answer")
+        << QStringList{">QURY", "<TROK x", "<ENOK", ">QURY", "close"}
+        << "Communications error: unexpected end of transmission from engine";
+    QTest::newRow("a send fails once the engine has gone")
+        << QStringList{">QURY", "<TROK x", "<ENOK", "close"}
+        << "A fatal error has occurred during communication with the engine:\n";
+}
+
+// A failed link says so, whichever way it failed, and sends nothing more.
+void tst_RemoteEngineProtocol::failedLinkIsNoLongerConnected()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, error);
+
+    Link link(script);
+    QCOMPARE(link.protocol.sendAndBlock("QURY", "a"), std::string("x"));
+    QVERIFY(link.protocol.isConnected());
+    QString caught;
+    QElapsedTimer clock;
+    clock.start();
+    // Until the library learns that the engine has gone: from the stream's end
+    // or from a send the engine's system refuses.
+    while (caught.isEmpty() && !clock.hasExpired(10000)) {
+        try {
+            if (error.startsWith(QLatin1String("Communications")))
+                link.protocol.sendAndBlock("QURY", "b");
+            else
+                link.protocol.sendQuit("XNOW", std::string());
+        } catch (const zel::Error& failure) {
+            caught = QString::fromStdString(failure.text());
+        }
+        if (caught.isEmpty())
+            link.zel.socket().hasData(10);
+    }
+    QVERIFY2(caught.startsWith(error), qPrintable(caught));
+    QVERIFY(!link.protocol.isConnected());
+    try {
+        link.protocol.sendQuit("XNOW", std::string());
+        QFAIL("a quit went out over a failed link");
+    } catch (const zel::Error& failure) {
+        QVERIFY2(QString::fromStdString(failure.text()).contains(QLatin1String("The connection is closed.")),
+                 failure.what());
+    }
 }
 
 void tst_RemoteEngineProtocol::blockingRequest_data()
@@ -525,6 +577,7 @@ void tst_RemoteEngineProtocol::silentEngineTimesOut()
     QCOMPARE(caught, QStringLiteral("The engine has not answered for 1 s; the connection to it is closed."));
     QVERIFY(clock.elapsed() >= timeout.count());
     QVERIFY(!link.zel.socket().isOpen()); // a late reply cannot answer the next request
+    QVERIFY(!link.protocol.isConnected());
     QVERIFY(!link.protocol.isProcessing()); // and no poll goes on
     QVERIFY(link.peer.scriptDone());
 }

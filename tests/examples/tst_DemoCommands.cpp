@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "DemoWindowTestSupport.h"
 
+#include "DemoOptions.h"
+
 // The demo window's commands against the stand-in engine and help server: the
 // log pane, the command editor, the slow solve's progress, tools, files, F1 help.
 
@@ -14,6 +16,7 @@ private slots:
     void commandEditorReplacesTheObject();
     void solveShowsProgress();
     void toolOutputGoesToTheLogAndItsEndToTheStatusBar();
+    void toolCommandWordsArriveAsQuoted();
     void viewerFollowsAGrowingFile();
     void saveStateChecksTheNameBeforeSending();
     void fileNameRowsAndSaveState();
@@ -198,12 +201,63 @@ void tst_DemoCommands::toolOutputGoesToTheLogAndItsEndToTheStatusBar()
         {"/bin/sh", "-c", "echo first; echo second >&2; printf 'caf\\303\\251'; exit 3"});
     runTool(3);
     QVERIFY(f.window.logText().endsWith(
-        QStringLiteral("\n$ /bin/sh -c echo first; echo second >&2; printf 'caf\\303\\251'; exit 3\n"
+        QStringLiteral("\n$ /bin/sh -c 'echo first; echo second >&2; printf '\\''caf\\303\\251'\\''; exit 3'\n"
                        "first\nsecond\ncaf\u00e9")));
     // The pane follows the end of the log.
     auto* shown = f.window.logPane()->findChild<QTextEdit*>(QStringLiteral("text area"));
     QTRY_VERIFY2(shown->toPlainText().endsWith(QStringLiteral("\ncaf\u00e9")), qPrintable(shown->toPlainText()));
     QCOMPARE(f.window.logPane()->getViewBottom(), f.window.logPane()->getLineCount() - 1);
+}
+
+// --tool-command quoted as in a shell: the child gets the words the quotes
+// mark, the log's "$" line shows them quoted again, and a program that cannot
+// start is named.
+void tst_DemoCommands::toolCommandWordsArriveAsQuoted()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString tool = dir.filePath(QStringLiteral("my tool.sh"));
+    QFile script(tool);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor word in \"$@\"; do printf '<%s>\\n' \"$word\"; done\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    auto* run = f.window.findChild<QAction*>(QStringLiteral("runToolAction"));
+    QVERIFY(run);
+
+    struct Case
+    {
+        QString line;   // the option's value
+        QString shown;  // the log's "$" line
+        QString output; // one <word> line per argument the tool got
+    };
+    const QString quotedTool = QLatin1Char('\'') + tool + QLatin1Char('\'');
+    const Case cases[] = {
+        {quotedTool + " 'x y'", quotedTool + " 'x y'", "<x y>\n"},
+        {QLatin1Char('"') + tool + "\" \"x y\"", quotedTool + " 'x y'", "<x y>\n"},
+        {quotedTool + " 'a b' \"c d\" e", quotedTool + " 'a b' 'c d' e", "<a b>\n<c d>\n<e>\n"},
+        {quotedTool + " \"it's\" pre' 'post ''", quotedTool + " 'it'\\''s' 'pre post' ''", "<it's>\n<pre post>\n<>\n"},
+    };
+    for (const Case& c : cases) {
+        DemoOptions options;
+        QString error;
+        QVERIFY2(DemoOptions::parse({"--tool-command", c.line}, &options, &error), qPrintable(error));
+        f.window.toolRunner()->setCommand({options.toolCommand.cbegin(), options.toolCommand.cend()});
+        run->trigger();
+        QTRY_VERIFY2_WITH_TIMEOUT(f.window.logText().endsWith("$ " + c.shown + '\n' + c.output),
+                                  qPrintable(c.line + QStringLiteral(" gave:\n") + f.window.logText()), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.window.getStatusBar()->currentMessage(),
+                                  QStringLiteral("Tool ended with exit status 0"), 20000);
+    }
+
+    const QString missing = dir.filePath(QStringLiteral("no such tool"));
+    f.window.toolRunner()->setCommand({missing, QStringLiteral("x")});
+    run->trigger();
+    QCOMPARE(f.window.getStatusBar()->currentMessage(),
+             "Cannot run '" + missing + "': Start process failed.");
 }
 
 // File > View File... (and --view-file): a window of its own shows the file

@@ -22,7 +22,9 @@
 #include <zel/MacroTable.h>
 #include <zel/StringParamWgt.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +73,12 @@ struct RecordingMacrosPage
     }
 };
 
+bool writeUtf8(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
 void click(QWidget* widget)
 {
     const QPoint centre = widget->rect().center();
@@ -90,6 +98,7 @@ private slots:
     void typedNumbersAreSentAsMeant_data();
     void typedNumbersAreSentAsMeant();
     void tabWalksThePageAsShown();
+    void folderButtonLoadsAMacroNamedInUtf8();
 };
 
 void tst_DemoMacrosPage::calculateHasTheEngineRecordTheCall()
@@ -262,6 +271,55 @@ void tst_DemoMacrosPage::tabWalksThePageAsShown()
     QStringList back(forward.crbegin() + 1, forward.crend());
     back << QStringLiteral("Macro:ValidatedComboBoxWgt");
     QCOMPARE(tabWalk(back.size(), true), back);
+}
+
+// A macro file in UTF-8 whose name and report hold umlauts and CJK
+// characters, loaded with the folder button: the choice and the caption show
+// the name as written, and View Report finds the report once the page has
+// followed the engine's update.
+void tst_DemoMacrosPage::folderButtonLoadsAMacroNamedInUtf8()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path())); // the file dialog's history
+    const QString name = QStringLiteral("Druckabfall Prüfung 日本");
+    const QString report = QStringLiteral("Bericht ü 日本.html");
+    QVERIFY(writeUtf8(dir.filePath(report), QStringLiteral("<p>Abfall: 12 Pa</p>")));
+    const QString macro = dir.filePath(QStringLiteral("prüfung 日本.mcr"));
+    QVERIFY(writeUtf8(macro, QStringLiteral("# Macro Gui Begin\n# macro name = %1\n# macro report file = %2\n"
+                                            "# macro parameter = Rohr\n# type = string\n# default = Einlass\n"
+                                            "# Macro Gui End\n!sub pruefe {\n!}\n")
+                                 .arg(name, report)));
+    // A macro loaded with the folder button names its report relative to the working directory.
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    QVERIFY(f.window.showPage(QStringLiteral("Macros")));
+    auto* page = f.window.findChild<DemoMacrosPage*>();
+    QVERIFY(page);
+    MacroCalculator* runner = page->runner();
+    QTRY_VERIFY(runner->findChild<MacroTable*>()); // the bundled macro
+    QTRY_VERIFY(f.engine->isIdle());
+
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker silent(field); // the dialog would select what the typing names
+        field->setText(macro);
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("openMacroButton")), Qt::LeftButton);
+    QVERIFY(answerer.answered());
+
+    auto* choice = runner->findChild<ComboParamWgt*>(QStringLiteral("Macro"));
+    QCOMPARE(choice->getValue(), name);
+    QVERIFY(choice->getValueList().contains(name));
+    QCOMPARE(runner->findChild<QLabel*>(QStringLiteral("captionLabel"))->text(), QStringLiteral("&nbsp;<b>") + name);
+    QTRY_VERIFY_WITH_TIMEOUT(runner->findChild<QPushButton*>(QStringLiteral("viewReportButton"))->isEnabled(), 20000);
 }
 
 ZEL_TEST_MAIN(tst_DemoMacrosPage)

@@ -3,6 +3,7 @@
 #include "DemoOptions.h"
 #include "DemoRowTable.h"
 #include "ScriptRunner.h"
+#include "ShellWords.h"
 
 #include <QtTest>
 
@@ -19,6 +20,10 @@ private slots:
     void generateOption();
     void toolCommandOption_data();
     void toolCommandOption();
+    void shellWords_data();
+    void shellWords();
+    void shellWordsJoined_data();
+    void shellWordsJoined();
     void scriptBlocks_data();
     void scriptBlocks();
     void rowKinds_data();
@@ -121,8 +126,13 @@ void tst_DemoParsers::toolCommandOption_data()
     QTest::newRow("quoted argument stays one word")
         << QStringList{"--tool-command", "/bin/sh -c \"echo a  b; exit 2\""} << ""
         << QStringList{"/bin/sh", "-c", "echo a  b; exit 2"};
+    QTest::newRow("single-quoted program and argument")
+        << QStringList{"--tool-command", "'./my tool.sh' 'x y'"} << "" << QStringList{"./my tool.sh", "x y"};
     QTest::newRow("blanks only") << QStringList{"--tool-command", "  "} << "option \"--tool-command\" needs a program"
                                  << QStringList{};
+    QTest::newRow("unclosed quote")
+        << QStringList{"--tool-command", "'./my tool.sh"}
+        << "option \"--tool-command\" has an unclosed single quote: './my tool.sh" << QStringList{};
     QTest::newRow("missing") << QStringList{"--tool-command"} << "Missing value after '--tool-command'."
                              << QStringList{};
 }
@@ -137,6 +147,75 @@ void tst_DemoParsers::toolCommandOption()
     QCOMPARE(DemoOptions::parse(arguments, &options, &seen), error.isEmpty());
     QCOMPARE(seen, error);
     QCOMPARE(options.toolCommand, command);
+}
+
+void tst_DemoParsers::shellWords_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("plain words, any blanks between") << " a\tb  c\n" << QStringList{"a", "b", "c"} << "";
+    QTest::newRow("nothing") << "" << QStringList{} << "";
+    QTest::newRow("single quotes keep a blank") << "'./my tool.sh' 'x y'" << QStringList{"./my tool.sh", "x y"}
+                                                << "";
+    QTest::newRow("double quotes keep a blank") << "\"./my tool.sh\" \"x y\"" << QStringList{"./my tool.sh", "x y"}
+                                                << "";
+    QTest::newRow("mixed quotes") << "'a b' \"c d\" e" << QStringList{"a b", "c d", "e"} << "";
+    QTest::newRow("each quote inside the other") << "\"it's\" 'say \"hi\"'" << QStringList{"it's", "say \"hi\""}
+                                                 << "";
+    QTest::newRow("quoted parts and plain text make one word")
+        << "pre'x y'\"z w\"post" << QStringList{"prex yz wpost"} << "";
+    QTest::newRow("empty quotes are an empty word") << "a '' \"\" b" << QStringList{"a", "", "", "b"} << "";
+    QTest::newRow("backslash outside quotes") << "c\\ d \\'e" << QStringList{"c d", "'e"} << "";
+    QTest::newRow("backslash in single quotes stands for itself") << "'a\\b'" << QStringList{"a\\b"} << "";
+    QTest::newRow("backslash in double quotes")
+        << "\"a\\\"b\\\\c\\d\"" << QStringList{"a\"b\\c\\d"} << "";
+    QTest::newRow("non-ASCII words") << "'Prüfung 日本' ü" << QStringList{"Prüfung 日本", "ü"} << "";
+    QTest::newRow("unclosed single quote") << "a 'b c" << QStringList{} << "has an unclosed single quote";
+    QTest::newRow("unclosed double quote") << "a \"b c" << QStringList{} << "has an unclosed double quote";
+    QTest::newRow("lone backslash at the end") << "a b\\" << QStringList{} << "ends with a lone backslash";
+}
+
+void tst_DemoParsers::shellWords()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, words);
+    QFETCH(QString, error);
+    QStringList seen{QStringLiteral("unchanged")};
+    QString seenError;
+    QCOMPARE(ShellWords::split(line, &seen, &seenError), error.isEmpty());
+    QCOMPARE(seenError, error);
+    QCOMPARE(seen, error.isEmpty() ? words : QStringList{QStringLiteral("unchanged")});
+}
+
+// The line a word list is shown as, and the words it splits into again.
+void tst_DemoParsers::shellWordsJoined_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("plain words as they are") << QStringList{"/bin/ls", "-l", "a.txt"} << "/bin/ls -l a.txt";
+    QTest::newRow("a word with a blank") << QStringList{"./my tool.sh", "x y"} << "'./my tool.sh' 'x y'";
+    QTest::newRow("an empty word") << QStringList{"echo", ""} << "echo ''";
+    QTest::newRow("a single quote") << QStringList{"it's"} << "'it'\\''s'";
+    QTest::newRow("double quotes and a backslash") << QStringList{"say \"hi\"", "a\\b"}
+                                                   << "'say \"hi\"' 'a\\b'";
+    QTest::newRow("shell characters") << QStringList{"/bin/sh", "-c", "echo a; exit 2"}
+                                      << "/bin/sh -c 'echo a; exit 2'";
+    QTest::newRow("a tab and a line break") << QStringList{"a\tb", "c\nd"} << "'a\tb' 'c\nd'";
+    QTest::newRow("non-ASCII without blanks as it is") << QStringList{"Prüfung", "日本"} << "Prüfung 日本";
+}
+
+void tst_DemoParsers::shellWordsJoined()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, line);
+    QCOMPARE(ShellWords::join(words), line);
+    QStringList again;
+    QString error;
+    QVERIFY(ShellWords::split(line, &again, &error));
+    QCOMPARE(again, words);
 }
 
 void tst_DemoParsers::scriptBlocks_data()

@@ -98,6 +98,7 @@ private slots:
     void statesAfterEachBlock_data();
     void statesAfterEachBlock();
     void connectsToRunningEngineAndSolves();
+    void killedEngineEndsTheScript_data();
     void killedEngineEndsTheScript();
     void silentEngineEndsTheScript();
     void badCommandLine();
@@ -108,6 +109,7 @@ private:
     ChildRun runDemo(const QStringList& arguments);
     QString writeScript(const QString& text);
     bool startSlowEngine(EngineProcess& engine, const QString& record);
+    bool startEngine(EngineProcess& engine, const QString& record, const QByteArray& solve);
     static QProcessEnvironment unattendedDemoEnvironment();
 
     QTemporaryDir m_dir;
@@ -203,14 +205,18 @@ void tst_DemoScript::connectsToRunningEngineAndSolves()
     QCOMPARE(log.readAll(), QByteArray("ACTION >solve\n"));
 }
 
-// The engine killed while the demo waits for a slow command: the demo ends
-// with the reason on standard error, in bounded time.
 bool tst_DemoScript::startSlowEngine(EngineProcess& engine, const QString& record)
 {
     // The solve runs a minute without news, so the engine keeps the demo's progress request.
+    return startEngine(engine, record, "  wait 60000\n");
+}
+
+// An engine whose ">solve" takes the given steps.
+bool tst_DemoScript::startEngine(EngineProcess& engine, const QString& record, const QByteArray& solve)
+{
     const QString scenario = m_dir.filePath(QStringLiteral("slow.scenario"));
     QFile file(scenario);
-    if (!file.open(QIODevice::WriteOnly) || file.write("on ksl >solve\n  wait 60000\nend\n") < 0)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("on ksl >solve\n" + solve + "end\n") < 0)
         return false;
     file.close();
     return engine.start({"--scenario", scenario, "--record", record});
@@ -225,21 +231,46 @@ QProcessEnvironment tst_DemoScript::unattendedDemoEnvironment()
     return env;
 }
 
+void tst_DemoScript::killedEngineEndsTheScript_data()
+{
+    QTest::addColumn<QByteArray>("solve"); // the engine's steps for the command
+    QTest::addColumn<bool>("kill");        // killed once the command runs; else it ends by itself
+    QTest::addColumn<QByteArray>("cause"); // in the one report
+
+    QTest::newRow("killed while the demo waits for news") << QByteArray("  wait 60000\n") << true
+                                                          << QByteArray("unexpected end of transmission from engine");
+    QByteArray news;
+    for (int step = 1; step < 300; ++step)
+        news += "  progress " + QByteArray::number(step / 300.0) + ",Solving|solve\n  wait 100\n";
+    QTest::newRow("killed while the demo asks for news") << news << true << QByteArray("engine");
+    QTest::newRow("the engine reports its crash") << QByteArray("  crash signal 9\n") << false
+                                                  << QByteArray("Unexpected engine termination:\nsignal 9");
+}
+
+// The engine lost while the demo runs a command: the demo ends, in bounded
+// time, with one report of the cause on standard error, and sends nothing
+// over the lost link.
 void tst_DemoScript::killedEngineEndsTheScript()
 {
+    QFETCH(QByteArray, solve);
+    QFETCH(bool, kill);
+    QFETCH(QByteArray, cause);
     EngineProcess engine;
     const QString record = m_dir.filePath(QStringLiteral("slow.log"));
-    QVERIFY2(startSlowEngine(engine, record), qPrintable(engine.errorText()));
+    QFile::remove(record);
+    QVERIFY2(startEngine(engine, record, solve), qPrintable(engine.errorText()));
 
     QProcess demo;
     demo.setProcessEnvironment(unattendedDemoEnvironment());
     demo.start(QStringLiteral(ZEL_DEMO_EXE), {"--connect", "127.0.0.1:" + QString::number(engine.port()), "--solve",
                                               "--script", writeScript(QString()), "--quit-when-idle"});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile(record).size() > 0, 20000); // the slow command runs
-    engine.kill();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(record).size() > 0, 20000); // the command runs
+    if (kill)
+        engine.kill();
     QVERIFY2(demo.waitForFinished(ChildRun::defaultTimeoutMs()), "the demo did not end");
     const QByteArray error = demo.readAllStandardError();
-    QVERIFY2(error.contains("unexpected end of transmission from engine"), error.constData());
+    QVERIFY2(error.contains(cause), error.constData());
+    QVERIFY2(error.count("zel-demo: unexpected error:") == 1, error.constData());
     QVERIFY(demo.exitStatus() == QProcess::CrashExit || demo.exitCode() != 0);
 }
 
@@ -258,6 +289,7 @@ void tst_DemoScript::silentEngineEndsTheScript()
     const QByteArray error = demo.readAllStandardError();
     QVERIFY2(error.contains("The engine has not answered for 1 s; the connection to it is closed."),
              error.constData());
+    QVERIFY2(error.count("zel-demo: unexpected error:") == 1, error.constData());
     QVERIFY(demo.exitStatus() == QProcess::NormalExit && demo.exitCode() != 0);
 }
 

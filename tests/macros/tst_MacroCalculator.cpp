@@ -160,6 +160,7 @@ private slots:
     void macroChoiceListsNewNamesLast();
     void switchingKeepsEachMacrosValues();
     void relatedFiles();
+    void headerTextInUtf8();
     void viewReportFollowsTheFile();
     void viewReportWithoutAMacro();
     void captionFollowsTheMacro();
@@ -528,6 +529,63 @@ void tst_MacroCalculator::relatedFiles()
         QCOMPARE(err.text(), std::string());
     }
     QCOMPARE(sent(from), QStringList());
+}
+
+// A header in UTF-8 with umlauts and CJK characters: every text of it is read
+// as written, and the files it names are found.
+void tst_MacroCalculator::headerTextInUtf8()
+{
+    const QString name = QStringLiteral("Druckabfall Prüfung 日本");
+    const QString reportName = QStringLiteral("Bericht ü 日本.html");
+    const QString argument = QStringLiteral("Länge 日本");
+    write(reportName, QStringLiteral("<p>Abfall: 12 Pa</p>"));
+    write(QStringLiteral("Teil ü 日本.ksl"), QStringLiteral("A:one\n  x = 1\nEND\n"));
+    const QString path = write(QStringLiteral("prüfung 日本.mcr"),
+                               QStringLiteral("# Macro Gui Begin\n"
+                                              "#   macro name = %1\n"
+                                              "#   macro subroutine = prüfe\n"
+                                              "#   macro report file = %2\n"
+                                              "#   macro related files = Teil ü 日本.ksl\n"
+                                              "#   macro parameter = Hinweis\n"
+                                              "#     type = comment\n"
+                                              "#     default = Prüft den Abfall 日本.\n"
+                                              "#   macro parameter = %3\n"
+                                              "#     type = combo\n"
+                                              "#     list = kurz, 長い\n"
+                                              "#     default = 長い\n"
+                                              "# Macro Gui End\n"
+                                              "!sub prüfe {\n!}\n")
+                                   .arg(name, reportName, argument));
+
+    int from = requestCount();
+    {
+        CerrCapture err;
+        m_runner->loadMacro(path, true, m_dir->path());
+        QCOMPARE(QString::fromStdString(err.text()), QString()); // the related file is found
+    }
+    QCOMPARE(sent(from), (QStringList{QStringLiteral(">readsession filename=") + path,
+                                      QStringLiteral("A:one\\n  x = 1\\nEND\\n")}));
+    QCOMPARE(macroChoice(*m_runner)->getValueList(), QStringList{name});
+    QCOMPARE(macroChoice(*m_runner)->getValue(), name);
+    QCOMPARE(m_runner->findChild<QLabel*>(QStringLiteral("captionLabel"))->text(), QStringLiteral("&nbsp;<b>") + name);
+    QCOMPARE(m_runner->findChild<QLabel*>(QStringLiteral("commentLabel"))->text(),
+             QStringLiteral("Prüft den Abfall 日本."));
+
+    MacroTable* table = shownTable(*m_runner);
+    QVERIFY(table);
+    QCOMPARE(table->subroutine(), QStringLiteral("prüfe"));
+    QCOMPARE(table->argumentNames(), QStringList{argument});
+    auto* choice = table->findChild<ComboParamWgt*>(argument);
+    QVERIFY(choice);
+    QCOMPARE(choice->label(), argument);
+    QCOMPARE(choice->getValueList(), (QStringList{"kurz", "長い"}));
+    QCOMPARE(table->reportFile(), m_dir->path() + QLatin1Char('/') + reportName);
+    m_runner->updateKSL();
+    QVERIFY(button(*m_runner, "viewReportButton")->isEnabled());
+
+    from = requestCount();
+    QTest::mouseClick(button(*m_runner, "calculateButton"), Qt::LeftButton);
+    QCOMPARE(sent(from), QStringList{QStringLiteral("!prüfe( \"長い\" );")});
 }
 
 // --- View Report -------------------------------------------------------------------------------

@@ -57,6 +57,13 @@ void tst_MacroFile::headerLines_data()
     QTest::newRow("an indented comment ends the leading block")
         << "# Macro Gui Begin\n # a = 1\n# Macro Gui End" << QStringList();
     QTest::newRow("a file without comments") << "!sub run\n!}" << QStringList();
+    QTest::newRow("UTF-8 text as written")
+        << "# Macro Gui Begin\n# macro name = Druckabfall Prüfung 日本\n# macro report file = Bericht ü 日本.html\n"
+           "# macro parameter = Länge\n# default = 5 µm\n# Macro Gui End"
+        << QStringList{"macro name = Druckabfall Prüfung 日本", "macro report file = Bericht ü 日本.html",
+                       "macro parameter = Länge", "default = 5 µm"};
+    QTest::newRow("UTF-8 markers around an umlaut")
+        << "# Prüfung\n#  MACRO gui BEGIN\n# Name = Ölförderung\n#macro gui end" << QStringList{"Name = Ölförderung"};
 }
 
 void tst_MacroFile::headerLines()
@@ -81,6 +88,7 @@ void tst_MacroFile::subroutines_data()
     QTest::newRow("lines without the mark declare nothing")
         << "sub a\n# !sub b\nA:a\n  x = !sub c\nEND" << QStringList();
     QTest::newRow("calls are not declarations") << "!run( \"1\" );\n! print \"sub x\";" << QStringList();
+    QTest::newRow("names in UTF-8") << "!sub prüfe {\n!sub 日本 (a)" << QStringList{"prüfe", "日本"};
 }
 
 void tst_MacroFile::subroutines()

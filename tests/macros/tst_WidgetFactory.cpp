@@ -118,6 +118,19 @@ void tst_WidgetFactory::createWidget_data()
     QTest::newRow("empty type") << "Tint" << "" << Attributes{} << "" << "";
     QTest::newRow("empty name") << "" << "string" << Attributes{{"default", "x"}} << "" << "";
     QTest::newRow("keyword with blanks is unknown") << "Title" << " string" << Attributes{} << "" << "";
+    // Names beyond Latin-1, as a UTF-8 macro file gives them.
+    QTest::newRow("string named in CJK") << "Länge 日本" << "string" << Attributes{{"default", "ü"}}
+                                         << "StringParamWgt" << "ü";
+    QTest::newRow("integer named in CJK") << "Anzahl 日本" << "int" << Attributes{{"default", "3"}} << "IntParamWgt"
+                                          << "3";
+    QTest::newRow("float named in CJK") << "Tiefe 日本" << "float" << Attributes{{"default", "0.5"}}
+                                        << "FloatParamWgt" << "0.5";
+    QTest::newRow("triplet named in CJK") << "Ursprung 日本" << "triplet" << Attributes{{"default", "1,2,3"}}
+                                          << "Float3ParamWgt" << "1 , 2 , 3 ";
+    QTest::newRow("combo named in CJK") << "Modus 日本" << "combo" << Attributes{{"list", "a,b"}, {"default", "b"}}
+                                        << "ComboParamWgt" << "b";
+    QTest::newRow("file named in CJK") << "Datei 日本" << "file" << Attributes{{"default", "/tmp/ü.txt"}}
+                                       << "FileParamWgt" << "/tmp/ü.txt";
 }
 
 void tst_WidgetFactory::createWidget()
@@ -141,6 +154,8 @@ void tst_WidgetFactory::createWidget()
     QCOMPARE(widget->parentWidget(), &parent);
     QCOMPARE(widget->getName(), name);
     QCOMPARE(widget->objectName(), name);
+    if (auto* row = qobject_cast<FullParamWgt*>(widget))
+        QCOMPARE(row->label(), name);
     QCOMPARE(widget->getParentPath(), QString());
     if (auto* file = qobject_cast<FileParamWgt*>(widget)) {
         QCOMPARE(file->getFileType(), attributes["file type"]);

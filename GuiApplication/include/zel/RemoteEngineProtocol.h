@@ -65,6 +65,11 @@ public:
 
     Mode mode() const { return m_mode; }
 
+    // False once the link has failed: the engine ended the stream, a send
+    // failed or a reply was overdue. Nothing can be sent over it any more,
+    // not even the quit.
+    bool isConnected() const;
+
     // How long the engine may stay silent while it owes a reply (zero: for
     // ever). Past it the connection is closed and zel::socketError raised. A
     // progress request is exempt while the host holds the lock: the engine

@@ -51,11 +51,17 @@ void RemoteEngineProtocol::sendInternal(const std::string& code, const std::stri
     try {
         m_protocol->send(code, payload);
     } catch (const zel::socketError& error) {
+        m_protocol->socket().close(); // a link that lost a message cannot be trusted with the next
         throw zel::comm::error(s_className, "sendInternal",
                                "A fatal error has occurred during communication with the engine:\n"
                                    + std::string(error.what()),
                                zel::ErrorTypeError);
     }
+}
+
+bool RemoteEngineProtocol::isConnected() const
+{
+    return m_protocol->socket().isOpen();
 }
 
 bool RemoteEngineProtocol::replayingCrossedReply() const

@@ -10,10 +10,10 @@ namespace {
 const QString c_headerBegin = QStringLiteral("Macro Gui Begin");
 const QString c_headerEnd = QStringLiteral("Macro Gui End");
 
-// Macro files are read as single-byte text.
+// Macro files are UTF-8 text, as every text line the library reads.
 QString toText(const std::string& bytes)
 {
-    return QString::fromLatin1(bytes.data(), int(bytes.size()));
+    return QString::fromUtf8(bytes.data(), int(bytes.size()));
 }
 
 // A comment line without its first character, blanks simplified.

@@ -4,6 +4,7 @@
 #include <zel/FileParamWgt.h>
 #include <zel/Float3ParamWgt.h>
 #include <zel/FloatParamWgt.h>
+#include <zel/FullParamWgt.h>
 #include <zel/IntParamWgt.h>
 #include <zel/QStringUtils.h>
 #include <zel/StringParamWgt.h>
@@ -28,6 +29,19 @@ bool splitRange(const QString& range, QString& minimum, QString& maximum)
     minimum = items.at(0);
     maximum = items.at(1);
     return true;
+}
+
+// The rows take their name as single-byte text: a name beyond it (umlauts
+// are within, CJK characters are not) is given to the row once it is made,
+// so that its state, object name and label all hold the name as written.
+template<class Row>
+Row* named(Row* row, const QString& name)
+{
+    row->setName(name);
+    row->setObjectName(name);
+    if (auto* full = qobject_cast<FullParamWgt*>(row))
+        full->setLabel(name);
+    return row;
 }
 
 } // namespace
@@ -71,12 +85,12 @@ ParamWgt* WidgetFactory::doCreateWidget(QWidget* parent, const QString& name, co
 
 ParamWgt* WidgetFactory::createStringParam(QWidget* parent, const QString& name) const
 {
-    return new StringParamWgt(parent, name.toLatin1().constData(), QString(), QString(), true, false);
+    return named(new StringParamWgt(parent, name.toLatin1().constData(), QString(), QString(), true, false), name);
 }
 
 ParamWgt* WidgetFactory::createIntParam(QWidget* parent, const QString& name, const QString& range) const
 {
-    auto* widget = new IntParamWgt(false, parent, name.toLatin1().constData(), QString(), true);
+    auto* widget = named(new IntParamWgt(false, parent, name.toLatin1().constData(), QString(), true), name);
     QString minimum;
     QString maximum;
     if (splitRange(range, minimum, maximum))
@@ -88,8 +102,9 @@ ParamWgt* WidgetFactory::createFloatParam(QWidget* parent, const QString& name, 
                                           const QString& range) const
 {
     const bool withUnits = !quantityType.isEmpty();
-    auto* widget = new FloatParamWgt(false, parent, name.toLatin1().constData(), QString(), withUnits, true, false,
-                                     QString(), false, false, nullptr);
+    auto* widget = named(new FloatParamWgt(false, parent, name.toLatin1().constData(), QString(), withUnits, true,
+                                           false, QString(), false, false, nullptr),
+                         name);
     if (withUnits)
         widget->setQuantityType(QStringUtils::toTitleCase(quantityType));
     QString minimum;
@@ -102,7 +117,8 @@ ParamWgt* WidgetFactory::createFloatParam(QWidget* parent, const QString& name, 
 ParamWgt* WidgetFactory::createFloat3Param(QWidget* parent, const QString& name, const QString& quantityType,
                                            const QString& range) const
 {
-    auto* widget = new Float3ParamWgt(false, parent, name.toLatin1().constData(), QString(), QString(), true, false);
+    auto* widget =
+        named(new Float3ParamWgt(false, parent, name.toLatin1().constData(), QString(), QString(), true, false), name);
     widget->setQuantityType(QStringUtils::toTitleCase(quantityType), -1); // all three components
     QString minimum;
     QString maximum;
@@ -116,12 +132,13 @@ ParamWgt* WidgetFactory::createFloat3Param(QWidget* parent, const QString& name,
 
 ParamWgt* WidgetFactory::createComboParam(QWidget* parent, const QString& name, const QString& list) const
 {
-    auto* widget = new ComboParamWgt(false, parent, name.toLatin1().constData(), QString(), false);
+    auto* widget = named(new ComboParamWgt(false, parent, name.toLatin1().constData(), QString(), false), name);
     widget->setValueList(QStringUtils::qStringToQStringList(list));
     return widget;
 }
 
 ParamWgt* WidgetFactory::createFileParam(QWidget* parent, const QString& name, const QString& fileType) const
 {
-    return new FileParamWgt(fileType, QString(), parent, name.toLatin1().constData(), QString(), true, true);
+    return named(new FileParamWgt(fileType, QString(), parent, name.toLatin1().constData(), QString(), true, true),
+                 name);
 }
