@@ -275,10 +275,23 @@ void DemoChartPage::showChart(const QString& path)
     m_plot->replot();
 }
 
-bool DemoChartPage::exportChart(const QString& fileName) const
+// Behind another tab the page is left out of the window's layout: never
+// sized when it was never shown, its old size after the window changed, and
+// a chart plotted meanwhile keeps a new widget's small default. The page
+// takes the place its tab would give it, and its layout places the chart.
+void DemoChartPage::layOutAsShown()
+{
+    if (!isVisible() && parentWidget())
+        setGeometry(parentWidget()->contentsRect());
+    layout()->invalidate();
+    layout()->activate();
+}
+
+bool DemoChartPage::exportChart(const QString& fileName)
 {
     if (!m_plot)
         return false;
+    layOutAsShown();
     QImage image(m_plot->size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
     {

@@ -37,8 +37,9 @@ public:
 
     Plot* plot() const { return m_plot; }
     QString chartPath() const; // the CHART object shown
-    // Draws the chart into a PNG file the size of the chart; false when it cannot be written.
-    bool exportChart(const QString& fileName) const;
+    // Draws the chart into a PNG file the size the chart has on its page,
+    // shown or not; false when it cannot be written.
+    bool exportChart(const QString& fileName);
 
 public slots:
     void refresh(); // re-reads the CHART objects; re-plots the shown one if it changed
@@ -46,6 +47,7 @@ public slots:
 
 private:
     void showChart(const QString& path);
+    void layOutAsShown();
 
     EngineInterface* m_engine;
     QComboBox* m_charts;

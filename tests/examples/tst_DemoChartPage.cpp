@@ -6,6 +6,7 @@
 // The chart object's editor offers the values the chart reads.
 #include "DemoChartPage.h"
 #include "DemoEngineWindow.h"
+#include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
 #include "ModalAnswerer.h"
 
@@ -75,6 +76,20 @@ bool choose(ComboParamWgt* row, const QString& text)
     return QTest::qWaitFor([combo] { return !combo->view()->isVisible(); });
 }
 
+// The pixels of each colour in the image.
+QList<int> pixelsOf(const QImage& image, const QList<QColor>& colours)
+{
+    QList<int> counts;
+    for (const QColor& colour : colours) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == colour ? 1 : 0;
+        counts << count;
+    }
+    return counts;
+}
+
 } // namespace
 
 class tst_DemoChartPage : public QObject
@@ -83,6 +98,7 @@ class tst_DemoChartPage : public QObject
 
 private slots:
     void plotsTheChartObjectsAndFollowsTheEngine();
+    void exportsAtThePageSizeWhetherOrNotThePageWasShown();
     void choiceRowsOfferWhatTheChartReads_data();
     void choiceRowsOfferWhatTheChartReads();
     void lineColoursTakeAutomaticOrRgbTriples_data();
@@ -147,6 +163,70 @@ void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
             inlet += image.pixelColor(x, y) == QColor(0, 90, 200) ? 1 : 0;
     QVERIFY(inlet > 50);
     QVERIFY(!page.exportChart(dir.filePath(QStringLiteral("missing/chart.png"))));
+}
+
+// In the demo's window the Chart page waits behind the Objects tab. Exported
+// from there, the chart is laid out at the size the page gets in its tab and
+// draws its curves, as it does once the page has been shown; after the
+// window is resized, the hidden page follows.
+void tst_DemoChartPage::exportsAtThePageSizeWhetherOrNotThePageWasShown()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    f.window.resize(1000, 700);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* page = f.window.findChild<DemoChartPage*>();
+    QVERIFY(page);
+    QTRY_COMPARE(page->chartPath(), QStringLiteral("/CHART:Convergence"));
+    QTRY_COMPARE(itemCount(*page->plot(), QwtPlotItem::Rtti_PlotCurve), 3);
+    QVERIFY(!page->isVisible());
+    // The three curves in the plot's first automatic colours.
+    const QList<QColor> curves{QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0)};
+
+    QTemporaryDir dir;
+    const QString hiddenFile = dir.filePath(QStringLiteral("hidden.png"));
+    QVERIFY(page->exportChart(hiddenFile));
+    const QImage hidden(hiddenFile);
+    QVERIFY(!page->isVisible());
+
+    QVERIFY(f.window.workspaces()->showPage(QStringLiteral("Chart")));
+    QTRY_VERIFY(page->isVisible());
+    const QString shownFile = dir.filePath(QStringLiteral("shown.png"));
+    QVERIFY(page->exportChart(shownFile));
+    const QImage shown(shownFile);
+    QCOMPARE(shown.size(), page->plot()->size());
+    QCOMPARE(hidden.size(), shown.size());
+    for (int count : pixelsOf(shown, curves))
+        QVERIFY2(count > 100, qPrintable(QString::number(count)));
+    for (int count : pixelsOf(hidden, curves))
+        QVERIFY2(count > 100, qPrintable(QString::number(count)));
+
+    // Hidden again, the chart is plotted anew after an edit: a new chart
+    // widget that the page's layout has not placed yet.
+    QVERIFY(f.window.workspaces()->showPage(QStringLiteral("Objects")));
+    QTRY_VERIFY(!page->isVisible());
+    f.engine->sendKSL(QStringLiteral("CHART:Convergence\n  Chart Title = Edited behind the tab\nEND\n"));
+    QTRY_COMPARE(page->plot()->qwtPlot()->title().text(), QStringLiteral("Edited behind the tab"));
+    const QString replottedFile = dir.filePath(QStringLiteral("replotted.png"));
+    QVERIFY(page->exportChart(replottedFile));
+    const QImage replotted(replottedFile);
+    QCOMPARE(replotted.size(), shown.size());
+    for (int count : pixelsOf(replotted, curves))
+        QVERIFY2(count > 100, qPrintable(QString::number(count)));
+
+    // In a smaller window, the export follows the size the page now gets.
+    f.window.resize(800, 600);
+    QTRY_COMPARE(f.window.size(), QSize(800, 600));
+    const QString smallerFile = dir.filePath(QStringLiteral("smaller.png"));
+    QVERIFY(page->exportChart(smallerFile));
+    const QImage smaller(smallerFile);
+    QVERIFY(f.window.workspaces()->showPage(QStringLiteral("Chart")));
+    QTRY_VERIFY(page->isVisible());
+    QCOMPARE(smaller.size(), page->plot()->size());
+    QVERIFY(smaller.width() < shown.width());
+    for (int count : pixelsOf(smaller, curves))
+        QVERIFY2(count > 100, qPrintable(QString::number(count)));
 }
 
 void tst_DemoChartPage::choiceRowsOfferWhatTheChartReads_data()

@@ -8,6 +8,16 @@
 
 #include <string>
 
+// The leak checker comes with the address sanitizer; a build without it has
+// nothing that could report a leak.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEL_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ZEL_LEAK_CHECKER 1
+#endif
+#endif
+
 // The leak check of the test programs, seen from outside: a child of this
 // program, with the same sanitizer options and suppressions as every test,
 // leaks on purpose and must be reported.
@@ -16,6 +26,7 @@ class tst_LeakCheck : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void leakInASlotIsReported_data();
     void leakInASlotIsReported();
     void windowWithoutLeaksPasses();
@@ -34,6 +45,13 @@ Q_NEVER_INLINE void plantLeakInSlot()
 }
 
 } // namespace
+
+void tst_LeakCheck::initTestCase()
+{
+#ifndef ZEL_LEAK_CHECKER
+    QSKIP("built without the leak checker: configure with ZEL_SANITIZE=ON to check it");
+#endif
+}
 
 void tst_LeakCheck::leakInASlotIsReported_data()
 {
