@@ -4,6 +4,7 @@
 // and what its text area shows.
 
 #include "UserInput.h"
+#include "WordLines.h"
 
 #include <zel/FileTextProvider.h>
 #include <zel/StreamTextProvider.h>

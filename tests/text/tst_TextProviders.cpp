@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "WordLines.h"
 
 #include <zel/FileTextProvider.h>
 #include <zel/StreamTextProvider.h>
@@ -76,17 +77,6 @@ QByteArray numberedLines(int count, int from = 0)
     QByteArray text;
     for (int i = from; i < from + count; ++i)
         text += "line " + QByteArray::number(i) + QByteArray(i % 5, '.') + '\n';
-    return text;
-}
-
-// Lines "<word> N", each padded with dots to the width given (0: none).
-QByteArray wordLines(const QByteArray& word, int count, int width = 0)
-{
-    QByteArray text;
-    for (int i = 0; i < count; ++i) {
-        QByteArray line = word + ' ' + QByteArray::number(i);
-        text += line + QByteArray(std::max(0, width - line.size()), '.') + '\n';
-    }
     return text;
 }
 

@@ -42,17 +42,6 @@ QByteArray repeatedLines(int count, const QByteArray& line)
     return text;
 }
 
-// Lines "<word> N", each padded with dots to the width given (0: none).
-QByteArray wordLines(const QByteArray& word, int count, int width = 0)
-{
-    QByteArray text;
-    for (int i = 0; i < count; ++i) {
-        QByteArray line = word + ' ' + QByteArray::number(i);
-        text += line + QByteArray(std::max(0, width - line.size()), '.') + '\n';
-    }
-    return text;
-}
-
 // Lines first to last of the text, each with its newline.
 QByteArray linesOf(const QByteArray& text, int first, int last)
 {

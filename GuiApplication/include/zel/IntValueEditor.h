@@ -4,7 +4,12 @@
 
 #include <QSpinBox>
 
+#include <memory>
+
 class PositionedSlider;
+namespace zel {
+class IntegerEdit;
+}
 
 // The spin box of an integer row. It announces every change of its value, and
 // the end of an edit, through editComplete(); while it has the focus it drives
@@ -51,13 +56,11 @@ private slots:
     void textChange(const QString& text);
 
 private:
-    void refuseUnreadable();
     void connectSignals();
     bool sliderTied() const;
 
     PositionedSlider* m_slider = nullptr;
     bool m_sliderEnabled = true;
     bool m_leaveEventSignificant = false;
-    bool m_typing = false; // from the first key of an edit to its end
-    int m_keptValue = 0;   // the value before the first key: what a refused text gives way to
+    std::unique_ptr<zel::IntegerEdit> m_edit; // the edit under way, which refuses a text that is no number
 };

@@ -4,10 +4,15 @@
 
 #include <QSpinBox>
 
+#include <memory>
+
 class QLineEdit;
 class QPushButton;
 
 class SliderPopup;
+namespace zel {
+class IntegerEdit;
+}
 
 // An integer spin box with a slider button; pressing the button pops up a
 // vertical slider over it that the spin box follows. The application places
@@ -21,6 +26,7 @@ public:
 
     SpinBoxSlider(QWidget* parent, const char* name);
     SpinBoxSlider(int minimum, int maximum, int step, QWidget* parent, const char* name);
+    ~SpinBoxSlider() override;
 
     // Recorded for the application; the spin box itself does not read them.
     void setSliderPosition(SliderPosition position);
@@ -60,7 +66,6 @@ private slots:
     void emitEditCompleted();
 
 private:
-    void refuseUnreadable();
     void setUp();
 
     QPushButton* m_sliderButton = nullptr;
@@ -71,6 +76,5 @@ private:
     bool m_interpret = true;
     bool m_textChanged = false;
     bool m_leaveEventSignificant = false;
-    bool m_typing = false; // from the first key of an edit to its end
-    int m_keptValue = 0;   // the value before the first key: what a refused text gives way to
+    std::unique_ptr<zel::IntegerEdit> m_edit; // the edit under way, which refuses a text that is no number
 };

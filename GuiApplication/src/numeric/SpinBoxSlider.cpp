@@ -2,8 +2,8 @@
 
 #include <zel/SliderPopup.h>
 
+#include "numeric/IntegerEdit.h"
 #include "numeric/IntegerText.h"
-#include "numeric/RefusedNumber.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,8 +25,11 @@ SpinBoxSlider::SpinBoxSlider(int minimum, int maximum, int step, QWidget* parent
     setUp();
 }
 
+SpinBoxSlider::~SpinBoxSlider() = default;
+
 void SpinBoxSlider::setUp()
 {
+    m_edit = std::make_unique<zel::IntegerEdit>(*this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_sliderButton = new QPushButton(this);
@@ -102,29 +105,12 @@ void SpinBoxSlider::fixup(QString& text) const
         QSpinBox::fixup(text);
 }
 
-// The value follows the keys as they are typed ("1" on the way to "1,2,3"):
-// a refused text puts back the value from before the first key.
-void SpinBoxSlider::refuseUnreadable()
-{
-    const QString typed = lineEdit()->text();
-    if (!m_typing || !zel::IntegerText::refuses(typed))
-        return;
-    setValue(m_keptValue);
-    zel::tellRefusedNumber(typed, QString::number(m_keptValue));
-}
-
 void SpinBoxSlider::keyPressEvent(QKeyEvent* event)
 {
-    const bool ending = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (ending) {
-        refuseUnreadable();
-    } else if (!m_typing) {
-        m_keptValue = value();
-        m_typing = true;
-    }
+    const bool ending = m_edit->keyArrives(*event);
     QSpinBox::keyPressEvent(event);
     if (ending)
-        m_typing = false;
+        m_edit->end();
 }
 
 void SpinBoxSlider::interpretText()
@@ -147,7 +133,6 @@ void SpinBoxSlider::emitEditCompleted()
 
 void SpinBoxSlider::focusOutEvent(QFocusEvent* event)
 {
-    refuseUnreadable();
-    m_typing = false;
+    m_edit->end();
     QSpinBox::focusOutEvent(event);
 }

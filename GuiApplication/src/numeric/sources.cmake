@@ -10,6 +10,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ValuesWithUnits.h
   src/numeric/DoubleValidator.cpp
   src/numeric/GuiUnitSystemHandler.cpp
+  src/numeric/IntegerEdit.cpp
+  src/numeric/IntegerEdit.h
   src/numeric/IntegerText.cpp
   src/numeric/IntegerText.h
   src/numeric/ListValidator.cpp

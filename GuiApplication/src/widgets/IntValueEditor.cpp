@@ -2,8 +2,8 @@
 
 #include <zel/PositionedSlider.h>
 
+#include "numeric/IntegerEdit.h"
 #include "numeric/IntegerText.h"
-#include "numeric/RefusedNumber.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,6 +33,7 @@ IntValueEditor::~IntValueEditor() = default;
 
 void IntValueEditor::connectSignals()
 {
+    m_edit = std::make_unique<zel::IntegerEdit>(*this);
     connect(this, &QAbstractSpinBox::editingFinished, this, &IntValueEditor::returnPress);
     connect(this, &QSpinBox::textChanged, this, &IntValueEditor::textChange);
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this, &IntValueEditor::editComplete);
@@ -52,29 +53,12 @@ void IntValueEditor::fixup(QString& text) const
         QSpinBox::fixup(text);
 }
 
-// The value follows the keys as they are typed ("1" on the way to "1,2,3"):
-// a refused text puts back the value from before the first key.
-void IntValueEditor::refuseUnreadable()
-{
-    const QString typed = lineEdit()->text();
-    if (!m_typing || !zel::IntegerText::refuses(typed))
-        return;
-    setValue(m_keptValue);
-    zel::tellRefusedNumber(typed, QString::number(m_keptValue));
-}
-
 void IntValueEditor::keyPressEvent(QKeyEvent* event)
 {
-    const bool ending = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (ending) {
-        refuseUnreadable();
-    } else if (!m_typing) {
-        m_keptValue = value();
-        m_typing = true;
-    }
+    const bool ending = m_edit->keyArrives(*event);
     QSpinBox::keyPressEvent(event);
     if (ending)
-        m_typing = false;
+        m_edit->end();
 }
 
 QString IntValueEditor::getValue() const
@@ -137,8 +121,7 @@ void IntValueEditor::focusInEvent(QFocusEvent* event)
 
 void IntValueEditor::focusOutEvent(QFocusEvent* event)
 {
-    refuseUnreadable();
-    m_typing = false;
+    m_edit->end();
     if (sliderTied()) {
         m_slider->disconnect();
         m_slider->hide();
