@@ -126,17 +126,17 @@ void tst_TreeAndLeafReadModel::destructorTellsTheObservers()
 {
     QStringList log;
     Observer a("a", log), b("b", log), gone("gone", log);
-    const zel::TreeAndLeafReadModel* address = nullptr;
+    quintptr address = 0; // kept as a number: the model is gone when it is compared
     {
         auto model = std::make_unique<OneObjectModel>();
-        address = model.get();
+        address = reinterpret_cast<quintptr>(static_cast<zel::TreeAndLeafReadModel*>(model.get()));
         model->attach(&a);
         model->attach(&gone);
         model->attach(&b);
         model->detach(&gone);
     }
     QCOMPARE(log, (QStringList{"a destroyed", "b destroyed"}));
-    QCOMPARE(b.lastSource, address);
+    QCOMPARE(reinterpret_cast<quintptr>(b.lastSource), address);
 }
 
 // The one-argument forms take the parameter's own path.
