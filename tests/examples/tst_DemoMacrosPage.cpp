@@ -86,6 +86,20 @@ void click(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
+// The demo's window over the stand-in engine, on its Macros page with the
+// bundled macro's form and the engine idle. A failure is the test's.
+void showMacrosPage(DemoEngineWindow& f, DemoMacrosPage*& page)
+{
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    QVERIFY(f.window.showPage(QStringLiteral("Macros")));
+    page = f.window.findChild<DemoMacrosPage*>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->runner()->findChild<MacroTable*>());
+    QTRY_VERIFY(f.engine->isIdle());
+}
+
 } // namespace
 
 class tst_DemoMacrosPage : public QObject
@@ -143,14 +157,10 @@ void tst_DemoMacrosPage::windowsStatusBarKeepsTheCallAfterTheUpdate()
 {
     ZEL_RUN_IN_CHILD();
     DemoEngineWindow f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    QTRY_VERIFY(f.engine->isIdle());
-    QVERIFY(f.window.showPage(QStringLiteral("Macros")));
-    auto* page = f.window.findChild<DemoMacrosPage*>();
-    QVERIFY(page);
-    QTRY_VERIFY(page->runner()->findChild<MacroTable*>());
-    QTRY_VERIFY(f.engine->isIdle());
+    DemoMacrosPage* page = nullptr;
+    showMacrosPage(f, page);
+    if (QTest::currentTestFailed())
+        return;
 
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
     QTest::mouseClick(page->runner()->findChild<QPushButton*>(QStringLiteral("calculateButton")), Qt::LeftButton);
@@ -295,15 +305,11 @@ void tst_DemoMacrosPage::folderButtonLoadsAMacroNamedInUtf8()
     QVERIFY(QDir::setCurrent(dir.path()));
 
     DemoEngineWindow f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    QTRY_VERIFY(f.engine->isIdle());
-    QVERIFY(f.window.showPage(QStringLiteral("Macros")));
-    auto* page = f.window.findChild<DemoMacrosPage*>();
-    QVERIFY(page);
+    DemoMacrosPage* page = nullptr;
+    showMacrosPage(f, page);
+    if (QTest::currentTestFailed())
+        return;
     MacroCalculator* runner = page->runner();
-    QTRY_VERIFY(runner->findChild<MacroTable*>()); // the bundled macro
-    QTRY_VERIFY(f.engine->isIdle());
 
     ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
