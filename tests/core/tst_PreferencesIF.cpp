@@ -1,10 +1,14 @@
 #include "TestMain.h"
 
+#include <zel/MessageHandler.h>
 #include <zel/Preferences.h>
 #include <zel/PreferencesIF.h>
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include "CerrCapture.h"
 #include "ChildRun.h"
 #include "ScopedLocale.h"
 
@@ -23,6 +27,8 @@ private slots:
     void numbersIgnoreTheUserLocale();
     void changeSequenceTellsWhatChanged();
     void savedValuesComeBackAfterRestart();
+    void saveThatCannotReachTheFileIsTold_data();
+    void saveThatCannotReachTheFileIsTold();
 
 private:
     QTemporaryDir m_configHome;
@@ -137,6 +143,52 @@ void tst_PreferencesIF::savedValuesComeBackAfterRestart()
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Remote/Path"), false), QString::fromUtf8("/home/jürgen"));
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Unsaved"), false), QStringLiteral("x"));
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Unsaved after save"), false), QString());
+}
+
+void tst_PreferencesIF::saveThatCannotReachTheFileIsTold_data()
+{
+    QTest::addColumn<QString>("configHome"); // in a folder that also holds the regular file "plain"
+    QTest::addColumn<QString>("folderAsFile"); // made a folder, in the configuration folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("writable") << "home" << QString() << QString();
+    QTest::newRow("folder is a regular file") << "plain" << QString() << "Not a directory";
+    QTest::newRow("file name is a folder") << "home" << "Tarvo/Meshing.ini" << "Filename refers to a directory";
+}
+
+void tst_PreferencesIF::saveThatCannotReachTheFileIsTold()
+{
+    QFETCH(QString, configHome);
+    QFETCH(QString, folderAsFile);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QFile plain(folder.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString home = folder.filePath(configHome);
+    if (!folderAsFile.isEmpty())
+        QVERIFY(QDir(home).mkpath(folderAsFile));
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", before);
+        MessageHandler::instance()->setMessageBoxVisibility(true);
+    });
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
+    MessageHandler::instance()->setMessageBoxVisibility(false); // the message on standard error
+
+    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+    const QString file = QString::fromStdString(zel::Preferences::instance()->filePath());
+    QVERIFY2(file.startsWith(home), qPrintable(file));
+    preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/temporary"));
+    CerrCapture told;
+    preferences->saveData();
+    const QString expected =
+        reason.isEmpty() ? QString()
+                         : QStringLiteral("WARNING: The settings could not be saved to file\n%1\n%2\n"
+                                          "They apply until the application ends.\n")
+                               .arg(file, reason);
+    QCOMPARE(QString::fromStdString(told.text()), expected);
+    // The value stays for this session.
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("Temporary Directory"), false), QStringLiteral("/scratch/temporary"));
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_PreferencesIF)

@@ -4,6 +4,8 @@
 #include "TestMain.h"
 
 #include "../files/FileDialogTestSupport.h"
+#include "ChildRun.h"
+#include "FailingWrite.h"
 #include "ModalAnswerer.h"
 #include "TestApplication.h"
 #include "TextViewFixture.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QFile>
 #include <QFontDatabase>
@@ -814,6 +817,34 @@ private slots:
         QVERIFY(answerer.answered());
         QCOMPARE(title, QStringLiteral("Save File Error"));
         QVERIFY(answerer.text().contains(QStringLiteral("Unable to write to file\n/dev/full")));
+    }
+
+    // A failed save leaves the file it was to replace as it was, and no
+    // fragment of the new text beside it; the message names the reason.
+    void saveKeepsTheOldFileWhenTheWriteFails_data() { FailingWrite::addRows(16 * 1024); }
+
+    void saveKeepsTheOldFileWhenTheWriteFails()
+    {
+        QFETCH(qint64, sizeLimit);
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        if (sizeLimit > 0)
+            ZEL_RUN_IN_CHILD();
+        QTemporaryDir folder;
+        QVERIFY(FailingWrite::prepare(folder.path()));
+        const QByteArray text = numberedLines(20000);
+        QVERIFY(text.size() > 10 * sizeLimit);
+        m_view->setTextProvider(new FileTextProvider(writeFile(text).toStdString()));
+        if (sizeLimit > 0)
+            QVERIFY(FailingWrite::limitFileSize(sizeLimit));
+
+        ModalAnswerer answerer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        const QString fileName = QDir(folder.path()).filePath(target);
+        QVERIFY(!m_view->saveTextTo(fileName));
+        const QString problem = FailingWrite::leftOver(folder.path());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(answerer.answered());
+        QCOMPARE(answerer.text(), QStringLiteral("Unable to write to file\n%1\n%2").arg(fileName, reason));
     }
 
     void followsTheStoresTextFont()

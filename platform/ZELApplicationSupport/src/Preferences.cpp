@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -36,6 +37,18 @@ QString toQString(const std::string& text)
 std::string toStdString(const QString& text)
 {
     return text.toUtf8().toStdString();
+}
+
+// QSettings tells that it could not write its file, not why: opening a new
+// file for it the way QSettings does gives the system's reason. The probe is
+// never committed, so the old file stays as it is.
+QString writeFailure(const QString& path)
+{
+    QSaveFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        return probe.errorString();
+    probe.cancelWriting();
+    return QStringLiteral("The file could not be written");
 }
 
 } // namespace
@@ -135,6 +148,7 @@ void Preferences::startChangeSequence()
 
 void Preferences::saveData()
 {
+    m_saveError.clear();
     if (m_inMemoryOnly)
         return;
     const QString path = toQString(filePath());
@@ -146,6 +160,9 @@ void Preferences::saveData()
         file.setValue(toQString(key), toQString(value));
     file.endGroup();
     file.sync();
+    // The values stay in memory either way.
+    if (file.status() != QSettings::NoError)
+        m_saveError = toStdString(writeFailure(path));
 }
 
 void Preferences::savePanelData()
