@@ -60,31 +60,26 @@ void tst_FileSaver::failureKeepsTheOldFile_data()
 // and the system's reason comes with the failure.
 void tst_FileSaver::failureKeepsTheOldFile()
 {
-    QFETCH(qint64, sizeLimit);
-    QFETCH(QString, target);
-    QFETCH(QString, reason);
-    if (sizeLimit > 0)
+    const FailingWrite::Case failing;
+    if (failing.sizeLimit > 0)
         ZEL_RUN_IN_CHILD();
-    QTemporaryDir folder;
-    QVERIFY(FailingWrite::prepare(folder.path()));
-    if (sizeLimit > 0)
-        QVERIFY(FailingWrite::limitFileSize(sizeLimit));
+    QVERIFY(failing.prepare());
+    QVERIFY(failing.limit());
 
-    zel::FileSaver file(QDir(folder.path()).filePath(target));
+    zel::FileSaver file(failing.fileName());
     const QByteArray block(1000, 'x');
     for (int i = 0; i < 64; ++i)
         file.write(block);
     QVERIFY(file.hasError());
     QVERIFY(!file.write(block));
     QVERIFY(!file.commit());
-    QCOMPARE(file.errorString(), reason);
-    const QString problem = FailingWrite::leftOver(folder.path());
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(file.errorString(), failing.reason);
+    QCOMPARE(failing.leftOver(), QString());
 
     QString saveReason;
-    QVERIFY(!zel::FileSaver::save(QDir(folder.path()).filePath(target), QByteArray(64 * 1000, 'y'), &saveReason));
-    QCOMPARE(saveReason, reason);
-    QVERIFY(FailingWrite::leftOver(folder.path()).isEmpty());
+    QVERIFY(!zel::FileSaver::save(failing.fileName(), QByteArray(64 * 1000, 'y'), &saveReason));
+    QCOMPARE(saveReason, failing.reason);
+    QCOMPARE(failing.leftOver(), QString());
 }
 
 void tst_FileSaver::devicesAreWrittenInPlace_data()

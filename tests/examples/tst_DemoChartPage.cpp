@@ -243,9 +243,7 @@ void tst_DemoChartPage::failedExportKeepsTheOldPicture_data()
 
 void tst_DemoChartPage::failedExportKeepsTheOldPicture()
 {
-    QFETCH(qint64, sizeLimit);
-    QFETCH(QString, target);
-    QFETCH(QString, reason);
+    const FailingWrite::Case failing;
     ZEL_RUN_IN_CHILD();
     TracedEngine engine(demoFile("demo.model"), QByteArray());
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
@@ -254,24 +252,19 @@ void tst_DemoChartPage::failedExportKeepsTheOldPicture()
     QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Convergence")));
     DemoChartPage page(api.engine);
     page.resize(700, 500);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
     QTRY_COMPARE(page.chartPath(), QStringLiteral("/CHART:Convergence"));
 
-    QTemporaryDir folder;
-    QVERIFY(FailingWrite::prepare(folder.path()));
-    const QString whole = folder.filePath(QStringLiteral("whole.png"));
+    QVERIFY(failing.prepare());
+    const QString whole = QDir(failing.folderPath()).filePath(QStringLiteral("whole.png"));
     QVERIFY(page.exportChart(whole));
-    QVERIFY(QFileInfo(whole).size() > 2 * sizeLimit); // the limit cuts the picture
+    QVERIFY(QFileInfo(whole).size() > 2 * failing.sizeLimit); // the limit cuts the picture
     QVERIFY(QFile::remove(whole));
-    if (sizeLimit > 0)
-        QVERIFY(FailingWrite::limitFileSize(sizeLimit));
+    QVERIFY(failing.limit());
 
     QString failure;
-    QVERIFY(!page.exportChart(QDir(folder.path()).filePath(target), &failure));
-    const QString problem = FailingWrite::leftOver(folder.path());
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QCOMPARE(failure, reason);
+    QVERIFY(!page.exportChart(failing.fileName(), &failure));
+    QCOMPARE(failing.leftOver(), QString());
+    QCOMPARE(failure, failing.reason);
 }
 
 void tst_DemoChartPage::choiceRowsOfferWhatTheChartReads_data()

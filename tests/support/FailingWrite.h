@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -71,5 +72,31 @@ inline QString leftOver(const QDir& folder)
         return QStringLiteral("the old file changed");
     return QString();
 }
+
+// The current data row's failing write, in a folder of its own.
+class Case
+{
+public:
+    Case()
+        : sizeLimit(*static_cast<qint64*>(QTest::qData("sizeLimit", qMetaTypeId<qint64>())))
+        , reason(*static_cast<QString*>(QTest::qData("reason", qMetaTypeId<QString>())))
+        , m_target(*static_cast<QString*>(QTest::qData("target", qMetaTypeId<QString>())))
+    {
+    }
+
+    bool prepare() const { return m_folder.isValid() && FailingWrite::prepare(m_folder.path()); }
+    // Call once what is to be written is ready: the limit holds for every later write.
+    bool limit() const { return sizeLimit <= 0 || limitFileSize(sizeLimit); }
+    QString fileName() const { return QDir(m_folder.path()).filePath(m_target); }
+    QString folderPath() const { return m_folder.path(); }
+    QString leftOver() const { return FailingWrite::leftOver(m_folder.path()); }
+
+    const qint64 sizeLimit;
+    const QString reason;
+
+private:
+    QString m_target;
+    QTemporaryDir m_folder;
+};
 
 } // namespace FailingWrite

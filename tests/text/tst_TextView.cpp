@@ -825,26 +825,21 @@ private slots:
 
     void saveKeepsTheOldFileWhenTheWriteFails()
     {
-        QFETCH(qint64, sizeLimit);
-        QFETCH(QString, target);
-        QFETCH(QString, reason);
-        if (sizeLimit > 0)
+        const FailingWrite::Case failing;
+        if (failing.sizeLimit > 0)
             ZEL_RUN_IN_CHILD();
-        QTemporaryDir folder;
-        QVERIFY(FailingWrite::prepare(folder.path()));
+        QVERIFY(failing.prepare());
         const QByteArray text = numberedLines(20000);
-        QVERIFY(text.size() > 10 * sizeLimit);
+        QVERIFY(text.size() > 10 * failing.sizeLimit);
         m_view->setTextProvider(new FileTextProvider(writeFile(text).toStdString()));
-        if (sizeLimit > 0)
-            QVERIFY(FailingWrite::limitFileSize(sizeLimit));
+        QVERIFY(failing.limit());
 
         ModalAnswerer answerer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
-        const QString fileName = QDir(folder.path()).filePath(target);
-        QVERIFY(!m_view->saveTextTo(fileName));
-        const QString problem = FailingWrite::leftOver(folder.path());
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(!m_view->saveTextTo(failing.fileName()));
+        QCOMPARE(failing.leftOver(), QString());
         QVERIFY(answerer.answered());
-        QCOMPARE(answerer.text(), QStringLiteral("Unable to write to file\n%1\n%2").arg(fileName, reason));
+        QCOMPARE(answerer.text(),
+                 QStringLiteral("Unable to write to file\n%1\n%2").arg(failing.fileName(), failing.reason));
     }
 
     void followsTheStoresTextFont()
