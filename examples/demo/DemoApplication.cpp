@@ -17,6 +17,7 @@
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
 #include <zel/ExpressionPopupsDataBase.h>
+#include <zel/FileSaver.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/ParamWgt.h>
 #include <zel/PreferencesIF.h>
@@ -70,6 +71,19 @@ unsigned short freePort()
     return probe.port();
 }
 
+// The widget's picture in the file; says on standard output whether it was
+// written, as "<What> written to FILE" or "Could not write <what> FILE: reason".
+bool writeScreenshot(QWidget* widget, const QString& file, const QString& what)
+{
+    QString reason;
+    const bool saved = zel::FileSaver::saveImage(file, widget->grab().toImage(), nullptr, &reason);
+    if (saved)
+        std::printf("%s written to %s\n", qPrintable(what), qPrintable(file));
+    else
+        std::printf("Could not write %s %s: %s\n", qPrintable(what.toLower()), qPrintable(file), qPrintable(reason));
+    return saved;
+}
+
 // FILE.png -> FILE-splash.png
 QString splashScreenshotFile(const QString& file)
 {
@@ -99,13 +113,11 @@ bool takeOptionsScreenshot(DemoMainWindow& window, const QString& page, const QS
         if (!dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed())
             return;
         poll.stop();
-        saved = dialog->grab().save(file);
+        saved = writeScreenshot(dialog, file, QStringLiteral("Options screenshot"));
         dialog->reject();
     });
     poll.start(20);
     DemoOptionsDialog::run(window, page);
-    std::printf("%s %s\n", saved ? "Options screenshot written to" : "Could not write options screenshot",
-                qPrintable(file));
     return saved;
 }
 
@@ -119,13 +131,11 @@ bool takeFileDialogScreenshot(DemoMainWindow& window, const QString& file)
         if (!dialog || !dialog->isVisible())
             return;
         poll.stop();
-        saved = dialog->grab().save(file);
+        saved = writeScreenshot(dialog, file, QStringLiteral("File dialog screenshot"));
         dialog->reject();
     });
     poll.start(20);
     window.saveState();
-    std::printf("%s %s\n", saved ? "File dialog screenshot written to" : "Could not write file dialog screenshot",
-                qPrintable(file));
     return saved;
 }
 
@@ -350,17 +360,12 @@ bool DemoApplication::takeScreenshots(DemoMainWindow& window)
     window.showLogPane(); // the picture shows what the demo has logged so far
     if (window.layout())
         window.layout()->activate();
-    bool saved = window.grab().save(m_options.screenshotFile);
-    std::printf("%s %s\n", saved ? "Screenshot written to" : "Could not write screenshot",
-                qPrintable(m_options.screenshotFile));
+    bool saved = writeScreenshot(&window, m_options.screenshotFile, QStringLiteral("Screenshot"));
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (!widget->inherits("SplashScreen") || !widget->isVisible())
             continue;
         const QString splashFile = splashScreenshotFile(m_options.screenshotFile);
-        const bool splashSaved = widget->grab().save(splashFile);
-        std::printf("%s %s\n", splashSaved ? "Splash screenshot written to" : "Could not write splash screenshot",
-                    qPrintable(splashFile));
-        saved = saved && splashSaved;
+        saved = writeScreenshot(widget, splashFile, QStringLiteral("Splash screenshot")) && saved;
     }
     if (m_options.fileDialog)
         saved = takeFileDialogScreenshot(window, fileDialogScreenshotFile(m_options.screenshotFile)) && saved;

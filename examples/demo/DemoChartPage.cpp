@@ -3,6 +3,7 @@
 #include "DemoWorkspaces.h"
 
 #include <zel/EngineInterface.h>
+#include <zel/FileSaver.h>
 #include <zel/Plot.h>
 #include <zel/QUserMsg.h>
 
@@ -287,10 +288,13 @@ void DemoChartPage::layOutAsShown()
     layout()->activate();
 }
 
-bool DemoChartPage::exportChart(const QString& fileName)
+bool DemoChartPage::exportChart(const QString& fileName, QString* reason)
 {
-    if (!m_plot)
+    if (!m_plot) {
+        if (reason)
+            *reason = zel::QUserMsg("There is no chart to export.");
         return false;
+    }
     layOutAsShown();
     QImage image(m_plot->size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -299,7 +303,7 @@ bool DemoChartPage::exportChart(const QString& fileName)
         painter.setRenderHint(QPainter::Antialiasing, true);
         m_plot->print(&painter, image.size(), image.size());
     }
-    return image.save(fileName, "PNG");
+    return zel::FileSaver::saveImage(fileName, image, "PNG", reason);
 }
 
 void DemoChartPage::exportChartAs()
@@ -308,7 +312,10 @@ void DemoChartPage::exportChartAs()
                                                           zel::QUserMsg("PNG images (*.png)"));
     if (fileName.isEmpty())
         return;
-    if (!exportChart(fileName))
+    QString reason;
+    if (!exportChart(fileName, &reason))
         QMessageBox::warning(this, zel::QUserMsg("Export Chart"),
-                             zel::QUserMsg("Could not write the chart to \"%1\".").arg(fileName.toStdString()));
+                             zel::QUserMsg("Could not write the chart to \"%1\": %2.")
+                                 .arg(fileName.toStdString())
+                                 .arg(reason.toStdString()));
 }

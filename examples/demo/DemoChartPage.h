@@ -38,8 +38,9 @@ public:
     Plot* plot() const { return m_plot; }
     QString chartPath() const; // the CHART object shown
     // Draws the chart into a PNG file the size the chart has on its page,
-    // shown or not; false when it cannot be written.
-    bool exportChart(const QString& fileName);
+    // shown or not. An old file of the name is replaced only once the whole
+    // picture is written; false, with the reason in *reason, when it cannot be.
+    bool exportChart(const QString& fileName, QString* reason = nullptr);
 
 public slots:
     void refresh(); // re-reads the CHART objects; re-plots the shown one if it changed

@@ -1,11 +1,17 @@
 #include "TestMain.h"
 
+#include <zel/MessageHandler.h>
 #include <zel/Preferences.h>
 #include <zel/PreferencesIF.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include "CerrCapture.h"
 #include "ChildRun.h"
+#include "FailingWrite.h"
 #include "ScopedLocale.h"
 
 class tst_PreferencesIF : public QObject
@@ -23,6 +29,8 @@ private slots:
     void numbersIgnoreTheUserLocale();
     void changeSequenceTellsWhatChanged();
     void savedValuesComeBackAfterRestart();
+    void saveThatCannotReachTheFileIsTold_data();
+    void saveThatCannotReachTheFileIsTold();
 
 private:
     QTemporaryDir m_configHome;
@@ -137,6 +145,88 @@ void tst_PreferencesIF::savedValuesComeBackAfterRestart()
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Remote/Path"), false), QString::fromUtf8("/home/jürgen"));
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Unsaved"), false), QStringLiteral("x"));
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Unsaved after save"), false), QString());
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+void tst_PreferencesIF::saveThatCannotReachTheFileIsTold_data()
+{
+    QTest::addColumn<QString>("configHome"); // in a folder that also holds the regular file "plain"
+    QTest::addColumn<QString>("folderAsFile"); // made a folder, in the configuration folder
+    QTest::addColumn<qint64>("sizeLimit"); // set in a child process once an old file is written
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("writable") << "home" << QString() << qint64(0) << QString();
+    QTest::newRow("folder is a regular file") << "plain" << QString() << qint64(0) << "Not a directory";
+    QTest::newRow("file name is a folder") << "home" << "Tarvo/Meshing.ini" << qint64(0) << "Is a directory";
+    QTest::newRow("file too large") << "home" << QString() << qint64(4096) << "File too large";
+}
+
+// The user is told the file and the reason, the values stay for the session,
+// and the old file stays as it was, with nothing left beside it.
+void tst_PreferencesIF::saveThatCannotReachTheFileIsTold()
+{
+    QFETCH(QString, configHome);
+    QFETCH(QString, folderAsFile);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, reason);
+    if (sizeLimit > 0)
+        ZEL_RUN_IN_CHILD();
+    QTemporaryDir folder;
+    QFile plain(folder.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString home = folder.filePath(configHome);
+    if (!folderAsFile.isEmpty())
+        QVERIFY(QDir(home).mkpath(folderAsFile));
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", before);
+        MessageHandler::instance()->setMessageBoxVisibility(true);
+    });
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
+    MessageHandler::instance()->setMessageBoxVisibility(false); // the message on standard error
+
+    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+    const QString file = QString::fromStdString(zel::Preferences::instance()->filePath());
+    QVERIFY2(file.startsWith(home), qPrintable(file));
+    preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/old"));
+    {
+        CerrCapture toldAlready;
+        preferences->saveData(); // an old file, where one can be written
+    }
+    const QByteArray oldBytes = bytesOf(file);
+    const QStringList oldEntries = entriesOf(QFileInfo(file).path());
+    if (sizeLimit > 0)
+        QVERIFY(FailingWrite::limitFileSize(sizeLimit));
+
+    const QString changed = QStringLiteral("/scratch/") + QString(8000, QLatin1Char('n'));
+    preferences->setPrefValue(QStringLiteral("Temporary Directory"), changed);
+    CerrCapture told;
+    preferences->saveData();
+    const QString expected =
+        reason.isEmpty() ? QString()
+                         : QStringLiteral("WARNING: The settings could not be saved to file\n%1\n%2\n"
+                                          "They apply until the application ends.\n")
+                               .arg(file, reason);
+    QCOMPARE(QString::fromStdString(told.text()), expected);
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("Temporary Directory"), false), changed);
+    if (!reason.isEmpty()) {
+        QCOMPARE(bytesOf(file), oldBytes);
+        QCOMPARE(entriesOf(QFileInfo(file).path()), oldEntries);
+    }
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_PreferencesIF)

@@ -8,6 +8,7 @@
 #include "DemoEngineWindow.h"
 #include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
+#include "FailingWrite.h"
 #include "ModalAnswerer.h"
 
 #include <zel/ComboParamWgt.h>
@@ -23,7 +24,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -99,6 +102,8 @@ class tst_DemoChartPage : public QObject
 private slots:
     void plotsTheChartObjectsAndFollowsTheEngine();
     void exportsAtThePageSizeWhetherOrNotThePageWasShown();
+    void failedExportKeepsTheOldPicture_data();
+    void failedExportKeepsTheOldPicture();
     void choiceRowsOfferWhatTheChartReads_data();
     void choiceRowsOfferWhatTheChartReads();
     void lineColoursTakeAutomaticOrRgbTriples_data();
@@ -227,6 +232,39 @@ void tst_DemoChartPage::exportsAtThePageSizeWhetherOrNotThePageWasShown()
     QVERIFY(smaller.width() < shown.width());
     for (int count : pixelsOf(smaller, curves))
         QVERIFY2(count > 100, qPrintable(QString::number(count)));
+}
+
+// An export that cannot be written leaves the picture it was to replace as
+// it was, and no cut picture beside it; the reason is the system's.
+void tst_DemoChartPage::failedExportKeepsTheOldPicture_data()
+{
+    FailingWrite::addRows(2048);
+}
+
+void tst_DemoChartPage::failedExportKeepsTheOldPicture()
+{
+    const FailingWrite::Case failing;
+    ZEL_RUN_IN_CHILD();
+    TracedEngine engine(demoFile("demo.model"), QByteArray());
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture api(engine.process.port());
+    api.engine->sendKSL(QString::fromUtf8(demoFile("demo.ksl")));
+    QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Convergence")));
+    DemoChartPage page(api.engine);
+    page.resize(700, 500);
+    QTRY_COMPARE(page.chartPath(), QStringLiteral("/CHART:Convergence"));
+
+    QVERIFY(failing.prepare());
+    const QString whole = QDir(failing.folderPath()).filePath(QStringLiteral("whole.png"));
+    QVERIFY(page.exportChart(whole));
+    QVERIFY(QFileInfo(whole).size() > 2 * failing.sizeLimit); // the limit cuts the picture
+    QVERIFY(QFile::remove(whole));
+    QVERIFY(failing.limit());
+
+    QString failure;
+    QVERIFY(!page.exportChart(failing.fileName(), &failure));
+    QCOMPARE(failing.leftOver(), QString());
+    QCOMPARE(failure, failing.reason);
 }
 
 void tst_DemoChartPage::choiceRowsOfferWhatTheChartReads_data()

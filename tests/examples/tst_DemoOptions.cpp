@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -79,6 +80,7 @@ private slots:
     void okStoresSendsAndApplies();
     void remotePageWhenConnectedToAnEngine();
     void optionsScreenshot();
+    void screenshotsThatCannotBeWrittenSayWhy();
 };
 
 void tst_DemoOptions::okStoresSendsAndApplies()
@@ -168,6 +170,34 @@ void tst_DemoOptions::optionsScreenshot()
     const QImage picture(options);
     QVERIFY(!picture.isNull());
     QVERIFY(picture.width() > 300 && picture.height() > 200);
+}
+
+// Screenshots into a folder that is a regular file: each says the system's
+// reason, and the demo ends with a failure.
+void tst_DemoOptions::screenshotsThatCannotBeWrittenSayWhy()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString shot = dir.filePath("plain/demo.png");
+    const QStringList environment{"XDG_CONFIG_HOME=" + dir.path(), "ASAN_OPTIONS=detect_leaks=1",
+                                  "LSAN_OPTIONS=" + qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0"};
+    const ChildRun demo = ChildRun::runProgram(
+        QStringLiteral(ZEL_RUN_DEMO),
+        {QStringLiteral(ZEL_BUILD_DIR), "--screenshot", shot, "--file-dialog", "--options", "Units"}, environment,
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"});
+    QVERIFY2(demo.finished && !demo.crashed() && demo.exitCode == 1, demo.output().constData());
+    const QList<QPair<QString, QString>> shots{{"screenshot", ""},
+                                               {"splash screenshot", "-splash"},
+                                               {"file dialog screenshot", "-filedialog"},
+                                               {"options screenshot", "-options"}};
+    QString expected;
+    for (const auto& [what, suffix] : shots)
+        expected += QStringLiteral("Could not write %1 %2: Not a directory\n")
+                        .arg(what, dir.filePath("plain/demo" + suffix + ".png"));
+    QCOMPARE(QString::fromUtf8(demo.standardOutput), expected);
 }
 
 ZEL_TEST_MAIN(tst_DemoOptions)

@@ -4,6 +4,8 @@
 #include "TestMain.h"
 
 #include "../files/FileDialogTestSupport.h"
+#include "ChildRun.h"
+#include "FailingWrite.h"
 #include "ModalAnswerer.h"
 #include "TestApplication.h"
 #include "TextViewFixture.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QFile>
 #include <QFontDatabase>
@@ -814,6 +817,29 @@ private slots:
         QVERIFY(answerer.answered());
         QCOMPARE(title, QStringLiteral("Save File Error"));
         QVERIFY(answerer.text().contains(QStringLiteral("Unable to write to file\n/dev/full")));
+    }
+
+    // A failed save leaves the file it was to replace as it was, and no
+    // fragment of the new text beside it; the message names the reason.
+    void saveKeepsTheOldFileWhenTheWriteFails_data() { FailingWrite::addRows(16 * 1024); }
+
+    void saveKeepsTheOldFileWhenTheWriteFails()
+    {
+        const FailingWrite::Case failing;
+        if (failing.sizeLimit > 0)
+            ZEL_RUN_IN_CHILD();
+        QVERIFY(failing.prepare());
+        const QByteArray text = numberedLines(20000);
+        QVERIFY(text.size() > 10 * failing.sizeLimit);
+        m_view->setTextProvider(new FileTextProvider(writeFile(text).toStdString()));
+        QVERIFY(failing.limit());
+
+        ModalAnswerer answerer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QVERIFY(!m_view->saveTextTo(failing.fileName()));
+        QCOMPARE(failing.leftOver(), QString());
+        QVERIFY(answerer.answered());
+        QCOMPARE(answerer.text(),
+                 QStringLiteral("Unable to write to file\n%1\n%2").arg(failing.fileName(), failing.reason));
     }
 
     void followsTheStoresTextFont()

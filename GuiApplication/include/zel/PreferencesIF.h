@@ -29,6 +29,8 @@ public:
 
     bool paramChanged(const QString& key) const;
     void startChangeSequence();
+    // When the store cannot write its file, the user is told the file and the
+    // reason; the values stay for this session.
     void saveData();
     void savePanelData();
 

@@ -56,8 +56,9 @@ public:
     int getViewBottom() const { return m_viewBottom; }
     int getViewSize() const { return m_viewSize; }
 
-    // Writes the whole text to the file as bytes, in blocks of lines; a
-    // failure is reported to the user. Returns whether all was written.
+    // Writes the whole text to the file as bytes, in blocks of lines; an old
+    // file of the name is replaced only once all is written. A failure is
+    // reported to the user with its reason. Returns whether all was written.
     bool saveTextTo(const QString& fileName);
 
 signals:

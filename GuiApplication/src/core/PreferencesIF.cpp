@@ -1,6 +1,8 @@
 #include <zel/PreferencesIF.h>
 
+#include <zel/MessageHandler.h>
 #include <zel/Preferences.h>
+#include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 #include <zel/ZELAssert.h>
 
@@ -23,6 +25,20 @@ zel::Preferences::AppType storeKind(PreferencesIF::AppType kind)
 zel::Preferences& store()
 {
     return *zel::Preferences::instance();
+}
+
+// A save that did not reach the file is told to the user, who would otherwise
+// find the changes gone at the next start; the values stay for this session.
+void reportSaveError()
+{
+    const zel::Preferences& preferences = store();
+    if (preferences.saveError().empty())
+        return;
+    MessageHandler::instance()->displayMessage(
+        zel::QUserMsg("The settings could not be saved to file\n%1\n%2\nThey apply until the application ends.")
+            .arg(preferences.filePath())
+            .arg(preferences.saveError()),
+        QStringLiteral("WARNING"), zel::QUserMsg("Save Settings Error"));
 }
 
 } // namespace
@@ -98,9 +114,11 @@ void PreferencesIF::startChangeSequence()
 void PreferencesIF::saveData()
 {
     store().saveData();
+    reportSaveError();
 }
 
 void PreferencesIF::savePanelData()
 {
     store().savePanelData();
+    reportSaveError();
 }

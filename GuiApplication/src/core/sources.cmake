@@ -51,4 +51,6 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/QStringPair.h
   src/core/HardcopyDefaults.cpp
   src/core/HardcopyDefaults.h
+  include/zel/FileSaver.h
+  src/core/FileSaver.cpp
 )

@@ -4,6 +4,7 @@
 #include "core/StoreTextFont.h"
 #include "files/StoreFileDialog.h"
 
+#include <zel/FileSaver.h>
 #include <zel/FileSelectionDialogBase.h>
 #include <zel/MessageHandler.h>
 #include <zel/QUserMsg.h>
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1044,21 +1044,21 @@ void TextView::saveAs()
 bool TextView::saveTextTo(const QString& fileName)
 {
     update(); // the text as it is now
-    QFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // An old file of the name stays as it was until the whole text is written.
+    zel::FileSaver file(fileName);
     const int count = getLineCount();
     bool more = true;
     std::string block;
-    for (int from = 0; written && more && from < count; from += c_linesPerBlock) {
+    for (int from = 0; !file.hasError() && more && from < count; from += c_linesPerBlock) {
         block.clear();
         more = appendBlock(from, std::min(count - 1, from + c_linesPerBlock - 1), block);
-        written = file.write(block.data(), qint64(block.size())) == qint64(block.size());
+        file.write(block.data(), qint64(block.size()));
     }
-    written = written && file.flush();
-    file.close();
-    written = written && file.error() == QFileDevice::NoError;
+    const bool written = file.commit();
     if (!written)
-        MessageHandler::instance()->displayMessage(zel::QUserMsg("Unable to write to file\n%1").arg(fileName.toStdString()),
+        MessageHandler::instance()->displayMessage(zel::QUserMsg("Unable to write to file\n%1\n%2")
+                                                       .arg(fileName.toStdString())
+                                                       .arg(file.errorString().toStdString()),
                                                    QStringLiteral("WARNING"), tr("Save File Error"));
     return written;
 }

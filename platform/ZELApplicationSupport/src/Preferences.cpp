@@ -3,9 +3,20 @@
 #include <zel/StringUtilities.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QVariant>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 
 namespace zel {
 
@@ -38,6 +49,77 @@ std::string toStdString(const QString& text)
     return text.toUtf8().toStdString();
 }
 
+// QSettings tells that it could not write its file, not why: opening a new
+// file for it the way QSettings does gives the system's reason. The probe is
+// never committed, so the old file stays as it is.
+QString writeFailure(const QString& path)
+{
+    QSaveFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        return probe.errorString();
+    probe.cancelWriting();
+    return QStringLiteral("The file could not be written");
+}
+
+// Why a file lacks its end: one more byte meets the same full disk or size
+// limit and gives the system's reason.
+QString cutShortReason(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
+        return file.errorString();
+    if (file.write(" ", 1) != 1)
+        return file.errorString();
+    return QStringLiteral("The file was cut short");
+}
+
+using SettingsMap = QMap<QString, QVariant>;
+
+SettingsMap allValues(const QSettings& file)
+{
+    SettingsMap values;
+    for (const QString& key : file.allKeys())
+        values.insert(key, file.value(key));
+    return values;
+}
+
+// QSettings (Qt 5) puts a file that a full disk or a size limit cut short in
+// the old one's place and reports success. The values therefore go to a
+// draft beside the file, which is read back under a name QSettings has not
+// cached and takes the file's place only when it holds every value. Returns
+// the reason of a failure; the old file then stays as it was.
+QString writeSettings(const QString& path, const SettingsMap& values)
+{
+    const QFileInfo old(path);
+    const QString target = old.isSymLink() ? old.symLinkTarget() : path;
+    QTemporaryFile reserved(target + QStringLiteral(".XXXXXX"));
+    if (!reserved.open())
+        return reserved.errorString();
+    if (old.exists())
+        reserved.setPermissions(old.permissions());
+    reserved.close();
+    const QString draft = reserved.fileName();
+    SettingsMap written;
+    {
+        QSettings file(draft, QSettings::IniFormat);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            file.setValue(it.key(), it.value());
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return writeFailure(draft);
+        written = allValues(file);
+    }
+    const QString readBack = draft + QStringLiteral(".read");
+    QFile draftFile(draft);
+    if (!draftFile.rename(readBack))
+        return draftFile.errorString();
+    const auto removeReadBack = qScopeGuard([&readBack] { QFile::remove(readBack); });
+    if (allValues(QSettings(readBack, QSettings::IniFormat)) != written)
+        return cutShortReason(readBack);
+    if (std::rename(QFile::encodeName(readBack).constData(), QFile::encodeName(target).constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
 } // namespace
 
 Preferences* Preferences::instance(AppType kind, bool inMemoryOnly)
@@ -135,17 +217,18 @@ void Preferences::startChangeSequence()
 
 void Preferences::saveData()
 {
+    m_saveError.clear();
     if (m_inMemoryOnly)
         return;
     const QString path = toQString(filePath());
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings file(path, QSettings::IniFormat);
-    file.remove(QStringLiteral("Preferences"));
-    file.beginGroup(QStringLiteral("Preferences"));
+    // The file's other groups are kept; the values stay in memory either way.
+    SettingsMap values = allValues(QSettings(path, QSettings::IniFormat));
+    for (auto it = values.begin(); it != values.end();)
+        it = it.key().startsWith(QLatin1String("Preferences/")) ? values.erase(it) : std::next(it);
     for (const auto& [key, value] : m_values)
-        file.setValue(toQString(key), toQString(value));
-    file.endGroup();
-    file.sync();
+        values.insert(QStringLiteral("Preferences/") + toQString(key), toQString(value));
+    m_saveError = toStdString(writeSettings(path, values));
 }
 
 void Preferences::savePanelData()

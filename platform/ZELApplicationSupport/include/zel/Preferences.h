@@ -34,8 +34,12 @@ public:
     bool paramChanged(const std::string& key) const;
     void startChangeSequence();
 
+    // Writes the values to the file; when it cannot be written, the values
+    // stay in memory and saveError tells why.
     void saveData();
     void savePanelData();
+    // The system's reason why the last save did not reach the file; empty when it did.
+    const std::string& saveError() const { return m_saveError; }
 
     AppType kind() const { return m_kind; }
     std::string filePath() const;
@@ -48,6 +52,7 @@ private:
     bool m_inMemoryOnly = false;
     std::map<std::string, std::string> m_values;
     std::map<std::string, std::string> m_sequenceStart;
+    std::string m_saveError;
 };
 
 } // namespace zel

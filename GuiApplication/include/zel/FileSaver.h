@@ -1,0 +1,50 @@
+#pragma once
+
+#include <zel/ZELGuiApplicationExport.h>
+
+#include <QString>
+
+#include <memory>
+
+class QByteArray;
+class QFileDevice;
+class QImage;
+
+namespace zel {
+
+// Writes a user's file so that a file of that name stays as it was until the
+// whole new content is written: the content goes to a new file beside it,
+// which takes the old one's place on commit. A failed write leaves the old
+// file and no fragment behind. A device or pipe holds nothing to keep and is
+// written directly. Each failure is told by the system's reason.
+class ZELGUIAPPLICATION_EXPORT FileSaver
+{
+public:
+    explicit FileSaver(const QString& fileName);
+    ~FileSaver(); // without a successful commit, nothing of the new content stays
+    FileSaver(const FileSaver&) = delete;
+    FileSaver& operator=(const FileSaver&) = delete;
+
+    // False once opening or any write failed; later writes then do nothing.
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& data);
+    // Puts the new file in the old one's place; false when anything failed.
+    bool commit();
+
+    bool hasError() const { return !m_error.isEmpty(); }
+    QString errorString() const { return m_error; } // the first failure's reason
+
+    // The whole content at once; on failure *reason, when given, holds why.
+    static bool save(const QString& fileName, const QByteArray& data, QString* reason = nullptr);
+    // The picture in the format given, or else the one the file name's suffix names.
+    static bool saveImage(const QString& fileName, const QImage& image, const char* format = nullptr,
+                          QString* reason = nullptr);
+
+private:
+    void fail(const QString& reason);
+
+    std::unique_ptr<QFileDevice> m_file;
+    QString m_error;
+};
+
+} // namespace zel
