@@ -420,6 +420,101 @@ private slots:
         QCOMPARE(highlighted(), QApplication::clipboard()->text());
     }
 
+    // A file too large to be indexed in one update, written over in place
+    // while lines past its first indexed part are shown and some selected:
+    // once the whole text is indexed, the view shows it from the same top,
+    // or its last page when it has fewer lines, and holds the same selected
+    // lines. The change comes in through an update, or through Copy, Select
+    // All or Save As, which take it in first.
+    void aLargeFileRewrittenInPlaceKeepsItsTop_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<QString>("action");
+        const QByteArray more = wordLines("new", 125000, 99);
+        const QByteArray fewer = wordLines("new", 95000, 140);
+        for (const char* action : {"update", "Copy", "Select All", "Save As"}) {
+            QTest::addRow("more lines, then %s", action) << more << QString::fromLatin1(action);
+            QTest::addRow("fewer, longer lines, then %s", action) << fewer << QString::fromLatin1(action);
+        }
+    }
+
+    void aLargeFileRewrittenInPlaceKeepsItsTop()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(QString, action);
+        const QByteArray old = wordLines("old", 120000, 99);
+        QString path;
+        TextProvider* provider = showText(false, old, &path);
+        QTRY_VERIFY(!provider->hasPendingText());
+        const int shownTop = 100000;
+        m_view->setView(shownTop, -1);
+        QCOMPARE(m_view->getViewTop(), shownTop);
+        QCOMPARE(dragFromTo(1, 0, 3, 0), QString::fromLatin1(linesOf(old, shownTop + 1, shownTop + 2)));
+        QApplication::clipboard()->setText(c_nothingCopied);
+        rewriteFile(path, rewrite, false);
+
+        if (action == QLatin1String("update"))
+            m_view->update();
+        else if (action == QLatin1String("Copy"))
+            QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        else if (action == QLatin1String("Select All"))
+            QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        else
+            saveThroughTheMenu();
+        QTRY_VERIFY(!provider->hasPendingText());
+        const int count = rewrite.count('\n');
+        QCOMPARE(m_view->getLineCount(), count);
+        const int top = std::min(shownTop, count - m_view->getViewSize());
+        QCOMPARE(m_view->getViewTop(), top);
+        QCOMPARE(recordsMisfit(*provider), QString());
+        QCOMPARE(shownText().section('\n', 0, 0), QString::fromLatin1(linesOf(rewrite, top, top).chopped(1)));
+        QCOMPARE(scrollBar()->value(), top);
+
+        QApplication::clipboard()->setText(c_nothingCopied);
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(m_view->getViewTop(), top);
+        const QString copied = QApplication::clipboard()->text();
+        if (action == QLatin1String("Select All"))
+            QVERIFY2(copied.size() > 1000 && rewrite.startsWith(copied.toLatin1()), qPrintable(copied.right(40)));
+        else if (top == shownTop)
+            QCOMPARE(copied, QString::fromLatin1(linesOf(rewrite, shownTop + 1, shownTop + 2)));
+        else // the selected lines are gone
+            QCOMPARE(copied, c_nothingCopied);
+    }
+
+    // While the rewritten file is still indexed, a key the user presses sets
+    // the view as it asks, and a resize keeps the top the view is held to.
+    void aLargeFileRewrittenInPlaceWhileTheViewMoves_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("top"); // -1: the last page
+        QTest::newRow("Home") << QStringLiteral("Home") << 0;
+        QTest::newRow("End") << QStringLiteral("End") << -1;
+        QTest::newRow("resize") << QStringLiteral("resize") << 100000;
+    }
+
+    void aLargeFileRewrittenInPlaceWhileTheViewMoves()
+    {
+        QFETCH(QString, move);
+        QFETCH(int, top);
+        QString path;
+        TextProvider* provider = showText(false, wordLines("old", 120000, 99), &path);
+        QTRY_VERIFY(!provider->hasPendingText());
+        m_view->setView(100000, -1);
+        const QByteArray rewrite = wordLines("new", 125000, 99);
+        rewriteFile(path, rewrite, false);
+
+        m_view->update();
+        QVERIFY(provider->hasPendingText());
+        if (move == QLatin1String("resize"))
+            m_view->resize(400, 200);
+        else
+            QTest::keyClick(textArea(), move == QLatin1String("Home") ? Qt::Key_Home : Qt::Key_End);
+        QTRY_VERIFY(!provider->hasPendingText());
+        QCOMPARE(m_view->getViewTop(), top < 0 ? rewrite.count('\n') - m_view->getViewSize() : top);
+        QCOMPARE(recordsMisfit(*provider), QString());
+    }
+
     // Right after the file changed, before the viewer's next update, Copy and
     // Save As first take the change in: the copy holds what the view then
     // highlights, Save As writes what the file holds.
