@@ -460,7 +460,7 @@ private slots:
         else if (action == QLatin1String("Select All"))
             QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
         else
-            saveThroughTheMenu();
+            QCOMPARE(saveThroughTheMenu(), rewrite);
         QTRY_VERIFY(!provider->hasPendingText());
         const int count = rewrite.count('\n');
         QCOMPARE(m_view->getLineCount(), count);
@@ -513,6 +513,36 @@ private slots:
         QTRY_VERIFY(!provider->hasPendingText());
         QCOMPARE(m_view->getViewTop(), top < 0 ? rewrite.count('\n') - m_view->getViewSize() : top);
         QCOMPARE(recordsMisfit(*provider), QString());
+    }
+
+    // Save As writes the whole text also while a large one is still taken
+    // in over the viewer's updates: right after it was shown, or grew.
+    void saveAsWritesAllOfALargeText_data()
+    {
+        QTest::addColumn<QByteArray>("shown");
+        QTest::addColumn<QByteArray>("added");
+        const QByteArray large = wordLines("old", 200000, 99); // taken in over several updates
+        QTest::newRow("just shown") << large << QByteArray();
+        QTest::newRow("grown") << wordLines("old", 10) << large;
+        QTest::newRow("shown and grown") << large << large;
+    }
+
+    void saveAsWritesAllOfALargeText()
+    {
+        QFETCH(QByteArray, shown);
+        QFETCH(QByteArray, added);
+        QString path;
+        showText(false, shown, &path);
+        if (!added.isEmpty()) {
+            appendFile(path, added);
+            m_view->update();
+        }
+        const QString saved = m_dir.filePath(QStringLiteral("saved%1.txt").arg(++m_files));
+        QVERIFY(m_view->saveTextTo(saved));
+        const QByteArray savedText = fileContent(saved);
+        QCOMPARE(savedText.size(), shown.size() + added.size());
+        QCOMPARE(savedText, shown + added);
+        QCOMPARE(m_view->getLineCount(), (shown + added).count('\n'));
     }
 
     // Right after the file changed, before the viewer's next update, Copy and

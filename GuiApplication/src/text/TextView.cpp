@@ -1064,7 +1064,11 @@ void TextView::saveAs()
 
 bool TextView::saveTextTo(const QString& fileName)
 {
-    update(); // the text as it is now
+    // The whole text as it is now: what a large text has not yet taken in
+    // over its short updates is taken in first.
+    update();
+    while (m_provider && m_provider->hasPendingText())
+        update();
     QFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     const int count = getLineCount();
