@@ -429,18 +429,23 @@ private slots:
     void aLargeFileRewrittenInPlaceKeepsItsTop_data()
     {
         QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<bool>("truncated");
         QTest::addColumn<QString>("action");
         const QByteArray more = wordLines("new", 125000, 99);
         const QByteArray fewer = wordLines("new", 95000, 140);
+        const QByteArray shorter = wordLines("new", 110000, 99);
         for (const char* action : {"update", "Copy", "Select All", "Save As"}) {
-            QTest::addRow("more lines, then %s", action) << more << QString::fromLatin1(action);
-            QTest::addRow("fewer, longer lines, then %s", action) << fewer << QString::fromLatin1(action);
+            const QString name = QString::fromLatin1(action);
+            QTest::addRow("more lines, then %s", action) << more << false << name;
+            QTest::addRow("fewer, longer lines, then %s", action) << fewer << false << name;
+            QTest::addRow("emptied and written shorter, then %s", action) << shorter << true << name;
         }
     }
 
     void aLargeFileRewrittenInPlaceKeepsItsTop()
     {
         QFETCH(QByteArray, rewrite);
+        QFETCH(bool, truncated);
         QFETCH(QString, action);
         const QByteArray old = wordLines("old", 120000, 99);
         QString path;
@@ -451,7 +456,7 @@ private slots:
         QCOMPARE(m_view->getViewTop(), shownTop);
         QCOMPARE(dragFromTo(1, 0, 3, 0), QString::fromLatin1(linesOf(old, shownTop + 1, shownTop + 2)));
         QApplication::clipboard()->setText(c_nothingCopied);
-        rewriteFile(path, rewrite, false);
+        rewriteFile(path, rewrite, truncated);
 
         if (action == QLatin1String("update"))
             m_view->update();
