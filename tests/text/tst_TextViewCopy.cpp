@@ -420,6 +420,136 @@ private slots:
         QCOMPARE(highlighted(), QApplication::clipboard()->text());
     }
 
+    // A file too large to be indexed in one update, written over in place
+    // while lines past its first indexed part are shown and some selected:
+    // once the whole text is indexed, the view shows it from the same top,
+    // or its last page when it has fewer lines, and holds the same selected
+    // lines. The change comes in through an update, or through Copy, Select
+    // All or Save As, which take it in first.
+    void aLargeFileRewrittenInPlaceKeepsItsTop_data()
+    {
+        QTest::addColumn<QByteArray>("rewrite");
+        QTest::addColumn<bool>("truncated");
+        QTest::addColumn<QString>("action");
+        const QByteArray more = wordLines("new", 125000, 99);
+        const QByteArray fewer = wordLines("new", 95000, 140);
+        const QByteArray shorter = wordLines("new", 110000, 99);
+        for (const char* action : {"update", "Copy", "Select All", "Save As"}) {
+            const QString name = QString::fromLatin1(action);
+            QTest::addRow("more lines, then %s", action) << more << false << name;
+            QTest::addRow("fewer, longer lines, then %s", action) << fewer << false << name;
+            QTest::addRow("emptied and written shorter, then %s", action) << shorter << true << name;
+        }
+    }
+
+    void aLargeFileRewrittenInPlaceKeepsItsTop()
+    {
+        QFETCH(QByteArray, rewrite);
+        QFETCH(bool, truncated);
+        QFETCH(QString, action);
+        const QByteArray old = wordLines("old", 120000, 99);
+        QString path;
+        TextProvider* provider = showText(false, old, &path);
+        QTRY_VERIFY(!provider->hasPendingText());
+        const int shownTop = 100000;
+        m_view->setView(shownTop, -1);
+        QCOMPARE(m_view->getViewTop(), shownTop);
+        QCOMPARE(dragFromTo(1, 0, 3, 0), QString::fromLatin1(linesOf(old, shownTop + 1, shownTop + 2)));
+        QApplication::clipboard()->setText(c_nothingCopied);
+        rewriteFile(path, rewrite, truncated);
+
+        if (action == QLatin1String("update"))
+            m_view->update();
+        else if (action == QLatin1String("Copy"))
+            QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        else if (action == QLatin1String("Select All"))
+            QTest::keyClick(textArea(), Qt::Key_A, Qt::ControlModifier);
+        else
+            QCOMPARE(saveThroughTheMenu(), rewrite);
+        QTRY_VERIFY(!provider->hasPendingText());
+        const int count = rewrite.count('\n');
+        QCOMPARE(m_view->getLineCount(), count);
+        const int top = std::min(shownTop, count - m_view->getViewSize());
+        QCOMPARE(m_view->getViewTop(), top);
+        QCOMPARE(recordsMisfit(*provider), QString());
+        QCOMPARE(shownText().section('\n', 0, 0), QString::fromLatin1(linesOf(rewrite, top, top).chopped(1)));
+        QCOMPARE(scrollBar()->value(), top);
+
+        QApplication::clipboard()->setText(c_nothingCopied);
+        QTest::keyClick(textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(m_view->getViewTop(), top);
+        const QString copied = QApplication::clipboard()->text();
+        if (action == QLatin1String("Select All"))
+            QVERIFY2(copied.size() > 1000 && rewrite.startsWith(copied.toLatin1()), qPrintable(copied.right(40)));
+        else if (top == shownTop)
+            QCOMPARE(copied, QString::fromLatin1(linesOf(rewrite, shownTop + 1, shownTop + 2)));
+        else // the selected lines are gone
+            QCOMPARE(copied, c_nothingCopied);
+    }
+
+    // While the rewritten file is still indexed, a key the user presses sets
+    // the view as it asks, and a resize keeps the top the view is held to.
+    void aLargeFileRewrittenInPlaceWhileTheViewMoves_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("top"); // -1: the last page
+        QTest::newRow("Home") << QStringLiteral("Home") << 0;
+        QTest::newRow("End") << QStringLiteral("End") << -1;
+        QTest::newRow("resize") << QStringLiteral("resize") << 100000;
+    }
+
+    void aLargeFileRewrittenInPlaceWhileTheViewMoves()
+    {
+        QFETCH(QString, move);
+        QFETCH(int, top);
+        QString path;
+        TextProvider* provider = showText(false, wordLines("old", 120000, 99), &path);
+        QTRY_VERIFY(!provider->hasPendingText());
+        m_view->setView(100000, -1);
+        const QByteArray rewrite = wordLines("new", 125000, 99);
+        rewriteFile(path, rewrite, false);
+
+        m_view->update();
+        QVERIFY(provider->hasPendingText());
+        if (move == QLatin1String("resize"))
+            m_view->resize(400, 200);
+        else
+            QTest::keyClick(textArea(), move == QLatin1String("Home") ? Qt::Key_Home : Qt::Key_End);
+        QTRY_VERIFY(!provider->hasPendingText());
+        QCOMPARE(m_view->getViewTop(), top < 0 ? rewrite.count('\n') - m_view->getViewSize() : top);
+        QCOMPARE(recordsMisfit(*provider), QString());
+    }
+
+    // Save As writes the whole text also while a large one is still taken
+    // in over the viewer's updates: right after it was shown, or grew.
+    void saveAsWritesAllOfALargeText_data()
+    {
+        QTest::addColumn<QByteArray>("shown");
+        QTest::addColumn<QByteArray>("added");
+        const QByteArray large = wordLines("old", 200000, 99); // taken in over several updates
+        QTest::newRow("just shown") << large << QByteArray();
+        QTest::newRow("grown") << wordLines("old", 10) << large;
+        QTest::newRow("shown and grown") << large << large;
+    }
+
+    void saveAsWritesAllOfALargeText()
+    {
+        QFETCH(QByteArray, shown);
+        QFETCH(QByteArray, added);
+        QString path;
+        showText(false, shown, &path);
+        if (!added.isEmpty()) {
+            appendFile(path, added);
+            m_view->update();
+        }
+        const QString saved = m_dir.filePath(QStringLiteral("saved%1.txt").arg(++m_files));
+        QVERIFY(m_view->saveTextTo(saved));
+        const QByteArray savedText = fileContent(saved);
+        QCOMPARE(savedText.size(), shown.size() + added.size());
+        QCOMPARE(savedText, shown + added);
+        QCOMPARE(m_view->getLineCount(), (shown + added).count('\n'));
+    }
+
     // Right after the file changed, before the viewer's next update, Copy and
     // Save As first take the change in: the copy holds what the view then
     // highlights, Save As writes what the file holds.

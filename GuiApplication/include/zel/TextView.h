@@ -106,6 +106,7 @@ private:
     void keepSideways(int value);
     void layOutRows();
     void selectPastEdge(bool above, int x);
+    void showFromWantedTop();
     void keepSelectionInside();
     Point textEnd() const;
     void wheelTurned(QWheelEvent* wheel);
@@ -140,6 +141,7 @@ private:
     int m_viewSize = 0;
     bool m_showingLines = false; // the text area is taking new lines
     bool m_showsEnd = false;     // the last line was shown when the view was last set
+    int m_wantedTop = -1;        // the top held while a replaced text is taken in, -1 for none
     int m_askedRows = 0;         // the lines of the range last asked for, fitting or not
     int m_knownCount = 0;        // the line count when the view was last set or updated
     // What the text area was last asked to show, in a text area of that size:

@@ -205,6 +205,7 @@ void TextView::resetView()
 void TextView::showNothing()
 {
     m_viewTop = m_viewBottom = -1;
+    m_wantedTop = -1;
     m_showsEnd = false;
     m_askedRows = 0;
     m_knownCount = 0;
@@ -243,7 +244,9 @@ void TextView::resizeView(int size)
 {
     const int count = getLineCount();
     m_viewSize = size;
-    if (m_showsEnd && count > 0)
+    if (m_wantedTop >= 0)
+        showFromWantedTop();
+    else if (m_showsEnd && count > 0)
         setView(-1, count - 1);
     else if (m_viewBottom >= 0)
         setView(-1, m_viewBottom);
@@ -280,6 +283,7 @@ void TextView::setView(int p_topLine, int p_bottomLine)
     int bottom = p_bottomLine;
     if (top < 0 && bottom < 0)
         return;
+    m_wantedTop = -1;
     const int count = getLineCount();
     if (count == 0) {
         showNothing();
@@ -509,6 +513,8 @@ void TextView::update()
         updateScrollBar();
     } else if (m_viewTop < 0) {
         setView(-1, count - 1);
+    } else if (m_wantedTop >= 0) {
+        showFromWantedTop();
     } else if (m_showsEnd || m_askedRows < m_viewSize) {
         // A stream provider counts its lines as they come, before update():
         // the view follows when it showed the last line it was given, or when
@@ -518,13 +524,28 @@ void TextView::update()
     } else if (count < m_knownCount || m_provider->wasReplaced()) {
         // The text was cut or replaced: the shown lines are no longer its
         // lines. They are shown again from the same top, as far as there are.
-        keepSelectionInside();
-        setView(m_viewTop, -1);
+        m_wantedTop = m_viewTop;
+        showFromWantedTop();
     } else {
         // Lines were only added, after the shown ones, which stay as they are.
         m_knownCount = count;
         updateScrollBar();
     }
+}
+
+// A text taken in anew over several updates (a large file rewritten) is
+// shown from the top it had before, as far as it is taken in: the last page
+// taken in so far is no end to follow. The top and the selection are held
+// until the whole text is in, and only then fitted to it. Any other setting
+// of the view gives them up.
+void TextView::showFromWantedTop()
+{
+    const int wantedTop = m_wantedTop;
+    const bool whole = !m_provider || !m_provider->hasPendingText();
+    if (whole)
+        keepSelectionInside();
+    setView(wantedTop, -1);
+    m_wantedTop = whole ? -1 : wantedTop;
 }
 
 // The ends of the selection that lie past a text that became shorter come
@@ -1043,7 +1064,11 @@ void TextView::saveAs()
 
 bool TextView::saveTextTo(const QString& fileName)
 {
-    update(); // the text as it is now
+    // The whole text as it is now: what a large text has not yet taken in
+    // over its short updates is taken in first.
+    update();
+    while (m_provider && m_provider->hasPendingText())
+        update();
     // An old file of the name stays as it was until the whole text is written.
     zel::FileSaver file(fileName);
     const int count = getLineCount();
