@@ -14,6 +14,9 @@ private slots:
     void clickEditApplyShowsInTheTree();
     void rowKindsAndSwitchableGroup();
     void tabWalksTheContourAsShown();
+    void tabWalksTheFrameOnItsInputs();
+    void tabGoesRoundTheWindowOnInputsOnly_data();
+    void tabGoesRoundTheWindowOnInputsOnly();
     void numberRowsEditTheVector();
     void lineWidthIsASpinBoxWithPopUpSlider();
     void hostModeRowBindsToHostParameter();
@@ -157,6 +160,61 @@ void tst_DemoEditorRows::tabWalksTheContourAsShown()
         QVERIFY2(!qobject_cast<QScrollArea*>(QApplication::focusWidget()), qPrintable(round.join(QLatin1String(", "))));
     }
     QVERIFY2(check->hasFocus(), qPrintable(round.join(QLatin1String(", "))));
+}
+
+// In the coordinate frame's editor Tab goes from the axis row's combos
+// straight on to the origin's X, Y and Z editors and the buttons, never to
+// the frame that holds the origin's inputs; Shift+Tab walks the same way back.
+void tst_DemoEditorRows::tabWalksTheFrameOnItsInputs()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/COORDINATE FRAME:Hub")));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    KSLObjectEditor* editor = f.window.objectParams()->editor();
+    auto* frameCombo = editor->findChild<QComboBox*>(QStringLiteral("Frame Combo"));
+    QVERIFY(frameCombo && giveFocus(frameCombo));
+
+    const QStringList forward{"Axis:PanelComboBox/Axis Combo", "Origin:FloatValueEditor/X Editor",
+                              "Origin:FloatValueEditor/Y Editor", "Origin:FloatValueEditor/Z Editor",
+                              "applyButton", "resetButton", "defaultsButton"};
+    QCOMPARE(tabWalk(forward.size(), false, stopName), forward);
+    QStringList back(forward.crbegin() + 1, forward.crend());
+    back << QStringLiteral("Axis:PanelComboBox/Frame Combo");
+    QCOMPARE(tabWalk(back.size(), true, stopName), back);
+}
+
+void tst_DemoEditorRows::tabGoesRoundTheWindowOnInputsOnly_data()
+{
+    QTest::addColumn<QString>("object");
+    for (const char* object : {"/COORDINATE FRAME:Hub", "/CONTOUR:Pressure Contour",
+                               "/CONTOUR:Pressure Contour/ISOSURFACE:Wall Surface", "/VECTOR VARIABLE:Velocity",
+                               "/WIREFRAME:Mesh Lines", "/HARDCOPY", "/CHART:Convergence", "/UNIT SYSTEM"})
+        QTest::newRow(object) << QString::fromLatin1(object);
+}
+
+// With an object's editor open, Tab and Shift+Tab from its Apply button go
+// round the whole window and back to it, stopping on inputs only: never on
+// a frame around a row's inputs, a label or a scroll area.
+void tst_DemoEditorRows::tabGoesRoundTheWindowOnInputsOnly()
+{
+    QFETCH(QString, object);
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(object));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* apply = f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton"));
+    QVERIFY(apply);
+    for (const bool backward : {false, true}) {
+        QVERIFY(giveFocus(apply));
+        QString frame;
+        const QStringList round = tabWalkTo(apply, backward, frame, 300);
+        const QString walked = round.join(QLatin1String(", "));
+        QVERIFY2(frame.isEmpty(), qPrintable("stops on " + frame + " after " + walked));
+        QVERIFY2(apply->hasFocus(), qPrintable(walked));
+    }
 }
 
 // The vector's bounds and profile in float rows with the vector's units: at

@@ -402,6 +402,7 @@ void tst_Float3ParamWgt::focusStartsPickingInPaleYellow()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     outside->setFocus();
     QTRY_VERIFY(outside->hasFocus());
+    handler.calls.clear(); // the window gives its first input, the X editor, the focus as it opens
 
     const auto bases = [&] {
         QList<QColor> colours;

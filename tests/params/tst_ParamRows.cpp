@@ -1,15 +1,31 @@
 #include "TestMain.h"
 
 // Fixed-width boxes and the labelled and compact rows: widths in characters,
-// the extension column, enabling, and the owning object's path.
+// the extension column, enabling, the owning object's path, and where Tab
+// stops in the rows that hold several inputs.
 #include "ChildRun.h"
 #include "ParamFixtures.h"
 #include "SilentEngine.h"
+#include "TabWalk.h"
+#include "widgets/TabChain.h"
 
+#include <zel/AxisSelectorParamWgt.h>
+#include <zel/ColourParamWgt.h>
+#include <zel/FileParamWgt.h>
 #include <zel/FixedWidthBox.h>
+#include <zel/Float3ParamWgt.h>
+#include <zel/FloatListParamWgt.h>
+#include <zel/FloatParamPowWgt.h>
+#include <zel/FloatParamWgt.h>
+#include <zel/IntParamWgt.h>
+#include <zel/InternalParamWgt.h>
 #include <zel/KSLObjectEditor.h>
+#include <zel/ListParamWgt.h>
 #include <zel/ParamPanel.h>
+#include <zel/RadioButtonParamWgt.h>
+#include <zel/SimpleFloatParamWgt.h>
 #include <zel/SimpleParamWgt.h>
+#include <zel/TwoListComboParamWgt.h>
 #include <zel/ZELFontMetrics.h>
 
 #include <QCheckBox>
@@ -65,7 +81,125 @@ protected:
     bool doSetValue(const QString&) override { return false; }
 };
 
+using RowMaker = ParamWgt* (*)(QWidget* parent);
+
+// The rows whose editor is more than one input, or a frame or label around
+// what it shows.
+ParamWgt* pointRow(QWidget* parent)
+{
+    return new Float3ParamWgt(false, parent, "Origin", QStringLiteral("/FRAME:f"), QStringLiteral("Length"));
+}
+
+ParamWgt* planePointRow(QWidget* parent)
+{
+    auto* row = new Float3ParamWgt(false, parent, "Origin", QStringLiteral("/FRAME:f"), QStringLiteral("Length"), true);
+    row->showZ(false);
+    return row;
+}
+
+ParamWgt* pointWithoutXRow(QWidget* parent)
+{
+    auto* row = new Float3ParamWgt(false, parent, "Origin", QStringLiteral("/FRAME:f"), QStringLiteral("Length"));
+    row->showX(false);
+    return row;
+}
+
+ParamWgt* axisRow(QWidget* parent)
+{
+    return new AxisSelectorParamWgt(parent, "Axis", QStringLiteral("/FRAME:f"));
+}
+
+ParamWgt* colourRow(QWidget* parent)
+{
+    return new ColourParamWgt(parent, "Colour", QStringLiteral("/SURFACE:s"));
+}
+
+ParamWgt* compactFloatRow(QWidget* parent)
+{
+    return new SimpleFloatParamWgt(parent, "Scale", QStringLiteral("/SURFACE:s"));
+}
+
+ParamWgt* floatRow(QWidget* parent)
+{
+    return new FloatParamWgt(true, parent, "Thickness", QStringLiteral("/WALL:w"), true, true, false,
+                             QStringLiteral("Length"));
+}
+
+ParamWgt* floatListRow(QWidget* parent)
+{
+    return new FloatListParamWgt(parent, "Profile", QStringLiteral("/WALL:w"), QStringLiteral("Length"), true, true);
+}
+
+ParamWgt* floatPowerRow(QWidget* parent)
+{
+    return new FloatParamPowWgt(true, parent, "Gap", QStringLiteral("/WALL:w"), true, true, false,
+                                QStringLiteral("Length"));
+}
+
+ParamWgt* integerRow(QWidget* parent)
+{
+    return new IntParamWgt(true, parent, "Count", QStringLiteral("/WALL:w"), true);
+}
+
+ParamWgt* fileRow(QWidget* parent)
+{
+    return new FileParamWgt(QStringLiteral("Print File"), QStringLiteral("out.ps"), parent, "File",
+                            QStringLiteral("/HARDCOPY:h"));
+}
+
+ParamWgt* labelRow(QWidget* parent)
+{
+    return new InternalParamWgt(parent, "Info", QStringLiteral("/WALL:w"));
+}
+
+ParamWgt* listRow(QWidget* parent)
+{
+    return new ListParamWgt(parent, "Regions", QStringLiteral("/WALL:w"), ListParamWgt::NewButton);
+}
+
+ParamWgt* twoListsRow(QWidget* parent)
+{
+    return new TwoListComboParamWgt(false, parent, "Domain", QStringLiteral("/WALL:w"), false, false);
+}
+
+ParamWgt* radioRow(QWidget* parent)
+{
+    return new RadioButtonParamWgt(QStringList{"Linear", "Logarithmic"}, parent, "Scale", QStringLiteral("/WALL:w"));
+}
+
+// A window with a row between two line edits, active, so that Tab moves the
+// keyboard focus as it does for a user.
+struct RowBetweenLines
+{
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    ParamWgt* row;
+    QLineEdit* after = new QLineEdit(&window);
+
+    explicit RowBetweenLines(RowMaker make)
+        : row(make(&window))
+    {
+        before->setObjectName(QStringLiteral("before"));
+        after->setObjectName(QStringLiteral("after"));
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(row);
+        layout->addWidget(after);
+        window.resize(500, 300);
+    }
+
+    // The stops from one line edit to the other, both left out.
+    QStringList walk(QLineEdit* from, QLineEdit* to, bool backward, QString& frame)
+    {
+        if (!giveFocus(from))
+            return {QStringLiteral("(no focus on %1)").arg(from->objectName())};
+        return tabWalkTo(to, backward, frame, 20);
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(RowMaker)
 
 class tst_ParamRows : public QObject
 {
@@ -93,6 +227,9 @@ private slots:
 
     void compactRowWidth();
     void destroyingRowWithFocusedEditor();
+
+    void tabStopsOnlyOnInputs_data();
+    void tabStopsOnlyOnInputs();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -362,6 +499,65 @@ void tst_ParamRows::destroyingRowWithFocusedEditor()
     QTRY_VERIFY(row->edit()->hasFocus());
     QTest::keyClicks(row->edit(), QStringLiteral("1"));
     delete row;
+}
+
+void tst_ParamRows::tabStopsOnlyOnInputs_data()
+{
+    QTest::addColumn<RowMaker>("make");
+    QTest::addColumn<QStringList>("stops"); // Tab's, from the line above to the line below
+    QTest::addColumn<bool>("rebuilt");      // the chain rebuilt by TabChain, as an editor's is
+
+    const QStringList point{"Origin:FloatValueEditor/X Editor", "Origin:FloatValueEditor/Y Editor",
+                            "Origin:FloatValueEditor/Z Editor"};
+    const struct
+    {
+        const char* tag;
+        RowMaker make;
+        QStringList stops;
+    } rows[] = {
+        {"point", &pointRow, point},
+        {"point in a plane, with slider", &planePointRow, point.mid(0, 2)},
+        {"point without its first input", &pointWithoutXRow, point.mid(1)},
+        {"axis", &axisRow, {"Axis:PanelComboBox/Frame Combo", "Axis:PanelComboBox/Axis Combo"}},
+        {"colour", &colourRow, {"Colour:ColourButton/Colour Button"}},
+        {"compact float with slider", &compactFloatRow, {"Scale:FloatValueEditor"}},
+        {"float with units and valex", &floatRow,
+         {"Thickness:FloatValueEditor", "Thickness:ComboBoxWgt", "Thickness:ValexSelector"}},
+        {"float list", &floatListRow, {"Profile:FloatListEditor", "Profile:ComboBoxWgt", "Profile:ValexSelector"}},
+        {"float power", &floatPowerRow, {"Gap:FloatValuePowEditor", "Gap:ComboBoxWgt", "Gap:ValexSelector"}},
+        {"integer with slider and pick", &integerRow, {"Count:IntValueEditor/IntParamWgt Editor"}},
+        {"file with browse button", &fileRow, {"File:QLineEdit/fileName"}},
+        {"label", &labelRow, {}},
+        {"list with button", &listRow, {"Regions:ListWidget", "Regions:QToolButton"}},
+        {"combo with list button", &twoListsRow, {"Domain:ValidatedComboBoxWgt"}},
+        {"radio buttons", &radioRow, {"Scale:QRadioButton"}},
+    };
+    for (const auto& row : rows) {
+        QTest::addRow("%s", row.tag) << row.make << row.stops << false;
+        QTest::addRow("%s, rebuilt chain", row.tag) << row.make << row.stops << true;
+    }
+}
+
+// Tab and Shift+Tab through a row stop on its inputs in the order shown and
+// never on the frame that holds them or on a label, in a plain window's
+// focus chain and in one that TabChain rebuilt, as an editor's is.
+void tst_ParamRows::tabStopsOnlyOnInputs()
+{
+    QFETCH(RowMaker, make);
+    QFETCH(QStringList, stops);
+    QFETCH(bool, rebuilt);
+    RowBetweenLines w(make);
+    QVERIFY(showActive(w.window));
+    if (rebuilt)
+        zel::TabChain::follow(&w.window);
+
+    QString frame;
+    const QStringList forward = w.walk(w.before, w.after, false, frame);
+    QVERIFY2(frame.isEmpty(), qPrintable("Tab stops on " + frame));
+    QCOMPARE(forward, stops);
+    const QStringList backward = w.walk(w.after, w.before, true, frame);
+    QVERIFY2(frame.isEmpty(), qPrintable("Shift+Tab stops on " + frame));
+    QCOMPARE(backward, QStringList(stops.crbegin(), stops.crend()));
 }
 
 ZEL_TEST_MAIN(tst_ParamRows)

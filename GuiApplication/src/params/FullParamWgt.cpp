@@ -94,7 +94,10 @@ void FullParamWgt::setEditor(QWidget* editor)
     if (editor->parentWidget() && editor->parentWidget() != this)
         editor->setParent(this);
     m_editorLayout->addWidget(editor, 0);
-    editor->setFocusPolicy(Qt::StrongFocus);
+    // A frame around inputs, or a label, takes no focus and shows no input of
+    // its own: Tab stops on the inputs it holds (the shown ones), never on it.
+    if (editor->focusPolicy() != Qt::NoFocus)
+        editor->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(editor);
     m_editor = editor;
 }
