@@ -9,6 +9,7 @@
 #include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
 #include "ModalAnswerer.h"
+#include "SpecialPaths.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/HistogramItem.h>
@@ -105,6 +106,8 @@ private slots:
     void lineColoursTakeAutomaticOrRgbTriples();
     void lineColoursRowRefusesWhatTheChartCannotRead_data();
     void lineColoursRowRefusesWhatTheChartCannotRead();
+    void dataFileThatIsNoFile_data();
+    void dataFileThatIsNoFile();
 };
 
 void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
@@ -368,6 +371,34 @@ void tst_DemoChartPage::lineColoursRowRefusesWhatTheChartCannotRead()
     QVERIFY2(message.contains(typed), qPrintable(message));
     QCOMPARE(f.engine->getObjectParamValueByPath(chart, parameter), before);
     QCOMPARE(row->getValue(), before);
+}
+
+// A data file that is a folder, pipe, socket or device, or that cannot be
+// opened, is refused at once: the chart's title says why.
+void tst_DemoChartPage::dataFileThatIsNoFile_data()
+{
+    SpecialPaths::addRows();
+}
+
+void tst_DemoChartPage::dataFileThatIsNoFile()
+{
+    ZEL_SPECIAL_PATH_ROW(paths, path, words);
+    TracedEngine engine(demoFile("demo.model"), QByteArray());
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture api(engine.process.port());
+    connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
+    api.engine->sendKSL(QString::fromUtf8(demoFile("demo.ksl")));
+    QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Convergence")));
+    DemoChartPage page(api.engine);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.plot()->qwtPlot()->title().text(), QStringLiteral("Convergence history"));
+
+    // A plain open of a pipe would hold the page, and the child, past its deadline.
+    api.engine->sendKSL(QStringLiteral("CHART:Convergence\n  Data File = %1\nEND\n").arg(path));
+    QTRY_VERIFY(page.plot()->qwtPlot()->title().text() != QStringLiteral("Convergence history"));
+    const QString title = page.plot()->qwtPlot()->title().text();
+    QVERIFY2(saysWhy(title, path, words), qPrintable(title));
 }
 
 ZEL_TEST_MAIN(tst_DemoChartPage)
