@@ -91,6 +91,21 @@ QList<int> pixelsOf(const QImage& image, const QList<QColor>& colours)
     return counts;
 }
 
+// The stand-in engine with the demo's model, sent the demo's objects, and a
+// link to it whose updates reach the pages, as in the demo's window.
+struct DemoModelEngine : TracedEngine
+{
+    DemoModelEngine()
+        : TracedEngine(demoFile("demo.model"), QByteArray())
+        , api(process.port())
+    {
+        QObject::connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
+        if (started)
+            api.engine->sendKSL(QString::fromUtf8(demoFile("demo.ksl")));
+    }
+    EngineInterfaceFixture api;
+};
+
 } // namespace
 
 class tst_DemoChartPage : public QObject
@@ -113,12 +128,9 @@ private slots:
 void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
 {
     ZEL_RUN_IN_CHILD();
-    TracedEngine engine(demoFile("demo.model"), QByteArray());
+    DemoModelEngine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
-    EngineInterfaceFixture api(engine.process.port());
-    // As the demo's window does: every update of the cache reaches the pages.
-    connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
-    api.engine->sendKSL(QString::fromUtf8(demoFile("demo.ksl")));
+    EngineInterfaceFixture& api = engine.api;
     QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Pressure Distribution")));
 
     DemoChartPage page(api.engine);
@@ -383,11 +395,9 @@ void tst_DemoChartPage::dataFileThatIsNoFile_data()
 void tst_DemoChartPage::dataFileThatIsNoFile()
 {
     ZEL_SPECIAL_PATH_ROW(paths, path, words);
-    TracedEngine engine(demoFile("demo.model"), QByteArray());
+    DemoModelEngine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
-    EngineInterfaceFixture api(engine.process.port());
-    connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
-    api.engine->sendKSL(QString::fromUtf8(demoFile("demo.ksl")));
+    EngineInterfaceFixture& api = engine.api;
     QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Convergence")));
     DemoChartPage page(api.engine);
     page.show();
