@@ -2,10 +2,13 @@
 
 #include <zel/KSLEditor.h>
 #include <zel/QUserMsg.h>
+#include <zel/ReadableFile.h>
+#include <zel/ZELStream.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 DemoSnippetImporter::DemoSnippetImporter(QWidget* dialogParent)
@@ -19,10 +22,18 @@ QString DemoSnippetImporter::getImportText()
     const QString file = QFileDialog::getOpenFileName(m_dialogParent, zel::QUserMsg("Import KSL"), snippet,
                                                       zel::QUserMsg("KSL files (*.ksl);;All files (*)"), nullptr,
                                                       QFileDialog::DontUseNativeDialog);
-    QFile input(file);
-    if (file.isEmpty() || !input.open(QIODevice::ReadOnly))
+    return file.isEmpty() ? QString() : readFile(file);
+}
+
+QString DemoSnippetImporter::readFile(const QString& file)
+{
+    const QString problem = zel::whyNotReadable(file);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(m_dialogParent, zel::QUserMsg("Import KSL"), problem);
         return QString();
-    return QString::fromUtf8(input.readAll());
+    }
+    zel::ZELStream input(QFile::encodeName(file).toStdString(), std::ios::in | std::ios::binary);
+    return QString::fromStdString(input.getFileAsString());
 }
 
 CommandEditorPage::CommandEditorPage(QWidget* parent)

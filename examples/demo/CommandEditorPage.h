@@ -12,6 +12,8 @@ class DemoSnippetImporter : public zel::KSLImportInterface
 public:
     explicit DemoSnippetImporter(QWidget* dialogParent);
     QString getImportText() override; // empty when the user cancels or the file cannot be read
+    // The file's text; empty, having told the user why, when it is no file to read.
+    QString readFile(const QString& file);
 
 private:
     QWidget* m_dialogParent;

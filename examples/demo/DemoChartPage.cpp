@@ -6,6 +6,8 @@
 #include <zel/FileSaver.h>
 #include <zel/Plot.h>
 #include <zel/QUserMsg.h>
+#include <zel/ReadableFile.h>
+#include <zel/ZELStream.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -55,12 +57,16 @@ struct ChartColumns {
     std::vector<std::vector<float>> values;
 };
 
-bool readColumns(const QString& fileName, ChartColumns* columns)
+// False when the file gives no columns; problem then says why it could not
+// be read, or is empty for a file read without data.
+bool readColumns(const QString& fileName, ChartColumns* columns, QString* problem)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    *problem = zel::whyNotReadable(fileName);
+    if (!problem->isEmpty())
         return false;
-    QTextStream in(&file);
+    zel::ZELStream file(QFile::encodeName(fileName).toStdString(), std::ios::in | std::ios::binary);
+    const QByteArray bytes = QByteArray::fromStdString(file.getFileAsString());
+    QTextStream in(bytes, QIODevice::ReadOnly);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -236,9 +242,12 @@ void DemoChartPage::showChart(const QString& path)
         return;
 
     ChartColumns columns;
+    QString problem;
     const QString dataFile = QDir(QStringLiteral(ZEL_DEMO_DATA_DIR "/charts")).filePath(values[QStringLiteral("Data File")]);
-    if (!readColumns(dataFile, &columns)) {
-        m_plot->setTitle(zel::QUserMsg("No data in \"%1\"").arg(values[QStringLiteral("Data File")].toStdString()));
+    if (!readColumns(dataFile, &columns, &problem)) {
+        m_plot->setTitle(problem.isEmpty()
+                             ? QString(zel::QUserMsg("No data in \"%1\"").arg(values[QStringLiteral("Data File")].toStdString()))
+                             : problem);
         return;
     }
     const bool histogram = values[QStringLiteral("Chart Type")] == c_histogram;

@@ -25,6 +25,7 @@
 #include <zel/KSLObjectSelector.h>
 #include <zel/ParamPanel.h>
 #include <zel/QUserMsg.h>
+#include <zel/ReadableFile.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/StreamTextProvider.h>
 #include <zel/TextView.h>
@@ -39,6 +40,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -218,6 +220,11 @@ void DemoMainWindow::viewFile()
 
 TextView* DemoMainWindow::viewFile(const QString& fileName)
 {
+    const QString problem = zel::whyNotReadable(fileName);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, zel::QUserMsg("View File"), problem);
+        return nullptr;
+    }
     auto* viewer = new TextView(this);
     viewer->setWindowFlags(Qt::Window);
     viewer->setAttribute(Qt::WA_DeleteOnClose);

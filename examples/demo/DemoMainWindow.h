@@ -79,7 +79,8 @@ public slots:
     void solve();
     void runTool(); // shows the log pane, hidden until then
     void viewFile(); // asks for the file
-    // A window of its own that shows the file and follows it as it grows.
+    // A window of its own that shows the file and follows it as it grows; null,
+    // having told the user why, for a path that is no file to read.
     TextView* viewFile(const QString& fileName);
     // Asks for a state file and the objects it holds, and sends the choice to the engine.
     void saveState();

@@ -10,6 +10,7 @@
 #include "EngineInterfaceFixture.h"
 #include "FailingWrite.h"
 #include "ModalAnswerer.h"
+#include "SpecialPaths.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/HistogramItem.h>
@@ -93,6 +94,21 @@ QList<int> pixelsOf(const QImage& image, const QList<QColor>& colours)
     return counts;
 }
 
+// The stand-in engine with the demo's model, sent the demo's objects, and a
+// link to it whose updates reach the pages, as in the demo's window.
+struct DemoModelEngine : TracedEngine
+{
+    DemoModelEngine()
+        : TracedEngine(demoFile("demo.model"), QByteArray())
+        , api(process.port())
+    {
+        QObject::connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
+        if (started)
+            api.engine->sendKSL(QString::fromUtf8(demoFile("demo.ksl")));
+    }
+    EngineInterfaceFixture api;
+};
+
 } // namespace
 
 class tst_DemoChartPage : public QObject
@@ -110,17 +126,16 @@ private slots:
     void lineColoursTakeAutomaticOrRgbTriples();
     void lineColoursRowRefusesWhatTheChartCannotRead_data();
     void lineColoursRowRefusesWhatTheChartCannotRead();
+    void dataFileThatIsNoFile_data();
+    void dataFileThatIsNoFile();
 };
 
 void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
 {
     ZEL_RUN_IN_CHILD();
-    TracedEngine engine(demoFile("demo.model"), QByteArray());
+    DemoModelEngine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
-    EngineInterfaceFixture api(engine.process.port());
-    // As the demo's window does: every update of the cache reaches the pages.
-    connect(api.engine, &RemoteEngineInterface::updateObjectLists, api.engine, &EngineInterface::notify);
-    api.engine->sendKSL(QString::fromUtf8(demoFile("demo.ksl")));
+    EngineInterfaceFixture& api = engine.api;
     QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Pressure Distribution")));
 
     DemoChartPage page(api.engine);
@@ -406,6 +421,32 @@ void tst_DemoChartPage::lineColoursRowRefusesWhatTheChartCannotRead()
     QVERIFY2(message.contains(typed), qPrintable(message));
     QCOMPARE(f.engine->getObjectParamValueByPath(chart, parameter), before);
     QCOMPARE(row->getValue(), before);
+}
+
+// A data file that is a folder, pipe, socket or device, or that cannot be
+// opened, is refused at once: the chart's title says why.
+void tst_DemoChartPage::dataFileThatIsNoFile_data()
+{
+    SpecialPaths::addRows();
+}
+
+void tst_DemoChartPage::dataFileThatIsNoFile()
+{
+    ZEL_SPECIAL_PATH_ROW(paths, path, words);
+    DemoModelEngine engine;
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture& api = engine.api;
+    QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Convergence")));
+    DemoChartPage page(api.engine);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.plot()->qwtPlot()->title().text(), QStringLiteral("Convergence history"));
+
+    // A plain open of a pipe would hold the page, and the child, past its deadline.
+    api.engine->sendKSL(QStringLiteral("CHART:Convergence\n  Data File = %1\nEND\n").arg(path));
+    QTRY_VERIFY(page.plot()->qwtPlot()->title().text() != QStringLiteral("Convergence history"));
+    const QString title = page.plot()->qwtPlot()->title().text();
+    QVERIFY2(saysWhy(title, path, words), qPrintable(title));
 }
 
 ZEL_TEST_MAIN(tst_DemoChartPage)

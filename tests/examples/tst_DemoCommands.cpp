@@ -1,7 +1,12 @@
 #include "TestMain.h"
 #include "DemoWindowTestSupport.h"
 
+#include "CommandEditorPage.h"
 #include "DemoOptions.h"
+#include "ModalAnswerer.h"
+#include "SpecialPaths.h"
+
+#include <QMessageBox>
 
 // The demo window's commands against the stand-in engine and help server: the
 // log pane, the command editor, the slow solve's progress, tools, files, F1 help.
@@ -18,6 +23,10 @@ private slots:
     void toolOutputGoesToTheLogAndItsEndToTheStatusBar();
     void toolCommandWordsArriveAsQuoted();
     void viewerFollowsAGrowingFile();
+    void viewFileRefusesAPathThatIsNoFile_data();
+    void viewFileRefusesAPathThatIsNoFile();
+    void importRefusesAPathThatIsNoFile_data();
+    void importRefusesAPathThatIsNoFile();
     void saveStateChecksTheNameBeforeSending();
     void fileNameRowsAndSaveState();
     void f1AsksForTheTopicUnderThePointer();
@@ -286,6 +295,70 @@ void tst_DemoCommands::viewerFollowsAGrowingFile()
     viewer->close();
     QTRY_VERIFY(closed.isNull()); // the window goes when it is closed
     QVERIFY(!f.window.logPane()->isVisible()); // the log pane stays hidden
+}
+
+namespace {
+
+// The text of the next message box, closed as soon as it shows.
+struct MessageBoxReader
+{
+    MessageBoxReader()
+        : answerer(QString(), [this](QWidget* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                text = box->text();
+            dialog->close();
+        })
+    {
+    }
+    QString text;
+    ModalAnswerer answerer;
+};
+
+} // namespace
+
+// View File of a folder, pipe, socket or device, or of a file that cannot be
+// opened: no viewer, and at once a message that says why.
+void tst_DemoCommands::viewFileRefusesAPathThatIsNoFile_data()
+{
+    SpecialPaths::addRows();
+}
+
+void tst_DemoCommands::viewFileRefusesAPathThatIsNoFile()
+{
+    ZEL_SPECIAL_PATH_ROW(paths, path, words);
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    MessageBoxReader box;
+    const RefusalClock clock;
+    QVERIFY(!f.window.viewFile(path));
+    ZEL_VERIFY_AT_ONCE(clock);
+    QVERIFY(box.answerer.answered());
+    QCOMPARE(box.answerer.windowTitle(), QStringLiteral("View File"));
+    QVERIFY2(saysWhy(box.text, path, words), qPrintable(box.text));
+    QVERIFY(!f.window.findChild<TextView*>(QStringLiteral("fileViewer")));
+}
+
+// The command editor's Import... of such a path imports nothing and says why.
+void tst_DemoCommands::importRefusesAPathThatIsNoFile_data()
+{
+    SpecialPaths::addRows();
+}
+
+void tst_DemoCommands::importRefusesAPathThatIsNoFile()
+{
+    ZEL_SPECIAL_PATH_ROW(paths, path, words);
+    QWidget parent;
+    DemoSnippetImporter importer(&parent);
+    MessageBoxReader box;
+    const RefusalClock clock;
+    QCOMPARE(importer.readFile(path), QString());
+    ZEL_VERIFY_AT_ONCE(clock);
+    QVERIFY(box.answerer.answered());
+    QCOMPARE(box.answerer.windowTitle(), QStringLiteral("Import KSL"));
+    QVERIFY2(saysWhy(box.text, path, words), qPrintable(box.text));
+
+    // A file is imported whole.
+    QCOMPARE(importer.readFile(paths.path(QStringLiteral("file"))), QStringLiteral("text\n"));
 }
 
 // File > Save State...: the name passes the writability check before the

@@ -2,6 +2,7 @@
 
 #include "../files/FileDialogTestSupport.h"
 #include "CerrCapture.h"
+#include "SpecialPaths.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
@@ -160,9 +161,15 @@ private slots:
     void macroChoiceListsNewNamesLast();
     void switchingKeepsEachMacrosValues();
     void relatedFiles();
+    void macroFileThatIsNoFile_data();
+    void macroFileThatIsNoFile();
+    void relatedFileThatIsNoFile_data();
+    void relatedFileThatIsNoFile();
     void headerTextInUtf8();
     void viewReportFollowsTheFile();
     void viewReportWithoutAMacro();
+    void viewReportThatIsNoFile_data();
+    void viewReportThatIsNoFile();
     void captionFollowsTheMacro();
     void openAsksForAPlaySession();
     void closeHidesTheHoldingWindow();
@@ -531,6 +538,53 @@ void tst_MacroCalculator::relatedFiles()
     QCOMPARE(sent(from), QStringList());
 }
 
+// A macro file that is a folder, a pipe, a socket or a device is refused at
+// once with a warning that says what it is; the engine is asked to read nothing.
+void tst_MacroCalculator::macroFileThatIsNoFile_data()
+{
+    SpecialPaths::addRows(SpecialPaths::SpecialFilesOnly);
+}
+
+void tst_MacroCalculator::macroFileThatIsNoFile()
+{
+    ZEL_SPECIAL_PATH_ROW(paths, path, words);
+    const int from = requestCount();
+    const RefusalClock clock;
+    {
+        CerrCapture err;
+        m_runner->loadMacro(path, true, QString());
+        QCOMPARE(QString::fromStdString(err.text()), QStringLiteral("WARNING: \"%1\" %2.\n").arg(path, words));
+    }
+    ZEL_VERIFY_AT_ONCE(clock);
+    QCOMPARE(sent(from), QStringList());
+    QVERIFY(m_runner->findChildren<MacroTable*>().isEmpty());
+}
+
+// A related file that is no file to read is left out with a warning; the
+// macro loads.
+void tst_MacroCalculator::relatedFileThatIsNoFile_data()
+{
+    SpecialPaths::addRows(SpecialPaths::SpecialFilesOnly);
+}
+
+void tst_MacroCalculator::relatedFileThatIsNoFile()
+{
+    ZEL_SPECIAL_PATH_ROW(paths, path, words);
+    QFile macro(paths.path(QStringLiteral("related.mcr")));
+    QVERIFY(macro.open(QIODevice::WriteOnly));
+    macro.write(named("Related", QStringLiteral("# macro related files = %1\n").arg(name)).toUtf8());
+    macro.close();
+    const RefusalClock clock;
+    {
+        CerrCapture err;
+        m_runner->loadMacro(macro.fileName(), true, QString());
+        QCOMPARE(QString::fromStdString(err.text()),
+                 QStringLiteral("WARNING: \"%1\" %2.\n").arg(path, words));
+    }
+    ZEL_VERIFY_AT_ONCE(clock);
+    QCOMPARE(macroChoice(*m_runner)->getValue(), QStringLiteral("Related"));
+}
+
 // A header in UTF-8 with umlauts and CJK characters: every text of it is read
 // as written, and the files it names are found.
 void tst_MacroCalculator::headerTextInUtf8()
@@ -648,6 +702,32 @@ void tst_MacroCalculator::viewReportWithoutAMacro()
     QCOMPARE(answerer.windowTitle(), QStringLiteral("Macro Report Viewer"));
     QCOMPARE(answerer.parentSeen(), m_runner.get());
     QCOMPARE(shownText, QStringLiteral("Last run"));
+}
+
+// A report that is a pipe, a device or a folder opens no browser to wait
+// on it: a warning says what it is.
+void tst_MacroCalculator::viewReportThatIsNoFile_data()
+{
+    SpecialPaths::addRows(SpecialPaths::SpecialFilesOnly);
+}
+
+void tst_MacroCalculator::viewReportThatIsNoFile()
+{
+    ZEL_SPECIAL_PATH_ROW(paths, path, words);
+    const QString body = QStringLiteral("# macro report file = %1\n").arg(name);
+    m_runner->loadMacro(write(QStringLiteral("r.mcr"), named("Reported", body)), false, paths.folder());
+    m_runner->updateKSL();
+    QPushButton* view = button(*m_runner, "viewReportButton");
+    QVERIFY(view->isEnabled());
+    const RefusalClock clock;
+    {
+        CerrCapture err;
+        QTest::mouseClick(view, Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(err.text()),
+                 QStringLiteral("WARNING: \"%1\" %2.\n").arg(path, words));
+    }
+    ZEL_VERIFY_AT_ONCE(clock);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // --- Caption, open, close -----------------------------------------------------------------------

@@ -1,3 +1,5 @@
+#include "SpecialPaths.h"
+
 #include <zel/ZELFile.h>
 #include <zel/ZELStream.h>
 
@@ -44,6 +46,19 @@ private slots:
         zel::ZELStream stream(writeFile(content).toStdString(), std::ios::in | std::ios::binary);
         QCOMPARE(QByteArray::fromStdString(stream.getFileAsString()), content);
         QCOMPARE(stream.getFileAsVector().size(), std::size_t(20000));
+    }
+
+    // Only a regular file opens: a pipe without a writer, a device without an
+    // end, a socket or a folder gives a closed stream at once.
+    void onlyRegularFilesOpen_data() { SpecialPaths::addRows(); }
+    void onlyRegularFilesOpen()
+    {
+        ZEL_SPECIAL_PATH_ROW(paths, path, words);
+        const RefusalClock clock;
+        zel::ZELStream stream(path.toStdString(), std::ios::in | std::ios::binary);
+        QVERIFY(!stream.isOpen());
+        QVERIFY(stream.getFileAsString().empty());
+        ZEL_VERIFY_AT_ONCE(clock);
     }
 
     void shortBasename_data()

@@ -63,19 +63,20 @@ int ChildRun::defaultTimeoutMs()
 }
 
 ChildRun ChildRun::run(const char* testFunction, const QStringList& environment, const QStringList& unsetVariables,
-                       Expectation expectation)
+                       Expectation expectation, int timeoutMs)
 {
     return runProgram(QCoreApplication::applicationFilePath(), {QString::fromLatin1(testFunction)},
-                      QStringList{QStringLiteral("ZEL_TEST_CHILD=1")} + environment, unsetVariables, expectation);
+                      QStringList{QStringLiteral("ZEL_TEST_CHILD=1")} + environment, unsetVariables, expectation,
+                      timeoutMs);
 }
 
 ChildRun ChildRun::runCurrentTest(const QStringList& environment, const QStringList& unsetVariables,
-                                  Expectation expectation)
+                                  Expectation expectation, int timeoutMs)
 {
     QByteArray function = QTest::currentTestFunction();
     if (QTest::currentDataTag())
         function += ':' + QByteArray(QTest::currentDataTag());
-    return run(function.constData(), environment, unsetVariables, expectation);
+    return run(function.constData(), environment, unsetVariables, expectation, timeoutMs);
 }
 
 ChildRun ChildRun::runProgram(const QString& program, const QStringList& arguments, const QStringList& environment,

@@ -37,10 +37,11 @@ struct ChildRun
     static int defaultTimeoutMs();
 
     static ChildRun run(const char* testFunction, const QStringList& environment = {},
-                        const QStringList& unsetVariables = {}, Expectation expectation = Succeeds);
+                        const QStringList& unsetVariables = {}, Expectation expectation = Succeeds,
+                        int timeoutMs = defaultTimeoutMs());
     // Runs the current test function, with its current data row, alone in a child.
     static ChildRun runCurrentTest(const QStringList& environment = {}, const QStringList& unsetVariables = {},
-                                   Expectation expectation = Succeeds);
+                                   Expectation expectation = Succeeds, int timeoutMs = defaultTimeoutMs());
 
     // Runs any program the same way, with "NAME=value" entries added to the environment.
     static ChildRun runProgram(const QString& program, const QStringList& arguments,

@@ -1,3 +1,4 @@
+#include "SpecialPaths.h"
 #include "TestMain.h"
 #include "WordLines.h"
 
@@ -475,6 +476,39 @@ private slots:
                 QVERIFY2(provider.getLineCount() == lines, where.constData());
             }
         }
+    }
+
+    // A path that is no file to read gives no lines, at once, and no
+    // update reports a change or leaves text pending.
+    void fileThatIsNoFile_data() { SpecialPaths::addRows(); }
+    void fileThatIsNoFile()
+    {
+        ZEL_SPECIAL_PATH_ROW(paths, path, words);
+        FileTextProvider provider(path.toStdString());
+        const RefusalClock clock;
+        for (int update = 0; update < 2; ++update) {
+            QVERIFY(!provider.update());
+            QVERIFY(!provider.hasPendingText());
+        }
+        QCOMPARE(provider.getLineCount(), 0);
+        ZEL_VERIFY_AT_ONCE(clock);
+    }
+
+    // A kernel file says it holds a page and gives a line: the line is taken
+    // in once, and the update that reads nothing more reports no change.
+    void fileGivesLessThanItsSize()
+    {
+        const std::string path = "/sys/kernel/mm/transparent_hugepage/enabled";
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly) || file.size() <= file.readAll().size())
+            QSKIP("no kernel file that gives less than its size");
+        FileTextProvider provider(path);
+        QVERIFY(provider.update());
+        QCOMPARE(provider.getLineCount(), 1);
+        QVERIFY(!provider.hasPendingText());
+        QVERIFY(!provider.update());
+        QVERIFY(!provider.hasPendingText());
+        QCOMPARE(provider.getLineCount(), 1);
     }
 
     void fileWithoutName()

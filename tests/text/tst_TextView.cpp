@@ -7,6 +7,7 @@
 #include "ChildRun.h"
 #include "FailingWrite.h"
 #include "ModalAnswerer.h"
+#include "SpecialPaths.h"
 #include "TestApplication.h"
 #include "TextViewFixture.h"
 #include "UserInput.h"
@@ -509,6 +510,35 @@ private slots:
         QVERIFY(!bar->isEnabled());
         QCOMPARE(bar->minimum(), 0);
         QCOMPARE(bar->maximum(), 0);
+    }
+
+    // A viewer polling a path that is no file to read (a folder opens, but
+    // gives no bytes) sees a change at most once, and the window stays free.
+    void pollingAPathThatIsNoFile_data() { SpecialPaths::addRows(SpecialPaths::SpecialFilesOnly); }
+    void pollingAPathThatIsNoFile()
+    {
+        ZEL_SPECIAL_PATH_ROW(paths, path, words);
+        struct CountingProvider : FileTextProvider {
+            using FileTextProvider::FileTextProvider;
+            bool update() override
+            {
+                ++calls;
+                const bool changed = FileTextProvider::update();
+                changes += changed ? 1 : 0;
+                return changed;
+            }
+            int calls = 0;
+            int changes = 0;
+        };
+        TextView view(nullptr, true, 5);
+        view.resize(400, 300);
+        auto* provider = new CountingProvider(path.toStdString());
+        view.setTextProvider(provider);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(provider->calls >= 20);
+        QVERIFY2(provider->changes <= 1, qPrintable(QString::number(provider->changes)));
+        QCOMPARE(view.getLineCount(), 0);
     }
 
     void wheelScrollsFourLinesANotch()

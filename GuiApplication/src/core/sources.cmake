@@ -15,6 +15,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/MainWindowServices.h
   src/core/StringConversions.cpp
   src/core/QUserMsg.cpp
+  include/zel/ReadableFile.h
+  src/core/ReadableFile.cpp
   src/core/ExpectImpl.cpp
   src/core/MessageHandler.cpp
   src/core/QtMessageFilter.h

@@ -13,6 +13,7 @@
 #include <zel/PreferencesIF.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
+#include <zel/ReadableFile.h>
 #include <zel/ZELFile.h>
 #include <zel/ZELStream.h>
 
@@ -37,6 +38,17 @@ const QString c_defaultReport = QStringLiteral("tarvo_macro_out.html");
 bool fileExists(const QString& path)
 {
     return zel::ZELFile::exists(path.toStdString());
+}
+
+// False, with a warning that says why, for a path that is no file to read
+// (a folder, a pipe, a device) or that cannot be opened.
+bool readable(const QString& path)
+{
+    const QString problem = zel::whyNotReadable(path);
+    if (problem.isEmpty())
+        return true;
+    std::cerr << zel::QUserMsg("WARNING: ") << problem.toStdString() << std::endl;
+    return false;
 }
 
 // The file's contents; empty when it cannot be read.
@@ -159,6 +171,8 @@ void MacroCalculator::loadMacro(const QString& file, bool readSession, const QSt
         std::cerr << zel::QUserMsg("WARNING: Cannot find macro file: ") << file.toStdString() << std::endl;
         return;
     }
+    if (!readable(file))
+        return;
     if (readSession)
         sendKSL(QStringLiteral(">readsession filename=") + file);
 
@@ -236,11 +250,13 @@ void MacroCalculator::sendRelatedFiles(const QString& list, const QString& file,
     QString text;
     for (const QString& name : QStringUtils::qStringToQStringList(list)) {
         const QString path = directory + name;
-        if (fileExists(path))
-            text += fileText(path);
-        else
+        if (fileExists(path)) {
+            if (readable(path))
+                text += fileText(path);
+        } else {
             std::cerr << zel::QUserMsg("WARNING: Cannot find macro file") << ": " << path.toStdString() << "\n "
                       << zel::QUserMsg("referred to in macro") << ' ' << macroName.toStdString() << std::endl;
+        }
     }
     sendKSL(text);
 }
@@ -324,10 +340,14 @@ void MacroCalculator::viewResults()
 {
     if (m_currentMacro.isEmpty())
         return;
-    if (MacroTable* table = currentTable())
-        BrowserDialog::viewSource(table->reportFile(), zel::QUserMsg("Macro Report"), table, nullptr, QSize());
+    MacroTable* table = currentTable();
+    const QString report = table ? table->reportFile() : c_defaultReport;
+    if (fileExists(report) && !readable(report))
+        return; // the browser would wait on a pipe's open
+    if (table)
+        BrowserDialog::viewSource(report, zel::QUserMsg("Macro Report"), table, nullptr, QSize());
     else
-        BrowserDialog::viewSource(c_defaultReport, zel::QUserMsg("Macro Report Viewer"), this, nullptr, QSize());
+        BrowserDialog::viewSource(report, zel::QUserMsg("Macro Report Viewer"), this, nullptr, QSize());
 }
 
 // Hides the window that holds the runner; a runner on its own has none to hide.

@@ -81,8 +81,11 @@ bool FileTextProvider::update()
         return true;
     }
     zel::ZELStream stream(m_fileName, c_readMode);
-    if (!stream.isOpen())
+    if (!stream.isOpen()) {
+        m_knownSize = 0; // nothing to come until it opens again
+        m_replaced = false;
         return false;
+    }
     const std::int64_t size = stream.size();
     m_knownSize = std::max<std::int64_t>(size, 0);
     m_replaced = false;
@@ -97,6 +100,7 @@ bool FileTextProvider::update()
         if (size <= 0)
             return true;
     }
+    const std::int64_t before = m_bytesIndexed;
     const std::int64_t end = std::min(size, m_bytesIndexed + c_sliceBytes);
     std::vector<char> piece(std::size_t(std::min(c_pieceBytes, end - m_bytesIndexed)));
     stream.seekg(m_bytesIndexed);
@@ -105,13 +109,17 @@ bool FileTextProvider::update()
         if (position < 0)
             break;
         const std::int64_t got = stream.read(piece.data(), std::min<std::int64_t>(end - m_bytesIndexed, std::int64_t(piece.size())));
-        if (got <= 0)
-            break; // the file shrank meanwhile: the next update sees it
+        if (got <= 0) {
+            // The file shrank meanwhile, or gives fewer bytes than its size
+            // says: the next update tries again, no pending text spins meanwhile.
+            m_knownSize = m_bytesIndexed;
+            break;
+        }
         indexPiece(piece.data(), got, position);
         keepSamples(piece.data(), got, position);
         m_bytesIndexed += got;
     }
-    return true;
+    return m_replaced || m_bytesIndexed > before; // an update that read nothing changed nothing
 }
 
 void FileTextProvider::indexPiece(const char* data, std::int64_t size, std::int64_t offset)

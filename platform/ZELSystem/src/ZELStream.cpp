@@ -12,9 +12,15 @@ ZELStream::ZELStream(const std::string& path, std::ios::openmode mode)
 {
     if ((mode & std::ios::out) || !(mode & std::ios::in))
         return; // a reading stream only
+    // Without O_NONBLOCK, opening a named pipe waits for a writer.
     do {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (m_fd < 0 && errno == EINTR);
+    // A pipe, socket or device has no size to read up to, and a folder no
+    // bytes: only regular files are streams.
+    struct stat status = {};
+    if (m_fd >= 0 && (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)))
+        close();
 }
 
 ZELStream::~ZELStream()

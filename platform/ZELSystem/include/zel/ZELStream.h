@@ -9,7 +9,8 @@ namespace zel {
 
 // A file opened for binary reading, with 64-bit positions, so that files
 // past 2 GiB are read like any other. Reads go straight to the file: callers
-// read in large pieces.
+// read in large pieces. Only a regular file opens: a named pipe, socket,
+// device or folder gives a stream that is not open, at once.
 class ZELStream
 {
 public:
