@@ -5,6 +5,7 @@
 // and a device is written in place, never replaced by a file.
 #include "ChildRun.h"
 #include "FailingWrite.h"
+#include "SpecialPaths.h"
 
 #include <zel/FileSaver.h>
 
@@ -27,6 +28,8 @@ private slots:
     void failureKeepsTheOldFile();
     void devicesAreWrittenInPlace_data();
     void devicesAreWrittenInPlace();
+    void pipesAndSocketsAreRefusedAtOnce_data();
+    void pipesAndSocketsAreRefusedAtOnce();
 };
 
 void tst_FileSaver::replacesTheOldFileOnceAllIsWritten()
@@ -106,6 +109,27 @@ void tst_FileSaver::devicesAreWrittenInPlace()
     QVERIFY(info.exists() && !info.isFile()); // still the device, not a file in its place
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"device"});
+}
+
+void tst_FileSaver::pipesAndSocketsAreRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("named pipe") << "fifo" << "is a named pipe (FIFO), not a file";
+    QTest::newRow("socket") << "socket" << "is a socket, not a file";
+}
+
+// A pipe without a reader would hold an open for writing for good.
+void tst_FileSaver::pipesAndSocketsAreRefusedAtOnce()
+{
+    ZEL_SPECIAL_PATH_ROW(paths, path, words);
+    const RefusalClock clock;
+    QString reason;
+    QVERIFY(!zel::FileSaver::save(path, QByteArray(100, 'x'), &reason));
+    ZEL_VERIFY_AT_ONCE(clock);
+    QVERIFY2(saysWhy(reason, path, words), qPrintable(reason));
+    QVERIFY(!QFileInfo(path).isFile()); // the node itself is left where it was
+    QCOMPARE(QDir(paths.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 5);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_FileSaver)

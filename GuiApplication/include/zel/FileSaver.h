@@ -15,8 +15,9 @@ namespace zel {
 // Writes a user's file so that a file of that name stays as it was until the
 // whole new content is written: the content goes to a new file beside it,
 // which takes the old one's place on commit. A failed write leaves the old
-// file and no fragment behind. A device or pipe holds nothing to keep and is
-// written directly. Each failure is told by the system's reason.
+// file and no fragment behind. A device holds nothing to keep and is written
+// directly; a named pipe or socket is refused at once. Each failure is told
+// by the system's reason.
 class ZELGUIAPPLICATION_EXPORT FileSaver
 {
 public:

@@ -13,4 +13,8 @@ namespace zel {
 // before any open; the check itself never waits for a writer or a device.
 ZELGUIAPPLICATION_EXPORT QString whyNotReadable(const QString& path);
 
+// What the path is when it exists and is no regular file ("... is a named
+// pipe (FIFO), not a file."); empty for a regular file or no file at all.
+ZELGUIAPPLICATION_EXPORT QString whatIsNoFile(const QString& path);
+
 } // namespace zel

@@ -1,11 +1,15 @@
 #include <zel/FileSaver.h>
 
+#include <zel/ReadableFile.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace zel {
 
@@ -18,10 +22,22 @@ bool isSpecialFile(const QString& fileName)
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
+// A named pipe would hold the save until something reads it; a socket takes no content.
+bool isPipeOrSocket(const QString& fileName)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(fileName).constData(), &status) == 0
+        && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
 } // namespace
 
 FileSaver::FileSaver(const QString& fileName)
 {
+    if (isPipeOrSocket(fileName)) {
+        fail(whatIsNoFile(fileName)); // later writes and the commit do nothing
+        return;
+    }
     // Unbuffered, so each write meets the system and a failure is seen where it happens.
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
     if (isSpecialFile(fileName))

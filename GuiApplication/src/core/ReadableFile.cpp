@@ -64,4 +64,12 @@ QString whyNotReadable(const QString& path)
     return QString();
 }
 
+QString whatIsNoFile(const QString& path)
+{
+    struct stat status = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return notAFile(path, status.st_mode);
+}
+
 } // namespace zel
