@@ -422,6 +422,9 @@ void tst_TypedNumbers::typedNumber_data()
         row("beyond an int refused", "99999999999", "7", true);
         row("sign inside refused", "5+5", "7", true);
         row("two minus signs refused", "--5", "7", true);
+        row("blank between groups refused", "1 000", "7", true);
+        row("blank between digits refused", "8 7", "7", true);
+        row("blanks at the ends", " 5 ", "5");
         row("lone minus refused", "-", "7", true);
         row("lone plus refused", "+", "7", true);
         row("lone comma refused", ",", "7", true);
@@ -487,9 +490,7 @@ void tst_TypedNumbers::randomTextAgreesWithModel_data()
     };
     quint32 seed = 1;
     for (const auto& [name, field, old] : fields) {
-        // A spin box still drops a typed blank itself, so its texts have none.
-        const QString keys = isIntegerField(field) ? QStringLiteral(",.+-e") : QStringLiteral(",.+-e ");
-        for (const QString& typed : zel::test::typedTexts(seed++, 12, keys)) {
+        for (const QString& typed : zel::test::typedTexts(seed++, 12)) {
             QTest::newRow(qPrintable(QString::fromLatin1(name) + QLatin1String(": \"") + typed + QLatin1Char('"')))
                 << field << typed << old;
         }

@@ -109,12 +109,13 @@ inline std::optional<double> meantNumber(const QString& typed, bool integer)
     return negative ? -value : value;
 }
 
-// Seeded random texts of one to twelve keys among digits and others (",",
-// ".", "+", "-", "e" and blanks), digits the most frequent so that many are numbers, and none
+// Seeded random texts of one to twelve keys among digits, ",", ".", "+", "-",
+// "e" and blanks, digits the most frequent so that many are numbers, and none
 // only of blanks (a field left blank is not a typed number).
-inline QStringList typedTexts(quint32 seed, int count, const QString& others = QStringLiteral(",.+-e "))
+inline QStringList typedTexts(quint32 seed, int count)
 {
     QRandomGenerator random(seed);
+    const QString others = QStringLiteral(",.+-e ");
     QStringList texts;
     while (texts.size() < count) {
         const int length = random.bounded(1, 13);

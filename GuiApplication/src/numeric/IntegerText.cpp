@@ -26,12 +26,13 @@ std::optional<double> wholeNumber(const QString& text)
     return value;
 }
 
-// Digits with no separator, exponent or inner blank: what the spin box itself reads.
+// An optional sign and digits, with no blank anywhere: what the spin box
+// itself may read. Its own validation drops blanks from the text it is given,
+// which would join the digits on either side of a blank ("8 7" into 87).
 bool isWholeDigits(const QString& text)
 {
-    const QString number = text.trimmed();
-    for (int i = 0; i < number.size(); ++i) {
-        const QChar c = number.at(i);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'));
         if (!sign && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             return false;
