@@ -97,10 +97,8 @@ public:
     // Ends the edit with a click outside the field.
     void clickOutside() { click(m_outside); }
 
-    bool editEnded()
-    {
-        return QTest::qWaitFor([&] { return m_outside->hasFocus() && (!m_row || !stack()); });
-    }
+    // The outside has the focus, and a row has closed its editors.
+    bool hasEnded() const { return m_outside->hasFocus() && (!m_row || !stack()); }
 
     QString value() const { return m_value(); }
 
@@ -258,7 +256,7 @@ std::optional<EndedEdit> typeAndLeave(Field field, const QString& typed)
     const auto ended = [&] {
         if (answer.answered() && !QApplication::activeWindow())
             window.activate();
-        return window.editEnded();
+        return window.hasEnded();
     };
     if (!QTest::qWaitFor(ended, 30000))
         return std::nullopt;
