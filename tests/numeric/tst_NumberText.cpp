@@ -2,7 +2,9 @@
 #include "numeric/NumberText.h"
 
 #include "TestMain.h"
+#include "TypedNumberModel.h"
 
+#include <QLocale>
 #include <QtTest>
 
 #include <limits>
@@ -31,8 +33,11 @@ class tst_NumberText : public QObject
 private slots:
     void plain_data();
     void plain();
-    void mayBeTyped_data();
-    void mayBeTyped();
+    void hasNumberKeysOnly_data();
+    void hasNumberKeysOnly();
+    void number_data();
+    void number();
+    void numberAgreesWithModel();
     void integerFixup_data();
     void integerFixup();
     void refusalNamesTextAndKeptValue();
@@ -101,7 +106,7 @@ void tst_NumberText::plain()
         QCOMPARE(zel::NumberText::isPlain(typed), typed == plain);
 }
 
-void tst_NumberText::mayBeTyped_data()
+void tst_NumberText::hasNumberKeysOnly_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("typed");
@@ -114,20 +119,82 @@ void tst_NumberText::mayBeTyped_data()
     QTest::newRow("half exponent") << "1,5e-" << true;
     QTest::newRow("exponent") << "1,5E+30" << true;
     QTest::newRow("blank at one end") << " 1,5" << true;
-    QTest::newRow("exponent without digits before") << ",e5" << false;
+    // What no number can be is still read when the edit ends, not cut key by key.
+    QTest::newRow("exponent without digits before") << ",e5" << true;
+    QTest::newRow("second exponent") << "1,5e3e" << true;
+    QTest::newRow("separator in the exponent") << "1e3,5" << true;
+    QTest::newRow("sign inside") << "1,-5" << true;
+    QTest::newRow("blank inside") << "1, 5" << true;
     QTest::newRow("letter") << "1,5x" << false;
-    QTest::newRow("second exponent") << "1,5e3e" << false;
-    QTest::newRow("separator in the exponent") << "1e3,5" << false;
-    QTest::newRow("sign inside") << "1,-5" << false;
-    QTest::newRow("blank inside") << "1, 5" << false;
+    QTest::newRow("infinity") << "inf" << false;
+    QTest::newRow("tab") << "1\t5" << false;
 }
 
-void tst_NumberText::mayBeTyped()
+void tst_NumberText::hasNumberKeysOnly()
 {
     QFETCH(QString, text);
     QFETCH(bool, typed);
 
-    QCOMPARE(zel::NumberText::mayBeTyped(text), typed);
+    QCOMPARE(zel::NumberText::hasNumberKeysOnly(text), typed);
+}
+
+void tst_NumberText::number_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("number");
+
+    const Kind f = Kind::Float;
+    const Kind i = Kind::Integer;
+    QTest::newRow("plain") << f << "-12.5" << "-12.5";
+    QTest::newRow("sign before a comma") << f << "-,5" << "-0.5";
+    QTest::newRow("plus before a comma") << f << "+,5" << "+0.5";
+    QTest::newRow("blanks at the ends") << f << "  1,5  " << "1.5";
+    QTest::newRow("trailing point") << f << "5." << "5";
+    QTest::newRow("half-typed exponent") << f << "1,5e-" << "1.5";
+    QTest::newRow("groups and exponent") << f << "1.000,5E3" << "1000.5E3";
+    QTest::newRow("integer groups and exponent") << i << "1.000e3" << "1000e3";
+    QTest::newRow("integer fraction") << i << "-2,5" << "-2.5";
+    QTest::newRow("comma in the exponent") << f << "1e3,5" << "refused";
+    QTest::newRow("sign inside") << f << "5+5" << "refused";
+    QTest::newRow("two signs") << f << "--5" << "refused";
+    QTest::newRow("plus and minus") << f << "+-5" << "refused";
+    QTest::newRow("two exponent letters") << f << "1ee3" << "refused";
+    QTest::newRow("exponent without mantissa") << f << "e3" << "refused";
+    QTest::newRow("blank between groups") << f << "1 000" << "refused";
+    QTest::newRow("blank after the sign") << f << "- 5" << "refused";
+    QTest::newRow("lone sign") << f << "-" << "refused";
+    QTest::newRow("lone comma") << i << "," << "refused";
+    QTest::newRow("sign and comma with a blank") << f << "-, " << "refused";
+    QTest::newRow("blank") << f << " " << "refused";
+    QTest::newRow("beyond a double") << f << "1e999" << "refused";
+    QTest::newRow("below a double's smallest") << f << "1e-999" << "refused";
+    QTest::newRow("many digits beyond a double") << f << QString(400, QLatin1Char('9')) << "refused";
+    QTest::newRow("second comma") << f << "1,2,3" << "refused";
+}
+
+void tst_NumberText::number()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, number);
+
+    const std::optional<QString> read = zel::NumberText::number(typed, kind);
+    QCOMPARE(read ? *read : QStringLiteral("refused"), number);
+}
+
+// Seeded random texts of number keys, read by number() and by the plain model.
+void tst_NumberText::numberAgreesWithModel()
+{
+    for (const Kind kind : {Kind::Float, Kind::Integer}) {
+        for (const QString& typed : zel::test::typedTexts(kind == Kind::Float ? 1 : 2, 5000)) {
+            const std::optional<QString> read = zel::NumberText::number(typed, kind);
+            const std::optional<double> meant = zel::test::meantNumber(typed, kind == Kind::Integer);
+            QVERIFY2(read.has_value() == meant.has_value(), qPrintable(typed));
+            if (read)
+                QCOMPARE(QLocale::c().toDouble(*read), *meant);
+        }
+    }
 }
 
 void tst_NumberText::integerFixup_data()
@@ -150,10 +217,18 @@ void tst_NumberText::integerFixup_data()
     QTest::newRow("fraction above the maximum") << 1 << 10 << "12,5" << true << "10";
     QTest::newRow("digits above the maximum") << 1 << 10 << "12" << true << "10";
     QTest::newRow("below the minimum") << 5 << 10 << "3" << true << "5";
-    QTest::newRow("beyond int") << low << high << "99999999999" << true << "2147483647";
+    QTest::newRow("exponent") << low << high << "1e3" << true << "1000";
+    QTest::newRow("minus below a positive range") << 1 << 10 << "-5" << true << "1";
+    QTest::newRow("fraction below a positive range") << 1 << 10 << "-2,5" << true << "1";
+    QTest::newRow("blank left to the spin box") << 1 << 10 << " " << true << " ";
+    // Beyond an int the box cannot hold the number: refused, not held to its maximum.
+    QTest::newRow("beyond int") << low << high << "99999999999" << false << "99999999999";
+    QTest::newRow("exponent beyond a double") << low << high << "1e999" << false << "1e999";
+    QTest::newRow("comma in the exponent") << low << high << "1e3,5" << false << "1e3,5";
     QTest::newRow("second comma refused") << low << high << "1,5,2" << false << "1,5,2";
     QTest::newRow("group of two refused") << low << high << "1.00,5" << false << "1.00,5";
-    QTest::newRow("no number left to the spin box") << low << high << "-" << true << "-";
+    QTest::newRow("lone sign refused") << low << high << "-" << false << "-";
+    QTest::newRow("lone comma refused") << 1 << 10 << "," << false << ",";
 }
 
 void tst_NumberText::integerFixup()

@@ -74,16 +74,17 @@ void tst_NumericValidators::doubleValidate_data()
     const int invalid = QValidator::Invalid;
     const int intermediate = QValidator::Intermediate;
     const int acceptable = QValidator::Acceptable;
-    // The sign against a range on one side of zero comes first.
-    QTest::newRow("minus below a positive range") << 0.0 << 10.0 << "-1" << invalid;
-    QTest::newRow("lone minus below a positive range") << 0.0 << 10.0 << "-" << invalid;
+    // Only a key that is no part of a number is refused as it is typed: a sign
+    // against a range on one side of zero waits for the end of the edit.
+    QTest::newRow("minus below a positive range") << 0.0 << 10.0 << "-1" << intermediate;
+    QTest::newRow("lone minus below a positive range") << 0.0 << 10.0 << "-" << intermediate;
     QTest::newRow("empty in a positive range") << 0.0 << 10.0 << "" << intermediate;
     QTest::newRow("above the range") << 0.0 << 10.0 << "12" << intermediate;
     QTest::newRow("within the range") << 0.0 << 10.0 << "5" << acceptable;
     QTest::newRow("exponent above the range") << 0.0 << 10.0 << "1e5" << intermediate;
     QTest::newRow("exponent without digits in range") << 0.0 << 10.0 << "1e" << intermediate;
-    QTest::newRow("no minus in a negative range") << -10.0 << -1.0 << "5" << invalid;
-    QTest::newRow("empty in a negative range") << -10.0 << -1.0 << "" << invalid;
+    QTest::newRow("no minus in a negative range") << -10.0 << -1.0 << "5" << intermediate;
+    QTest::newRow("empty in a negative range") << -10.0 << -1.0 << "" << intermediate;
     QTest::newRow("negative within a negative range") << -10.0 << -1.0 << "-5" << acceptable;
     QTest::newRow("negative above a negative range") << -10.0 << -1.0 << "-0.5" << intermediate;
     QTest::newRow("minus in a range across zero") << -10.0 << 10.0 << "-" << intermediate;
@@ -96,8 +97,8 @@ void tst_NumericValidators::doubleValidate_data()
     QTest::newRow("exponent plus, capital") << -kInf << kInf << "2E+" << intermediate;
     QTest::newRow("exponent") << -kInf << kInf << "1e5" << acceptable;
     QTest::newRow("capital exponent with sign") << -kInf << kInf << "1.5E+3" << acceptable;
-    QTest::newRow("exponent without mantissa") << -kInf << kInf << "e5" << invalid;
-    QTest::newRow("two exponents") << -kInf << kInf << "1e5e" << invalid;
+    QTest::newRow("exponent without mantissa") << -kInf << kInf << "e5" << intermediate;
+    QTest::newRow("two exponents") << -kInf << kInf << "1e5e" << intermediate;
     QTest::newRow("letters after the exponent") << -kInf << kInf << "1e5x" << invalid;
     QTest::newRow("mantissa not a number") << -kInf << kInf << "1x5e" << invalid;
     QTest::newRow("leading point") << -kInf << kInf << ".5" << intermediate;
@@ -114,21 +115,21 @@ void tst_NumericValidators::doubleValidate_data()
     QTest::newRow("leading comma") << -kInf << kInf << ",5" << intermediate;
     QTest::newRow("lone comma") << -kInf << kInf << "," << intermediate;
     QTest::newRow("comma before an exponent") << -kInf << kInf << "1,5e3" << intermediate;
-    QTest::newRow("comma in the exponent") << -kInf << kInf << "1e3,5" << invalid;
+    QTest::newRow("comma in the exponent") << -kInf << kInf << "1e3,5" << intermediate;
     QTest::newRow("letter after a comma") << -kInf << kInf << "1,5x" << invalid;
     QTest::newRow("second comma") << -kInf << kInf << "1,5,2" << intermediate;
     QTest::newRow("comma after a point") << -kInf << kInf << "1.5,2" << intermediate;
     QTest::newRow("thousands groups") << -kInf << kInf << "1.000,5" << intermediate;
-    QTest::newRow("comma and minus below a positive range") << 0.0 << 10.0 << "-1,5" << invalid;
-    QTest::newRow("second comma and minus below a positive range") << 0.0 << 10.0 << "-1,2,3" << invalid;
+    QTest::newRow("comma and minus below a positive range") << 0.0 << 10.0 << "-1,5" << intermediate;
+    QTest::newRow("second comma and minus below a positive range") << 0.0 << 10.0 << "-1,2,3" << intermediate;
     QTest::newRow("comma above the range") << 0.0 << 10.0 << "27,5" << intermediate;
-    QTest::newRow("groups beyond a double") << -kInf << kInf << "1.000.000e999" << invalid;
-    QTest::newRow("exponent beyond a double") << -kInf << kInf << "1e999" << invalid;
-    // Blanks: at both ends Invalid, at one end judged by the conversion.
-    QTest::newRow("blanks at both ends") << -kInf << kInf << " 5 " << invalid;
+    QTest::newRow("groups beyond a double") << -kInf << kInf << "1.000.000e999" << intermediate;
+    QTest::newRow("exponent beyond a double") << -kInf << kInf << "1e999" << intermediate;
+    // Blanks: at one end judged by the conversion, elsewhere read when the edit ends.
+    QTest::newRow("blanks at both ends") << -kInf << kInf << " 5 " << intermediate;
     QTest::newRow("leading blank") << -kInf << kInf << " 5" << acceptable;
     QTest::newRow("trailing blank") << -kInf << kInf << "5 " << acceptable;
-    QTest::newRow("inner blank") << -kInf << kInf << "5 5" << invalid;
+    QTest::newRow("inner blank") << -kInf << kInf << "5 5" << intermediate;
     // Numbers that are not finite are never a value.
     QTest::newRow("nan") << -kInf << kInf << "nan" << invalid;
     QTest::newRow("NaN") << -kInf << kInf << "NaN" << invalid;
@@ -202,6 +203,21 @@ void tst_NumericValidators::doubleRefuses_data()
     QTest::newRow("comma after a point") << "1.5,2" << true;
     QTest::newRow("two points") << "1.5.2" << true;
     QTest::newRow("group of two") << " 1.00,5 " << true;
+    QTest::newRow("sign before a comma") << "-,5" << false;
+    QTest::newRow("only blanks") << "  " << false;
+    QTest::newRow("lone minus") << "-" << true;
+    QTest::newRow("lone comma") << "," << true;
+    QTest::newRow("minus and comma with a blank") << "-, " << true;
+    QTest::newRow("two signs") << "--5" << true;
+    QTest::newRow("plus and minus") << "+-5" << true;
+    QTest::newRow("sign inside") << "5+5" << true;
+    QTest::newRow("comma in the exponent") << "1e3,5" << true;
+    QTest::newRow("two exponent letters") << "1ee3" << true;
+    QTest::newRow("exponent without mantissa") << "e3" << true;
+    QTest::newRow("blank between groups") << "1 000" << true;
+    QTest::newRow("beyond a double") << "1e999" << true;
+    QTest::newRow("below a double's smallest") << "1e-999" << true;
+    QTest::newRow("letters") << "nan" << true;
 }
 
 void tst_NumericValidators::doubleRefuses()
@@ -227,7 +243,7 @@ void tst_NumericValidators::doubleFixup_data()
     QTest::newRow("decimal comma above the range") << 0.0 << 10.0 << "12,5" << "10";
     QTest::newRow("decimal comma before three digits") << -kInf << kInf << "1,000" << "1.000";
     QTest::newRow("leading comma") << -kInf << kInf << ",25" << "0.25";
-    QTest::newRow("lone comma") << -kInf << kInf << "," << "";
+    QTest::newRow("lone comma left as typed") << -kInf << kInf << "," << ",";
     QTest::newRow("comma and exponent") << -kInf << kInf << "1,5e3" << "1.5e3";
     QTest::newRow("German thousand and a half") << -kInf << kInf << "1.000,5" << "1000.5";
     QTest::newRow("English thousand and a half") << -kInf << kInf << "1,000.5" << "1000.5";
@@ -245,16 +261,23 @@ void tst_NumericValidators::doubleFixup_data()
     QTest::newRow("exponent above the range") << 0.0 << 10.0 << "1e5" << "10";
     QTest::newRow("below the range") << 0.0 << 10.0 << "-3" << "0";
     QTest::newRow("within the range unchanged") << 0.0 << 10.0 << "5.000" << "5.000";
-    QTest::newRow("lone minus, zero in range") << 0.0 << 10.0 << "-" << "";
-    QTest::newRow("lone minus, zero below range") << 1.0 << 10.0 << "-" << "1";
-    QTest::newRow("lone minus, zero above range") << -10.0 << -2.5 << "-" << "-2.5";
+    // A text with no digit is refused, whatever the range, never read as 0.
+    QTest::newRow("lone minus, zero in range") << 0.0 << 10.0 << "-" << "-";
+    QTest::newRow("lone minus, zero below range") << 1.0 << 10.0 << "-" << "-";
+    QTest::newRow("lone minus, zero above range") << -10.0 << -2.5 << "-" << "-";
+    QTest::newRow("sign before a comma") << -kInf << kInf << "-,5" << "-0.5";
+    QTest::newRow("sign before a comma, below the range") << 0.0 << 10.0 << "-,5" << "0";
+    QTest::newRow("two signs left as typed") << -kInf << kInf << "--5" << "--5";
+    QTest::newRow("comma in the exponent left as typed") << -kInf << kInf << "1e3,5" << "1e3,5";
+    QTest::newRow("blank between groups left as typed") << -kInf << kInf << "1 000" << "1 000";
     QTest::newRow("above the float range") << -kFloatMax << kFloatMax << "1e39" << "3.40282e+38";
-    // Never a non-finite text.
-    QTest::newRow("nan, zero in range") << -kInf << kInf << "nan" << "0";
-    QTest::newRow("nan, zero below range") << 1.0 << 10.0 << "nan" << "1";
-    QTest::newRow("inf clipped") << 0.0 << 10.0 << "inf" << "10";
-    QTest::newRow("minus inf clipped") << -kFloatMax << kFloatMax << "-inf" << "-3.40282e+38";
-    QTest::newRow("inf with an unbounded range") << -kInf << kInf << "inf" << "1.79769e+308";
+    // Never a non-finite number: such a text is refused, left as typed.
+    QTest::newRow("nan, zero in range") << -kInf << kInf << "nan" << "nan";
+    QTest::newRow("nan, zero below range") << 1.0 << 10.0 << "nan" << "nan";
+    QTest::newRow("inf clipped") << 0.0 << 10.0 << "inf" << "inf";
+    QTest::newRow("minus inf clipped") << -kFloatMax << kFloatMax << "-inf" << "-inf";
+    QTest::newRow("inf with an unbounded range") << -kInf << kInf << "inf" << "inf";
+    QTest::newRow("exponent beyond a double") << -kInf << kInf << "1e999" << "1e999";
 }
 
 void tst_NumericValidators::doubleFixup()
@@ -408,7 +431,7 @@ void tst_NumericValidators::multFixup_data()
 
     QTest::newRow("value fixed, count kept") << " 3 * 1.5e " << "3*1.5";
     QTest::newRow("no count") << " .5 " << "0.5";
-    QTest::newRow("value non-finite") << "2*nan" << "2*0";
+    QTest::newRow("value non-finite left as typed") << "2*nan" << "2*nan";
 }
 
 void tst_NumericValidators::multFixup()

@@ -1,5 +1,6 @@
 #include "ModalAnswerer.h"
 #include "TestMain.h"
+#include "TypedNumberModel.h"
 
 #include <zel/EngineInterface.h>
 #include <zel/Float3ParamWgt.h>
@@ -18,8 +19,12 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,9 +46,11 @@ enum class Field {
     FloatRowWithUnits,
     CompactFloatRow,
     VectorComponent,
+    IntegerEditor,
     IntegerRow,
     BoundedIntegerRow,
     SpinBoxSlider,
+    BoundedSpinBoxSlider,
     ListRow,
 };
 
@@ -90,12 +97,16 @@ public:
     // Ends the edit with a click outside the field.
     void clickOutside() { click(m_outside); }
 
-    bool editEnded()
-    {
-        return QTest::qWaitFor([&] { return m_outside->hasFocus() && (!m_row || !stack()); });
-    }
+    // The outside has the focus, and a row has closed its editors.
+    bool hasEnded() const { return m_outside->hasFocus() && (!m_row || !stack()); }
 
     QString value() const { return m_value(); }
+
+    // The value the field's changed signal carried last, null when it sent none.
+    QString signalled() const
+    {
+        return m_changes && !m_changes->isEmpty() ? m_changes->last().at(0).toString() : QString();
+    }
 
 private:
     static void click(QWidget* widget)
@@ -114,6 +125,7 @@ private:
             auto* editor = new FloatValueEditor(&m_window, "editor", false, false);
             editor->setValue(QStringLiteral("7"));
             useLineEdit(editor, [editor] { return editor->getValue(); });
+            m_changes = std::make_unique<QSignalSpy>(editor, &FloatValueEditor::valueChanged);
             return editor;
         }
         case Field::FloatRow: {
@@ -125,6 +137,7 @@ private:
             auto* row = new FloatParamWgt(false, &m_window, "VarMin", QStringLiteral("/SCALAR VARIABLE:Temperature"),
                                           true, true, false, QStringLiteral("Temperature"));
             row->setValue(QStringLiteral("300 [K]"));
+            m_changes = std::make_unique<QSignalSpy>(row, QOverload<const QString&>::of(&ParamWgt::valueChanged));
             return useRow(row);
         }
         case Field::CompactFloatRow: {
@@ -141,6 +154,13 @@ private:
             auto* editor = row->findChild<FloatValueEditor*>(QStringLiteral("X Editor"));
             useLineEdit(editor, [row] { return row->getValue(); });
             return row;
+        }
+        case Field::IntegerEditor: {
+            auto* editor = new IntValueEditor(&m_window, "editor");
+            editor->setValue(7);
+            useSpinBox(editor, [editor] { return editor->getValue(); });
+            m_changes = std::make_unique<QSignalSpy>(editor, QOverload<int>::of(&QSpinBox::valueChanged));
+            return editor;
         }
         case Field::IntegerRow: {
             auto* row = new IntParamWgt(false, &m_window, "Iterations");
@@ -159,6 +179,13 @@ private:
             auto* spin = new SpinBoxSlider(-100000, 100000, 1, &m_window, "spin");
             spin->setValue(7);
             useSpinBox(spin, [spin] { return QString::number(spin->value()); });
+            return spin;
+        }
+        case Field::BoundedSpinBoxSlider: {
+            auto* spin = new SpinBoxSlider(1, 10, 1, &m_window, "spin");
+            spin->setValue(7);
+            useSpinBox(spin, [spin] { return QString::number(spin->value()); });
+            m_changes = std::make_unique<QSignalSpy>(spin, QOverload<int>::of(&QSpinBox::valueChanged));
             return spin;
         }
         case Field::ListRow: {
@@ -197,7 +224,85 @@ private:
     QWidget* m_keys = nullptr;
     std::function<QLineEdit*()> m_text;
     std::function<QString()> m_value;
+    std::unique_ptr<QSignalSpy> m_changes;
 };
+
+struct EndedEdit
+{
+    QString shown; // the text as typed, before the edit ends
+    QString value;
+    QString signalled;
+    bool told = false;
+    QString message;
+};
+
+// Types the text into the field with real keys and ends the edit with a click
+// outside, answering the message that may come.
+std::optional<EndedEdit> typeAndLeave(Field field, const QString& typed)
+{
+    FieldWindow window(field);
+    if (!window.activate())
+        return std::nullopt;
+    QWidget* keys = window.startEdit();
+    if (!keys)
+        return std::nullopt;
+    EndedEdit edit;
+    QTest::keyClicks(keys, typed);
+    edit.shown = window.shownText();
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
+    window.clickOutside();
+    // A message box takes the activation, which the test platform does not hand
+    // back; the edit has ended once the outside has the focus again.
+    const auto ended = [&] {
+        if (answer.answered() && !QApplication::activeWindow())
+            window.activate();
+        return window.hasEnded();
+    };
+    if (!QTest::qWaitFor(ended, 30000))
+        return std::nullopt;
+    QCoreApplication::sendPostedEvents();
+    edit.value = window.value();
+    edit.signalled = window.signalled();
+    edit.told = answer.answered();
+    edit.message = answer.text();
+    return edit;
+}
+
+// The number a field's value text starts with ("300 [K]" is 300), as the
+// float the fields hold.
+std::optional<float> leadingNumber(const QString& value)
+{
+    bool ok = false;
+    const double number = QLocale::c().toDouble(value.trimmed().section(QLatin1Char(' '), 0, 0), &ok);
+    return ok ? std::optional<float>(static_cast<float>(number)) : std::nullopt;
+}
+
+bool isIntegerField(Field field)
+{
+    return field == Field::IntegerEditor || field == Field::SpinBoxSlider || field == Field::BoundedSpinBoxSlider;
+}
+
+// What the field must end with for a typed text, by the plain model: the
+// number meant, held to the field's range, or nullopt for a refused text.
+std::optional<double> expectedValue(Field field, const QString& typed)
+{
+    const std::optional<double> meant = zel::test::meantNumber(typed, isIntegerField(field));
+    if (!meant)
+        return std::nullopt;
+    if (!isIntegerField(field)) {
+        if (std::abs(*meant) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return static_cast<float>(*meant);
+    }
+    const double whole = std::round(*meant);
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        return std::nullopt;
+    if (field == Field::BoundedSpinBoxSlider)
+        return std::clamp(whole, 1.0, 10.0);
+    if (field == Field::SpinBoxSlider)
+        return std::clamp(whole, -100000.0, 100000.0);
+    return whole;
+}
 
 } // namespace
 
@@ -216,6 +321,8 @@ private slots:
     void initTestCase() { PlainEngine::instance(); }
     void typedNumber_data();
     void typedNumber();
+    void randomTextAgreesWithModel_data();
+    void randomTextAgreesWithModel();
 };
 
 void tst_TypedNumbers::typedNumber_data()
@@ -260,11 +367,35 @@ void tst_TypedNumbers::typedNumber_data()
         row("comma after a point refused", "1.5,2", kept, true);
         row("two points refused", "0.0.2", kept, true);
         row("group of two refused", "1.00,5", kept, true);
+        if (field != Field::FloatEditor && field != Field::FloatRowWithUnits && field != Field::CompactFloatRow)
+            continue;
+        // Keys that belong to a number are never cut away as they are typed:
+        // the whole text is read when the edit ends.
+        // The compact row holds a number to its range of 0 to 10000000.
+        row("minus before a comma", "-,5", field == Field::CompactFloatRow ? QStringLiteral("0") : QStringLiteral("-0.5"));
+        row("plus before a comma", "+,5", "+0.5");
+        row("comma in the exponent refused", "1e3,5", kept, true);
+        row("sign inside refused", "5+5", kept, true);
+        row("two minus signs refused", "--5", kept, true);
+        row("plus and minus refused", "+-5", kept, true);
+        row("two exponent letters refused", "1ee3", kept, true);
+        row("exponent without a number refused", "e3", kept, true);
+        row("blank between groups refused", "1 000", kept, true);
+        row("beyond a double refused", "1e999", kept, true);
+        row("beyond a float refused", "4e38", kept, true);
+        // A text with no digit is no number, not 0.
+        row("lone minus refused", "-", kept, true);
+        row("lone plus refused", "+", kept, true);
+        row("lone comma refused", ",", kept, true);
+        row("lone point refused", ".", kept, true);
+        row("minus and comma refused", "-,", kept, true);
+        row("comma and blank refused", ", ", kept, true);
     }
 
     // A whole number holds no fraction: a comma or point before three digits
     // groups thousands, before any other count it is rounded away.
     const std::pair<const char*, Field> integers[] = {
+        {"integer editor", Field::IntegerEditor},
         {"integer row", Field::IntegerRow},
         {"spin box with slider", Field::SpinBoxSlider},
     };
@@ -283,7 +414,29 @@ void tst_TypedNumbers::typedNumber_data()
         row("whole number", "-27315", "-27315");
         row("second comma refused", "1,5,2", "7", true);
         row("group of two refused", "1.00,5", "7", true);
+        row("exponent", "1e3", "1000");
+        row("comma in the exponent refused", "1e3,5", "7", true);
+        row("beyond a double refused", "1e999", "7", true);
+        row("beyond an int refused", "99999999999", "7", true);
+        row("sign inside refused", "5+5", "7", true);
+        row("two minus signs refused", "--5", "7", true);
+        row("blank between groups refused", "1 000", "7", true);
+        row("blank between digits refused", "8 7", "7", true);
+        row("blanks at the ends", " 5 ", "5");
+        row("lone minus refused", "-", "7", true);
+        row("lone plus refused", "+", "7", true);
+        row("lone comma refused", ",", "7", true);
+        row("lone point refused", ".", "7", true);
+        row("comma and blank refused", ", ", "7", true);
     }
+    // A negative number in a box whose range is positive is held to its
+    // minimum, never made positive.
+    QTest::newRow("spin box with slider of 1 to 10: minus") << Field::BoundedSpinBoxSlider << "-5" << "1" << false;
+    QTest::newRow("spin box with slider of 1 to 10: minus and comma")
+        << Field::BoundedSpinBoxSlider << "-2,5" << "1" << false;
+    QTest::newRow("spin box with slider of 1 to 10: above") << Field::BoundedSpinBoxSlider << "12" << "10" << false;
+    QTest::newRow("spin box with slider of 1 to 10: lone minus refused")
+        << Field::BoundedSpinBoxSlider << "-" << "7" << true;
     QTest::newRow("spin box with slider: groups above the maximum held to it")
         << Field::SpinBoxSlider << "12.345.678" << "100000" << false;
     // A number above the maximum is held to it, not cut to its first digits.
@@ -309,26 +462,60 @@ void tst_TypedNumbers::typedNumber()
     QFETCH(QString, value);
     QFETCH(bool, refused);
 
-    FieldWindow window(field);
-    QVERIFY(window.activate());
-    QWidget* keys = window.startEdit();
-    QVERIFY(keys);
-    QTest::keyClicks(keys, typed);
-    QCOMPARE(window.shownText(), typed);
+    const std::optional<EndedEdit> edit = typeAndLeave(field, typed);
+    QVERIFY(edit);
+    QCOMPARE(edit->shown, typed);
+    QCOMPARE(edit->value, value);
+    QCOMPARE(edit->told, refused);
+    if (refused)
+        QVERIFY2(edit->message.contains(typed), qPrintable(edit->message));
+    // The changed signal, where it came, carried the value the field ended with.
+    if (!edit->signalled.isNull())
+        QCOMPARE(leadingNumber(edit->signalled), leadingNumber(value));
+}
 
-    ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
-    window.clickOutside();
-    if (refused) {
-        QTRY_VERIFY(answer.answered());
-        QVERIFY2(answer.text().contains(typed), qPrintable(answer.text()));
-        // The message box took the activation, which the test platform does not hand back.
-        QVERIFY(window.activate());
+void tst_TypedNumbers::randomTextAgreesWithModel_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("old");
+
+    const std::tuple<const char*, Field, double> fields[] = {
+        {"float editor", Field::FloatEditor, 7},
+        {"float row with units", Field::FloatRowWithUnits, 300},
+        {"integer editor", Field::IntegerEditor, 7},
+        {"spin box with slider of 1 to 10", Field::BoundedSpinBoxSlider, 7},
+    };
+    quint32 seed = 1;
+    for (const auto& [name, field, old] : fields) {
+        for (const QString& typed : zel::test::typedTexts(seed++, 12)) {
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + QLatin1String(": \"") + typed + QLatin1Char('"')))
+                << field << typed << old;
+        }
     }
-    QVERIFY(window.editEnded());
-    QCOMPARE(window.value(), value);
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(answer.answered(), refused);
-    QCOMPARE(window.value(), value);
+}
+
+// Random texts of number keys end in the number the plain model reads, or in
+// the old value with a message: never in another number.
+void tst_TypedNumbers::randomTextAgreesWithModel()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, typed);
+    QFETCH(double, old);
+
+    const std::optional<EndedEdit> edit = typeAndLeave(field, typed);
+    QVERIFY(edit);
+    QCOMPARE(edit->shown, typed);
+    const std::optional<double> expected = expectedValue(field, typed);
+    QCOMPARE(edit->told, !expected.has_value());
+    if (edit->told)
+        QVERIFY2(edit->message.contains(typed.trimmed()), qPrintable(edit->message));
+    const float value = static_cast<float>(expected.value_or(old));
+    QCOMPARE(leadingNumber(edit->value), std::optional<float>(value));
+    if (edit->signalled.isNull())
+        QCOMPARE(value, static_cast<float>(old));
+    else
+        QCOMPARE(leadingNumber(edit->signalled), std::optional<float>(value));
 }
 
 ZEL_TEST_MAIN_WITH(QApplication, tst_TypedNumbers, zel::test::Locales::CAndDecimalComma)

@@ -7,13 +7,13 @@
 namespace zel {
 namespace validators {
 
-// One floating-point number within a range, letting the user pass through the
-// half-typed states of a number with an exponent ("1e", "1e-", ".5"). Numbers
-// are read locale-independently; "nan" and "inf" are never accepted. Commas and
-// points are read when the edit ends, from the whole text: a single one is the
-// decimal point ("1,5" becomes "1.5"), several are thousands groups ("1.000,5"
-// becomes "1000.5"), and any other text with separators is refused, so one
-// number is never read as another.
+// One floating-point number within a range. Numbers are read
+// locale-independently; "nan" and "inf" are never accepted. While the text is
+// typed only a key that is no part of a number is refused; the whole text is
+// read when the edit ends: a single comma or point is the decimal point ("1,5"
+// becomes "1.5"), several are thousands groups ("1.000,5" becomes "1000.5"),
+// a number beyond the range is held to it, and any other text ("1,2,3", "--5",
+// "1e3,5", "-") is refused, so one number is never read as another.
 class ZELGUIAPPLICATION_EXPORT DoubleValidator : public QDoubleValidator
 {
     Q_OBJECT
@@ -23,14 +23,14 @@ public:
 
     State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override; // leaves a refused text as typed
-    // True for a text whose commas and points cannot be read as one number
-    // ("1,2,3"): the edit must not end with it.
+    // True for a text that is not blank and cannot be read as one number
+    // ("1,2,3", "5+5", "-"): the edit must not end with it.
     bool refuses(const QString& text) const;
     // Applied only when bottom < top; any other range leaves the previous one.
     void setRange(double bottom, double top, int decimals = 0) override;
 
 private:
-    State validateTyped(const QString& text, int& pos) const;
+    bool isAcceptable(const QString& text) const;
 };
 
 } // namespace validators

@@ -86,7 +86,7 @@ protected:
     // The text shown is what a refused text gives way to; for a value set
     // while the edit is open.
     void keepShownText();
-    // True for a text whose commas and points are no number (see DoubleValidator::refuses).
+    // True for a text that is no number, or one beyond a float (see DoubleValidator::refuses).
     virtual bool refuses(const QString& text) const;
 
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,82 +6,66 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace zel::IntegerText {
 
 namespace {
 
-bool isDigit(QChar c)
+// The number typed, rounded to a whole one; nullopt when the text is no
+// number or one beyond an int.
+std::optional<double> wholeNumber(const QString& text)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const std::optional<QString> number = NumberText::number(text, NumberText::Kind::Integer);
+    if (!number)
+        return std::nullopt;
+    const double value = std::round(QLocale::c().toDouble(*number));
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return value;
 }
 
-bool isSeparator(QChar c)
+// An optional sign and digits, with no blank anywhere: what the spin box
+// itself may read. Its own validation drops blanks from the text it is given,
+// which would join the digits on either side of a blank ("8 7" into 87).
+bool isWholeDigits(const QString& text)
 {
-    return c == QLatin1Char(',') || c == QLatin1Char('.');
-}
-
-bool hasSeparator(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), isSeparator);
-}
-
-// An optional sign, then digits and, when allowed, separators, with a digit
-// among them unless separators are allowed (".5" may still grow).
-bool isNumberShape(const QString& text, bool separators)
-{
-    int i = 0;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        ++i;
-    bool digits = false;
-    for (; i < text.size(); ++i) {
-        if (isDigit(text.at(i)))
-            digits = true;
-        else if (!separators || !isSeparator(text.at(i)))
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'));
+        if (!sign && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             return false;
     }
-    return digits || separators;
+    return true;
 }
 
 } // namespace
 
-QValidator::State validate(QString& text, int& pos, int minimum, int maximum, const WholeValidation& whole)
+QValidator::State validate(QString& text, int& pos, const WholeValidation& whole)
 {
-    const QString number = text.trimmed();
-    const bool negative = number.startsWith(QLatin1Char('-'));
-    if (!hasSeparator(text)) {
-        const QValidator::State state = whole(text, pos);
-        if (state != QValidator::Invalid)
-            return state;
-        // Digits beyond the range are held to it when the edit ends, rather
-        // than refused key by key, which would keep only the first digits.
-        const bool wrongSign = (minimum >= 0 && negative) || (maximum < 0 && !negative);
-        return isNumberShape(number, false) && !wrongSign ? QValidator::Intermediate : QValidator::Invalid;
-    }
-    if (!isNumberShape(number, true) || (minimum >= 0 && negative))
+    if (!NumberText::hasNumberKeysOnly(text))
         return QValidator::Invalid;
+    if (isWholeDigits(text) && whole(text, pos) == QValidator::Acceptable)
+        return QValidator::Acceptable;
     return QValidator::Intermediate;
 }
 
 bool fixup(QString& text, int minimum, int maximum)
 {
-    const QString number = text.trimmed();
-    const std::optional<QString> plain = NumberText::plain(number, NumberText::Kind::Integer);
-    if (!plain)
-        return false;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(*plain, &ok);
-    if (!ok || !std::isfinite(value))
+    if (text.trimmed().isEmpty())
         return true;
-    const double held = std::clamp(std::round(value), static_cast<double>(minimum), static_cast<double>(maximum));
+    const std::optional<double> value = wholeNumber(text);
+    if (!value)
+        return false;
+    const double held = std::clamp(*value, static_cast<double>(minimum), static_cast<double>(maximum));
     text = QString::number(static_cast<int>(held));
     return true;
 }
 
 bool refuses(const QString& text)
 {
-    return !NumberText::plain(text.trimmed(), NumberText::Kind::Integer);
+    return !text.trimmed().isEmpty() && !wholeNumber(text);
 }
 
 } // namespace zel::IntegerText

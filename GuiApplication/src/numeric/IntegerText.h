@@ -9,21 +9,24 @@
 // and as a whole when the edit ends. A comma or a point before exactly three
 // digits groups thousands ("1.000" and "1,000" are 1000); before one, two or
 // more than three digits it starts a fraction that is rounded away ("12,5" is
-// 13). Several separators must be thousands groups, as NumberText reads them.
-// A number beyond the box's range is held to the range.
+// 13). Several separators must be thousands groups, as NumberText reads them;
+// an exponent is read too ("1e3" is 1000). A number beyond the box's range is
+// held to the range; a text that is no number, or a number beyond an int, is
+// refused.
 namespace zel::IntegerText {
 
 using WholeValidation = std::function<QValidator::State(QString& text, int& pos)>;
 
-// A text with a comma or point is never Acceptable while it is typed, so that
-// the end of the edit reads it; any other text goes to whole, the spin box's
-// own validation, except that a whole number beyond the range stays typed.
-QValidator::State validate(QString& text, int& pos, int minimum, int maximum, const WholeValidation& whole);
+// Only a key that is no part of a number is refused as it is typed; a text
+// of digits goes to whole, the spin box's own validation, and is Acceptable
+// when whole accepts it; any other text is read when the edit ends.
+QValidator::State validate(QString& text, int& pos, const WholeValidation& whole);
 // The number read, rounded and held to the range. False, with the text left as
-// typed, when the text is refused; true, with the text untouched, for a text
-// that is not a number (left to the spin box).
+// typed, when the text is refused; true, with the text untouched, for a blank
+// text (left to the spin box).
 bool fixup(QString& text, int minimum, int maximum);
-// True for a text whose separators are no number: the edit must not end with it.
+// True for a text that is not blank and no number the box can hold: the edit
+// must not end with it.
 bool refuses(const QString& text);
 
 } // namespace zel::IntegerText

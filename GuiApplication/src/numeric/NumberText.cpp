@@ -3,6 +3,10 @@
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace zel::NumberText {
@@ -104,6 +108,27 @@ std::optional<QString> readSingle(const QString& mantissa, int separator, Kind k
     return out;
 }
 
+// A short plain decimal ("-12.5") is read as it is: it always converts, to a
+// finite number, and reading it in full would give the same text. This keeps
+// long lists of such numbers quick to check.
+bool isShortDecimal(const QString& text, Kind kind)
+{
+    constexpr int kShort = 15; // far from a double's limits
+    if (text.isEmpty() || text.size() > kShort)
+        return false;
+    int i = isSign(text.at(0)) ? 1 : 0;
+    const int digitsBegin = i;
+    while (i < text.size() && isDigit(text.at(i)))
+        ++i;
+    if (i == digitsBegin)
+        return false;
+    if (i == text.size())
+        return true;
+    if (kind != Kind::Float || text.at(i) != QLatin1Char('.') || i + 1 == text.size())
+        return false;
+    return digitsOnly(text, i + 1, text.size());
+}
+
 } // namespace
 
 std::optional<QString> plain(const QString& typed, Kind kind)
@@ -135,30 +160,61 @@ bool isPlain(const QString& text)
     return !text.contains(QLatin1Char(',')) && text.count(QLatin1Char('.')) <= 1;
 }
 
-bool mayBeTyped(const QString& text)
+bool hasNumberKeysOnly(const QString& text)
 {
-    const QString number = text.trimmed();
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return isDigit(c) || isSeparator(c) || isSign(c) || isExponentLetter(c) || c == QLatin1Char(' ');
+    });
+}
+
+std::optional<QString> number(const QString& typed, Kind kind)
+{
+    if (isShortDecimal(typed, kind))
+        return typed;
+    const QString text = typed.trimmed();
     int i = 0;
-    if (i < number.size() && isSign(number.at(i)))
+    if (i < text.size() && isSign(text.at(i)))
         ++i;
+    const int mantissaBegin = i;
     bool digits = false;
-    for (; i < number.size() && (isDigit(number.at(i)) || isSeparator(number.at(i))); ++i)
-        digits = digits || isDigit(number.at(i));
-    if (i == number.size())
-        return true;
-    if (!digits || !isExponentLetter(number.at(i)))
-        return false;
-    ++i;
-    if (i < number.size() && isSign(number.at(i)))
-        ++i;
-    return digitsOnly(number, i, number.size());
+    for (; i < text.size() && (isDigit(text.at(i)) || isSeparator(text.at(i))); ++i)
+        digits = digits || isDigit(text.at(i));
+    if (!digits)
+        return std::nullopt;
+    const int mantissaEnd = i;
+    QString exponent;
+    if (i < text.size()) {
+        if (!isExponentLetter(text.at(i)))
+            return std::nullopt;
+        int from = i + 1;
+        if (from < text.size() && isSign(text.at(from)))
+            ++from;
+        if (!digitsOnly(text, from, text.size()))
+            return std::nullopt;
+        if (from < text.size())
+            exponent = text.mid(i);
+    }
+    std::optional<QString> mantissa = plain(text.mid(mantissaBegin, mantissaEnd - mantissaBegin), kind);
+    if (!mantissa)
+        return std::nullopt;
+    if (mantissa->startsWith(QLatin1Char('.')))
+        mantissa->prepend(QLatin1Char('0'));
+    if (mantissa->endsWith(QLatin1Char('.')))
+        mantissa->chop(1);
+    const QString read = text.left(mantissaBegin) + *mantissa + exponent;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(read, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return read;
 }
 
 QString refusal(const QString& typed, const QString& kept)
 {
     const QString keptText = kept.isEmpty() ? QStringLiteral("empty") : kept;
-    return QUserMsg("\"%1\" is not a number: write one decimal separator, and thousands in groups of three "
-                    "digits. The value stays %2.")
+    return QUserMsg("\"%1\" is not a number this field can hold: write digits with at most one sign, one "
+                    "decimal separator, thousands in groups of three digits and an exponent of digits. The value "
+                    "stays %2.")
         .arg(MakeStdString(typed))
         .arg(MakeStdString(keptText));
 }

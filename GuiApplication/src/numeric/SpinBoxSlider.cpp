@@ -93,7 +93,7 @@ void SpinBoxSlider::popupSlider()
 
 QValidator::State SpinBoxSlider::validate(QString& text, int& pos) const
 {
-    return zel::IntegerText::validate(text, pos, minimum(), maximum(), [this](QString& whole, int& wholePos) {
+    return zel::IntegerText::validate(text, pos, [this](QString& whole, int& wholePos) {
         return QSpinBox::validate(whole, wholePos);
     });
 }

@@ -44,14 +44,15 @@ QString FloatListEditor::getValue() const
     return items.join(kJoin);
 }
 
-// An item of several points that are no thousands groups ("1.2.3") is refused:
-// the comma separates the items, so each holds at most one decimal point.
+// An item whose number, after its count, is not blank and no number ("1.2.3",
+// "--5", "-") is refused: the comma separates the items, so each holds at most
+// one decimal point.
 bool FloatListEditor::refuses(const QString& text) const
 {
     const std::vector<QString> items = QStringUtils::qStringToQStringVector(text, kSeparator);
     return std::any_of(items.begin(), items.end(), [](const QString& item) {
-        const QString number = item.simplified();
-        return !zel::NumberText::isPlain(number) && !zel::NumberText::plain(number, zel::NumberText::Kind::Float);
+        const QString number = MultValidator::split(item).second;
+        return !number.isEmpty() && !zel::NumberText::number(number, zel::NumberText::Kind::Float);
     });
 }
 

@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -242,10 +244,17 @@ void FloatValueEditorBase::keepShownText()
     m_keptText = text();
 }
 
+// Beyond a float, a number is refused rather than held to the largest float:
+// the field could not hold the number typed, whatever its range.
 bool FloatValueEditorBase::refuses(const QString& text) const
 {
     const auto* number = qobject_cast<const zel::validators::DoubleValidator*>(validator());
-    return number && number->refuses(text);
+    if (!number)
+        return false;
+    if (number->refuses(text))
+        return true;
+    const std::optional<QString> read = zel::NumberText::number(text, zel::NumberText::Kind::Float);
+    return read && std::abs(QLocale::c().toDouble(*read)) > kFloatMax;
 }
 
 void FloatValueEditorBase::keyPressEvent(QKeyEvent* event)

@@ -41,7 +41,7 @@ void IntValueEditor::connectSignals()
 
 QValidator::State IntValueEditor::validate(QString& text, int& pos) const
 {
-    return zel::IntegerText::validate(text, pos, minimum(), maximum(), [this](QString& whole, int& wholePos) {
+    return zel::IntegerText::validate(text, pos, [this](QString& whole, int& wholePos) {
         return QSpinBox::validate(whole, wholePos);
     });
 }
