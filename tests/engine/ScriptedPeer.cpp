@@ -1,11 +1,13 @@
 #include "ScriptedPeer.h"
 
 #include <zel/Socket.h>
+#include <zel/SocketError.h>
 #include <zel/SocketServer.h>
 #include <zel/ZELProtocol.h>
 
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 
 class ZELPeerConnection
@@ -140,6 +142,76 @@ void ScriptedPeer::run()
     }
 }
 
+namespace {
+
+void sendHeader(zel::Socket& socket, const QString& code, quint32 length)
+{
+    QByteArray header = code.toLatin1();
+    for (int shift = 24; shift >= 0; shift -= 8)
+        header += char((length >> shift) & 0xff);
+    socket.sendAll(header.constData(), std::size_t(header.size()));
+}
+
+} // namespace
+
+std::string ScriptedPeer::filler(std::size_t size)
+{
+    // Printable bytes with an odd period, so a lost or repeated piece shows.
+    std::string text(size, ' ');
+    for (std::size_t i = 0; i < size; ++i)
+        text[i] = char(' ' + i % 89);
+    return text;
+}
+
+bool ScriptedPeer::pauseUnlessStopped(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return !m_changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_stop.load(); });
+}
+
+bool ScriptedPeer::hold(ZELPeerConnection& connection, int timeoutMs)
+{
+    zel::Socket& socket = connection.protocol.socket();
+    QElapsedTimer held;
+    held.start();
+    while (!m_stop && socket.isOpen()) {
+        if (held.hasExpired(timeoutMs)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_failure = QStringLiteral("the library still held the connection after %1 ms").arg(timeoutMs);
+            socket.close(); // wakes a library that waits on it for ever
+            return false;
+        }
+        if (!socket.hasData(20))
+            continue;
+        const auto message = connection.protocol.receive(); // ("", "") once the library has closed
+        if (!message.first.empty())
+            record(message.first, message.second);
+    }
+    return !m_stop;
+}
+
+bool ScriptedPeer::trickle(ZELPeerConnection& connection, const QStringList& words)
+{
+    const std::string payload = filler(words.value(2).toUInt());
+    const std::size_t pieces = std::max(1, words.value(3).toInt());
+    const int intervalMs = words.value(4).toInt();
+    const std::size_t pieceSize = (payload.size() + pieces - 1) / pieces;
+    zel::Socket& socket = connection.protocol.socket();
+    try {
+        sendHeader(socket, words.value(1), quint32(payload.size()));
+        for (std::size_t sent = 0; sent < payload.size(); sent += pieceSize) {
+            if (!pauseUnlessStopped(intervalMs))
+                return false;
+            socket.sendAll(payload.data() + sent, std::min(pieceSize, payload.size() - sent));
+        }
+    } catch (const zel::socketError& error) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_failure = QLatin1String("the library went away during a slow reply: ") + QString::fromStdString(error.text());
+        return false;
+    }
+    return true;
+}
+
 bool ScriptedPeer::runStep(ZELPeerConnection& connection, const QString& line)
 {
     zel::Socket& socket = connection.protocol.socket();
@@ -148,14 +220,18 @@ bool ScriptedPeer::runStep(ZELPeerConnection& connection, const QString& line)
         return true;
     }
     if (line.startsWith(QLatin1String("header "))) {
-        const QByteArray code = line.mid(7, 4).toLatin1();
-        const quint32 length = line.mid(12).toUInt();
-        QByteArray header = code;
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header += char((length >> shift) & 0xff);
-        socket.sendAll(header.constData(), std::size_t(header.size()));
+        sendHeader(socket, line.mid(7, 4), line.mid(12).toUInt());
         return true;
     }
+    if (line.startsWith(QLatin1String("raw "))) {
+        const QByteArray bytes = line.mid(4).toUtf8();
+        socket.sendAll(bytes.constData(), std::size_t(bytes.size()));
+        return true;
+    }
+    if (line.startsWith(QLatin1String("hold ")))
+        return hold(connection, line.mid(5).toInt());
+    if (line.startsWith(QLatin1String("trickle ")))
+        return trickle(connection, line.split(QLatin1Char(' ')));
     const std::string code = line.mid(1, 4).toStdString();
     if (line.startsWith(QLatin1Char('<'))) {
         connection.protocol.send(code, line.mid(6).toStdString());

@@ -19,7 +19,12 @@ class SocketServer;
 // Script lines: ">CODE" waits for a message with that code, "<CODE payload"
 // sends one, "gate" waits for openGate(), "close" closes the connection,
 // "header CODE LENGTH" sends a bare frame header as given (the code's four
-// bytes unchecked, the length announced but never sent), for broken frames.
+// bytes unchecked, the length announced but never sent), for broken frames;
+// "raw TEXT" sends the text's bytes alone (part of a frame); "hold MS" keeps
+// the connection open until the library closes it, and fails (and closes)
+// when it has not done so within MS; "trickle CODE LENGTH PIECES MS" sends
+// a frame of LENGTH bytes of filler() in PIECES pieces, one every MS, for
+// a reply that arrives slowly.
 // Every message received is recorded as "CODE" or "CODE payload".
 // When a message differs from the script, the peer closes the connection (the
 // library sees it go, rather than waiting for a reply that never comes). A peer
@@ -39,10 +44,15 @@ public:
     QString failure() const;
     // Empty when the whole script ran as written; else what went wrong and what was received.
     QString verdict() const;
+    // The payload of a "trickle" line.
+    static std::string filler(std::size_t size);
 
 private:
     void run();
     bool runStep(class ZELPeerConnection& connection, const QString& line);
+    bool hold(ZELPeerConnection& connection, int timeoutMs);
+    bool trickle(ZELPeerConnection& connection, const QStringList& words);
+    bool pauseUnlessStopped(int ms); // false when the peer is being stopped
     void record(const std::string& code, const std::string& payload);
 
     QStringList m_script;

@@ -110,6 +110,7 @@ private slots:
     void castByInterfaceName();
     void silentEngineTimesOut_data();
     void silentEngineTimesOut();
+    void slowLargeAnswerArrivesWhole();
     void progressRequestWaitsWhileTheHostHoldsTheLock();
     void modePredicatesAndTransitions_data();
     void modePredicatesAndTransitions();
@@ -546,6 +547,21 @@ void tst_RemoteEngineProtocol::silentEngineTimesOut_data()
     QTest::newRow("query stops after its transmission status") << QStringList{">QURY", "<TROK x"} << "block";
     QTest::newRow("command taken, nothing sent") << QStringList{">SKSL"} << "continue";
     QTest::newRow("progress request never answered") << QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG"} << "poll";
+    // An engine that hangs while it writes: the frame is never finished. The
+    // peer holds the connection until the library gives up, and fails the
+    // test (closing it) if that takes far too long.
+    const QString hold = QStringLiteral("hold 10000");
+    QTest::newRow("query stops inside a frame's header") << QStringList{">QURY", "raw TRO", hold} << "block";
+    QTest::newRow("query stops after its answer's header")
+        << QStringList{">QURY", "header TROK 100", hold} << "block";
+    QTest::newRow("query stops inside its answer")
+        << QStringList{">QURY", "header TROK 100", "raw Default,Rai", hold} << "block";
+    QTest::newRow("query stops inside its engine status")
+        << QStringList{">QURY", "<TROK x", "header ENBY 30", "raw Progress = 0.", hold} << "block";
+    QTest::newRow("command's reply stops inside a frame")
+        << QStringList{">SKSL", "header TROK 10", "raw ab", hold} << "continue";
+    QTest::newRow("progress reply stops inside a frame")
+        << QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG", "<TROK", "header ENBY 50", "raw Progress", hold} << "poll";
 }
 
 void tst_RemoteEngineProtocol::silentEngineTimesOut()
@@ -576,10 +592,34 @@ void tst_RemoteEngineProtocol::silentEngineTimesOut()
     }
     QCOMPARE(caught, QStringLiteral("The engine has not answered for 1 s; the connection to it is closed."));
     QVERIFY(clock.elapsed() >= timeout.count());
+    // The limit and a second, with room for a busy machine.
+    QVERIFY2(clock.elapsed() < timeout.count() + 4000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!link.zel.socket().isOpen()); // a late reply cannot answer the next request
     QVERIFY(!link.protocol.isConnected());
     QVERIFY(!link.protocol.isProcessing()); // and no poll goes on
-    QVERIFY(link.peer.scriptDone());
+    QTRY_VERIFY(link.peer.scriptDone()); // a held connection ends once the peer sees it closed
+}
+
+// The limit is on silence: a large answer that keeps coming, however slowly,
+// is taken whole even when it takes far longer than the limit.
+void tst_RemoteEngineProtocol::slowLargeAnswerArrivesWhole()
+{
+    const std::size_t size = 2 * 1024 * 1024;
+    Link link({">QURY", QStringLiteral("trickle TROK %1 34 300").arg(size), "<ENOK"});
+    link.protocol.setReplyTimeout(std::chrono::seconds(2));
+    QElapsedTimer clock;
+    clock.start();
+    std::string answer;
+    try {
+        answer = link.protocol.sendAndBlock("QURY", "state");
+    } catch (const zel::Error& error) {
+        QFAIL(error.what());
+    }
+    QVERIFY(clock.elapsed() > 5000); // it did come slowly
+    QCOMPARE(answer.size(), size);
+    QVERIFY(answer == ScriptedPeer::filler(size));
+    QVERIFY(link.protocol.isConnected());
+    QCOMPARE(link.peer.verdict(), QString());
 }
 
 void tst_RemoteEngineProtocol::progressRequestWaitsWhileTheHostHoldsTheLock()

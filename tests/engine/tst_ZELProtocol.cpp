@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "ScriptedPeer.h"
+
 #include <zel/Socket.h>
 #include <zel/SocketError.h>
 #include <zel/SocketServer.h>
@@ -19,6 +21,8 @@ class tst_ZELProtocol : public QObject
 private slots:
     void decodesRawBytes_data();
     void decodesRawBytes();
+    void silenceLimit_data();
+    void silenceLimit();
     void roundTripKeepsHasDataTruthful();
     void sendToVanishedPeerRaises();
     void connectionRetriesUntilPeerListens();
@@ -86,6 +90,72 @@ void tst_ZELProtocol::decodesRawBytes()
     QCOMPARE(QByteArray::fromStdString(message.first), code);
     QCOMPARE(QByteArray::fromStdString(message.second), payload);
     QCOMPARE(client.socket().isOpen(), openAfter);
+}
+
+void tst_ZELProtocol::silenceLimit_data()
+{
+    QTest::addColumn<QStringList>("script"); // the peer's
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<bool>("timesOut");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("payloadSize"); // of filler, when code is "TROK"
+
+    // The peer holds a stalled connection until the reader closes it, and
+    // fails the test (closing it) if the reader never does.
+    const QString hold = QStringLiteral("hold 10000");
+    QTest::newRow("no byte at all") << QStringList{hold} << 200 << true << QString() << 0;
+    QTest::newRow("silence inside the header") << QStringList{"raw TRO", hold} << 200 << true << QString() << 0;
+    QTest::newRow("silence after the header") << QStringList{"header TROK 10", hold} << 200 << true << QString() << 0;
+    QTest::newRow("silence inside the payload")
+        << QStringList{"header TROK 10", "raw abc", hold} << 200 << true << QString() << 0;
+    QTest::newRow("a limit of zero gives up at the first gap")
+        << QStringList{"header TROK 10", "raw abc", hold} << 0 << true << QString() << 0;
+    QTest::newRow("end of stream inside the payload")
+        << QStringList{"header TROK 10", "raw abc", "close"} << 200 << false << QString() << 0;
+    QTest::newRow("whole frame") << QStringList{"<ENOK"} << 200 << false << "ENOK" << 0;
+    QTest::newRow("slow frame, no gap as long as the limit")
+        << QStringList{"trickle TROK 300000 15 100"} << 1000 << false << "TROK" << 300000;
+    QTest::newRow("slow frame without a limit") << QStringList{"trickle TROK 1000 3 100"} << -1 << false << "TROK"
+                                                << 1000;
+}
+
+// A frame that stops coming ends the read once the gap exceeds the limit;
+// one that keeps coming is read whole, however long it takes.
+void tst_ZELProtocol::silenceLimit()
+{
+    QFETCH(QStringList, script);
+    QFETCH(int, limitMs);
+    QFETCH(bool, timesOut);
+    QFETCH(QString, code);
+    QFETCH(int, payloadSize);
+
+    ScriptedPeer peer(script);
+    zel::ZELProtocol client("127.0.0.1", peer.port(), 10);
+    // The limit is on gaps once the peer writes: how soon it starts is not timed.
+    if (!script.first().startsWith(QLatin1String("hold")))
+        QVERIFY(client.socket().hasData(5000));
+    QElapsedTimer clock;
+    clock.start();
+    zel::ZELProtocol::Message message;
+    bool timedOut = false;
+    try {
+        message = client.receive(std::chrono::milliseconds(limitMs));
+    } catch (const zel::socketTimeout&) {
+        timedOut = true;
+    }
+    QCOMPARE(timedOut, timesOut);
+    QCOMPARE(QString::fromStdString(message.first), code);
+    QCOMPARE(message.second, code == QLatin1String("TROK") ? ScriptedPeer::filler(std::size_t(payloadSize))
+                                                           : std::string());
+    if (timesOut) {
+        QVERIFY(clock.elapsed() >= limitMs);
+        QVERIFY2(clock.elapsed() < limitMs + 4000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!client.socket().isOpen()); // the frame cannot be finished
+    } else {
+        QCOMPARE(client.socket().isOpen(), !code.isEmpty());
+    }
+    client.socket().close();
+    QTRY_VERIFY(peer.scriptDone());
 }
 
 void tst_ZELProtocol::roundTripKeepsHasDataTruthful()

@@ -71,9 +71,11 @@ public:
     bool isConnected() const;
 
     // How long the engine may stay silent while it owes a reply (zero: for
-    // ever). Past it the connection is closed and zel::socketError raised. A
-    // progress request is exempt while the host holds the lock: the engine
-    // answers it only when the host sends something.
+    // ever), before the reply or in the middle of one of its frames; a reply
+    // that keeps coming, however slowly, is not cut off. Past it the
+    // connection is closed and zel::socketError raised. A progress request is
+    // exempt while the host holds the lock: the engine answers it only when
+    // the host sends something.
     static constexpr std::chrono::milliseconds c_defaultReplyTimeout{std::chrono::minutes(10)};
     void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
 

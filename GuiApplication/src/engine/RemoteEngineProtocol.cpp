@@ -123,7 +123,13 @@ const EngineProtocolInterface::Message& RemoteEngineProtocol::receive()
     }
     if (!m_protocol->socket().isOpen())
         return m_emptyMessage;
-    m_lastMessage = m_protocol->receive();
+    // The engine may stall in the middle of a frame as well as before it.
+    const auto silenceLimit = m_replyTimeout.count() > 0 ? m_replyTimeout : zel::ZELProtocol::noSilenceLimit;
+    try {
+        m_lastMessage = m_protocol->receive(silenceLimit);
+    } catch (const zel::socketTimeout&) {
+        replyTimedOut("receive");
+    }
     if (m_lastMessage.first == "TRER")
         throw zel::comm::error(s_className, "receive",
                                "Communications error reported by engine: " + m_lastMessage.second,

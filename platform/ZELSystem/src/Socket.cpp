@@ -122,12 +122,23 @@ void Socket::sendAll(const char* data, std::size_t size)
     }
 }
 
-bool Socket::readExactly(char* data, std::size_t size)
+bool Socket::readExactly(char* data, std::size_t size, int silenceMs)
 {
+    // With a limit the read does not block: what is there is taken at once, and
+    // poll() waits (at most the limit) only when nothing is.
+    const int flags = silenceMs < 0 ? 0 : MSG_DONTWAIT;
     while (size > 0 && m_fd >= 0) {
-        const ssize_t got = ::recv(m_fd, data, size, 0);
+        const ssize_t got = ::recv(m_fd, data, size, flags);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && flags != 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!hasData(silenceMs)) {
+                close();
+                throw socketTimeout("Socket", "readExactly",
+                                    "No data has come for " + std::to_string(silenceMs) + " ms.");
+            }
+            continue;
+        }
         if (got <= 0) {
             close();
             return false;

@@ -6,7 +6,9 @@
 #include <zel/ZELFrame.h>
 #include <zel/ZELProtocol_Tracer.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace zel {
 
@@ -14,6 +16,14 @@ namespace {
 
 // Frames up to this size are sent in one piece.
 const std::size_t c_copiedPayloadSize = 1 << 16;
+
+// poll() counts in an int; a longer limit (weeks) is clamped.
+int toPollMs(std::chrono::milliseconds limit)
+{
+    if (limit.count() < 0)
+        return -1;
+    return static_cast<int>(std::min<std::chrono::milliseconds::rep>(limit.count(), std::numeric_limits<int>::max()));
+}
 
 } // namespace
 
@@ -51,10 +61,11 @@ void ZELProtocol::send(const std::string& code, const std::string& payload)
     m_socket->sendAll(payload.data(), payload.size());
 }
 
-ZELProtocol::Message ZELProtocol::receive()
+ZELProtocol::Message ZELProtocol::receive(std::chrono::milliseconds silenceLimit)
 {
+    const int silenceMs = toPollMs(silenceLimit);
     char bytes[ZELFrame::headerSize];
-    if (!m_socket->readExactly(bytes, sizeof bytes))
+    if (!m_socket->readExactly(bytes, sizeof bytes, silenceMs))
         return {};
     const ZELFrame::Header header = ZELFrame::decodeHeader(bytes);
     if (!header.error.empty()) {
@@ -65,7 +76,7 @@ ZELProtocol::Message ZELProtocol::receive()
     message.second.reserve(header.payloadSize);
     fillInPages(message.second.data(), header.payloadSize); // a large model's first update runs to megabytes
     message.second.resize(header.payloadSize);
-    if (header.payloadSize > 0 && !m_socket->readExactly(&message.second[0], header.payloadSize))
+    if (header.payloadSize > 0 && !m_socket->readExactly(&message.second[0], header.payloadSize, silenceMs))
         return {};
     if (m_tracer)
         m_tracer->onReceive(message.first, message.second);

@@ -30,7 +30,10 @@ public:
 
     void sendAll(const char* data, std::size_t size);
     // Blocks until size bytes are in; false (and closed) at end of stream.
-    bool readExactly(char* data, std::size_t size);
+    // With silenceMs >= 0 it gives up once no byte has come for that long
+    // (each byte that comes restarts the count), closes and throws
+    // zel::socketTimeout: a slow but steady sender is never cut off.
+    bool readExactly(char* data, std::size_t size, int silenceMs = -1);
 
     int descriptor() const { return m_fd; }
 

@@ -12,4 +12,12 @@ public:
     using Error::Error;
 };
 
+// The peer fell silent in the middle of a read for longer than the caller
+// allowed. The read cannot be resumed, so the connection is closed.
+class socketTimeout : public socketError
+{
+public:
+    using socketError::socketError;
+};
+
 } // namespace zel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,7 +27,10 @@ public:
 
     void send(const std::string& code, const std::string& payload);
     // Reads exactly one frame (never ahead); ("", "") once the stream has ended.
-    Message receive();
+    // With a silence limit (zero or more) it gives up once no byte of the frame
+    // has come for that long, closes and throws zel::socketTimeout.
+    static constexpr std::chrono::milliseconds noSilenceLimit{-1};
+    Message receive(std::chrono::milliseconds silenceLimit = noSilenceLimit);
 
     void registerTracer(ZELProtocol_Tracer* tracer) { m_tracer = tracer; } // not owned
     Socket& socket() { return *m_socket; }
