@@ -576,6 +576,7 @@ void tst_RemoteEngineProtocol::silentEngineTimesOut()
     QElapsedTimer clock;
     clock.start();
     QString caught;
+    QString function;
     try {
         if (operation == QLatin1String("block")) {
             link.protocol.sendAndBlock("QURY", "colour map names");
@@ -589,8 +590,14 @@ void tst_RemoteEngineProtocol::silentEngineTimesOut()
         }
     } catch (const zel::socketError& error) {
         caught = QString::fromStdString(error.text());
+        function = QString::fromStdString(error.className() + "::" + error.functionName());
     }
     QCOMPARE(caught, QStringLiteral("The engine has not answered for 1 s; the connection to it is closed."));
+    // One report, where the engine fell silent before a frame or inside one;
+    // a progress request left unanswered is found by the poll's tick.
+    QVERIFY2(function == QLatin1String("RemoteEngineProtocol::waitForData")
+                 || (operation == QLatin1String("poll") && function == QLatin1String("RemoteEngineProtocol::timerTick")),
+             qPrintable(function));
     QVERIFY(clock.elapsed() >= timeout.count());
     // The limit and a second, with room for a busy machine.
     QVERIFY2(clock.elapsed() < timeout.count() + 4000, qPrintable(QString::number(clock.elapsed())));

@@ -128,7 +128,7 @@ const EngineProtocolInterface::Message& RemoteEngineProtocol::receive()
     try {
         m_lastMessage = m_protocol->receive(silenceLimit);
     } catch (const zel::socketTimeout&) {
-        replyTimedOut("receive");
+        replyTimedOut("waitForData"); // the same report as a stall before the frame
     }
     if (m_lastMessage.first == "TRER")
         throw zel::comm::error(s_className, "receive",
