@@ -116,6 +116,12 @@ ComboParamWgt* macroChoice(MacroCalculator& runner)
     return runner.findChild<ComboParamWgt*>(QStringLiteral("Macro"));
 }
 
+// Answers the warning box the user is shown, and keeps what it said.
+ModalAnswerer answerWarning()
+{
+    return ModalAnswerer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+}
+
 QPushButton* button(MacroCalculator& runner, const char* name)
 {
     return runner.findChild<QPushButton*>(QLatin1String(name));
@@ -551,9 +557,11 @@ void tst_MacroCalculator::macroFileThatIsNoFile()
     const int from = requestCount();
     const RefusalClock clock;
     {
-        CerrCapture err;
+        const ModalAnswerer warning = answerWarning();
         m_runner->loadMacro(path, true, QString());
-        QCOMPARE(QString::fromStdString(err.text()), QStringLiteral("WARNING: \"%1\" %2.\n").arg(path, words));
+        QVERIFY(warning.answered());
+        QCOMPARE(warning.windowTitle(), QStringLiteral("Macro File"));
+        QVERIFY2(saysWhy(warning.text(), path, words), qPrintable(warning.text()));
     }
     ZEL_VERIFY_AT_ONCE(clock);
     QCOMPARE(sent(from), QStringList());
@@ -576,10 +584,10 @@ void tst_MacroCalculator::relatedFileThatIsNoFile()
     macro.close();
     const RefusalClock clock;
     {
-        CerrCapture err;
+        const ModalAnswerer warning = answerWarning();
         m_runner->loadMacro(macro.fileName(), true, QString());
-        QCOMPARE(QString::fromStdString(err.text()),
-                 QStringLiteral("WARNING: \"%1\" %2.\n").arg(path, words));
+        QVERIFY(warning.answered());
+        QVERIFY2(saysWhy(warning.text(), path, words), qPrintable(warning.text()));
     }
     ZEL_VERIFY_AT_ONCE(clock);
     QCOMPARE(macroChoice(*m_runner)->getValue(), QStringLiteral("Related"));
@@ -721,10 +729,10 @@ void tst_MacroCalculator::viewReportThatIsNoFile()
     QVERIFY(view->isEnabled());
     const RefusalClock clock;
     {
-        CerrCapture err;
+        const ModalAnswerer warning = answerWarning();
         QTest::mouseClick(view, Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(err.text()),
-                 QStringLiteral("WARNING: \"%1\" %2.\n").arg(path, words));
+        QVERIFY(warning.answered());
+        QVERIFY2(saysWhy(warning.text(), path, words), qPrintable(warning.text()));
     }
     ZEL_VERIFY_AT_ONCE(clock);
     QVERIFY(!QApplication::activeModalWidget());

@@ -9,6 +9,7 @@
 #include <zel/FilePathFunctions.h>
 #include <zel/FileSelectionDialogBase.h>
 #include <zel/MacroTable.h>
+#include <zel/MessageHandler.h>
 #include <zel/ParamPanel.h>
 #include <zel/PreferencesIF.h>
 #include <zel/QStringUtils.h>
@@ -40,14 +41,14 @@ bool fileExists(const QString& path)
     return zel::ZELFile::exists(path.toStdString());
 }
 
-// False, with a warning that says why, for a path that is no file to read
-// (a folder, a pipe, a device) or that cannot be opened.
+// False, with a warning to the user that says why, for a path that is no
+// file to read (a folder, a pipe, a device) or that cannot be opened.
 bool readable(const QString& path)
 {
     const QString problem = zel::whyNotReadable(path);
     if (problem.isEmpty())
         return true;
-    std::cerr << zel::QUserMsg("WARNING: ") << problem.toStdString() << std::endl;
+    MessageHandler::instance()->displayMessage(problem, QStringLiteral("WARNING"), zel::QUserMsg("Macro File"));
     return false;
 }
 
