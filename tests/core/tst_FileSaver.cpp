@@ -24,6 +24,7 @@ class tst_FileSaver : public QObject
 
 private slots:
     void replacesTheOldFileOnceAllIsWritten();
+    void aLinkStaysALinkToTheNewText();
     void failureKeepsTheOldFile_data();
     void failureKeepsTheOldFile();
     void devicesAreWrittenInPlace_data();
@@ -52,6 +53,22 @@ void tst_FileSaver::replacesTheOldFileOnceAllIsWritten()
     QCOMPARE(written.readAll(), QByteArray("new text\n"));
     QCOMPARE(written.permissions() & ~QFileDevice::Permissions(0x0f00), permissions); // without the user's copies
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{"old", "plain"}));
+}
+
+// Saving under a link's name writes the file it points to; the link stays.
+void tst_FileSaver::aLinkStaysALinkToTheNewText()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("target.txt"));
+    const QString link = folder.filePath(QStringLiteral("link.txt"));
+    QVERIFY(zel::FileSaver::save(target, "old\n"));
+    QVERIFY(QFile::link(target, link));
+
+    QVERIFY(zel::FileSaver::save(link, "new\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("new\n"));
 }
 
 void tst_FileSaver::failureKeepsTheOldFile_data()
