@@ -15,32 +15,29 @@ namespace zel {
 
 namespace {
 
-// A device or pipe: a new file put in its place would replace the node itself.
-bool isSpecialFile(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    return info.exists() && !info.isFile() && !info.isDir();
-}
-
-// A named pipe would hold the save until something reads it; a socket takes no content.
-bool isPipeOrSocket(const QString& fileName)
+// The kind of file the path is (S_IFREG, S_IFCHR, ...); 0 where there is none.
+mode_t fileType(const QString& fileName)
 {
     struct stat status = {};
-    return ::stat(QFile::encodeName(fileName).constData(), &status) == 0
-        && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return 0;
+    return status.st_mode & S_IFMT;
 }
 
 } // namespace
 
 FileSaver::FileSaver(const QString& fileName)
 {
-    if (isPipeOrSocket(fileName)) {
+    const mode_t type = fileType(fileName);
+    // A named pipe would hold the save until something reads it; a socket takes no content.
+    if (type == S_IFIFO || type == S_IFSOCK) {
         fail(whatIsNoFile(fileName)); // later writes and the commit do nothing
         return;
     }
     // Unbuffered, so each write meets the system and a failure is seen where it happens.
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
-    if (isSpecialFile(fileName))
+    // A new file put in a device's place would replace the node itself.
+    if (type == S_IFCHR || type == S_IFBLK)
         m_file = std::make_unique<QFile>(fileName);
     else
         m_file = std::make_unique<QSaveFile>(fileName);

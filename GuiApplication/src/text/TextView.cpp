@@ -1066,9 +1066,9 @@ bool TextView::saveTextTo(const QString& fileName)
 {
     // The whole text as it is now: what a large text has not yet taken in
     // over its short updates is taken in first.
-    update();
-    while (m_provider && m_provider->hasPendingText())
+    do {
         update();
+    } while (m_provider && m_provider->hasPendingText());
     // An old file of the name stays as it was until the whole text is written.
     zel::FileSaver file(fileName);
     const int count = getLineCount();
