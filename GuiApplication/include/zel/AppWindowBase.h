@@ -128,7 +128,7 @@ public:
     static QObject* findAncestorByName(QObject* object, const QString& name);
     static QObject* findAncestorOfType(QObject* object, const QString& className); // exact class only
 
-public slots:
+public Q_SLOTS:
     void setBusy(QString p_opName);
     void resetBusy();
     void preferencesChange();
@@ -138,10 +138,10 @@ public slots:
     virtual void interruptOperation() {}
     void appFocusChanged(QWidget* old, QWidget* now);
 
-signals:
+Q_SIGNALS:
     void viewerPreferencesChanged();
 
-protected slots:
+protected Q_SLOTS:
     void sendProjectSave();
     void sendSaveData();
     void sendCellRefresh();
@@ -171,7 +171,7 @@ protected:
     void sendQxAppClose();
     bool savePending() const { return m_savePending; }
 
-private slots:
+private Q_SLOTS:
     void quitWhenEngineIsAvailable();
     void loadFileWhenEngineIsAvailable();
     void newSessionWhenEngineIsAvailable();

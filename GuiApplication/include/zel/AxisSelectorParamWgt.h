@@ -31,7 +31,7 @@ protected:
     // selects the value's frame and axis; an unknown frame selects the first entry.
     bool doSetValue(const QString& value) override;
 
-private slots:
+private Q_SLOTS:
     void disableAxisSelect(const QString& p_selection);
     void disableAxisSelect();
     void localValueChanged(const QString& alias);

@@ -23,7 +23,7 @@ public:
     void connectObserver(QObject* observer) override;
     QAbstractButton* getWidget() const override;
 
-signals:
+Q_SIGNALS:
     void modeChanged(int state);
 
 protected:

@@ -29,7 +29,7 @@ public:
 
     QString customColour() const { return m_custom; }
 
-signals:
+Q_SIGNALS:
     void colourChange(const QString& p_rgb);
 
 protected:

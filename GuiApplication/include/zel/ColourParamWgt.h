@@ -29,14 +29,14 @@ public:
     QPushButton* getExtension() const { return m_extensionButton; }
     void setMaximumHeight(int height); // the extension button one pixel less
 
-public slots:
+public Q_SLOTS:
     virtual void setEnabled(bool enabled);
 
 protected:
     bool doSetValue(const QString& value) override;
     void changeEvent(QEvent* event) override;
 
-private slots:
+private Q_SLOTS:
     void setColour(const QString& p_rgb);
     void selectFromDialog();
 

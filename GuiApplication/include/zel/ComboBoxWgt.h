@@ -28,14 +28,14 @@ public:
 
     virtual QString getEditText() const; // the committed text, not the live text of the line edit
 
-signals:
+Q_SIGNALS:
     void loseFocus(QFocusEvent* p_event);
     void gainFocus(QFocusEvent* p_event);
     void displayMultipleSelectionDialog(); // declared for subclasses; this class never emits it
     void aboutToShowPopup();
     void selectionChanged(); // the committed text changed by the user's choice or edit
 
-public slots:
+public Q_SLOTS:
     // Commits the text; the display follows on the next pass of the event loop.
     virtual void setEditText(const QString& p_text);
     virtual void displayPopup(bool p_display);
@@ -48,10 +48,10 @@ protected:
 
     ComboBoxWgtListView* listView() const { return m_listView; }
 
-protected slots:
+protected Q_SLOTS:
     virtual void editingComplete();
 
-private slots:
+private Q_SLOTS:
     void updateText();
     void setEditing();
     void unsetEditing();

@@ -15,7 +15,7 @@ public:
     explicit ComboBoxWgtListView(QWidget* parent);
     ~ComboBoxWgtListView() override;
 
-signals:
+Q_SIGNALS:
     void selectionExtended();
     void dontHidePopup(bool on); // true while a modifier click extends the selection
     void updateExtendedSelection(); // declared for subclasses; this class never emits it

@@ -47,7 +47,7 @@ public:
     virtual void setAllowBlankInitialValue(bool allow);
     virtual void setValidEditPattern(const QString& pattern); // whole text, case-sensitive
 
-signals:
+Q_SIGNALS:
     void valueListSet(QStringList values);
     void activated();
     void aboutToShowPopup();
@@ -67,12 +67,12 @@ protected:
     bool isMultiSelect() const { return m_multiSelect; }
     ValidatedComboBoxWgt* combo() const { return m_combo; }
 
-protected slots:
+protected Q_SLOTS:
     void displayPopup();
     void hidePopup();
     void setText(QString p_display);
 
-private slots:
+private Q_SLOTS:
     void setValueRequested();
     void emitHighlightItem();
 

@@ -111,7 +111,7 @@ public:
     void setOpenFileDefaultDir(const QString& dir, const QString& fileType) override;
     const QStringList& getFixedRecentDirs() override { return m_fixedRecentDirs; }
 
-signals:
+Q_SIGNALS:
     void updateTextFont();
     void updateAppFont();
 

@@ -19,7 +19,7 @@ public:
     // exceptions must not cross Qt's event loop.
     int exec() override;
 
-private slots:
+private Q_SLOTS:
     void abort();
     void debug();
     void reportError();

@@ -31,10 +31,10 @@ public:
 
     QString getHelpId() const override; // the content's help id when the content is a help link
 
-signals:
+Q_SIGNALS:
     void dialogAccepted(); // after OK accepted the dialog
 
-public slots:
+public Q_SLOTS:
     void enableOkButton(bool p_value);
 
 protected:
@@ -42,7 +42,7 @@ protected:
     void changeEvent(QEvent* event) override;
     virtual bool isReadyToApply();
 
-private slots:
+private Q_SLOTS:
     void showHelp();
     void okClicked();
 

@@ -23,7 +23,7 @@ public:
     explicit EIKSLTreeController(EngineInterface* ei); // not owned
     ~EIKSLTreeController() override;
 
-public slots:
+public Q_SLOTS:
     // Sends ">delete " with the paths in ascending order, each path below
     // another listed one left out (it goes with its ancestor). An empty list
     // is reported as a programming error and sends nothing.

@@ -39,7 +39,7 @@ public:
     // The external parameters with a value, ascending by name.
     void getParameterNames(const KSLPath& objectPath, std::vector<std::string>& out) const override;
 
-private slots:
+private Q_SLOTS:
     void doEIUpdate();
 
 private:

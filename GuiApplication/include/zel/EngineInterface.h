@@ -76,7 +76,7 @@ public:
     virtual QString getEngineWorkingDirectory();
     virtual bool isKSLParamParameterized(const QString& parameterPath, QString& hostParameterName) const;
 
-signals:
+Q_SIGNALS:
     // Emitted by applications when editors must re-read the engine's objects.
     void notify();
 

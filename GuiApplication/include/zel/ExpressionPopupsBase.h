@@ -74,7 +74,7 @@ protected:
     QMenu* getMenuForType(EPMenuType type) const; // null when the type has no menu
     void setMenuForType(EPMenuType type, QMenu* menu);
 
-private slots:
+private Q_SLOTS:
     void aboutToShowMenu();
     void actionSelected();
 

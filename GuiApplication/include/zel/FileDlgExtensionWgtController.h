@@ -32,7 +32,7 @@ public:
     // Hiding unchecks both boxes first, with the signals of a user's click.
     void hideOptions(bool hide);
 
-public slots:
+public Q_SLOTS:
     void setRemoteMode(int p_useRemoteMode) override;
     void setMappingMode(int p_useMappedMode) override;
 

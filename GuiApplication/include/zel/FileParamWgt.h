@@ -36,11 +36,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-public slots:
+public Q_SLOTS:
     void setReadOnly(bool p_val); // the field only; "Browse" still works
     void setFileType(QString p_fileType);
 
-signals:
+Q_SIGNALS:
     void overwriteFile(); // for derived rows; never emitted here
     void filenameChanged(QString);
     // After Return in the field or a name chosen with "Browse", once the name was applied.
@@ -51,7 +51,7 @@ protected:
     // The name the user chose, empty when cancelled.
     virtual QString getFileName();
 
-private slots:
+private Q_SLOTS:
     void selectFile();
     void setFilename(QString p_filename);
     void returnPress();

@@ -85,10 +85,10 @@ protected:
     // Runs at the end of every initialisation for a request; does nothing here.
     virtual void customInitializeDialog(const QString& typeName, const QString& startPath);
 
-protected slots:
+protected Q_SLOTS:
     void accept() override;
 
-private slots:
+private Q_SLOTS:
     void applyRemoteFileMode();
     void keepRemotePathAcceptable();
 

@@ -39,7 +39,7 @@ protected:
     // The selector's frame, for the state-file type's addFileType; built once per dialog.
     QFrame* createSaveStateOptions();
 
-private slots:
+private Q_SLOTS:
     void setDisabledStateSelector(bool p_setting);
 
 private:

@@ -10,7 +10,7 @@ class ZELGUIAPPLICATION_EXPORT FileSelectionModeObserver : public QObject
 {
     Q_OBJECT
 
-public slots:
+public Q_SLOTS:
     virtual void setRemoteMode(int p_useRemoteMode) = 0; // the remote-path box's check state
     virtual void setMappingMode(int p_useMappedMode) = 0; // the mapping box's check state
 };

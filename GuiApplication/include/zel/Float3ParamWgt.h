@@ -72,7 +72,7 @@ public:
     void setPickedValueInBaseUnits(float* point, const QString& reference,
                                    const std::pair<QString, QString>& units) override;
 
-public slots:
+public Q_SLOTS:
     // Sets every shown component (X, Y and, when Z is shown, Z) and announces
     // the new value once.
     void setFloatValues(float* values);
@@ -82,7 +82,7 @@ protected:
     // units; a missing piece, or one that is no number, sets 0.
     bool doSetValue(const QString& value) override;
 
-private slots:
+private Q_SLOTS:
     void focusIn();
     void emitValueChange(); // announces the value unless several components are being set
 

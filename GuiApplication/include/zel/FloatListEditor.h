@@ -14,10 +14,10 @@ public:
     using FloatValueEditorBase::setValue;
     QString getValue() const override; // every run expanded, items joined with ", "
 
-signals:
+Q_SIGNALS:
     void valueChanged(QString& p_value);
 
-public slots:
+public Q_SLOTS:
     // Shows the list with its runs compacted, all of it selected.
     void setValue(const QString& p_value) override;
 

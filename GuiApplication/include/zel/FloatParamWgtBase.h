@@ -61,7 +61,7 @@ public:
     QXParameterSelector* parameterSelector() const { return m_paramSelector; }
     bool isParameterized() const { return m_parameterized; }
 
-public slots:
+public Q_SLOTS:
     // Ends an edit: takes the stack's value and announces the strict change.
     void displayFloatValue();
 
@@ -78,13 +78,13 @@ protected:
     bool setEditValue(const QString& value);
     bool doSetValue(const QString& value) override;
 
-protected slots:
+protected Q_SLOTS:
     void setValexToExpression();
     void editFloatValue();
     void changeSelection(int p_sel);
     void setParameterization(int p_val);
 
-private slots:
+private Q_SLOTS:
     void setFocusToNext();
     void setFocusToPrev();
 

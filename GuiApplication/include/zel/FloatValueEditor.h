@@ -12,7 +12,7 @@ public:
 
     QString getValue() const override;
 
-public slots:
+public Q_SLOTS:
     void setValue(const QString& p_val) override;
     void setValue(float p_val) override;
 

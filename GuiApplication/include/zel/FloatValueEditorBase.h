@@ -53,13 +53,13 @@ public:
 
     QSize sizeHint() const override; // invalid: layouts size the editor by its policy
 
-signals:
+Q_SIGNALS:
     void editComplete();
     void valueChanged(float p_value);
     void sliderReleased();
     void backTabbedOut();
 
-public slots:
+public Q_SLOTS:
     virtual void setValue(const QString& p_value) = 0;
     // Hands the slider over to this editor; the editors call it after setting their text.
     virtual void setValue(float p_val);
@@ -94,7 +94,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private slots:
+private Q_SLOTS:
     void editFinished();
     void textChange(const QString& text);
 

@@ -15,7 +15,7 @@ public:
 
     QString getValue() const override; // the number as typed, untransformed
 
-public slots:
+public Q_SLOTS:
     void setValue(const QString& p_val) override;
     void setValue(float p_val) override;
     void sliderValueChange(int p_value) override;

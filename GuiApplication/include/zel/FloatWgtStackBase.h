@@ -59,12 +59,12 @@ public:
     SingleLineExpressionEditor* expressionEditor() const { return m_exprEditor; }
     PositionedSlider* slider() const;
 
-signals:
+Q_SIGNALS:
     void valueChange();
     void floatEditComplete();
     void backTabbedOut();
 
-public slots:
+public Q_SLOTS:
     void breakSignalSlotConnections();
 
 protected:
@@ -77,7 +77,7 @@ protected:
     void updateRange();
     bool showsUnits() const { return m_showUnits; }
 
-private slots:
+private Q_SLOTS:
     void unitsChanged(const QString& p_units);
     void disableEditComplete(bool p_isDisabled);
     void checkEditComplete(QFocusEvent* p_event);

@@ -34,11 +34,11 @@ public:
     // Only the editor (and an extension widget, if any) stays; there is no way back.
     void useMinimalGui();
 
-public slots:
+public Q_SLOTS:
     void setEditorEnabled(bool p_isEnabled);
     void setExtensionEnabled(bool p_isEnabled);
 
-signals:
+Q_SIGNALS:
     void pickToggled(bool on);
 
 protected:
@@ -52,7 +52,7 @@ protected:
     QWidget* extension() const { return m_extension; }
     QWidget* editor() const { return m_editor; }
 
-private slots:
+private Q_SLOTS:
     void extDestroyed();
 
 private:

@@ -36,7 +36,7 @@ public:
     IntValueEditor* valueEditor() const { return m_editor; }
     bool isParameterized() const { return m_parameterized; }
 
-protected slots:
+protected Q_SLOTS:
     void setParameterization(int mode);
 
 protected:

@@ -35,7 +35,7 @@ public:
     void setSliderEnabled(bool enabled);
     void setLeaveEventSignificant(bool significant); // leaving with the mouse completes the edit
 
-signals:
+Q_SIGNALS:
     void editComplete();
 
 protected:
@@ -51,7 +51,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private slots:
+private Q_SLOTS:
     void returnPress();
     void textChange(const QString& text);
 

@@ -30,7 +30,7 @@ public:
                        zel::KSLImportInterface* importer = nullptr);
     ~KSLEditor() override;
 
-public slots:
+public Q_SLOTS:
     void clear();
     void process(); // sends the text unchanged, also when empty; the text stays
     void printState(QStringPair nameAndType); // the object's parameters asked of the engine in base units
@@ -45,7 +45,7 @@ protected:
     void doUpdateKSL() override;
     void doEditObject(const QString& path) override;
 
-private slots:
+private Q_SLOTS:
     void search(QString text);
     void searchPressed();
     void import();

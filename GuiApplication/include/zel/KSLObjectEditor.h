@@ -75,20 +75,20 @@ public:
 
     QString getHelpId() const override;
 
-public slots:
+public Q_SLOTS:
     void handleUpdateKSL(); // connected to the engine interface's notify()
     void defaultState();
     void acceptAction(); // applies the editor's state
     void catchNextUpdate(); // the next notification re-reads whatever checkUpdate says
     void okState(); // applies, then emits closeDialog()
 
-signals:
+Q_SIGNALS:
     void closeDialog();
     void closeDialog(int p_val); // for subclasses; never emitted here
     void updatedKSL(); // after every fill of the panels
     void newObjectApplied(const QString& path); // once, after the first apply of a new object
 
-protected slots:
+protected Q_SLOTS:
     virtual void applyState(); // collects every panel's state and sends it
     virtual void resetState();
     virtual void stateChange(const QString& lines);

@@ -49,13 +49,13 @@ public:
     // Refills the list with that (name, type) selected, clearing filters that hide it.
     void setSelected(const QStringPair& nameAndType);
 
-signals:
+Q_SIGNALS:
     void objectSelected(QString p_path);
     void objectSelectedForKSL(QString p_path);
     void objectDeleted(QString p_path);
     void newObjectRequested(QString p_path);
 
-public slots:
+public Q_SLOTS:
     void editSelection();
     void editSelectionAsKSL();
     void deleteSelection();
@@ -69,7 +69,7 @@ protected:
     // The objects to list; the base class asks the engine.
     virtual QList<Entry> getObjectList();
 
-private slots:
+private Q_SLOTS:
     void setNameFilter(const QString& text);
     void setTypeFilter();
     void clickedItem(QTreeWidgetItem* item, int column);

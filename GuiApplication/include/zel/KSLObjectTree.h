@@ -151,7 +151,7 @@ public:
     QTreeWidgetItem* firstItem() const;
     QTreeWidgetItem* lastItem() const; // depth first, collapsed branches included
 
-signals:
+Q_SIGNALS:
     void rightButtonClicked(QTreeWidgetItem* item, const QPoint& globalPos, int column);
     void stateChanged(zel::KSLTreeItem* item);
     void deletePressed();
@@ -164,11 +164,11 @@ signals:
     // An accepted in-place rename: the object's full path and its new name.
     void itemRenamed(const QString& before, const QString& after);
 
-public slots:
+public Q_SLOTS:
     void deleteItem(QTreeWidgetItem* item); // with its children and their paths
     void setAlteredName(const QString& name); // the rename editor's text
 
-protected slots:
+protected Q_SLOTS:
     void handleOnItem(QTreeWidgetItem* item);
     void handleOffItem();
     void itemToggled(QTreeWidgetItem* item, int column);
@@ -189,7 +189,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private slots:
+private Q_SLOTS:
     void branchToggled(QTreeWidgetItem* item);
     void editorClosed();
 

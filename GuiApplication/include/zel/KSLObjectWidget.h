@@ -27,13 +27,13 @@ public:
     virtual bool isReadyToShow(); // false from close() until the next editObject()
     virtual void setExplicitlyHidden(bool hidden);
 
-public slots:
+public Q_SLOTS:
     void disableNextUpdate(); // the next updateKSL() is dropped
     void editObject(QString p_path);
     // Marks the widget closed by the user and hides the window that holds it.
     virtual void close();
 
-signals:
+Q_SIGNALS:
     // For subclasses that let the user close them; the library emits nothing here.
     void editorClosed();
 

@@ -135,7 +135,7 @@ public:
 
     void keyPressEvent(QKeyEvent* event) override;
 
-signals:
+Q_SIGNALS:
     void itemRenamed(QString path, QString newName);
     void stateChanged(QString path, bool checked); // the user's own check-box toggles
     void focusChanged(QString path); // the new current item, empty for none
@@ -150,7 +150,7 @@ signals:
     void moveDownObjectPressed();
     void rightButtonClicked(QTreeWidgetItem* item, QPoint position, int column);
 
-protected slots:
+protected Q_SLOTS:
     // Runs after every selection change; subclasses enable their actions here.
     virtual bool updateWidgetState(bool p_noneSelected);
     void find(); // opens the find bar, or finds the next match when it is open
@@ -163,7 +163,7 @@ protected:
     void getExpansion(zel::KSLTreeItem* item, std::vector<short>& flags) const;
     void setExpansion(zel::KSLTreeItem* item, std::vector<short>& flags);
 
-private slots:
+private Q_SLOTS:
     void search(zel::Pattern p_str);
     void next();
     void prev();

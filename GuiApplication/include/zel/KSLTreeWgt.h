@@ -102,13 +102,13 @@ public:
     void setStandardAvailability(ActionAvailability availability);
     void setStandardAvailabilityFilter(AvailabilityFilter filter);
 
-public slots:
+public Q_SLOTS:
     void hideToolBar(bool p_vis);
     void showToolBar(bool p_isVisible);
     void createToolBar(); // hidden until shown; once
     void createPopupMenu(); // once
 
-signals:
+Q_SIGNALS:
     // For subclasses: checks or unchecks a menu entry.
     void setPopupItemCheckedSignal(QString p_name, bool p_checked);
     // After a copy command for the new object at that tree path was sent.
@@ -120,7 +120,7 @@ protected:
     // The engine's path of a tree path; the tree path unchanged by default.
     virtual QString treePathToGlobalPath(const QString& path) const;
 
-protected slots:
+protected Q_SLOTS:
     virtual void newObject() = 0;
     virtual void editObject() = 0;
     virtual void editObjectInCommandEditor() = 0;

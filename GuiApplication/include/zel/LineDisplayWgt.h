@@ -16,7 +16,7 @@ public:
     // Whether the last focus came by Shift+Tab.
     bool enteredBackward() const { return m_enteredBackward; }
 
-signals:
+Q_SIGNALS:
     void editDisplay(); // once per left click (on release) and per Tab or Backtab into it
 
 protected:

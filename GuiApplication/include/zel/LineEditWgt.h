@@ -15,7 +15,7 @@ public:
     explicit LineEditWgt(QWidget* parent = nullptr, const char* name = nullptr);
     ~LineEditWgt() override;
 
-signals:
+Q_SIGNALS:
     void stringChange(const QString& text);
     void gainFocus();
     void loseFocus(QFocusEvent* p_event); // not when the focus goes to a pop-up

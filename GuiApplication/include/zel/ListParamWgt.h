@@ -86,11 +86,11 @@ public:
     void setUserButtonEnabled(int index, bool enabled);
     void setUserMenuItemEnabled(int index, bool enabled); // user entries only: 12 and up
 
-public slots:
+public Q_SLOTS:
     void updateButtonStatus(); // the selection-dependent actions follow the selection
     void showToolBar(bool p_isVisible);
 
-signals:
+Q_SIGNALS:
     void clicked(QTreeWidgetItem* item, int column);
     void doubleClicked(QTreeWidgetItem* item);
     void currentChanged(QTreeWidgetItem* item);
@@ -117,7 +117,7 @@ protected:
     // `selection` (","-separated) selected.
     void setValue(const QString& category, const QString& selection);
 
-private slots:
+private Q_SLOTS:
     void popupMenu(QTreeWidgetItem* p_item, const QPoint& p_pos);
     void toggleNew(bool on);
     void toggleEdit(bool on);

@@ -41,7 +41,7 @@ protected:
     ListSelectionDialog(const QStringList& texts, const QString& value, QWidget* parent, const char* name,
                         bool modal, bool multipleSelection, const Look& look);
 
-private slots:
+private Q_SLOTS:
     void itemDoubleClicked(const QModelIndex& p_index);
 
 private:

@@ -20,10 +20,11 @@ public:
     // Applies to rows made or assimilated afterwards; existing rows keep theirs.
     void setColumnAlignment(int column, Qt::AlignmentFlag alignment);
     void assimilateItem(ListWidgetItem* item); // gives the row the alignments set so far
+    using QTreeView::scrollTo; // the index form stays callable beside the row form
     void scrollTo(QTreeWidgetItem* item);
     QTreeWidgetItem* selectedItem() const; // the first selected row, or null
 
-signals:
+Q_SIGNALS:
     void rightClicked(QTreeWidgetItem* item, const QPoint& pos); // item: null over empty space; pos: viewport
     void deletePressed(); // whatever modifiers are held
 

@@ -34,10 +34,10 @@ public:
     QString getValue();
     void setValue(const QString& value); // selects the entries the parts name
 
-signals:
+Q_SIGNALS:
     void itemSelectionChanged();
 
-private slots:
+private Q_SLOTS:
     void emitSelectionChanged();
 
 private:

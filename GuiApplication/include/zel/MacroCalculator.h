@@ -38,7 +38,7 @@ public:
     // Nothing without a caption line.
     void setCaptionText(const QString& text);
 
-public slots:
+public Q_SLOTS:
     // Makes the named macro current; a name without a macro shows no form.
     void setMacro(const QString& p_macro);
 
@@ -48,11 +48,11 @@ protected:
     void loadMacro(const QString& file, bool readSession, const QString& reportDir);
     void doUpdateKSL() override;
 
-protected slots:
+protected Q_SLOTS:
     // Asks the application's file dialog for a "Play Session" file and loads it.
     virtual void openMacro();
 
-private slots:
+private Q_SLOTS:
     void evaluate();
     void viewResults();
     void hideDialog();

@@ -45,13 +45,13 @@ public:
 
     static const QStringList& defaultTypes();
 
-public slots:
+public Q_SLOTS:
     // Proposes the first free "type n" unless the user has typed a name of their own.
     void typeChanged(const QString& type);
     // Puts the name into the field (repaired as if typed); with accept, then tries to accept.
     void setName(const QString& name, bool accept);
 
-private slots:
+private Q_SLOTS:
     void textChanged(const QString& text);
     void tryAccept();
 

@@ -16,10 +16,10 @@ class ZELGUIAPPLICATION_EXPORT NamedToolButton : public QToolButton
 public:
     NamedToolButton(const std::string& name, QWidget* parent, const char* objectName);
 
-signals:
+Q_SIGNALS:
     void clicked(std::string name);
 
-private slots:
+private Q_SLOTS:
     void handleClicked();
 
 private:

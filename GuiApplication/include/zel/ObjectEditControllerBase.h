@@ -42,13 +42,13 @@ public:
     const QString& getActiveObject();
     bool isInitialized() const; // an editor exists
 
-public slots:
+public Q_SLOTS:
     void editNewObject(QString p_object);
     void editExistingObject(QString p_object);
     void deleteObject(QString p_object);
     void toggleVisibility();
 
-signals:
+Q_SIGNALS:
     void objectSelectionChanged(QString p_object);
     void visibilityChanged(bool); // for the applications; not emitted here
 

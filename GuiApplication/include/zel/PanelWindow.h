@@ -28,7 +28,7 @@ public:
 
     QString getHelpId() const override; // the held widget's
 
-signals:
+Q_SIGNALS:
     void closingPanelWindow();
 
 protected:

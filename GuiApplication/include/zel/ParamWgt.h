@@ -63,13 +63,13 @@ public:
     void setFilterEmptyValues(bool filter) { m_filterEmptyValues = filter; }
     void setValidPickedTypes(const QStringList& types) { m_validPickedTypes = types; }
 
-signals:
+Q_SIGNALS:
     void stateChanged(const QString& state); // the widget's state text after a change
     void valueChanged(const QString& value);
     // The strict change, from enabled widgets only: parameter path and cleaned value.
     void valueChanged(const QString& p_path, const QString& p_val);
 
-protected slots:
+protected Q_SLOTS:
     void valueChange(const QString&);
     void valueChange(float);
     void valueChange(int);

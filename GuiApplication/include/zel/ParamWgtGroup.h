@@ -69,13 +69,13 @@ public:
     void setFlat(bool flat);
     QGroupBox* getGroupBox() const { return m_groupBox; }
 
-public slots:
+public Q_SLOTS:
     void rollUp();
     void rollDown();
     void turnOn();
     void turnOff();
 
-signals:
+Q_SIGNALS:
     void rolledUp();
     void rolledDown();
     void turnedOn();
@@ -93,7 +93,7 @@ protected:
 
     void enableWgts(bool on);
 
-private slots:
+private Q_SLOTS:
     void rollToggled();
     void checkToggled(Qt::MouseButton button);
     void refreshTitle(const QString&);

@@ -33,10 +33,10 @@ public:
     // name of the nearest object on it that is no singleton.
     static QString suggestedName(const QString& objectPath);
 
-signals:
+Q_SIGNALS:
     void itemSelected(const QString& p_name, bool p_accept);
 
-private slots:
+private Q_SLOTS:
     void itemDoubleClicked(const QModelIndex& p_index);
     void itemSelected(const QModelIndex& p_index);
 

@@ -29,6 +29,6 @@ public:
     virtual void setPickTolerance(int pixels) = 0;
     virtual void clearPickHighlight() = 0;
 
-signals:
+Q_SIGNALS:
     void pickingFinished(); // emitted by the implementation when picking ends
 };

@@ -19,6 +19,6 @@ public:
     // objectPaths: one or more paths separated by ","; the point is not used.
     void setPickedValue(float* point, const QString& objectPaths, bool toggle) override;
 
-private slots:
+private Q_SLOTS:
     void setPickingMode();
 };

@@ -55,7 +55,7 @@ public:
     QString getCustomUnits() const; // the "Custom Units Setting" the Units page stands for; empty unless "Custom"
     QString getHelpId() const override; // of the current page
 
-signals:
+Q_SIGNALS:
     void optionsChanged();
 
 protected:
@@ -79,7 +79,7 @@ protected:
     QStackedWidget*& getOptionPanels() { return m_pages; }
     QHBoxLayout*& getOptionsLayout() { return m_optionsLayout; }
 
-private slots:
+private Q_SLOTS:
     void okPressed();
     void apply();
     void restore();

@@ -30,7 +30,7 @@ public:
 
     bool isReadyToApply() override;
 
-private slots:
+private Q_SLOTS:
     void updateFormatSelection(const QString& p_format); // a keyword or a description
     void setCurrentFormat();
     void setFileExtension(const QString& p_extension);

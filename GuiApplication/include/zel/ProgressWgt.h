@@ -32,7 +32,7 @@ public:
     void setBarWidth(int pixels);
     void setExtensionWidth(int pixels);
 
-signals:
+Q_SIGNALS:
     void interruptRequested();
 
 private:

@@ -16,12 +16,12 @@ public:
 
     bool isParameterMode() const { return m_parameterMode; }
 
-signals:
+Q_SIGNALS:
     void selectorChanged(int p_mode);
     void loseFocus(QFocusEvent* p_event);
     void tabbedOut();
 
-public slots:
+public Q_SLOTS:
     void toggleState();
     void setState(QXParameterizationUtils::SelectorMode p_mode);
     void setToValue();

@@ -39,7 +39,7 @@ protected:
     // counts as no change.
     bool doSetValue(const QString& value) override;
 
-private slots:
+private Q_SLOTS:
     void idChange(int p_itemId);
 
 private:

@@ -155,7 +155,7 @@ public:
     // The clock of the progress prediction, in whole seconds (tests replace it).
     void setSecondsClock(SecondsClock clock);
 
-signals:
+Q_SIGNALS:
     void updateObjectLists();
     void checkViewer();
     void error(QString text);
@@ -176,7 +176,7 @@ protected:
     void quit() override;
     void timerTick() override;
 
-private slots:
+private Q_SLOTS:
     void timerTickENB();
 
 private:

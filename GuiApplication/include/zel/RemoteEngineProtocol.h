@@ -79,7 +79,7 @@ public:
     static constexpr std::chrono::milliseconds c_defaultReplyTimeout{std::chrono::minutes(10)};
     void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
 
-private slots:
+private Q_SLOTS:
     void timerTick();
 
 private:

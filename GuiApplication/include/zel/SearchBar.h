@@ -32,7 +32,7 @@ public:
 
     QString getToolTip(const QPoint& position, QRect& validArea) override;
 
-signals:
+Q_SIGNALS:
     void next();
     void prev();
     void search(const zel::Pattern& pattern); // pattern mode only
@@ -45,7 +45,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private slots:
+private Q_SLOTS:
     void restartTimer();
     void doNext();
     void doPrev();

@@ -22,7 +22,7 @@ public:
     void readPreferences() override;
     void writePreferences() override;
 
-signals:
+Q_SIGNALS:
     // For the applications to emit; the library never does.
     void objectSelectedForKSL(QString p_path);
 

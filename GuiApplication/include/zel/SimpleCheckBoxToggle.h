@@ -17,7 +17,7 @@ public:
 
     bool pressed(Qt::MouseButton button) const { return m_button == button; }
 
-signals:
+Q_SIGNALS:
     void checkBoxClicked(Qt::MouseButton button); // after every toggle by the user
 
 protected:
@@ -25,7 +25,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
-private slots:
+private Q_SLOTS:
     void toggleCheckBox();
 
 private:

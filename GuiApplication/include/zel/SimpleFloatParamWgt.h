@@ -29,7 +29,7 @@ public:
 protected:
     bool doSetValue(const QString& value) override; // a text that is no number sets 0
 
-private slots:
+private Q_SLOTS:
     void editorFloatChanged();
 
 private:

@@ -22,7 +22,7 @@ public:
     void setLabel(const QString& text);
     QCheckBox* checkBox() const { return m_checkBox; }
 
-signals:
+Q_SIGNALS:
     void valueChanged(bool on);
 
 protected:

@@ -16,11 +16,11 @@ public:
     bool isCollapsed() const { return m_collapsed; }
     void setCollapsed(bool collapsed); // emits the matching signal
 
-signals:
+Q_SIGNALS:
     void collapsed();
     void expanded();
 
-private slots:
+private Q_SLOTS:
     void toggleRollButton();
 
 private:

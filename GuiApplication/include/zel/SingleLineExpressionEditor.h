@@ -22,7 +22,7 @@ public:
     using QWidget::setFocus;
     void setFocus() override; // Qt::OtherFocusReason
 
-signals:
+Q_SIGNALS:
     // True just before a pop-up menu runs, false as soon as it has closed.
     void popupActive(bool p_active);
 

@@ -22,12 +22,12 @@ public:
     // Opens over the owner's centre with the value (clamped to the range).
     void popup(QWidget* owner, int minimum, int maximum, int value);
 
-signals:
+Q_SIGNALS:
     void valueChanged(int value);
     void sliderPressed();
     void sliderReleased();
 
-public slots:
+public Q_SLOTS:
     void valueChange(int sliderValue);
 
 protected:

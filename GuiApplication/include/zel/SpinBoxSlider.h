@@ -40,14 +40,14 @@ public:
     QPushButton* getSliderButton() const;
     QLineEdit* getEditor() const;
 
-signals:
+Q_SIGNALS:
     void editComplete();
     void focusOut();
 
-public slots:
+public Q_SLOTS:
     virtual void popupSlider();
 
-protected slots:
+protected Q_SLOTS:
     void textChanged();
 
 protected:
@@ -62,7 +62,7 @@ protected:
     // The spin box reads its text only while interpreting is on.
     virtual void interpretText();
 
-private slots:
+private Q_SLOTS:
     void emitEditCompleted();
 
 private:

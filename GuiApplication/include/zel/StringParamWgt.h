@@ -29,7 +29,7 @@ protected:
     bool doSetValue(const QString& value) override;
     void sanitiseValue(); // the text made fit for one KSL parameter line
 
-private slots:
+private Q_SLOTS:
     void emitEditComplete();
     void textChanged(const QString& p_str);
 

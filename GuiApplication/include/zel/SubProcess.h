@@ -39,13 +39,13 @@ public:
     // Everything the child wrote since the last successful start.
     QString getProcessOutput() const;
 
-signals:
+Q_SIGNALS:
     // After the last newOutput of the run.
     void processDied(const QString& p_name, int p_status, int p_id);
     // At most once per poll, with all the text that arrived since the last one.
     void newOutput(const QString& p_name, const QString& p_output);
 
-private slots:
+private Q_SLOTS:
     void checkSubProcess();
 
 private:

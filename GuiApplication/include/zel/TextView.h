@@ -61,10 +61,10 @@ public:
     // reported to the user with its reason. Returns whether all was written.
     bool saveTextTo(const QString& fileName);
 
-signals:
+Q_SIGNALS:
     void handlePopupSelection(QAction* action); // null when the menu was dismissed
 
-public slots:
+public Q_SLOTS:
     void scrollBarMoved(int p_value);
     void update(); // refreshes from the provider; not a repaint
     void scrollLine(int p_offSet);
@@ -89,7 +89,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private slots:
+private Q_SLOTS:
     void autoScrollTimerDone();
     void setTextAreaFont();
     void setSearchPattern(QString p_searchText);

@@ -64,7 +64,7 @@ public:
 
     QMenu* menu() const { return m_menu; }
 
-private slots:
+private Q_SLOTS:
     void fillInMenu();
     void runAction(QAction* entry);
 

@@ -61,7 +61,7 @@ public:
     void onTreeViewSelectionChange(const ::TreeView* origin, const std::vector<KSLPath>& selection) override;
     void onTreeViewDestroyed(const ::TreeView* origin) override;
 
-private slots:
+private Q_SLOTS:
     void runAction(std::string p_name);
 
 private:

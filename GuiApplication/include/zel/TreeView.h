@@ -89,7 +89,7 @@ public:
     void onTreeModelUpdate(const zel::TreeAndLeafReadModel* source, const zel::TreeModelChange& change) override;
     void onTreeModelDestroyed(const zel::TreeAndLeafReadModel* source) override;
 
-public slots:
+public Q_SLOTS:
     // A modal window over the view with the model as KSL, in an editor that cannot send it.
     void viewTreeDataAsKSL();
     void keyPressEvent(QKeyEvent* p_e) override;
@@ -105,11 +105,11 @@ protected:
     void ensureItemAdded(const zel::KSLPath& path); // the deferred children of its ancestors
     void ensureItemsAdded(const std::vector<zel::KSLPath>& paths);
 
-protected slots:
+protected Q_SLOTS:
     void updateCheckbox(zel::KSLPath p_path);
     void handleCBToggle(QString p_path, bool p_isOn);
 
-private slots:
+private Q_SLOTS:
     void fixAndNotifySelection();
     void onMouseOverObject(QString p_object);
     void onMouseOverNothing();

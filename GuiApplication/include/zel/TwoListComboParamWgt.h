@@ -31,7 +31,7 @@ protected:
     virtual QString selectFromSecondDialog(const QString& entries, const QString& currentValue);
     virtual void secondListChanged(); // after a choice from the dialog: takes it as the value
 
-private slots:
+private Q_SLOTS:
     void chooseFromSecondList();
 
 private:

@@ -18,12 +18,12 @@ public:
 
     ValexSelector(QWidget* parent, const char* name);
 
-signals:
+Q_SIGNALS:
     void valexChanged(int p_state);
     void loseFocus(QFocusEvent* p_event);
     void tabbedOut();
 
-public slots:
+public Q_SLOTS:
     void toggleState();
     void setState(ValexSelector::valex p_state);
     void setToValue();

@@ -20,7 +20,7 @@ public:
     // True when the owning widget takes typed values that no item has.
     void setAcceptAnyText(bool on) { m_acceptAnyText = on; }
 
-protected slots:
+protected Q_SLOTS:
     void editingComplete() override;
 
 private:

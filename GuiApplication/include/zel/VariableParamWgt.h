@@ -48,10 +48,10 @@ public:
     // The object whose "Variable Description" describes the variable of this name.
     virtual QString lookupObjectName(const QString& variable) const;
 
-public slots:
+public Q_SLOTS:
     void setRelatedObject(QString p_object); // object names joined with ","
 
-protected slots:
+protected Q_SLOTS:
     void variableValueChange(QString p_variable);
     void setActivationString(QString p_value);
 
@@ -69,7 +69,7 @@ protected:
     const QStringList& additionList() const { return m_additionList; }
     QComboBox* combo() const { return m_combo; }
 
-private slots:
+private Q_SLOTS:
     void selectOtherVars();
 
 private:

@@ -37,7 +37,7 @@ public:
     // The object whose local ranges are shown; the rows keep their own paths.
     void setObjectPath(const QString& path) { m_objectPath = path; }
 
-public slots:
+public Q_SLOTS:
     void enableVariable(bool p_isEnabled);
     void enableVarType(bool p_isEnabled);
     void showVarType(bool p_show);
@@ -46,14 +46,14 @@ public slots:
     void updateRange(QString); // refreshes from the variable shown
     void setRelatedObject(QString p_obj);
 
-signals:
+Q_SIGNALS:
     void rangeTypeChanged(QString);
 
 protected:
     void setQuantityType(const QString& quantityType);
     void setUnitsList(const QStringList& unitsList);
 
-private slots:
+private Q_SLOTS:
     void setRangeType(QString p_mode);
     void setRangeFromVariable(QString p_variable);
     void varTypeChange(QString);

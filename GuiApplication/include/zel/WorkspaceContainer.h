@@ -47,7 +47,7 @@ public:
     void setCharWidth(int characters); // 0 clears the setting; 25 at first
     void useBottomTabs(bool bottom);
 
-signals:
+Q_SIGNALS:
     void closeWorkspaceRequested(QString id);
 
 protected:
@@ -55,7 +55,7 @@ protected:
     virtual void workspaceChange(const QString& id);
     void changeEvent(QEvent* event) override; // font changes
 
-private slots:
+private Q_SLOTS:
     void currentTabChange(QWidget* page);
     void closeRequestedFor(QWidget* page);
 

@@ -17,13 +17,13 @@ public:
     WorkspaceTabBar(QWidget* parent, const char* name, const std::set<int>& removableIndices);
     ~WorkspaceTabBar() override;
 
-signals:
+Q_SIGNALS:
     void deleteTabRequested(int index);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private slots:
+private Q_SLOTS:
     void deletePressedTab();
 
 private:

@@ -26,18 +26,18 @@ public:
     bool isTabRemovable(QWidget* page) const;
     void addCloseButton(); // only the first call acts
 
-public slots:
+public Q_SLOTS:
     // Removes the tab of a removable page; any other page stays.
     virtual void removePage(QWidget* w);
 
-signals:
+Q_SIGNALS:
     void deleteTabRequested(QWidget* page);
 
 protected:
     void tabInserted(int index) override;
     void tabRemoved(int index) override;
 
-private slots:
+private Q_SLOTS:
     void closeButtonClicked();
     void requestTabDeletion(int index);
     void currentChangedSlot(int index);

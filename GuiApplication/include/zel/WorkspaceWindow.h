@@ -19,7 +19,7 @@ public:
     virtual void explicitShow();
     virtual void explicitHide();
 
-signals:
+Q_SIGNALS:
     void visibilityChanged(bool p_isVisible);
 
 protected:

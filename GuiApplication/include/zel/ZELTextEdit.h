@@ -17,7 +17,7 @@ class ZELGUIAPPLICATION_EXPORT ZELTextEdit : public QTextEdit
 public:
     ZELTextEdit(QWidget* parent, const char* name, bool canImport);
 
-signals:
+Q_SIGNALS:
     void searchPressed(); // Ctrl+F (whatever other modifiers) or the "Find" entry
     void nextPressed();   // F3
     void prevPressed();   // Shift+F3
