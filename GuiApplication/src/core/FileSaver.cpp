@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <vector>
@@ -22,6 +23,7 @@ namespace {
 
 const int c_maxLinkHops = 40; // as the system follows them in a path
 const std::size_t c_copyBlock = std::size_t(1) << 20;
+const int c_endingSize = 7; // of a new file's name beside the old one: ".XXXXXX"
 
 QString systemReason(int error)
 {
@@ -119,7 +121,7 @@ QByteArray randomEnding()
 {
     static const char c_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray ending(1, '.');
-    for (int i = 0; i < 6; ++i)
+    for (int i = 1; i < c_endingSize; ++i)
         ending += c_letters[QRandomGenerator::global()->bounded(int(sizeof c_letters) - 1)];
     return ending;
 }
@@ -131,7 +133,7 @@ QByteArray randomEnding()
 int createBeside(const QByteArray& name, mode_t mode, QByteArray* named)
 {
     const int slash = name.lastIndexOf('/');
-    if (name.size() - slash - 1 + randomEnding().size() > NAME_MAX) {
+    if (name.size() - slash - 1 + c_endingSize > NAME_MAX) {
         errno = ENAMETOOLONG;
         return -1;
     }
@@ -176,7 +178,7 @@ int nameBeside(int fd, const QByteArray& name, QByteArray* named)
 class FileSaver::Target
 {
 public:
-    enum Kind { Replace, InPlace, NewFile, Device };
+    enum class Kind { Replace, InPlace, NewFile, Device };
 
     ~Target() { abandon(); }
 
@@ -192,9 +194,10 @@ private:
     QString openExisting(const struct stat& old);
     QString openInPlace(const struct stat& old);
     int keepOldContent();
+    int putBackOldContent();
     void dropNewFile();
 
-    Kind m_kind = Device;
+    Kind m_kind = Kind::Device;
     int m_fd = -1;
     int m_keptFd = -1;     // in place: the old content
     QByteArray m_name;     // the file the content is for
@@ -217,11 +220,11 @@ QString FileSaver::Target::open(const QString& fileName)
         return systemReason(errno);
     // Written beside the name where the folder allows, so that a failure
     // leaves nothing under the name while it is written.
-    m_kind = Replace;
+    m_kind = Kind::Replace;
     m_fd = createBeside(m_name, 0666, &m_newName);
     if (m_fd >= 0)
         return QString();
-    m_kind = NewFile;
+    m_kind = Kind::NewFile;
     m_fd = openRetrying(m_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (m_fd < 0)
         return systemReason(errno);
@@ -240,7 +243,7 @@ QString FileSaver::Target::openExisting(const struct stat& old)
         return systemReason(EISDIR);
     // A new file put in a device's place would replace the node itself.
     if (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode)) {
-        m_kind = Device;
+        m_kind = Kind::Device;
         m_fd = openRetrying(m_name, O_WRONLY);
         return m_fd >= 0 ? QString() : systemReason(errno);
     }
@@ -251,7 +254,7 @@ QString FileSaver::Target::openExisting(const struct stat& old)
     ::close(probe);
     if (old.st_nlink > 1)
         return openInPlace(old); // a new file would leave the other names with the old content
-    m_kind = Replace;
+    m_kind = Kind::Replace;
     m_fd = createBeside(m_name, 0600, &m_newName);
     if (m_fd < 0)
         return openInPlace(old);
@@ -285,7 +288,7 @@ void FileSaver::Target::dropNewFile()
 
 QString FileSaver::Target::openInPlace(const struct stat& old)
 {
-    m_kind = InPlace;
+    m_kind = Kind::InPlace;
     m_oldSize = old.st_size;
     m_fd = openRetrying(m_name, O_WRONLY);
     if (m_fd < 0)
@@ -318,18 +321,18 @@ int FileSaver::Target::commit()
 {
     m_done = true;
     int error = 0;
-    if (m_kind == InPlace && m_written < m_oldSize) {
+    if (m_kind == Kind::InPlace && m_written < m_oldSize) {
         m_truncated = true;
         if (::ftruncate(m_fd, m_written) != 0)
             error = errno;
     }
-    if (!error && m_kind != Device)
+    if (!error && m_kind != Kind::Device)
         error = syncData(m_fd);
-    if (!error && m_kind == Replace && m_newName.isEmpty())
+    if (!error && m_kind == Kind::Replace && m_newName.isEmpty())
         error = nameBeside(m_fd, m_name, &m_newName);
     if (!error)
         error = closeChecked(m_fd);
-    if (!error && m_kind == Replace && ::rename(m_newName.constData(), m_name.constData()) != 0)
+    if (!error && m_kind == Kind::Replace && ::rename(m_newName.constData(), m_name.constData()) != 0)
         error = errno;
     if (error) {
         m_done = false;
@@ -347,14 +350,8 @@ void FileSaver::Target::abandon()
     if (m_done)
         return;
     m_done = true;
-    // The bytes written over the old content get it back; those past its end go.
-    if (m_kind == InPlace && (m_written > 0 || m_truncated) && m_keptFd >= 0) {
-        if (m_fd < 0)
-            m_fd = openRetrying(m_name, O_WRONLY);
-        const qint64 changed = m_truncated ? m_oldSize : std::min(m_written, m_oldSize);
-        if (m_fd >= 0 && copyStart(m_keptFd, m_fd, changed) == 0 && m_written > m_oldSize)
-            ::ftruncate(m_fd, m_oldSize);
-    }
+    if (m_kind == Kind::InPlace && (m_written > 0 || m_truncated) && m_keptFd >= 0)
+        putBackOldContent();
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -363,6 +360,18 @@ void FileSaver::Target::abandon()
     m_keptFd = -1;
     if (!m_newName.isEmpty())
         ::unlink(m_newName.constData());
+}
+
+// The bytes written over the old content get it back; those past its end go.
+int FileSaver::Target::putBackOldContent()
+{
+    if (m_fd < 0)
+        m_fd = openRetrying(m_name, O_WRONLY);
+    if (m_fd < 0)
+        return errno;
+    if (const int error = copyStart(m_keptFd, m_fd, m_truncated ? m_oldSize : std::min(m_written, m_oldSize)))
+        return error;
+    return m_written > m_oldSize && ::ftruncate(m_fd, m_oldSize) != 0 ? errno : 0;
 }
 
 FileSaver::FileSaver(const QString& fileName)

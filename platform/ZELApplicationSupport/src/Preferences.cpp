@@ -167,7 +167,7 @@ QString writeSettings(const QString& path, const SettingsMap& values)
         if (!reserved->open())
             return reserved->errorString();
     }
-    if (old.exists())
+    if (replace && old.exists())
         reserved->setPermissions(old.permissions());
     reserved->close();
     const QString draft = reserved->fileName();
