@@ -4,7 +4,8 @@
 // without a newline; and a log that grows while the viewer shows its end.
 // Each run is one timed pass reported as counters. ZEL_BENCH_LOG_MIB sets the
 // log's size (1024 unless set), ZEL_BENCH_GROW_S the growing run's length in
-// seconds (30 unless set).
+// seconds (30 unless set). Save As of the whole log, to a new file and over
+// old ones.
 #include "WidgetBenchMain.h"
 
 #include <zel/FileTextProvider.h>
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -222,6 +224,46 @@ void BM_ViewGrowingLog(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ViewGrowingLog)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Save As of the whole log: to a new file, over an old file of its size, and
+// over one with a second name, which is written in place (its old content
+// kept aside first).
+void BM_SaveLargeLog(benchmark::State& state)
+{
+    const std::string& path = solverLog();
+    TextView view;
+    view.resize(800, 600);
+    view.show();
+    auto* provider = new FileTextProvider(path);
+    view.setTextProvider(provider);
+    runUntil([&] { return !provider->hasPendingText(); }, 60000);
+    const QString target = directory().filePath(QStringLiteral("saved.log"));
+    const QString secondName = directory().filePath(QStringLiteral("saved-too.log"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        QFile::remove(secondName);
+        if (state.range(0) > 0)
+            QFile::copy(QString::fromStdString(path), target);
+        if (state.range(0) > 1)
+            ::link(QFile::encodeName(target).constData(), QFile::encodeName(secondName).constData());
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        if (!view.saveTextTo(target))
+            state.SkipWithError("the save failed");
+        state.counters["save ms"] = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["MiB"] = double(QFileInfo(target).size()) / double(1 << 20);
+    }
+    QFile::remove(target);
+    QFile::remove(secondName);
+}
+BENCHMARK(BM_SaveLargeLog)
+    ->ArgName("names of the old file")
+    ->DenseRange(0, 2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // and a device is written in place, never replaced by a file.
 #include "ChildRun.h"
 #include "FailingWrite.h"
+#include "OtherUser.h"
 #include "SpecialPaths.h"
 
 #include <zel/FileSaver.h>
@@ -31,6 +32,12 @@ private slots:
     void devicesAreWrittenInPlace();
     void pipesAndSocketsAreRefusedAtOnce_data();
     void pipesAndSocketsAreRefusedAtOnce();
+    void keepsTheOldFilesOwnerGroupAndNames_data();
+    void keepsTheOldFilesOwnerGroupAndNames();
+    void linkChainsAreFollowedToTheirEnd_data();
+    void linkChainsAreFollowedToTheirEnd();
+    void anUnfinishedSaveLeavesTheOldFile_data();
+    void anUnfinishedSaveLeavesTheOldFile();
 };
 
 void tst_FileSaver::replacesTheOldFileOnceAllIsWritten()
@@ -132,8 +139,8 @@ void tst_FileSaver::pipesAndSocketsAreRefusedAtOnce_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("words");
-    QTest::newRow("named pipe") << "fifo" << "is a named pipe (FIFO), not a file";
-    QTest::newRow("socket") << "socket" << "is a socket, not a file";
+    QTest::newRow("named pipe") << "fifo" << "Is a named pipe (FIFO), not a file";
+    QTest::newRow("socket") << "socket" << "Is a socket, not a file";
 }
 
 // A pipe without a reader would hold an open for writing for good.
@@ -144,9 +151,213 @@ void tst_FileSaver::pipesAndSocketsAreRefusedAtOnce()
     QString reason;
     QVERIFY(!zel::FileSaver::save(path, QByteArray(100, 'x'), &reason));
     ZEL_VERIFY_AT_ONCE(clock);
-    QVERIFY2(saysWhy(reason, path, words), qPrintable(reason));
+    QCOMPARE(reason, words); // a reason, as the system's are: the callers name the file
     QVERIFY(!QFileInfo(path).isFile()); // the node itself is left where it was
     QCOMPARE(QDir(paths.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(), 5);
+}
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QByteArray newBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 4000; ++i)
+        bytes += "new line " + QByteArray::number(i) + '\n';
+    return bytes; // about 50 kB, past the size limit of the failing rows
+}
+
+} // namespace
+
+void tst_FileSaver::keepsTheOldFilesOwnerGroupAndNames_data()
+{
+    using namespace OtherUser;
+    QTest::addColumn<uint>("folderOwner");
+    QTest::addColumn<uint>("folderGroup");
+    QTest::addColumn<uint>("folderMode");
+    QTest::addColumn<uint>("fileOwner");
+    QTest::addColumn<uint>("fileGroup");
+    QTest::addColumn<uint>("fileMode");
+    QTest::addColumn<int>("nameLength"); // of the saved file's name; 0 for "saved.txt"
+    QTest::addColumn<bool>("secondName"); // a hard link "other.txt" to the file
+    QTest::addColumn<qint64>("sizeLimit"); // set for the save; the new content is larger
+    QTest::addColumn<QString>("reason"); // of the failure; empty when the save succeeds
+    QTest::newRow("own file in own folder")
+        << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0640u << 0 << false << qint64(0) << QString();
+    QTest::newRow("another owner, shared group")
+        << uint(c_otherUser) << uint(c_sharedGroup) << 0775u << uint(c_otherUser) << uint(c_sharedGroup) << 0664u << 0 << false << qint64(0) << QString();
+    QTest::newRow("own file in a set-group-ID folder")
+        << uint(c_otherUser) << uint(c_sharedGroup) << 02775u << uint(c_user) << uint(c_group) << 0644u << 0 << false << qint64(0) << QString();
+    QTest::newRow("two hard links")
+        << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0600u << 0 << true << qint64(0) << QString();
+    QTest::newRow("folder the user cannot write")
+        << 0u << 0u << 0755u << uint(c_user) << uint(c_group) << 0644u << 0 << false << qint64(0) << QString();
+    QTest::newRow("name of 249 bytes")
+        << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0644u << 249 << false << qint64(0) << QString();
+    QTest::newRow("name of 255 bytes")
+        << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0644u << 255 << false << qint64(0) << QString();
+    QTest::newRow("file the user cannot write")
+        << uint(c_user) << uint(c_group) << 0755u << uint(c_otherUser) << uint(c_group) << 0644u << 0 << false << qint64(0) << "Permission denied";
+    QTest::newRow("size limit: another owner")
+        << uint(c_otherUser) << uint(c_sharedGroup) << 0775u << uint(c_otherUser) << uint(c_sharedGroup) << 0664u << 0 << false << qint64(20000) << "File too large";
+    QTest::newRow("size limit: two hard links")
+        << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0600u << 0 << true << qint64(20000) << "File too large";
+    QTest::newRow("size limit: folder the user cannot write")
+        << 0u << 0u << 0755u << uint(c_user) << uint(c_group) << 0644u << 0 << false << qint64(20000) << "File too large";
+    QTest::newRow("size limit: name of 255 bytes")
+        << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0644u << 255 << false << qint64(20000) << "File too large";
+}
+
+// Saved by an ordinary user in a child process: the file keeps its owner,
+// group, mode and other names, and holds the new content, or after a failure
+// the old one, with nothing left beside it.
+void tst_FileSaver::keepsTheOldFilesOwnerGroupAndNames()
+{
+    QFETCH(uint, folderOwner);
+    QFETCH(uint, folderGroup);
+    QFETCH(uint, folderMode);
+    QFETCH(uint, fileOwner);
+    QFETCH(uint, fileGroup);
+    QFETCH(uint, fileMode);
+    QFETCH(int, nameLength);
+    QFETCH(bool, secondName);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, reason);
+    if (ChildRun::isChild()) {
+        QVERIFY(OtherUser::become());
+        if (sizeLimit > 0)
+            QVERIFY(FailingWrite::limitFileSize(sizeLimit));
+        QString failure;
+        QCOMPARE(zel::FileSaver::save(qEnvironmentVariable("ZEL_SAVED_FILE"), newBytes(), &failure), reason.isEmpty());
+        QCOMPARE(failure, reason);
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0); // the user may pass
+    const QString folder = base.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString name = nameLength > 0 ? QString(nameLength - 4, QLatin1Char('n')) + QStringLiteral(".txt")
+                                        : QStringLiteral("saved.txt");
+    const QString file = QDir(folder).filePath(name);
+    const QString other = QDir(folder).filePath(QStringLiteral("other.txt"));
+    const QByteArray oldBytes = FailingWrite::oldBytes();
+    QVERIFY(oldBytes.size() < sizeLimit || sizeLimit == 0);
+    QVERIFY(FailingWrite::writeFile(file, oldBytes));
+    if (secondName)
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+    QVERIFY(OtherUser::setOwner(file, fileOwner, fileGroup, fileMode));
+    QVERIFY(OtherUser::setOwner(folder, folderOwner, folderGroup, folderMode));
+    const OtherUser::Status before = OtherUser::statusOf(file);
+    const QStringList entries = entriesOf(folder);
+
+    const ChildRun child = ChildRun::runCurrentTest({QStringLiteral("ZEL_SAVED_FILE=") + file});
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+
+    const OtherUser::Status after = OtherUser::statusOf(file);
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.group, before.group);
+    QCOMPARE(QString::number(after.mode, 8), QString::number(before.mode, 8));
+    QCOMPARE(after.links, before.links);
+    QCOMPARE(entriesOf(folder), entries);
+    const QByteArray expected = reason.isEmpty() ? newBytes() : oldBytes;
+    QVERIFY(contentOf(file) == expected);
+    if (secondName)
+        QVERIFY(contentOf(other) == expected);
+}
+
+void tst_FileSaver::linkChainsAreFollowedToTheirEnd_data()
+{
+    // Links "first" -> "second" -> ..., each entry the target of the one before.
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<bool>("fileAtTheEnd"); // an old file, or none yet
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("chain of two links") << QStringList{"second", "file.txt"} << true << QString();
+    QTest::newRow("chain of three links") << QStringList{"second", "third", "file.txt"} << true << QString();
+    QTest::newRow("dangling chain") << QStringList{"second", "file.txt"} << false << QString();
+    QTest::newRow("link to itself") << QStringList{"first"} << false << "Too many levels of symbolic links";
+    QTest::newRow("loop of two links") << QStringList{"second", "first"} << false << "Too many levels of symbolic links";
+}
+
+// A save under a link's name writes the file at the chain's end and keeps
+// every link; a loop is refused with the system's reason and left as it was.
+void tst_FileSaver::linkChainsAreFollowedToTheirEnd()
+{
+    QFETCH(QStringList, chain);
+    QFETCH(bool, fileAtTheEnd);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    QString link = QStringLiteral("first");
+    for (const QString& target : chain) {
+        QVERIFY(QFile::link(target, dir.filePath(link)));
+        link = target;
+    }
+    const QString end = dir.filePath(chain.last());
+    if (fileAtTheEnd)
+        QVERIFY(FailingWrite::writeFile(end, "old\n"));
+    const QStringList entries = entriesOf(folder.path());
+
+    QString failure;
+    QCOMPARE(zel::FileSaver::save(dir.filePath(QStringLiteral("first")), "new\n", &failure), reason.isEmpty());
+    QCOMPARE(failure, reason);
+    QStringList expectedEntries = entries;
+    if (!fileAtTheEnd && reason.isEmpty()) {
+        expectedEntries << chain.last();
+        expectedEntries.sort();
+    }
+    QCOMPARE(entriesOf(folder.path()), expectedEntries);
+    QStringList links = QStringList{"first"} + chain;
+    links.removeLast();
+    for (const QString& name : qAsConst(links))
+        QVERIFY2(QFileInfo(dir.filePath(name)).isSymLink(), qPrintable(name));
+    if (reason.isEmpty())
+        QCOMPARE(contentOf(end), QByteArray("new\n"));
+}
+
+void tst_FileSaver::anUnfinishedSaveLeavesTheOldFile_data()
+{
+    QTest::addColumn<bool>("secondName"); // a hard link: the old file is written in place
+    QTest::addColumn<bool>("oldFile");
+    QTest::newRow("replaced") << false << true;
+    QTest::newRow("written in place") << true << true;
+    QTest::newRow("new file") << false << false;
+}
+
+// A save given up before its commit (the text to save could not all be read)
+// leaves the old file as it was, or no file.
+void tst_FileSaver::anUnfinishedSaveLeavesTheOldFile()
+{
+    QFETCH(bool, secondName);
+    QFETCH(bool, oldFile);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("saved.txt"));
+    if (oldFile)
+        QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    if (secondName)
+        QVERIFY(::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("hard.txt"))).constData())
+                == 0);
+    const QStringList entries = entriesOf(folder.path());
+    {
+        zel::FileSaver saver(file);
+        QVERIFY(saver.write(newBytes()));
+        QVERIFY(saver.write(newBytes().left(10)));
+    }
+    QCOMPARE(entriesOf(folder.path()), entries);
+    if (oldFile)
+        QVERIFY(contentOf(file) == FailingWrite::oldBytes());
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_FileSaver)

@@ -12,7 +12,11 @@
 #include "CerrCapture.h"
 #include "ChildRun.h"
 #include "FailingWrite.h"
+#include "OtherUser.h"
 #include "ScopedLocale.h"
+
+#include <sys/mount.h>
+#include <sched.h>
 
 class tst_PreferencesIF : public QObject
 {
@@ -31,6 +35,9 @@ private slots:
     void savedValuesComeBackAfterRestart();
     void saveThatCannotReachTheFileIsTold_data();
     void saveThatCannotReachTheFileIsTold();
+    void saveKeepsWhatTheFileWasToItsUsers_data();
+    void saveKeepsWhatTheFileWasToItsUsers();
+    void fullDiskIsToldWithTheSystemsReason();
 
 private:
     QTemporaryDir m_configHome;
@@ -227,6 +234,160 @@ void tst_PreferencesIF::saveThatCannotReachTheFileIsTold()
         QCOMPARE(bytesOf(file), oldBytes);
         QCOMPARE(entriesOf(QFileInfo(file).path()), oldEntries);
     }
+}
+
+void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers_data()
+{
+    using namespace OtherUser;
+    // The settings file "Tarvo/Meshing.ini" in its folder "Tarvo", or a link to
+    // "real.ini" there, through the links named.
+    QTest::addColumn<uint>("folderOwner");
+    QTest::addColumn<uint>("folderMode");
+    QTest::addColumn<uint>("fileOwner");
+    QTest::addColumn<uint>("fileGroup");
+    QTest::addColumn<uint>("fileMode");
+    QTest::addColumn<bool>("secondName"); // a hard link "other.ini"
+    QTest::addColumn<QStringList>("links"); // "Meshing.ini" -> links[0] -> ... -> "real.ini"
+    QTest::addColumn<QString>("reason");
+    const QStringList none;
+    QTest::newRow("another owner, shared group")
+        << uint(c_otherUser) << 0775u << uint(c_otherUser) << uint(c_sharedGroup) << 0664u << false << none << QString();
+    QTest::newRow("two hard links") << uint(c_user) << 0755u << uint(c_user) << uint(c_group) << 0600u << true << none
+                                    << QString();
+    QTest::newRow("folder the user cannot write")
+        << 0u << 0755u << uint(c_user) << uint(c_group) << 0644u << false << none << QString();
+    QTest::newRow("link to a link to the file")
+        << uint(c_user) << 0755u << uint(c_user) << uint(c_group) << 0640u << false << QStringList{"middle.ini"} << QString();
+    QTest::newRow("chain of three links") << uint(c_user) << 0755u << uint(c_user) << uint(c_group) << 0640u << false
+                                          << QStringList{"middle.ini", "last.ini"} << QString();
+    QTest::newRow("link loop") << uint(c_user) << 0755u << uint(c_user) << uint(c_group) << 0640u << false
+                               << QStringList{"Meshing.ini"} << "Too many levels of symbolic links";
+}
+
+// Saved by an ordinary user: the file at the end of the link chain holds the
+// new values and keeps its owner, group, mode and other names; the links stay.
+void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers()
+{
+    QFETCH(uint, folderOwner);
+    QFETCH(uint, folderMode);
+    QFETCH(uint, fileOwner);
+    QFETCH(uint, fileGroup);
+    QFETCH(uint, fileMode);
+    QFETCH(bool, secondName);
+    QFETCH(QStringList, links);
+    QFETCH(QString, reason);
+    if (ChildRun::isChild()) {
+        qputenv("XDG_CONFIG_HOME", qgetenv("ZEL_SETTINGS_HOME"));
+        QVERIFY(OtherUser::become());
+        MessageHandler::instance()->setMessageBoxVisibility(false); // the message on standard error
+        PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+        QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), reason.isEmpty() ? "old" : QString());
+        preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/new"));
+        CerrCapture told;
+        preferences->saveData();
+        const QString file = QString::fromStdString(zel::Preferences::instance()->filePath());
+        QCOMPARE(QString::fromStdString(told.text()),
+                 reason.isEmpty() ? QString()
+                                  : QStringLiteral("WARNING: The settings could not be saved to file\n%1\n%2\n"
+                                                   "They apply until the application ends.\n")
+                                        .arg(file, reason));
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir home;
+    QVERIFY(::chmod(QFile::encodeName(home.path()).constData(), 0755) == 0); // the user may pass
+    const QDir folder(home.filePath(QStringLiteral("Tarvo")));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString name = folder.filePath(QStringLiteral("Meshing.ini"));
+    const bool loop = !links.isEmpty() && links.last() == QLatin1String("Meshing.ini");
+    const QString file = links.isEmpty() ? name : folder.filePath(QStringLiteral("real.ini"));
+    QString link = name;
+    for (const QString& target : links + QStringList{"real.ini"}) {
+        if (link == file || QFileInfo(link).isSymLink()) // the chain's end, or back at its start
+            break;
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(::lchown(QFile::encodeName(link).constData(), fileOwner, fileGroup) == 0);
+        link = folder.filePath(target);
+    }
+    const QByteArray oldBytes = "[Preferences]\nKept=old\nTemporary%20Directory=/scratch/old\n";
+    if (!loop) {
+        QVERIFY(FailingWrite::writeFile(file, oldBytes));
+        QVERIFY(OtherUser::setOwner(file, fileOwner, fileGroup, fileMode));
+    }
+    const QString other = folder.filePath(QStringLiteral("other.ini"));
+    if (secondName)
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+    QVERIFY(OtherUser::setOwner(folder.path(), folderOwner, OtherUser::c_sharedGroup, folderMode));
+    const OtherUser::Status before = OtherUser::statusOf(file);
+    const QStringList entries = entriesOf(folder.path());
+
+    const ChildRun child = ChildRun::runCurrentTest({QStringLiteral("ZEL_SETTINGS_HOME=") + home.path()});
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+
+    QCOMPARE(entriesOf(folder.path()), entries);
+    QStringList names{"Meshing.ini"};
+    names += links;
+    if (!loop)
+        names.removeLast(); // the last link names the file
+    if (links.isEmpty())
+        names.clear();
+    for (const QString& linkName : qAsConst(names))
+        QVERIFY2(QFileInfo(folder.filePath(linkName)).isSymLink(), qPrintable(linkName));
+    if (loop)
+        return;
+    const OtherUser::Status after = OtherUser::statusOf(file);
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.group, before.group);
+    QCOMPARE(QString::number(after.mode, 8), QString::number(before.mode, 8));
+    QCOMPARE(after.links, before.links);
+    const QByteArray saved = bytesOf(file);
+    QVERIFY2(saved.contains("Temporary%20Directory=/scratch/new") && saved.contains("Kept=old"), saved.constData());
+    if (secondName)
+        QCOMPARE(bytesOf(other), saved);
+}
+
+// On a file system with no room left (a small one of its own, in a mount
+// namespace of the child's own), the user is told the system's reason.
+void tst_PreferencesIF::fullDiskIsToldWithTheSystemsReason()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir disk;
+    const QByteArray mountPoint = QFile::encodeName(disk.path());
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("no file system of its own can be mounted here");
+    const auto unmount = qScopeGuard([&mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", before);
+        MessageHandler::instance()->setMessageBoxVisibility(true);
+    });
+    qputenv("XDG_CONFIG_HOME", mountPoint);
+    MessageHandler::instance()->setMessageBoxVisibility(false);
+    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+    preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/old"));
+    {
+        CerrCapture toldAlready;
+        preferences->saveData();
+    }
+    const QString file = QString::fromStdString(zel::Preferences::instance()->filePath());
+    const QByteArray oldBytes = bytesOf(file);
+    QVERIFY(!oldBytes.isEmpty());
+    QFile filler(disk.filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'f')) > 0) {
+    }
+    filler.close();
+
+    preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/") + QString(8000, 'n'));
+    CerrCapture told;
+    preferences->saveData();
+    QCOMPARE(QString::fromStdString(told.text()),
+             QStringLiteral("WARNING: The settings could not be saved to file\n%1\nNo space left on device\n"
+                            "They apply until the application ends.\n")
+                 .arg(file));
+    QCOMPARE(bytesOf(file), oldBytes);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_PreferencesIF)

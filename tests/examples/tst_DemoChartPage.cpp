@@ -27,12 +27,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -128,6 +130,8 @@ private slots:
     void lineColoursRowRefusesWhatTheChartCannotRead();
     void dataFileThatIsNoFile_data();
     void dataFileThatIsNoFile();
+    void exportToAPipeOrSocketIsToldInOneSentence_data();
+    void exportToAPipeOrSocketIsToldInOneSentence();
 };
 
 void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
@@ -447,6 +451,55 @@ void tst_DemoChartPage::dataFileThatIsNoFile()
     QTRY_VERIFY(page.plot()->qwtPlot()->title().text() != QStringLiteral("Convergence history"));
     const QString title = page.plot()->qwtPlot()->title().text();
     QVERIFY2(saysWhy(title, path, words), qPrintable(title));
+}
+
+void tst_DemoChartPage::exportToAPipeOrSocketIsToldInOneSentence_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("named pipe") << "fifo" << "Is a named pipe (FIFO), not a file";
+    QTest::newRow("socket") << "socket" << "Is a socket, not a file";
+}
+
+// File > Export Chart... onto a pipe or socket: the user confirms the
+// overwrite, and is told in one sentence, which names the path once.
+void tst_DemoChartPage::exportToAPipeOrSocketIsToldInOneSentence()
+{
+    ZEL_SPECIAL_PATH_ROW(paths, path, words);
+    DemoModelEngine engine;
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture& api = engine.api;
+    QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Convergence")));
+    DemoChartPage page(api.engine);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_COMPARE(page.chartPath(), QStringLiteral("/CHART:Convergence"));
+
+    // The file dialog, its overwrite question, then the warning, each answered once it is the modal one.
+    QStringList warnings;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->property("answered").toBool())
+            return;
+        modal->setProperty("answered", true);
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* replace = box->button(QMessageBox::Yes)) {
+                replace->click(); // the dialog's question whether to replace the file
+            } else {
+                warnings << box->text();
+                box->accept();
+            }
+        }
+    });
+    answer.start(50);
+    page.exportChartAs();
+    answer.stop();
+    QCOMPARE(warnings, QStringList{QStringLiteral("Could not write the chart to \"%1\": %2.").arg(path, words)});
+    QVERIFY(!QFileInfo(path).isFile());
 }
 
 ZEL_TEST_MAIN(tst_DemoChartPage)

@@ -1,6 +1,7 @@
 // A small application on zel::QTApplication, run by tst_QTApplication in a
 // child process: each mode exercises one path that ends or reports through
 // the process's standard streams.
+#include <zel/FileSaver.h>
 #include <zel/QTApplication.h>
 #include <zel/TranslationManager.h>
 
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 #include "ModalAnswerer.h"
 
@@ -73,6 +76,18 @@ public:
             initInternationalization(qApp, {});
             std::printf("installed=%d Shift=%s\n", languageChanges,
                         qPrintable(QCoreApplication::translate("QShortcut", "Shift")));
+            return 0;
+        }
+        if (m_mode == "save-past-size-limit") {
+            // Nothing but the application object stands between the write and the signal.
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 50000;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 3;
+            QString reason;
+            const bool saved = zel::FileSaver::save(qEnvironmentVariable("ZEL_SAVED_FILE"), QByteArray(200000, 'x'), &reason);
+            std::printf("saved=%d reason=%s\n", saved, qPrintable(reason));
             return 0;
         }
         return 2;

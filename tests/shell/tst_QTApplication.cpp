@@ -5,6 +5,8 @@
 
 #include <zel/ScopedQtMsgHandler.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ChildRun.h"
@@ -48,6 +50,7 @@ private slots:
     void errorLeavingAnEventHandlerEndsTheLoop();
     void fatalMessageAsserts();
     void numbersStayInTheCLocale();
+    void aSavePastTheFileSizeLimitFailsAndTheProcessLives();
     void packagesAreRequiredInOrder();
     void qtTranslation_data();
     void qtTranslation();
@@ -179,6 +182,19 @@ void tst_QTApplication::numbersStayInTheCLocale()
 
     const ChildRun run = runFixture(QStringLiteral("numeric-locale"), {QStringLiteral("LC_ALL=") + QLatin1String(decimalComma)});
     QCOMPARE(text(run.standardOutput).trimmed(), QStringLiteral("LC_NUMERIC=C"));
+}
+
+// A file size limit ends a process that writes past it, unless the signal
+// is ignored: the application object does so, not the test's own set-up.
+void tst_QTApplication::aSavePastTheFileSizeLimitFailsAndTheProcessLives()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("large.txt"));
+    const ChildRun run = runFixture(QStringLiteral("save-past-size-limit"), {QStringLiteral("ZEL_SAVED_FILE=") + file});
+    QVERIFY2(run.finished && !run.crashed(), run.output().constData());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(text(run.standardOutput).trimmed(), QStringLiteral("saved=0 reason=File too large"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void tst_QTApplication::packagesAreRequiredInOrder()

@@ -6,6 +6,10 @@
 #include "TestMain.h"
 
 #include "../files/FileDialogTestSupport.h"
+#include "ChildRun.h"
+#include "FailingWrite.h"
+#include "ModalAnswerer.h"
+#include "OtherUser.h"
 #include "TestApplication.h"
 #include "TextViewFixture.h"
 
@@ -20,6 +24,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -75,6 +81,22 @@ public:
     using FileTextProvider::FileTextProvider;
     bool update() override { return !held && FileTextProvider::update(); }
     bool held = false;
+};
+
+// A file's provider that changes the file once a save has read its first
+// block of lines, as another process might while a large text is saved.
+class ChangedWhileSavedProvider : public FileTextProvider
+{
+public:
+    using FileTextProvider::FileTextProvider;
+    std::string getText(Line first, Line last) const override
+    {
+        std::string text = FileTextProvider::getText(first, last);
+        if (first == 0 && last > 0 && change)
+            std::exchange(change, nullptr)();
+        return text;
+    }
+    mutable std::function<void()> change;
 };
 
 const QString c_nothingCopied = QStringLiteral("(nothing copied)");
@@ -651,11 +673,80 @@ private slots:
             QCOMPARE(copied, c_nothingCopied);
         else
             QVERIFY2(kept.startsWith(copied.toLatin1()) && !copied.isEmpty(), qPrintable(copied.right(40)));
+        // A save reads the whole text the view counted, or writes nothing.
         const QString saved = m_dir.filePath(QStringLiteral("saved%1.txt").arg(++m_files));
-        QVERIFY(m_view->saveTextTo(saved));
-        const QByteArray savedText = fileContent(saved);
-        QVERIFY2(kept.startsWith(savedText), savedText.right(40).constData());
-        QCOMPARE(savedText.isEmpty(), kept.isEmpty());
+        ModalAnswerer answerer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QVERIFY(!m_view->saveTextTo(saved));
+        QVERIFY(!QFile::exists(saved));
+        QCOMPARE(answerer.text(), QStringLiteral("Unable to write to file\n%1\nCannot read \"%2\": "
+                                                 "the file became shorter while it was read")
+                                      .arg(saved, path));
+    }
+
+    void aTextThatCannotAllBeReadIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("asUser"); // in a child, as an ordinary user, whom permissions stop
+        QTest::addColumn<bool>("duringTheSave"); // or before it
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("made unreadable before the save") << true << false << "unreadable" << "Permission denied";
+        QTest::newRow("made unreadable during the save") << true << true << "unreadable" << "Permission denied";
+        QTest::newRow("removed during the save") << false << true << "removed" << "No such file or directory";
+        QTest::newRow("cut short during the save")
+            << false << true << "cut short" << "the file became shorter while it was read";
+    }
+
+    // A Save As over an old file that cannot get the whole text leaves the old
+    // file as it was, makes no file beside it, and tells why.
+    void aTextThatCannotAllBeReadIsNotSaved()
+    {
+        QFETCH(bool, asUser);
+        QFETCH(bool, duringTheSave);
+        QFETCH(QString, change);
+        QFETCH(QString, why);
+        if (asUser && !ChildRun::isChild()) {
+            if (!OtherUser::canSwitch())
+                QSKIP("only root can run a child as another user");
+            ZEL_RUN_IN_CHILD();
+        }
+        if (asUser) {
+            // The user may then remove the test's folder when it ends.
+            QVERIFY(OtherUser::setOwner(m_dir.path(), OtherUser::c_user, OtherUser::c_group, 0700));
+            QVERIFY(OtherUser::become());
+        }
+        const QString path = writeFile(wordLines("shown", 10000));
+        const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+        const QByteArray oldBytes = "an old file of forty-two bytes, kept whole";
+        QCOMPARE(oldBytes.size(), 42);
+        QVERIFY(FailingWrite::writeFile(target, oldBytes));
+        auto* provider = new ChangedWhileSavedProvider(path.toStdString());
+        m_view->setTextProvider(provider);
+        QVERIFY(!provider->hasPendingText());
+        const auto doChange = [path, change] {
+            if (change == QLatin1String("unreadable"))
+                QFile::setPermissions(path, QFileDevice::Permissions());
+            else if (change == QLatin1String("removed"))
+                QFile::remove(path);
+            else
+                QFile(path).resize(1000);
+        };
+        if (duringTheSave)
+            provider->change = doChange;
+        else
+            doChange();
+        const auto entries = [this, path] {
+            QStringList names = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            names.removeOne(QFileInfo(path).fileName());
+            return names;
+        };
+        const QStringList before = entries();
+
+        ModalAnswerer answerer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QVERIFY(!m_view->saveTextTo(target));
+        QVERIFY(answerer.answered());
+        QCOMPARE(answerer.text(), QStringLiteral("Unable to write to file\n%1\nCannot read \"%2\": %3").arg(target, path, why));
+        QCOMPARE(fileContent(target), oldBytes);
+        QCOMPARE(entries(), before);
     }
 
     // A search right after the file changed finds the text as it now is.

@@ -7,17 +7,22 @@
 #include <memory>
 
 class QByteArray;
-class QFileDevice;
 class QImage;
 
 namespace zel {
 
 // Writes a user's file so that a file of that name stays as it was until the
-// whole new content is written: the content goes to a new file beside it,
-// which takes the old one's place on commit. A failed write leaves the old
-// file and no fragment behind. A device holds nothing to keep and is written
-// directly; a named pipe or socket is refused at once. Each failure is told
-// by the system's reason.
+// whole new content is written, and stays what it was to its other users. A
+// save under a link's name writes the file at the end of the link chain.
+// Where a new file can fully take the old one's place, the content goes to a
+// new file beside it, given the old one's mode, owner and group, which takes
+// its place on commit. Where it cannot (the owner or group would change, the
+// file has other names, the folder takes no new file or no name of that
+// length), the old file is written itself, its content kept aside first and
+// put back when the save fails. A failed save leaves the old file and no
+// fragment behind. A device holds nothing to keep and is written directly; a
+// named pipe or socket is refused at once. Each failure is told by the
+// system's reason, or by a phrase of the same kind.
 class ZELGUIAPPLICATION_EXPORT FileSaver
 {
 public:
@@ -42,9 +47,11 @@ public:
                           QString* reason = nullptr);
 
 private:
+    class Target; // the file being written and how it takes the old one's place
+
     void fail(const QString& reason);
 
-    std::unique_ptr<QFileDevice> m_file;
+    std::unique_ptr<Target> m_target;
     QString m_error;
 };
 

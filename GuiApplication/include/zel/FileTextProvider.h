@@ -31,6 +31,7 @@ public:
     bool isClearable() const override { return false; }
     bool hasPendingText() const override { return m_knownSize > m_bytesIndexed; }
     bool wasReplaced() const override { return m_replaced; }
+    std::string readFailure() const override { return m_readFailure; }
 
     // Chunks of 8 lines; each query answers -1 for an argument out of range.
     std::int64_t getChunkNumber(Line line) const;
@@ -50,6 +51,8 @@ private:
                   bool forward) const;
     void indexPiece(const char* data, std::int64_t size, std::int64_t offset);
     void keepSamples(const char* data, std::int64_t size, std::int64_t offset);
+    // Notes the first read since the last update that could not give what was asked.
+    void readFailed(const std::string& why) const;
     // Whether the file still holds the first and last indexed bytes where they were.
     bool indexStillHolds(zel::ZELStream& stream) const;
     // The file offset where the line begins; -1 when it cannot be read.
@@ -78,4 +81,5 @@ private:
     bool m_replaced = false;       // the last update indexed the file anew
     std::string m_firstBytes;      // the first indexed bytes, a few thousand at most
     std::string m_lastBytes;       // the last indexed bytes, as many
+    mutable std::string m_readFailure;
 };

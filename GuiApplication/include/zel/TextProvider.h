@@ -48,6 +48,10 @@ public:
     // Whether text is known that update() has not taken in yet: a large text is
     // taken in over several calls, each of them short.
     virtual bool hasPendingText() const;
+    // Why text that the last update() counted could not all be read since (the
+    // file became unreadable, went away or shrank under the reader), for the
+    // user; empty while every read gave what was asked. update() starts anew.
+    virtual std::string readFailure() const;
 
     static Position noMatch() { return {-1, -1}; }
 };

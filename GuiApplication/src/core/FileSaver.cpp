@@ -1,64 +1,396 @@
 #include <zel/FileSaver.h>
 
-#include <zel/ReadableFile.h>
-
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zel {
 
 namespace {
 
-// The kind of file the path is (S_IFREG, S_IFCHR, ...); 0 where there is none.
-mode_t fileType(const QString& fileName)
+const int c_maxLinkHops = 40; // as the system follows them in a path
+const std::size_t c_copyBlock = std::size_t(1) << 20;
+const int c_endingSize = 7; // of a new file's name beside the old one: ".XXXXXX"
+
+QString systemReason(int error)
 {
-    struct stat status = {};
-    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
-        return 0;
-    return status.st_mode & S_IFMT;
+    return qt_error_string(error);
+}
+
+int openRetrying(const QByteArray& name, int flags, mode_t mode = 0)
+{
+    int fd = -1;
+    do {
+        fd = ::open(name.constData(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all bytes at the file's position; the first failure's errno, or 0.
+// `done` counts what reached the file, a short write's part included.
+int writeAll(int fd, const char* data, qint64 size, qint64* done = nullptr)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        data += written;
+        size -= written;
+        if (done)
+            *done += written;
+    }
+    return 0;
+}
+
+// Copies `size` bytes from the start of one file to the start of another; the errno of a failure, or 0.
+int copyStart(int from, int to, qint64 size)
+{
+    if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0)
+        return errno;
+    std::vector<char> block(c_copyBlock);
+    while (size > 0) {
+        const ssize_t got = ::read(from, block.data(), std::size_t(std::min<qint64>(size, qint64(block.size()))));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? errno : EIO; // the kept copy is shorter than what it kept
+        if (const int error = writeAll(to, block.data(), got))
+            return error;
+        size -= got;
+    }
+    return 0;
+}
+
+// Content on its way to the disk: a failure here is one of the save.
+int syncData(int fd)
+{
+    if (::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS)
+        return 0; // a file system or device that keeps nothing to sync
+    return errno;
+}
+
+int closeChecked(int& fd)
+{
+    const int result = ::close(fd);
+    fd = -1;
+    return result == 0 || errno == EINTR ? 0 : errno;
+}
+
+// The name a save must write: symbolic links followed to the end of their
+// chain, which may not exist yet. False with *error for a loop or an
+// unreadable link.
+bool followLinks(QByteArray name, QByteArray* target, int* error)
+{
+    for (int hop = 0; hop <= c_maxLinkHops; ++hop) {
+        struct stat status = {};
+        if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            *target = name;
+            return true;
+        }
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(name.constData(), link.data(), std::size_t(link.size()));
+        if (size < 0) {
+            *error = errno;
+            return false;
+        }
+        link.truncate(int(size));
+        const int slash = name.lastIndexOf('/');
+        name = link.startsWith('/') || slash < 0 ? link : name.left(slash + 1) + link;
+    }
+    *error = ELOOP;
+    return false;
+}
+
+// The random ending of a new file's name beside another: ".XXXXXX".
+QByteArray randomEnding()
+{
+    static const char c_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray ending(1, '.');
+    for (int i = 1; i < c_endingSize; ++i)
+        ending += c_letters[QRandomGenerator::global()->bounded(int(sizeof c_letters) - 1)];
+    return ending;
+}
+
+// A new file beside `name`, created for writing with `mode` (before the
+// umask): without a name until it is given one, where the file system
+// allows, so that nothing of it shows before the commit. -1 with errno when
+// the folder takes no new file or `name` leaves no room for the ending.
+int createBeside(const QByteArray& name, mode_t mode, QByteArray* named)
+{
+    const int slash = name.lastIndexOf('/');
+    if (name.size() - slash - 1 + c_endingSize > NAME_MAX) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const int fd = openRetrying(slash < 0 ? QByteArray(".") : name.left(std::max(slash, 1)), O_WRONLY | O_TMPFILE, mode);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray candidate = name + randomEnding();
+        const int made = openRetrying(candidate, O_WRONLY | O_CREAT | O_EXCL, mode);
+        if (made >= 0)
+            *named = candidate;
+        if (made >= 0 || errno != EEXIST)
+            return made;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the unnamed file a name beside `name`; the errno of a failure, or 0.
+int nameBeside(int fd, const QByteArray& name, QByteArray* named)
+{
+    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray candidate = name + randomEnding();
+        if (::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            *named = candidate;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
 }
 
 } // namespace
 
-FileSaver::FileSaver(const QString& fileName)
+// One of four ways to write the file:
+// - Replace: a new file beside the old one takes its place on commit;
+// - InPlace: the old file itself is written, its content kept aside until the commit;
+// - NewFile: a file that did not exist is written under its name, removed on failure;
+// - Device: written directly, nothing to keep.
+class FileSaver::Target
 {
-    const mode_t type = fileType(fileName);
-    // A named pipe would hold the save until something reads it; a socket takes no content.
-    if (type == S_IFIFO || type == S_IFSOCK) {
-        fail(whatIsNoFile(fileName)); // later writes and the commit do nothing
-        return;
-    }
-    // Unbuffered, so each write meets the system and a failure is seen where it happens.
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
-    // A new file put in a device's place would replace the node itself.
-    if (type == S_IFCHR || type == S_IFBLK)
-        m_file = std::make_unique<QFile>(fileName);
-    else
-        m_file = std::make_unique<QSaveFile>(fileName);
-    if (!m_file->open(mode))
-        fail(m_file->errorString());
+public:
+    enum class Kind { Replace, InPlace, NewFile, Device };
+
+    ~Target() { abandon(); }
+
+    // The reason why the file cannot be opened for the save; empty once it is.
+    QString open(const QString& fileName);
+    int write(const char* data, qint64 size) { return writeAll(m_fd, data, size, &m_written); }
+    // The errno of a failure, after which the save is undone; 0 once the content is in place.
+    int commit();
+    // Undoes what the save did: the old file as it was, no new file left.
+    void abandon();
+
+private:
+    QString openExisting(const struct stat& old);
+    QString openInPlace(const struct stat& old);
+    int keepOldContent();
+    int putBackOldContent();
+    void dropNewFile();
+
+    Kind m_kind = Kind::Device;
+    int m_fd = -1;
+    int m_keptFd = -1;     // in place: the old content
+    QByteArray m_name;     // the file the content is for
+    QByteArray m_newName;  // the file made for the save, when there is one
+    qint64 m_oldSize = 0;
+    qint64 m_written = 0;
+    bool m_truncated = false;
+    bool m_done = false;   // committed or undone: nothing left to undo
+};
+
+QString FileSaver::Target::open(const QString& fileName)
+{
+    int error = 0;
+    if (!followLinks(QFile::encodeName(fileName), &m_name, &error))
+        return systemReason(error);
+    struct stat old = {};
+    if (::stat(m_name.constData(), &old) == 0)
+        return openExisting(old);
+    if (errno != ENOENT)
+        return systemReason(errno);
+    // Written beside the name where the folder allows, so that a failure
+    // leaves nothing under the name while it is written.
+    m_kind = Kind::Replace;
+    m_fd = createBeside(m_name, 0666, &m_newName);
+    if (m_fd >= 0)
+        return QString();
+    m_kind = Kind::NewFile;
+    m_fd = openRetrying(m_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (m_fd < 0)
+        return systemReason(errno);
+    m_newName = m_name;
+    return QString();
 }
 
-FileSaver::~FileSaver() = default; // an uncommitted QSaveFile removes its new file
+QString FileSaver::Target::openExisting(const struct stat& old)
+{
+    // A named pipe would hold the save until something reads it; a socket takes no content.
+    if (S_ISFIFO(old.st_mode))
+        return QStringLiteral("Is a named pipe (FIFO), not a file");
+    if (S_ISSOCK(old.st_mode))
+        return QStringLiteral("Is a socket, not a file");
+    if (S_ISDIR(old.st_mode))
+        return systemReason(EISDIR);
+    // A new file put in a device's place would replace the node itself.
+    if (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode)) {
+        m_kind = Kind::Device;
+        m_fd = openRetrying(m_name, O_WRONLY);
+        return m_fd >= 0 ? QString() : systemReason(errno);
+    }
+    // Saved only where the user may write the file itself.
+    const int probe = openRetrying(m_name, O_WRONLY | O_NONBLOCK);
+    if (probe < 0)
+        return systemReason(errno);
+    ::close(probe);
+    if (old.st_nlink > 1)
+        return openInPlace(old); // a new file would leave the other names with the old content
+    m_kind = Kind::Replace;
+    m_fd = createBeside(m_name, 0600, &m_newName);
+    if (m_fd < 0)
+        return openInPlace(old);
+    struct stat made = {};
+    if (::fstat(m_fd, &made) != 0) {
+        dropNewFile();
+        return openInPlace(old);
+    }
+    const uid_t owner = made.st_uid == old.st_uid ? uid_t(-1) : old.st_uid;
+    const gid_t group = made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid;
+    // The mode after the owner: a change of owner clears the set-user and set-group bits.
+    if ((owner != uid_t(-1) || group != gid_t(-1)) && ::fchown(m_fd, owner, group) != 0) {
+        dropNewFile(); // the file would change hands
+        return openInPlace(old);
+    }
+    if (::fchmod(m_fd, old.st_mode & 07777) != 0) {
+        dropNewFile();
+        return openInPlace(old);
+    }
+    return QString();
+}
+
+void FileSaver::Target::dropNewFile()
+{
+    ::close(m_fd);
+    m_fd = -1;
+    if (!m_newName.isEmpty())
+        ::unlink(m_newName.constData());
+    m_newName.clear();
+}
+
+QString FileSaver::Target::openInPlace(const struct stat& old)
+{
+    m_kind = Kind::InPlace;
+    m_oldSize = old.st_size;
+    m_fd = openRetrying(m_name, O_WRONLY);
+    if (m_fd < 0)
+        return systemReason(errno);
+    if (const int error = keepOldContent())
+        return systemReason(error); // nothing written: the destructor only closes
+    return QString();
+}
+
+// In an unnamed file of the temporary folder, read from the file as it is now.
+int FileSaver::Target::keepOldContent()
+{
+    const int source = openRetrying(m_name, O_RDONLY | O_NONBLOCK);
+    if (source < 0)
+        return errno;
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    m_keptFd = openRetrying(folder, O_RDWR | O_TMPFILE, 0600);
+    if (m_keptFd < 0) { // a file system without unnamed files
+        QByteArray pattern = folder + "/saved-file-XXXXXX";
+        m_keptFd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_keptFd >= 0)
+            ::unlink(pattern.constData()); // read and written through the handle only
+    }
+    const int error = m_keptFd < 0 ? errno : copyStart(source, m_keptFd, m_oldSize);
+    ::close(source);
+    return error;
+}
+
+int FileSaver::Target::commit()
+{
+    m_done = true;
+    int error = 0;
+    if (m_kind == Kind::InPlace && m_written < m_oldSize) {
+        m_truncated = true;
+        if (::ftruncate(m_fd, m_written) != 0)
+            error = errno;
+    }
+    if (!error && m_kind != Kind::Device)
+        error = syncData(m_fd);
+    if (!error && m_kind == Kind::Replace && m_newName.isEmpty())
+        error = nameBeside(m_fd, m_name, &m_newName);
+    if (!error)
+        error = closeChecked(m_fd);
+    if (!error && m_kind == Kind::Replace && ::rename(m_newName.constData(), m_name.constData()) != 0)
+        error = errno;
+    if (error) {
+        m_done = false;
+        abandon();
+        return error;
+    }
+    if (m_keptFd >= 0)
+        ::close(m_keptFd);
+    m_keptFd = -1;
+    return 0;
+}
+
+void FileSaver::Target::abandon()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_kind == Kind::InPlace && (m_written > 0 || m_truncated) && m_keptFd >= 0)
+        putBackOldContent();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (m_keptFd >= 0)
+        ::close(m_keptFd);
+    m_keptFd = -1;
+    if (!m_newName.isEmpty())
+        ::unlink(m_newName.constData());
+}
+
+// The bytes written over the old content get it back; those past its end go.
+int FileSaver::Target::putBackOldContent()
+{
+    if (m_fd < 0)
+        m_fd = openRetrying(m_name, O_WRONLY);
+    if (m_fd < 0)
+        return errno;
+    if (const int error = copyStart(m_keptFd, m_fd, m_truncated ? m_oldSize : std::min(m_written, m_oldSize)))
+        return error;
+    return m_written > m_oldSize && ::ftruncate(m_fd, m_oldSize) != 0 ? errno : 0;
+}
+
+FileSaver::FileSaver(const QString& fileName)
+    : m_target(std::make_unique<Target>())
+{
+    fail(m_target->open(fileName)); // on failure, later writes and the commit do nothing
+}
+
+FileSaver::~FileSaver() = default; // an uncommitted save is undone
 
 bool FileSaver::write(const char* data, qint64 size)
 {
     // A short write (the file system full, the size limit reached) is followed
     // by one for the rest, which fails with the system's reason.
-    while (!hasError() && size > 0) {
-        const qint64 written = m_file->write(data, size);
-        if (written <= 0) {
-            fail(m_file->errorString());
-            break;
+    if (!hasError()) {
+        if (const int error = m_target->write(data, size)) {
+            fail(systemReason(error));
+            m_target->abandon();
         }
-        data += written;
-        size -= written;
     }
     return !hasError();
 }
@@ -72,21 +404,15 @@ bool FileSaver::commit()
 {
     if (hasError())
         return false;
-    if (auto* saveFile = dynamic_cast<QSaveFile*>(m_file.get())) {
-        if (!saveFile->commit())
-            fail(saveFile->errorString());
-    } else {
-        m_file->close();
-        if (m_file->error() != QFileDevice::NoError)
-            fail(m_file->errorString());
-    }
+    if (const int error = m_target->commit())
+        fail(systemReason(error));
     return !hasError();
 }
 
 void FileSaver::fail(const QString& reason)
 {
     if (m_error.isEmpty())
-        m_error = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+        m_error = reason;
 }
 
 bool FileSaver::save(const QString& fileName, const QByteArray& data, QString* reason)

@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <vector>
@@ -85,6 +86,10 @@ int QTApplication::exec(int argc, char** argv)
     // Qt 5 picks its own colour model on every platform; the message
     // handler stays installed for the rest of the process.
     qInstallMessageHandler(QtMessageFilter::applicationHandler);
+    // A write past the file size limit (which batch shells often set) then
+    // fails with "File too large" and is reported like any failed save,
+    // instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     BoundaryApplication application(argc, argv, *this);
     // Numbers are read and written the same way whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");

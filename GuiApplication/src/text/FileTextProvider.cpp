@@ -7,6 +7,7 @@
 #include <zel/ZELStream.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,15 @@ const std::int64_t c_scanBytes = std::int64_t(1) << 16;   // one read while walk
 const std::size_t c_sampleBytes = 4096;                    // kept of the first and of the last indexed bytes
 
 const std::ios::openmode c_readMode = std::ios::in | std::ios::binary;
+
+const char* const c_shrank = "the file became shorter while it was read";
+const char* const c_changed = "the file changed while it was read";
+
+// Why a stream made with errno cleared before did not open.
+std::string whyNotOpen()
+{
+    return errno == 0 ? std::string("it is no regular file") : std::string(std::strerror(errno));
+}
 
 } // namespace
 
@@ -69,8 +79,15 @@ void FileTextProvider::keepSamples(const char* data, std::int64_t size, std::int
         m_lastBytes.erase(0, m_lastBytes.size() - c_sampleBytes);
 }
 
+void FileTextProvider::readFailed(const std::string& why) const
+{
+    if (m_readFailure.empty())
+        m_readFailure = "Cannot read \"" + m_fileName + "\": " + why;
+}
+
 bool FileTextProvider::update()
 {
+    m_readFailure.clear();
     if (m_fileName.empty() || !zel::ZELFile::exists(m_fileName)) {
         m_knownSize = 0;
         m_replaced = false;
@@ -80,10 +97,12 @@ bool FileTextProvider::update()
         m_replaced = true;
         return true;
     }
+    errno = 0;
     zel::ZELStream stream(m_fileName, c_readMode);
     if (!stream.isOpen()) {
         m_knownSize = 0; // nothing to come until it opens again
         m_replaced = false;
+        readFailed(whyNotOpen()); // the text is there, but cannot be read
         return false;
     }
     const std::int64_t size = stream.size();
@@ -212,20 +231,31 @@ std::string FileTextProvider::readText(Line first, Line last) const
     const std::int64_t end = getChunkEndPos(getChunkNumber(last)); // inclusive
     if (end < getChunkStartPos(getChunkNumber(first)))
         return std::string();
+    errno = 0;
     zel::ZELStream stream(m_fileName, c_readMode);
-    if (!stream.isOpen() || stream.size() <= end)
-        return std::string(); // the file shrank or vanished
+    if (!stream.isOpen()) {
+        readFailed(whyNotOpen());
+        return std::string();
+    }
+    if (stream.size() <= end) {
+        readFailed(c_shrank);
+        return std::string();
+    }
     // A rewritten file can put the first line's start past the window.
     const std::int64_t from = lineStart(stream, first);
-    if (from < 0 || from > end)
+    if (from < 0 || from > end) {
+        readFailed(c_changed);
         return std::string();
+    }
     // Up to and including the newline of the last line; an open last line has none.
     const std::int64_t after = skipLines(stream, from, last - first + 1);
     const std::int64_t to = after < 0 ? end + 1 : std::min(after, end + 1);
     std::string text(std::size_t(to - from), '\0');
     stream.seekg(from);
-    if (stream.read(text.data(), std::int64_t(text.size())) != std::int64_t(text.size()))
+    if (stream.read(text.data(), std::int64_t(text.size())) != std::int64_t(text.size())) {
+        readFailed(c_changed);
         return std::string();
+    }
     return text;
 }
 

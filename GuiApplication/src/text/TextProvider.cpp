@@ -37,6 +37,11 @@ bool TextProvider::wasReplaced() const
     return false;
 }
 
+std::string TextProvider::readFailure() const
+{
+    return std::string();
+}
+
 bool TextProvider::hasPendingText() const
 {
     return false;

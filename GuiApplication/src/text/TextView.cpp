@@ -1069,23 +1069,35 @@ bool TextView::saveTextTo(const QString& fileName)
     do {
         update();
     } while (m_provider && m_provider->hasPendingText());
-    // An old file of the name stays as it was until the whole text is written.
-    zel::FileSaver file(fileName);
-    const int count = getLineCount();
-    bool more = true;
-    std::string block;
-    for (int from = 0; !file.hasError() && more && from < count; from += c_linesPerBlock) {
-        block.clear();
-        more = appendBlock(from, std::min(count - 1, from + c_linesPerBlock - 1), block);
-        file.write(block.data(), qint64(block.size()));
+    // The text is saved whole or not at all: a file of the name stays as it
+    // was until all of it is written, and is not touched when the text
+    // cannot all be read.
+    std::string failure = m_provider ? m_provider->readFailure() : std::string();
+    QString reason;
+    if (failure.empty()) {
+        zel::FileSaver file(fileName);
+        const int count = getLineCount();
+        bool whole = true;
+        std::string block;
+        for (int from = 0; !file.hasError() && whole && failure.empty() && from < count; from += c_linesPerBlock) {
+            block.clear();
+            whole = appendBlock(from, std::min(count - 1, from + c_linesPerBlock - 1), block);
+            failure = m_provider->readFailure();
+            if (whole && failure.empty())
+                file.write(block.data(), qint64(block.size()));
+        }
+        if (!whole && failure.empty())
+            failure = "the text changed while it was saved";
+        if (failure.empty() && file.commit())
+            return true;
+        reason = file.hasError() ? file.errorString() : QString::fromStdString(failure);
+    } else {
+        reason = QString::fromStdString(failure);
     }
-    const bool written = file.commit();
-    if (!written)
-        MessageHandler::instance()->displayMessage(zel::QUserMsg("Unable to write to file\n%1\n%2")
-                                                       .arg(fileName.toStdString())
-                                                       .arg(file.errorString().toStdString()),
-                                                   QStringLiteral("WARNING"), tr("Save File Error"));
-    return written;
+    MessageHandler::instance()->displayMessage(
+        zel::QUserMsg("Unable to write to file\n%1\n%2").arg(fileName.toStdString()).arg(reason.toStdString()),
+        QStringLiteral("WARNING"), tr("Save File Error"));
+    return false;
 }
 
 void TextView::setSearchPattern(QString p_searchText)

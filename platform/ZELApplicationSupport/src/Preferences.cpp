@@ -6,17 +6,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zel {
 
@@ -49,15 +54,19 @@ std::string toStdString(const QString& text)
     return text.toUtf8().toStdString();
 }
 
-// QSettings tells that it could not write its file, not why: opening a new
-// file for it the way QSettings does gives the system's reason. The probe is
-// never committed, so the old file stays as it is.
-QString writeFailure(const QString& path)
+// QSettings tells that it could not write its file, not why: writing as
+// much to a new file beside it gives the system's reason (a full disk, a
+// size limit, a folder that takes no new file). The probe is removed.
+QString writeFailure(const QString& path, qint64 size)
 {
-    QSaveFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
+    QTemporaryFile probe(QFileInfo(path).dir().filePath(QStringLiteral(".settings-XXXXXX")));
+    if (!probe.open())
         return probe.errorString();
-    probe.cancelWriting();
+    const QByteArray block(4096, ' ');
+    for (qint64 left = std::max<qint64>(size, 1); left > 0; left -= block.size()) {
+        if (probe.write(block.constData(), std::min<qint64>(left, block.size())) < 0 || !probe.flush())
+            return probe.errorString();
+    }
     return QStringLiteral("The file could not be written");
 }
 
@@ -73,6 +82,56 @@ QString cutShortReason(const QString& path)
     return QStringLiteral("The file was cut short");
 }
 
+// The file a save under this name writes: links followed to the end of
+// their chain, which may not exist yet. Empty, with *reason, for a loop.
+QString followLinks(const QString& path, QString* reason)
+{
+    QFileInfo file(path);
+    for (int hop = 0; hop <= 40; ++hop) {
+        if (!file.isSymLink())
+            return file.filePath();
+        file.setFile(file.symLinkTarget());
+    }
+    *reason = QString::fromLocal8Bit(std::strerror(ELOOP));
+    return QString();
+}
+
+// Writes the bytes into the file itself, which keeps its owner, group and
+// other names; on failure the old content is put back. The reason of a failure.
+QString writeInPlace(const QString& target, const QByteArray& bytes)
+{
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return file.errorString();
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) && file.flush())
+        return QString();
+    const QString reason = file.errorString();
+    file.seek(0);
+    file.write(old);
+    file.resize(old.size());
+    return reason;
+}
+
+// Whether a new file can fully take the old one's place: the old file has
+// no other names, and the new one gets, or can be given, its owner and group.
+bool canReplace(const QString& target, QTemporaryFile& draft)
+{
+    struct stat old = {};
+    struct stat made = {};
+    if (::stat(QFile::encodeName(target).constData(), &old) != 0)
+        return true; // no file yet
+    if (old.st_nlink > 1 || ::fstat(draft.handle(), &made) != 0)
+        return false;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+        return true;
+    return ::fchown(draft.handle(), made.st_uid == old.st_uid ? uid_t(-1) : old.st_uid,
+                    made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid)
+        == 0;
+}
+
 using SettingsMap = QMap<QString, QVariant>;
 
 SettingsMap allValues(const QSettings& file)
@@ -85,28 +144,45 @@ SettingsMap allValues(const QSettings& file)
 
 // QSettings (Qt 5) puts a file that a full disk or a size limit cut short in
 // the old one's place and reports success. The values therefore go to a
-// draft beside the file, which is read back under a name QSettings has not
-// cached and takes the file's place only when it holds every value. Returns
-// the reason of a failure; the old file then stays as it was.
+// draft, which is read back under a name QSettings has not cached and is
+// used only when it holds every value. The draft lies beside the file and
+// takes its place where it can fully do so; otherwise (the owner, group or
+// other names would change, the folder takes no new file) the draft lies in
+// the temporary folder and its bytes are written into the file itself.
+// Returns the reason of a failure; the old file then stays as it was.
 QString writeSettings(const QString& path, const SettingsMap& values)
 {
-    const QFileInfo old(path);
-    const QString target = old.isSymLink() ? old.symLinkTarget() : path;
-    QTemporaryFile reserved(target + QStringLiteral(".XXXXXX"));
-    if (!reserved.open())
-        return reserved.errorString();
-    if (old.exists())
-        reserved.setPermissions(old.permissions());
-    reserved.close();
-    const QString draft = reserved.fileName();
+    QString reason;
+    const QString target = followLinks(path, &reason);
+    if (target.isEmpty())
+        return reason;
+    const QFileInfo old(target);
+    if (old.isDir())
+        return QString::fromLocal8Bit(std::strerror(EISDIR));
+    const bool nameLeavesRoom = QFile::encodeName(old.fileName()).size() + 12 <= NAME_MAX;
+    auto reserved = std::make_unique<QTemporaryFile>(target + QStringLiteral(".XXXXXX"));
+    bool replace = nameLeavesRoom && reserved->open() && canReplace(target, *reserved);
+    if (!replace) {
+        reserved = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("settings-XXXXXX")));
+        if (!reserved->open())
+            return reserved->errorString();
+    }
+    if (replace && old.exists())
+        reserved->setPermissions(old.permissions());
+    reserved->close();
+    const QString draft = reserved->fileName();
     SettingsMap written;
     {
         QSettings file(draft, QSettings::IniFormat);
         for (auto it = values.begin(); it != values.end(); ++it)
             file.setValue(it.key(), it.value());
         file.sync();
-        if (file.status() != QSettings::NoError)
-            return writeFailure(draft);
+        if (file.status() != QSettings::NoError) {
+            qint64 size = 0;
+            for (auto it = values.begin(); it != values.end(); ++it)
+                size += it.key().size() + it.value().toString().toUtf8().size() + 4;
+            return writeFailure(draft, size);
+        }
         written = allValues(file);
     }
     const QString readBack = draft + QStringLiteral(".read");
@@ -116,6 +192,12 @@ QString writeSettings(const QString& path, const SettingsMap& values)
     const auto removeReadBack = qScopeGuard([&readBack] { QFile::remove(readBack); });
     if (allValues(QSettings(readBack, QSettings::IniFormat)) != written)
         return cutShortReason(readBack);
+    if (!replace) {
+        QFile bytes(readBack);
+        if (!bytes.open(QIODevice::ReadOnly))
+            return bytes.errorString();
+        return writeInPlace(target, bytes.readAll());
+    }
     if (std::rename(QFile::encodeName(readBack).constData(), QFile::encodeName(target).constData()) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     return QString();
