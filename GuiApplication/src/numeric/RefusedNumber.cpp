@@ -64,7 +64,9 @@ void focusField(QWidget* field)
 {
     if (!field->hasFocus())
         field->setFocus(Qt::TabFocusReason);
-    selectText(QApplication::focusWidget());
+    QWidget* landed = QApplication::focusWidget();
+    if (landed && landed->window() == field->window())
+        selectText(landed);
 }
 
 // Focuses the field once its window is active again: a closed message box
