@@ -46,9 +46,16 @@ DemoMacrosPage::DemoMacrosPage(RemoteEngineInterface* engine, QStatusBar* status
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_runner);
 
-    // Calculate has just sent the shown form's call: the status bar repeats it.
+    // Calculate has just sent the shown form's call: the status bar repeats
+    // it. A Calculate that sent nothing (a number in the form was refused)
+    // leaves the status bar as it was.
     auto* calculate = m_runner->findChild<QPushButton*>(QStringLiteral("calculateButton"));
+    connect(calculate, &QPushButton::pressed, this, [this] { m_callGone = false; });
+    connect(engine, &RemoteEngineInterface::kslSent, this, [this] { m_callGone = true; });
     connect(calculate, &QPushButton::clicked, this, [this] {
+        if (!m_callGone)
+            return;
+        m_callGone = false;
         if (MacroTable* form = shownForm()) {
             m_sentCall = form->getCallText();
             showCall();

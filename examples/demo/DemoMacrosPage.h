@@ -44,4 +44,5 @@ private:
     bool m_loaded = false;
     QPointer<QStatusBar> m_statusBar;
     QString m_sentCall; // until the engine's update for it has come
+    bool m_callGone = false; // a command went to the engine since Calculate was pressed
 };

@@ -4,13 +4,17 @@
 #include "EventSync.h"
 #include "TabWalk.h"
 
+#include "ModalAnswerer.h"
 #include "editors/ObjectKeys.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/DialogWindow.h>
 #include <zel/FloatParamWgt.h>
+#include <zel/FloatValueEditorBase.h>
+#include <zel/FloatWgtStackBase.h>
 #include <zel/KSLBranchEditor.h>
 #include <zel/KSLObjectEditor.h>
+#include <zel/LineDisplayWgt.h>
 #include <zel/ListParamWgt.h>
 #include <zel/QStringUtils.h>
 #include <zel/SimpleLogicalParamWgt.h>
@@ -80,6 +84,22 @@ public:
     }
 };
 
+// An editor of DOMAIN objects whose temperature is a number row, beside the
+// material's text row.
+class NumberRowEditor : public KSLObjectEditor
+{
+public:
+    NumberRowEditor()
+        : KSLObjectEditor(nullptr, "DOMAIN:D", QStringLiteral("/FLOW:F"))
+    {
+        auto* panel = new ParamPanel(nullptr, "panel", QString(), false);
+        panel->setHelpId(QStringLiteral("Domain Editor:Numbers"));
+        panel->addParamWgt(new FloatParamWgt(false, panel, "Temperature", QString(), false), true);
+        panel->addParamWgt(new StringParamWgt(panel, "Material"), true);
+        addPanel(panel, QStringLiteral("Numbers"), true);
+    }
+};
+
 // An editor like MixedRowsEditor whose scrolled page has no rows.
 class NoRowsEditor : public KSLObjectEditor
 {
@@ -135,7 +155,32 @@ void typeInto(StringParamWgt* row, const QString& text)
     QTest::keyClicks(row->lineEdit(), text);
 }
 
+void clickCentre(QWidget* widget)
+{
+    const QPoint centre = widget->rect().center();
+    QTest::mouseMove(widget, centre);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+// The value editor of the float row, once its edit is open and has the focus.
+FloatValueEditorBase* focusedValueEditor(FloatParamWgt* row)
+{
+    auto* stack = row->findChild<FloatWgtStackBase*>();
+    FloatValueEditorBase* editor = stack ? stack->getValueEditor() : nullptr;
+    return editor && editor->hasFocus() ? editor : nullptr;
+}
+
+// How the user applies the editor's state.
+enum class ApplyBy {
+    ApplyClicked,     // the focus leaves the field before the click
+    ShortcutInField,  // applied with the focus still in the field, as a shortcut does
+    DialogOkClicked,  // the editor in a dialog
+    DialogReturn,     // Return in the field presses the dialog's default button
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(ApplyBy)
 
 class tst_KSLObjectEditor : public QObject
 {
@@ -175,6 +220,8 @@ private slots:
     void tabGoesThroughTheEditorToTheWindowsNextPart();
     void branchEditorKeepsFullPathsAndDropsTheAction();
     void newBranchEditorFollowsTheEngineAfterItsFirstApply();
+    void refusedNumberStopsTheApply_data();
+    void refusedNumberStopsTheApply();
 
 private:
     EditorEngine m_engine;
@@ -672,6 +719,74 @@ void tst_KSLObjectEditor::newBranchEditorFollowsTheEngineAfterItsFirstApply()
     QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Temperature = 315\n  END\nEND\n")));
     emit m_engine.api()->notify();
     QCOMPARE(shown(editor, "Temperature"), QStringLiteral("315"));
+}
+
+void tst_KSLObjectEditor::refusedNumberStopsTheApply_data()
+{
+    QTest::addColumn<ApplyBy>("applyBy");
+    QTest::newRow("Apply clicked") << ApplyBy::ApplyClicked;
+    QTest::newRow("applied with the focus in the field") << ApplyBy::ShortcutInField;
+    QTest::newRow("dialog's OK clicked") << ApplyBy::DialogOkClicked;
+    QTest::newRow("Return in the field of a dialog") << ApplyBy::DialogReturn;
+}
+
+// A typed number that the end of its edit refuses stops the apply that ended
+// the edit: the message shows, nothing is sent (the other rows' changes
+// neither), a dialog stays open, and the focus is back in the number with its
+// text selected. The next keys correct it, and the apply goes ahead.
+void tst_KSLObjectEditor::refusedNumberStopsTheApply()
+{
+    QFETCH(ApplyBy, applyBy);
+    const bool inDialog = applyBy == ApplyBy::DialogOkClicked || applyBy == ApplyBy::DialogReturn;
+    DialogWindow dialog;
+    auto* editor = new NumberRowEditor;
+    std::unique_ptr<NumberRowEditor> alone(inDialog ? nullptr : editor);
+    QWidget* window = editor;
+    if (inDialog) {
+        dialog.setWidget(editor);
+        window = &dialog;
+    }
+    editor->updateKSLFrom(QStringLiteral("D"));
+    window->resize(400, 300);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    typeInto(row(*editor, "Material"), QStringLiteral("Mercury"));
+    auto* temperature = editor->findChild<FloatParamWgt*>(QStringLiteral("Temperature"));
+    QVERIFY(temperature);
+    QCOMPARE(temperature->display()->text(), QStringLiteral("320"));
+
+    const auto apply = [&] {
+        switch (applyBy) {
+        case ApplyBy::ApplyClicked: clickCentre(button(*editor, "applyButton")); break;
+        case ApplyBy::ShortcutInField: editor->acceptAction(); break;
+        case ApplyBy::DialogOkClicked: clickCentre(button(dialog, "okButton")); break;
+        case ApplyBy::DialogReturn: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
+        }
+    };
+    clickCentre(temperature->display());
+    QTRY_VERIFY(focusedValueEditor(temperature));
+    focusedValueEditor(temperature)->selectAll();
+    QTest::keyClicks(focusedValueEditor(temperature), QStringLiteral("5+5"));
+
+    const int before = m_engine.requestCount();
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    apply();
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
+    QCOMPARE(m_engine.commandsSince(before), QStringList());
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Material"), QStringLiteral("Air"));
+    QVERIFY(window->isVisible());
+    QTRY_VERIFY(focusedValueEditor(temperature));
+    QCOMPARE(focusedValueEditor(temperature)->text(), QStringLiteral("320"));
+    QCOMPARE(focusedValueEditor(temperature)->selectedText(), QStringLiteral("320"));
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("345"));
+    QVERIFY(m_engine.sendAndWait(apply));
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Temperature"), QStringLiteral("345"));
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Material"), QStringLiteral("Mercury"));
+    QCOMPARE(dialog.isVisible(), false);
 }
 
 ZEL_TEST_MAIN(tst_KSLObjectEditor)

@@ -18,6 +18,7 @@ private slots:
     void tabGoesRoundTheWindowOnInputsOnly_data();
     void tabGoesRoundTheWindowOnInputsOnly();
     void numberRowsEditTheVector();
+    void refusedNumberStopsApply();
     void lineWidthIsASpinBoxWithPopUpSlider();
     void hostModeRowBindsToHostParameter();
     void floatRowsShowPreferredUnitsWhenTheModelAsks();
@@ -272,6 +273,56 @@ void tst_DemoEditorRows::numberRowsEditTheVector()
     QTRY_VERIFY(lengthRow->findChild<PositionedSlider*>()->isVisible());
     QTest::keyClick(length, Qt::Key_Up);
     QVERIFY(params->stateText().startsWith(QStringLiteral("Length = 4\n")));
+}
+
+// Apply that ends the edit of a number the edit refuses sends nothing, the
+// panel's other changes neither: the message shows, the focus is back in the
+// number with its text selected, and the next keys correct it.
+void tst_DemoEditorRows::refusedNumberStopsApply()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    ParamPanel* panel = f.window.objectParams()->panel();
+    auto* description = panel->findChild<ParamWgt*>(QStringLiteral("Variable Description"))->findChild<QLineEdit*>();
+    QVERIFY(description);
+    QTest::mouseClick(description, Qt::LeftButton);
+    QTest::keyClick(description, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(description, QStringLiteral("Speed"));
+
+    auto* varMax = panel->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    const auto focusedEditor = [varMax]() -> FloatValueEditorBase* {
+        auto* stack = varMax->findChild<FloatWgtStackBase*>();
+        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
+    };
+    QTest::mouseClick(varMax->display(), Qt::LeftButton);
+    QTRY_VERIFY(focusedEditor());
+    focusedEditor()->selectAll();
+    QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
+
+    QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    auto* apply = f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton"));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(f.engine->getObjectParamValueByPath("/VECTOR VARIABLE:Velocity", "Variable Description"),
+             QStringLiteral("Flow velocity"));
+    QTRY_VERIFY(focusedEditor());
+    QCOMPARE(focusedEditor()->selectedText(), QStringLiteral("30"));
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QCOMPARE(sent.count(), 1);
+    const QString command = sent.at(0).at(0).toString();
+    QVERIFY2(command.contains(QLatin1String("VarMax = 40 [m s^-1]")) && command.contains(QLatin1String("Speed")),
+             qPrintable(command));
 }
 
 // A wireframe's line width is a spin box with a pop-up slider.

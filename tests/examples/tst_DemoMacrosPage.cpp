@@ -111,6 +111,7 @@ private slots:
     void windowsStatusBarKeepsTheCallAfterTheUpdate();
     void typedNumbersAreSentAsMeant_data();
     void typedNumbersAreSentAsMeant();
+    void refusedNumberStopsCalculate();
     void tabWalksThePageAsShown();
     void folderButtonLoadsAMacroNamedInUtf8();
 };
@@ -239,10 +240,11 @@ void tst_DemoMacrosPage::typedNumbersAreSentAsMeant()
     IntValueEditor* segmentsEditor = form->findChild<IntParamWgt*>(QStringLiteral("Segments"))->valueEditor();
     click(segmentsEditor);
     if (refused) {
+        // Once the message is closed the focus is back in the refused field.
         QTRY_VERIFY(answer.answered());
-        // The message box took the activation, which the test platform does not hand back.
-        workspaces.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&workspaces));
+        QTRY_VERIFY(roughnessRow->findChild<FloatWgtStackBase*>()
+                    && roughnessRow->findChild<FloatWgtStackBase*>()->getValueEditor()->hasFocus());
+        click(segmentsEditor);
     }
     QTRY_VERIFY(segmentsEditor->hasFocus());
     segmentsEditor->selectAll();
@@ -258,6 +260,50 @@ void tst_DemoMacrosPage::typedNumbersAreSentAsMeant()
     if (refused)
         QVERIFY2(answer.text().contains(roughness), qPrintable(answer.text()));
     QLocale::setDefault(QLocale::c());
+}
+
+// Calculate that ends the edit of a number the edit refuses sends no call and
+// leaves the status bar as it was: the message shows, the focus is back in the
+// number with its text selected, and the next keys correct it.
+void tst_DemoMacrosPage::refusedNumberStopsCalculate()
+{
+    ZEL_RUN_IN_CHILD();
+    RecordingMacrosPage f;
+    QVERIFY2(f.start(), qPrintable(f.engine.errorText()));
+    QTRY_VERIFY(recorded(f.record).contains(QStringLiteral("ACTION >readsession filename=")
+                                            + DemoMacrosPage::bundledMacro()));
+    MacroCalculator* runner = f.page->runner();
+    auto* roughness = runner->findChild<MacroTable*>()->findChild<FloatParamWgt*>(QStringLiteral("Roughness"));
+    QVERIFY(roughness);
+    const auto focusedEditor = [roughness]() -> FloatValueEditorBase* {
+        auto* stack = roughness->findChild<FloatWgtStackBase*>();
+        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
+    };
+    click(roughness->display());
+    QTRY_VERIFY(focusedEditor());
+    focusedEditor()->selectAll();
+    QTest::keyClicks(focusedEditor(), QStringLiteral("0,0,7"));
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    auto* calculate = runner->findChild<QPushButton*>(QStringLiteral("calculateButton"));
+    click(calculate);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QVERIFY2(answer.text().contains(QLatin1String("0,0,7")), qPrintable(answer.text()));
+    // Whatever was sent before the sentinel has been recorded once it is.
+    f.api->engine->sendKSL(QStringLiteral(">sentinel\n"));
+    QTRY_VERIFY(recorded(f.record).contains(QStringLiteral("ACTION >sentinel")));
+    for (const QString& line : recorded(f.record))
+        QVERIFY2(!line.startsWith(QLatin1String("ACTION !pressureDrop(")), qPrintable(line));
+    QCOMPARE(f.statusBar.currentMessage(), QString());
+    QTRY_VERIFY(focusedEditor());
+    QCOMPARE(focusedEditor()->selectedText(), QStringLiteral("0.05"));
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0,07"));
+    click(calculate);
+    const QString call = QStringLiteral("!pressureDrop( \"Inlet Pipe\", \"20\", \"0.07\", \"Water\" );");
+    QTRY_VERIFY(recorded(f.record).contains(QStringLiteral("ACTION ") + call));
+    QTRY_COMPARE(f.statusBar.currentMessage(), QStringLiteral("Macro call sent: ") + call);
 }
 
 // The argument form, loaded once the page is shown, takes its place below the

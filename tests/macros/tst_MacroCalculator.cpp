@@ -11,7 +11,11 @@
 #include <zel/ConfigStoreBase.h>
 #include <zel/FileParamWgt.h>
 #include <zel/FloatParamWgt.h>
+#include <zel/FloatValueEditorBase.h>
+#include <zel/FloatWgtStackBase.h>
 #include <zel/IntParamWgt.h>
+#include <zel/IntValueEditor.h>
+#include <zel/LineDisplayWgt.h>
 #include <zel/MacroCalculator.h>
 #include <zel/MacroTable.h>
 #include <zel/ParamPanel.h>
@@ -20,6 +24,7 @@
 #include <zel/ValidatedComboBoxWgt.h>
 #include <zel/WidgetFactory.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -142,6 +147,35 @@ void retype(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+void clickCentre(QWidget* widget)
+{
+    const QPoint centre = widget->rect().center();
+    QTest::mouseMove(widget, centre);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+// The line edit that shows the argument's number while the focus is in it:
+// a float row's value editor once its edit is open, an integer row's box.
+QLineEdit* focusedNumber(MacroTable* table, const QString& argument)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* row = table->findChild<FloatParamWgt*>(argument)) {
+        auto* stack = row->findChild<FloatWgtStackBase*>();
+        return stack && stack->getValueEditor() == focus ? stack->getValueEditor() : nullptr;
+    }
+    auto* row = table->findChild<IntParamWgt*>(argument);
+    return row && row->valueEditor() == focus ? row->valueEditor()->findChild<QLineEdit*>() : nullptr;
+}
+
+// Opens the edit of the argument's number as a click does.
+void startNumberEdit(MacroTable* table, const QString& argument)
+{
+    if (auto* row = table->findChild<FloatParamWgt*>(argument))
+        clickCentre(row->display());
+    else
+        clickCentre(table->findChild<IntParamWgt*>(argument)->valueEditor());
+}
+
 } // namespace
 
 class tst_MacroCalculator : public QObject
@@ -158,6 +192,8 @@ private slots:
     void descriptorRules();
     void callTexts_data();
     void callTexts();
+    void refusedNumberStopsTheCalculation_data();
+    void refusedNumberStopsTheCalculation();
     void loadingSendsTheSessionRead();
     void slowCallKeepsTheEngineBusy();
     void missingAndEmptyFiles();
@@ -361,6 +397,69 @@ void tst_MacroCalculator::callTexts()
     QTest::mouseClick(button(*m_runner, "calculateButton"), Qt::LeftButton);
     QCOMPARE(sent(from), QStringList{call});
     QVERIFY(m_traced->requests().mid(from).contains(QStringLiteral("SKSL ") + call));
+}
+
+void tst_MacroCalculator::refusedNumberStopsTheCalculation_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("focusLeaves"); // Calculate clicked, or pressed as its shortcut does
+    QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("call");
+
+    for (const bool focusLeaves : {true, false}) {
+        const QString how = focusLeaves ? QStringLiteral(", Calculate clicked") : QStringLiteral(", focus kept");
+        QTest::newRow(qPrintable("float row" + how)) << "Factor" << "0.5" << focusLeaves << "0,25"
+                                                     << "!pdrop( \"inlet\", \"10\", \"0.25\", \"Air\" );";
+        QTest::newRow(qPrintable("integer row" + how)) << "Count" << "10" << focusLeaves << "12"
+                                                       << "!pdrop( \"inlet\", \"12\", \"0.5\", \"Air\" );";
+    }
+}
+
+// A typed number that the end of its edit refuses stops the calculation that
+// ended the edit: the message shows, no call is sent, and the focus is back in
+// the number with its text selected. The next keys correct it, and Calculate
+// sends the call.
+void tst_MacroCalculator::refusedNumberStopsTheCalculation()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, kept);
+    QFETCH(bool, focusLeaves);
+    QFETCH(QString, corrected);
+    QFETCH(QString, call);
+
+    m_runner->loadMacro(write(QStringLiteral("drop.mcr"), QLatin1String(c_dropMacro)), false, QString());
+    MacroTable* table = shownTable(*m_runner);
+    QVERIFY(table);
+    m_runner->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_runner.get()));
+    QPushButton* calculate = button(*m_runner, "calculateButton");
+    const auto calculateNow = [&] {
+        if (focusLeaves)
+            clickCentre(calculate);
+        else
+            calculate->click();
+    };
+    startNumberEdit(table, argument);
+    QTRY_VERIFY(focusedNumber(table, argument));
+    focusedNumber(table, argument)->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
+
+    const int from = requestCount();
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    calculateNow();
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
+    QCOMPARE(sent(from), QStringList());
+    QTRY_VERIFY(focusedNumber(table, argument));
+    QCOMPARE(focusedNumber(table, argument)->text(), kept);
+    QCOMPARE(focusedNumber(table, argument)->selectedText(), kept);
+
+    QTest::keyClicks(QApplication::focusWidget(), corrected);
+    const int again = requestCount();
+    calculateNow();
+    QCOMPARE(sent(again), QStringList{call});
 }
 
 void tst_MacroCalculator::loadingSendsTheSessionRead()

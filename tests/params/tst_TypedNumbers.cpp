@@ -100,6 +100,13 @@ public:
     // The outside has the focus, and a row has closed its editors.
     bool hasEnded() const { return m_outside->hasFocus() && (!m_row || !stack()); }
 
+    // The focus is in the field that takes the keys, a row's editor opened again.
+    bool hasFocusBack() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return m_row ? stack() && stack()->getValueEditor() == focus : focus == m_keys;
+    }
+
     QString value() const { return m_value(); }
 
     // The value the field's changed signal carried last, null when it sent none.
@@ -251,13 +258,9 @@ std::optional<EndedEdit> typeAndLeave(Field field, const QString& typed)
     edit.shown = window.shownText();
     ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
     window.clickOutside();
-    // A message box takes the activation, which the test platform does not hand
-    // back; the edit has ended once the outside has the focus again.
-    const auto ended = [&] {
-        if (answer.answered() && !QApplication::activeWindow())
-            window.activate();
-        return window.hasEnded();
-    };
+    // The edit has ended once the outside has the focus; after a refusal, once
+    // its message is closed and the focus is back in the field.
+    const auto ended = [&] { return answer.answered() ? window.hasFocusBack() : window.hasEnded(); };
     if (!QTest::qWaitFor(ended, 30000))
         return std::nullopt;
     QCoreApplication::sendPostedEvents();

@@ -193,6 +193,8 @@ private slots:
     void okStoresSavesAndCloses();
     void typedNumberIsStoredAsMeant_data();
     void typedNumberIsStoredAsMeant();
+    void refusedNumberStopsOkAndApply_data();
+    void refusedNumberStopsOkAndApply();
     void loadsEveryPageFromThePreferences();
     void applySends_data();
     void applySends();
@@ -494,7 +496,9 @@ void tst_PreferencesDialogBase::typedNumberIsStoredAsMeant()
     ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
     QTest::mouseClick(button(dialog, "okButton"), Qt::LeftButton);
 
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // A refused number keeps the dialog open for the user to correct it.
+    QCOMPARE(dialog.result(), int(refused ? QDialog::Rejected : QDialog::Accepted));
+    QCOMPARE(dialog.isVisible(), refused);
     QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), stored);
     if (refused) {
         QTRY_VERIFY(answer.answered());
@@ -502,6 +506,69 @@ void tst_PreferencesDialogBase::typedNumberIsStoredAsMeant()
     }
     QCoreApplication::sendPostedEvents();
     QCOMPARE(answer.answered(), refused);
+}
+
+void tst_PreferencesDialogBase::refusedNumberStopsOkAndApply_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK clicked") << "okButton";
+    QTest::newRow("Apply clicked") << "applyButton";
+    QTest::newRow("Return in the field: the default OK") << "";
+}
+
+// OK or Apply that ends the edit of a number the edit refuses stores nothing
+// and leaves the dialog open: the message shows, the focus is back in the
+// number with its text selected, and the next keys correct it.
+void tst_PreferencesDialogBase::refusedNumberStopsOkAndApply()
+{
+    QFETCH(QString, how);
+    TestOptionsDialog dialog;
+    QSignalSpy changed(&dialog, &PreferencesDialogBase::optionsChanged);
+    combo(dialog, "Save State Frequency")->setValue("30");
+    dialog.setCurrentPanel("Viewer Setup");
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
+    const auto focusedEditor = [tolerance]() -> FloatValueEditorBase* {
+        auto* stack = tolerance->findChild<FloatWgtStackBase*>();
+        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
+    };
+    const auto act = [&] {
+        if (how.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return;
+        }
+        QPushButton* pressed = button(dialog, qPrintable(how));
+        QTest::mouseMove(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    };
+    const QPoint centre = tolerance->display()->rect().center();
+    QTest::mouseMove(tolerance->display(), centre);
+    QTest::mouseClick(tolerance->display(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY(focusedEditor());
+    focusedEditor()->selectAll();
+    QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    act();
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(dialog.stored, 0);
+    QCOMPARE(preferences().getPrefValue("Save State Frequency", false), QStringLiteral("5"));
+    QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
+    QVERIFY(dialog.isVisible());
+    QTRY_VERIFY(focusedEditor());
+    QCOMPARE(focusedEditor()->selectedText(), QStringLiteral("0.25"));
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0,5"));
+    act();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.5"));
+    QCOMPARE(preferences().getPrefValue("Save State Frequency", false), QStringLiteral("30"));
+    QCOMPARE(dialog.isVisible(), how == QLatin1String("applyButton"));
 }
 
 void tst_PreferencesDialogBase::loadsEveryPageFromThePreferences()

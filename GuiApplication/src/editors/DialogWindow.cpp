@@ -4,6 +4,8 @@
 #include <zel/QUserMsg.h>
 #include <zel/ZELFontMetrics.h>
 
+#include "numeric/RefusedNumber.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -163,9 +165,10 @@ void DialogWindow::showHelp()
     MainWindowServices::required().showHelp(getHelpId(), QString());
 }
 
+// The dialog stays open while a number the edit just ended is refused.
 void DialogWindow::okClicked()
 {
-    if (!isReadyToApply())
+    if (zel::refusedNumberStopsAction() || !isReadyToApply())
         return;
     accept();
     emit dialogAccepted();

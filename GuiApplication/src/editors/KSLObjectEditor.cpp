@@ -10,6 +10,7 @@
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
+#include "numeric/RefusedNumber.h"
 #include "widgets/TabChain.h"
 
 #include <QHBoxLayout>
@@ -372,9 +373,10 @@ void KSLObjectEditor::collectPanelState(ParamCollection& state, QStringList& del
         panel.second->getState(state, deleted);
 }
 
+// A number the edit just ended refused stops the apply: the user corrects it first.
 void KSLObjectEditor::applyState()
 {
-    if (m_applyDisabled)
+    if (m_applyDisabled || zel::refusedNumberStopsAction())
         return;
     stopPointPicking();
     ParamCollection state;
@@ -410,6 +412,8 @@ void KSLObjectEditor::acceptAction()
 
 void KSLObjectEditor::okState()
 {
+    if (zel::refusedNumberStopsAction())
+        return; // the window stays for the user to correct the number
     applyState();
     emit closeDialog();
 }

@@ -3,6 +3,7 @@
 #include "core/StoreImages.h"
 #include "files/StoreFileDialog.h"
 #include "macros/MacroFile.h"
+#include "numeric/RefusedNumber.h"
 
 #include <zel/BrowserDialog.h>
 #include <zel/ComboParamWgt.h>
@@ -327,10 +328,11 @@ void MacroCalculator::doUpdateKSL()
 
 // --- Buttons -------------------------------------------------------------------------------
 
+// A number the edit just ended refused stops the calculation: the user corrects it first.
 void MacroCalculator::evaluate()
 {
     MacroTable* table = currentTable();
-    if (!table)
+    if (!table || zel::refusedNumberStopsAction())
         return;
     const QString call = table->getCallText();
     if (!call.isEmpty())

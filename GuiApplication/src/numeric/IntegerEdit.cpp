@@ -16,6 +16,7 @@ bool IntegerEdit::keyArrives(const QKeyEvent& event)
     } else if (!m_typing) {
         m_keptValue = m_box.value();
         m_typing = true;
+        numberEditOpened(m_box, [this] { end(); });
     }
     return ending;
 }
@@ -24,6 +25,12 @@ void IntegerEdit::end()
 {
     refuseUnreadable();
     m_typing = false;
+    numberEditClosed(m_box);
+}
+
+IntegerEdit::~IntegerEdit()
+{
+    numberEditClosed(m_box);
 }
 
 void IntegerEdit::refuseUnreadable()
@@ -32,7 +39,7 @@ void IntegerEdit::refuseUnreadable()
     if (!m_typing || !IntegerText::refuses(typed))
         return;
     m_box.setValue(m_keptValue);
-    tellRefusedNumber(typed, QString::number(m_keptValue));
+    tellRefusedNumber(m_box, typed, QString::number(m_keptValue));
 }
 
 } // namespace zel

@@ -16,6 +16,7 @@ public:
         : m_box(box)
     {
     }
+    ~IntegerEdit();
 
     // Before the box takes a key. True for Return or Enter, which end the edit
     // once the box has taken them.

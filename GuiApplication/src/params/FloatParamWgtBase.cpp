@@ -15,6 +15,7 @@
 #include <zel/ValexSelector.h>
 #include <zel/ValuesWithUnits.h>
 
+#include "numeric/RefusedNumber.h"
 #include "widgets/TabChain.h"
 
 #include <QApplication>
@@ -444,6 +445,9 @@ void FloatParamWgtBase::finishEdit(bool announce)
     if (m_valexSelector)
         disconnect(m_valexSelector, nullptr, stack, nullptr);
     stack->breakSignalSlotConnections();
+    // The editor goes with the stack: a text it refused is corrected in the
+    // edit the display opens again.
+    zel::refocusRefusalOn(*stack->getValueEditor(), *m_display);
     // Released before the value is shown, so that a listener asking for the
     // value meanwhile finds the edit over.
     releaseStack();

@@ -1,5 +1,6 @@
 #include <zel/PreferencesDialogBase.h>
 
+#include "numeric/RefusedNumber.h"
 #include "preferences/OptionStyles.h"
 #include "preferences/PreferenceKeys.h"
 #include "preferences/RemoteHostUse.h"
@@ -275,8 +276,11 @@ void PreferencesDialogBase::setForceUpdateOf(const QString& key)
     m_forceUpdateKeys.insert(key);
 }
 
+// Nothing is stored or sent while a number the edit just ended is refused.
 void PreferencesDialogBase::apply()
 {
+    if (zel::refusedNumberStopsAction())
+        return;
     PreferencesIF* preferences = PreferencesIF::instance();
     preferences->startChangeSequence();
     setPreferredValuesFromWidgets();
@@ -303,6 +307,8 @@ void PreferencesDialogBase::apply()
 
 void PreferencesDialogBase::okPressed()
 {
+    if (zel::refusedNumberStopsAction())
+        return; // the dialog stays for the user to correct the number
     apply();
     accept();
 }

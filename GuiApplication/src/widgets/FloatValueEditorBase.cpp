@@ -236,7 +236,7 @@ void FloatValueEditorBase::endTyping()
     if (!refuses(typed))
         return;
     setText(m_keptText);
-    zel::tellRefusedNumber(typed, m_keptText);
+    zel::tellRefusedNumber(*this, typed, m_keptText);
 }
 
 void FloatValueEditorBase::keepShownText()
@@ -274,6 +274,7 @@ void FloatValueEditorBase::focusInEvent(QFocusEvent* event)
     if (!m_typing && hasFocus()) {
         m_keptText = text();
         m_typing = true;
+        zel::numberEditOpened(*this, [this] { endTyping(); });
     }
     if (sliderUsable()) {
         handOverSlider();
@@ -294,6 +295,7 @@ void FloatValueEditorBase::focusOutEvent(QFocusEvent* event)
         m_slider->hide();
     }
     m_typing = false;
+    zel::numberEditClosed(*this);
     if (event->reason() == Qt::BacktabFocusReason)
         emit backTabbedOut();
     LineEditWgt::focusOutEvent(event);

@@ -1,0 +1,296 @@
+#include "ModalAnswerer.h"
+#include "TestMain.h"
+
+#include "numeric/RefusedNumber.h"
+
+#include <zel/EngineInterface.h>
+#include <zel/Float3ParamWgt.h>
+#include <zel/FloatListParamWgt.h>
+#include <zel/FloatParamWgt.h>
+#include <zel/FloatValueEditor.h>
+#include <zel/FloatWgtStackBase.h>
+#include <zel/IntParamWgt.h>
+#include <zel/IntValueEditor.h>
+#include <zel/LineDisplayWgt.h>
+#include <zel/SimpleFloatParamWgt.h>
+#include <zel/SpinBoxSlider.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// An engine without a unit system object: values keep the units they are typed in.
+class PlainEngine : public EngineInterface
+{
+public:
+    static PlainEngine& instance()
+    {
+        static PlainEngine* engine = new PlainEngine;
+        return *engine;
+    }
+    void sendKSL(const QString&) override {}
+};
+
+enum class Field {
+    FloatEditor,
+    FloatRow,
+    FloatRowWithUnits,
+    CompactFloatRow,
+    VectorComponent,
+    ListRow,
+    IntegerEditor,
+    IntegerRow,
+    SpinBoxSlider,
+};
+
+enum class EditEnd { Tab, Return, ClickOutside };
+
+void clickCentre(QWidget* widget)
+{
+    const QPoint centre = widget->rect().center();
+    QTest::mouseMove(widget, centre);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+// One number field of a kind in an active window, a line edit after it. The
+// field holds 7 (a row with units, 300 K) when the test begins.
+class FieldWindow
+{
+public:
+    explicit FieldWindow(Field field)
+    {
+        auto* layout = new QVBoxLayout(&m_window);
+        layout->addWidget(make(field));
+        layout->addWidget(m_after);
+        m_window.resize(500, 200);
+    }
+
+    bool activate()
+    {
+        m_window.show();
+        m_window.activateWindow();
+        return QTest::qWaitForWindowActive(&m_window);
+    }
+
+    // Opens the edit as a click does; the line edit that then takes the keys,
+    // or null.
+    QLineEdit* startEdit()
+    {
+        clickCentre(m_row ? m_row->display() : m_keys);
+        return QTest::qWaitFor([this] { return focusedText(); }) ? focusedText() : nullptr;
+    }
+
+    // The field's line edit when the focus is in the field, null otherwise:
+    // what the next key the user types reaches.
+    QLineEdit* focusedText() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (m_row) {
+            auto* stack = m_row->findChild<FloatWgtStackBase*>();
+            return stack && stack->getValueEditor() == focus ? stack->getValueEditor() : nullptr;
+        }
+        if (focus != m_keys)
+            return nullptr;
+        return qobject_cast<QLineEdit*>(focus) ? qobject_cast<QLineEdit*>(focus) : focus->findChild<QLineEdit*>();
+    }
+
+    void end(EditEnd how)
+    {
+        switch (how) {
+        case EditEnd::Tab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
+        case EditEnd::Return: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
+        case EditEnd::ClickOutside: clickCentre(m_after); break;
+        }
+    }
+
+    QString value() const { return m_value(); }
+
+private:
+    QWidget* make(Field field)
+    {
+        switch (field) {
+        case Field::FloatEditor: {
+            auto* editor = new FloatValueEditor(&m_window, "editor", false, false);
+            editor->setValue(QStringLiteral("7"));
+            m_keys = editor;
+            m_value = [editor] { return editor->getValue(); };
+            return editor;
+        }
+        case Field::FloatRow:
+            return useRow(new FloatParamWgt(false, &m_window, "Picking Tolerance", QString(), false), "7");
+        case Field::FloatRowWithUnits:
+            return useRow(new FloatParamWgt(false, &m_window, "VarMin", QStringLiteral("/SCALAR VARIABLE:Temperature"),
+                                            true, true, false, QStringLiteral("Temperature")),
+                          "300 [K]");
+        case Field::CompactFloatRow: {
+            auto* row = new SimpleFloatParamWgt(&m_window, "Roughness");
+            row->setRange(0, 10000000);
+            row->setValue(QStringLiteral("7"));
+            m_keys = row->findChild<FloatValueEditor*>();
+            m_value = [row] { return row->getValue(); };
+            return row;
+        }
+        case Field::VectorComponent: {
+            auto* row = new Float3ParamWgt(false, &m_window, "Origin");
+            row->setValue(QStringLiteral("7, 0, 0"));
+            m_keys = row->findChild<FloatValueEditor*>(QStringLiteral("X Editor"));
+            m_value = [row] { return row->getValue(); };
+            return row;
+        }
+        case Field::ListRow:
+            return useRow(new FloatListParamWgt(&m_window, "Levels", QString(), QString(), false), "7");
+        case Field::IntegerEditor: {
+            auto* editor = new IntValueEditor(&m_window, "editor");
+            editor->setValue(7);
+            m_keys = editor;
+            m_value = [editor] { return editor->getValue(); };
+            return editor;
+        }
+        case Field::IntegerRow: {
+            auto* row = new IntParamWgt(false, &m_window, "Iterations");
+            row->setValue(QStringLiteral("7"));
+            m_keys = row->valueEditor();
+            m_value = [row] { return row->getValue(); };
+            return row;
+        }
+        case Field::SpinBoxSlider: {
+            auto* spin = new ::SpinBoxSlider(-100000, 100000, 1, &m_window, "spin");
+            spin->setValue(7);
+            m_keys = spin;
+            m_value = [spin] { return QString::number(spin->value()); };
+            return spin;
+        }
+        }
+        return nullptr;
+    }
+
+    QWidget* useRow(FloatParamWgtBase* row, const char* value)
+    {
+        row->setValue(QString::fromLatin1(value));
+        m_row = row;
+        m_value = [row] { return row->getValue(); };
+        return row;
+    }
+
+    QWidget m_window;
+    QLineEdit* m_after = new QLineEdit(&m_window);
+    FloatParamWgtBase* m_row = nullptr;
+    QWidget* m_keys = nullptr; // the field that takes the keys, when it is no row with a display
+    std::function<QString()> m_value;
+};
+
+// The number a value text starts with ("300 [K]" and "4 , 0 , 0" give 300 and 4).
+QString leadingNumber(const QString& value)
+{
+    return value.trimmed().section(QLatin1Char(' '), 0, 0);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(EditEnd)
+
+// Where a refused number leaves the user: once its message is closed, the
+// focus is back in the field with its text selected, whichever way the edit
+// ended, so that the next keys correct it.
+class tst_RefusedNumber : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PlainEngine::instance(); }
+    void focusComesBackToTheRefusedField_data();
+    void focusComesBackToTheRefusedField();
+    void actionStopsUntilTheMessageIsClosed();
+};
+
+void tst_RefusedNumber::focusComesBackToTheRefusedField_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<EditEnd>("end");
+
+    const std::tuple<const char*, Field, const char*, const char*> fields[] = {
+        {"float editor", Field::FloatEditor, "5+5", "7"},
+        {"float row", Field::FloatRow, "5+5", "7"},
+        {"float row with units", Field::FloatRowWithUnits, "5+5", "300"},
+        {"compact float row", Field::CompactFloatRow, "5+5", "7"},
+        {"vector component", Field::VectorComponent, "5+5", "7"},
+        {"float list", Field::ListRow, "1,2.5.3", "7"},
+        {"integer editor", Field::IntegerEditor, "5+5", "7"},
+        {"integer row", Field::IntegerRow, "5+5", "7"},
+        {"spin box with slider", Field::SpinBoxSlider, "5+5", "7"},
+    };
+    const std::pair<const char*, EditEnd> ends[] = {
+        {"Tab", EditEnd::Tab}, {"Return", EditEnd::Return}, {"click outside", EditEnd::ClickOutside}};
+    for (const auto& [name, field, typed, kept] : fields) {
+        for (const auto& [endName, end] : ends) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(endName))))
+                << field << QString::fromLatin1(typed) << QString::fromLatin1(kept) << end;
+        }
+    }
+}
+
+void tst_RefusedNumber::focusComesBackToTheRefusedField()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(EditEnd, end);
+
+    FieldWindow window(field);
+    QVERIFY(window.activate());
+    QLineEdit* keys = window.startEdit();
+    QVERIFY(keys);
+    keys->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(keys->text(), typed);
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    window.end(end);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QVERIFY2(answer.text().contains(typed), qPrintable(answer.text()));
+    QTRY_VERIFY(window.focusedText());
+    QCOMPARE(window.focusedText()->text(), kept);
+    QCOMPARE(window.focusedText()->selectedText(), kept);
+
+    // The next key replaces the refused number's text, and the edit takes it.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+    QCOMPARE(window.focusedText()->text(), QStringLiteral("4"));
+    window.end(EditEnd::ClickOutside);
+    QTRY_VERIFY(!window.focusedText());
+    QCOMPARE(leadingNumber(window.value()), QStringLiteral("4"));
+}
+
+// An action asks once the edit under way has ended: a refusal stops it until
+// its message has been closed, and only the refusal it was told of.
+void tst_RefusedNumber::actionStopsUntilTheMessageIsClosed()
+{
+    FieldWindow window(Field::FloatEditor);
+    QVERIFY(window.activate());
+    QLineEdit* keys = window.startEdit();
+    QVERIFY(keys);
+    QVERIFY(!zel::refusedNumberStopsAction()); // an edit under way with a number in it
+    keys->selectAll();
+    QTest::keyClicks(keys, QStringLiteral("5+5"));
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    QVERIFY(zel::refusedNumberStopsAction()); // the edit ends here, with the focus still in the field
+    QCOMPARE(keys->text(), QStringLiteral("7"));
+    QVERIFY(zel::refusedNumberStopsAction()); // until the message is closed
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!zel::refusedNumberStopsAction());
+    QTRY_COMPARE(window.focusedText(), keys);
+}
+
+ZEL_TEST_MAIN_WITH(QApplication, tst_RefusedNumber, zel::test::Locales::COnly)
+#include "tst_RefusedNumber.moc"
