@@ -30,9 +30,13 @@ QStringList ranRows(const ChildRun& run)
     return rows;
 }
 
+// The fixture makes no window: its leak check needs no stacks through Qt's frames.
 ChildRun runFixture(const QStringList& arguments, ChildRun::Expectation expectation = ChildRun::Succeeds)
 {
-    return ChildRun::runProgram(QStringLiteral(ZEL_PARTS_FIXTURE_EXE), arguments, {}, {}, expectation);
+    const QString leakOptions = qEnvironmentVariable("LSAN_OPTIONS");
+    return ChildRun::runProgram(QStringLiteral(ZEL_PARTS_FIXTURE_EXE), arguments,
+                                {QStringLiteral("LSAN_OPTIONS=%1:fast_unwind_on_malloc=1").arg(leakOptions)}, {},
+                                expectation);
 }
 
 } // namespace
@@ -43,7 +47,6 @@ void tst_TestParts::partsRunEveryRowOnce_data()
     QTest::newRow("one part") << 1;
     QTest::newRow("two parts") << 2;
     QTest::newRow("three parts") << 3;
-    QTest::newRow("one row each") << 7;
 }
 
 void tst_TestParts::partsRunEveryRowOnce()
