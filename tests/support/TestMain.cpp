@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "ChildRun.h"
 #include "ScreenKeeper.h"
 
 #include <QByteArrayList>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QMutex>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
@@ -15,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -106,6 +109,118 @@ QList<pid_t> runningChildren()
     return children;
 }
 
+// The program's test rows in Qt Test's order, "function" or "function:tag",
+// from its -datatags listing: a child run of this program, since Qt Test
+// ends the process after listing. A row of global data stands for its whole function.
+bool listTestRows(const QByteArray& testClass, QByteArrayList* rows)
+{
+    QProcess lister;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ZEL_TEST_CHILD"));
+    // The listing exits with the test object alive: nothing of it is a leak.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    lister.setProcessEnvironment(environment);
+    lister.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {QStringLiteral("-datatags")});
+    const bool finished = lister.waitForFinished(ChildRun::defaultTimeoutMs());
+    if (!finished)
+        lister.kill();
+    lister.waitForFinished(-1);
+    const QByteArray listing = lister.readAllStandardOutput();
+    if (!finished || lister.exitStatus() != QProcess::NormalExit || lister.exitCode() != 0) {
+        std::fprintf(stderr, "FAIL: the list of test rows (-datatags) could not be read:\n%s%s\n", listing.constData(),
+                     lister.readAllStandardError().constData());
+        return false;
+    }
+    const QByteArray prefix = testClass + ' ';
+    for (QByteArray line : listing.split('\n')) {
+        if (!line.startsWith(prefix))
+            continue;
+        line = line.mid(prefix.size());
+        const int blank = line.indexOf(' ');
+        QByteArray row = line;
+        if (blank >= 0)
+            row = line.contains(" __global__ ") ? line.left(blank) : line.left(blank) + ':' + line.mid(blank + 1);
+        if (!rows->contains(row))
+            *rows << row;
+    }
+    return true;
+}
+
+// Reads "K/N" into part and parts; false unless 1 <= K <= N.
+bool readPart(const QByteArray& text, int* part, int* parts)
+{
+    const QList<QByteArray> numbers = text.split('/');
+    bool partRead = false;
+    bool partsRead = false;
+    if (numbers.size() == 2) {
+        *part = numbers.at(0).toInt(&partRead);
+        *parts = numbers.at(1).toInt(&partsRead);
+    }
+    return partRead && partsRead && *part >= 1 && *part <= *parts;
+}
+
+// The command line with "-shard K/N" replaced by the rows of that part: the
+// K-th of N parts of the program's test rows are those whose place in the
+// program's -datatags listing, counted from 0, leaves K-1 when divided by N.
+// The N parts run every row exactly once, rows added later included, so that
+// CTest can run a long program as N entries side by side (zel_add_test's
+// PARTS). Qt Test never sees the option.
+class Arguments
+{
+public:
+    Arguments(int argc, char** argv, const QByteArray& testClass)
+    {
+        int part = 0;
+        int parts = 0;
+        for (int i = 0; i < argc; ++i) {
+            if (qstrcmp(argv[i], "-shard") != 0) {
+                m_arguments << argv[i];
+                continue;
+            }
+            if (i + 1 >= argc || !readPart(argv[i + 1], &part, &parts)) {
+                std::fprintf(stderr, "FAIL: -shard needs the part and the number of parts, as in \"-shard 2/3\"\n");
+                m_valid = false;
+                return;
+            }
+            ++i;
+        }
+        if (parts > 0 && !choosePart(testClass, part, parts)) {
+            m_valid = false;
+            return;
+        }
+        for (QByteArray& argument : m_arguments)
+            m_pointers.push_back(argument.data());
+        m_pointers.push_back(nullptr);
+    }
+
+    bool isValid() const { return m_valid; }
+    int count() const { return int(m_pointers.size()) - 1; }
+    char** values() { return m_pointers.data(); }
+
+private:
+    bool choosePart(const QByteArray& testClass, int part, int parts)
+    {
+        QByteArrayList rows;
+        if (!listTestRows(testClass, &rows))
+            return false;
+        int chosen = 0;
+        for (int row = part - 1; row < rows.size(); row += parts, ++chosen)
+            m_arguments << rows.at(row);
+        std::printf("Part %d of %d: %d of the %d test rows\n", part, parts, chosen, int(rows.size()));
+        std::fflush(stdout);
+        if (chosen == 0)
+            std::fprintf(stderr, "FAIL: part %d of %d holds no test row: the program has %d\n", part, parts,
+                         int(rows.size()));
+        return chosen > 0;
+    }
+
+    QByteArrayList m_arguments;
+    std::vector<char*> m_pointers;
+    bool m_valid = true;
+};
+
 } // namespace
 
 int killLeftoverChildren()
@@ -135,9 +250,12 @@ void prepare()
 
 int runPasses(QObject& test, int argc, char** argv, Locales locales)
 {
-    int failures = runPass(test, argc, argv);
+    Arguments arguments(argc, argv, test.metaObject()->className());
+    if (!arguments.isValid())
+        return 1;
+    int failures = runPass(test, arguments.count(), arguments.values());
     if (locales == Locales::CAndDecimalComma)
-        failures += runDecimalCommaPass(test, argc, argv);
+        failures += runDecimalCommaPass(test, arguments.count(), arguments.values());
     return failures;
 }
 
