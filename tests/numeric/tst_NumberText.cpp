@@ -33,13 +33,14 @@ class tst_NumberText : public QObject
 private slots:
     void plain_data();
     void plain();
-    void hasNumberKeysOnly_data();
-    void hasNumberKeysOnly();
     void number_data();
     void number();
     void numberAgreesWithModel();
     void integerFixup_data();
     void integerFixup();
+    void integerValidate_data();
+    void integerValidate();
+    void refusalNamesTextAndKeptValue_data();
     void refusalNamesTextAndKeptValue();
 };
 
@@ -106,38 +107,6 @@ void tst_NumberText::plain()
         QCOMPARE(zel::NumberText::isPlain(typed), typed == plain);
 }
 
-void tst_NumberText::hasNumberKeysOnly_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("typed");
-
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("sign") << "-" << true;
-    QTest::newRow("separators only") << ",." << true;
-    QTest::newRow("second comma") << "1,2,3" << true;
-    QTest::newRow("groups and fraction") << "1.000,5" << true;
-    QTest::newRow("half exponent") << "1,5e-" << true;
-    QTest::newRow("exponent") << "1,5E+30" << true;
-    QTest::newRow("blank at one end") << " 1,5" << true;
-    // What no number can be is still read when the edit ends, not cut key by key.
-    QTest::newRow("exponent without digits before") << ",e5" << true;
-    QTest::newRow("second exponent") << "1,5e3e" << true;
-    QTest::newRow("separator in the exponent") << "1e3,5" << true;
-    QTest::newRow("sign inside") << "1,-5" << true;
-    QTest::newRow("blank inside") << "1, 5" << true;
-    QTest::newRow("letter") << "1,5x" << false;
-    QTest::newRow("infinity") << "inf" << false;
-    QTest::newRow("tab") << "1\t5" << false;
-}
-
-void tst_NumberText::hasNumberKeysOnly()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, typed);
-
-    QCOMPARE(zel::NumberText::hasNumberKeysOnly(text), typed);
-}
-
 void tst_NumberText::number_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -171,6 +140,25 @@ void tst_NumberText::number_data()
     QTest::newRow("below a double's smallest") << f << "1e-999" << "refused";
     QTest::newRow("many digits beyond a double") << f << QString(400, QLatin1Char('9')) << "refused";
     QTest::newRow("second comma") << f << "1,2,3" << "refused";
+    // A pasted line or cell brings its tab or line end along; only at the ends
+    // is it no part of the text.
+    QTest::newRow("line end after") << f << "42.5\n" << "42.5";
+    QTest::newRow("carriage return and line end after") << f << "42,5\r\n" << "42.5";
+    QTest::newRow("tab before") << i << "\t1.000" << "1000";
+    QTest::newRow("tabs and blanks around") << f << " \t-7 \t" << "-7";
+    QTest::newRow("tab inside") << f << "4\t2" << "refused";
+    QTest::newRow("line end inside") << f << "4\n2" << "refused";
+    // What is no part of a number makes the whole text none, wherever it is.
+    QTest::newRow("product") << f << "2*3" << "refused";
+    QTest::newRow("function") << f << "sin(0,5)" << "refused";
+    QTest::newRow("letter before a sum") << f << "a+1" << "refused";
+    QTest::newRow("product after a decimal comma") << f << "1,5*2" << "refused";
+    QTest::newRow("constant") << f << "2*pi" << "refused";
+    QTest::newRow("units after the number") << f << "10 mm" << "refused";
+    QTest::newRow("units in brackets") << f << "10 [mm]" << "refused";
+    QTest::newRow("units without a blank") << i << "10mm" << "refused";
+    QTest::newRow("quotient") << i << "8/2" << "refused";
+    QTest::newRow("brackets around") << i << "(5)" << "refused";
 }
 
 void tst_NumberText::number()
@@ -229,6 +217,50 @@ void tst_NumberText::integerFixup_data()
     QTest::newRow("group of two refused") << low << high << "1.00,5" << false << "1.00,5";
     QTest::newRow("lone sign refused") << low << high << "-" << false << "-";
     QTest::newRow("lone comma refused") << 1 << 10 << "," << false << ",";
+    QTest::newRow("pasted line end dropped") << low << high << "42\n" << true << "42";
+    QTest::newRow("pasted tab dropped") << 1 << 10 << "\t7" << true << "7";
+    QTest::newRow("product refused") << low << high << "2*3" << false << "2*3";
+    QTest::newRow("units refused") << low << high << "10 mm" << false << "10 mm";
+    QTest::newRow("blank between digits refused") << low << high << "8 7" << false << "8 7";
+}
+
+void tst_NumberText::integerValidate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("state");
+
+    const int intermediate = QValidator::Intermediate;
+    const int acceptable = QValidator::Acceptable;
+    QTest::newRow("digits") << "42" << acceptable;
+    QTest::newRow("negative") << "-42" << acceptable;
+    QTest::newRow("above the box's range") << "420" << intermediate;
+    QTest::newRow("decimal comma") << "4,2" << intermediate;
+    QTest::newRow("blank between digits") << "8 7" << intermediate;
+    QTest::newRow("pasted line end") << "42\n" << intermediate;
+    // No key is refused: the whole text is read when the edit ends.
+    QTest::newRow("letter") << "4a" << intermediate;
+    QTest::newRow("product") << "2*3" << intermediate;
+    QTest::newRow("units") << "10 mm" << intermediate;
+    QTest::newRow("brackets") << "(5" << intermediate;
+    QTest::newRow("only a letter") << "x" << intermediate;
+}
+
+// The text of a box of -100 to 100: what the box's own validation accepts is
+// Acceptable, the rest waits for the end of the edit, never refused at the key.
+void tst_NumberText::integerValidate()
+{
+    QFETCH(QString, text);
+    QFETCH(int, state);
+
+    const auto whole = [](QString& digits, int&) {
+        bool ok = false;
+        const int value = digits.toInt(&ok);
+        return ok && value >= -100 && value <= 100 ? QValidator::Acceptable : QValidator::Intermediate;
+    };
+    QString validated = text;
+    int pos = validated.size();
+    QCOMPARE(int(zel::IntegerText::validate(validated, pos, whole)), state);
+    QCOMPARE(validated, text);
 }
 
 void tst_NumberText::integerFixup()
@@ -245,11 +277,24 @@ void tst_NumberText::integerFixup()
     QCOMPARE(zel::IntegerText::refuses(text), !read);
 }
 
+void tst_NumberText::refusalNamesTextAndKeptValue_data()
+{
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("separators") << "1,2,3";
+    // Whatever is typed is shown as typed, a percent sign and digits too.
+    QTest::newRow("percent and two") << "1558%23";
+    QTest::newRow("percent and one") << "%1 mm";
+    QTest::newRow("both") << "%2%1";
+}
+
 void tst_NumberText::refusalNamesTextAndKeptValue()
 {
-    const QString message = zel::NumberText::refusal(QStringLiteral("1,2,3"), QStringLiteral("300"));
-    QVERIFY2(message.contains(QStringLiteral("\"1,2,3\"")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("300")), qPrintable(message));
+    QFETCH(QString, typed);
+
+    const QString message = zel::NumberText::refusal(typed, QStringLiteral("300"));
+    QVERIFY2(message.contains(QLatin1Char('"') + typed + QLatin1Char('"')), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("stays 300.")), qPrintable(message));
 }
 
 ZEL_TEST_MAIN_BOTH_LOCALES(tst_NumberText)

@@ -71,11 +71,9 @@ void tst_NumericValidators::doubleValidate_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("state");
 
-    const int invalid = QValidator::Invalid;
     const int intermediate = QValidator::Intermediate;
     const int acceptable = QValidator::Acceptable;
-    // Only a key that is no part of a number is refused as it is typed: a sign
-    // against a range on one side of zero waits for the end of the edit.
+    // A sign against a range on one side of zero waits for the end of the edit.
     QTest::newRow("minus below a positive range") << 0.0 << 10.0 << "-1" << intermediate;
     QTest::newRow("lone minus below a positive range") << 0.0 << 10.0 << "-" << intermediate;
     QTest::newRow("empty in a positive range") << 0.0 << 10.0 << "" << intermediate;
@@ -99,14 +97,14 @@ void tst_NumericValidators::doubleValidate_data()
     QTest::newRow("capital exponent with sign") << -kInf << kInf << "1.5E+3" << acceptable;
     QTest::newRow("exponent without mantissa") << -kInf << kInf << "e5" << intermediate;
     QTest::newRow("two exponents") << -kInf << kInf << "1e5e" << intermediate;
-    QTest::newRow("letters after the exponent") << -kInf << kInf << "1e5x" << invalid;
-    QTest::newRow("mantissa not a number") << -kInf << kInf << "1x5e" << invalid;
+    QTest::newRow("letters after the exponent") << -kInf << kInf << "1e5x" << intermediate;
+    QTest::newRow("mantissa not a number") << -kInf << kInf << "1x5e" << intermediate;
     QTest::newRow("leading point") << -kInf << kInf << ".5" << intermediate;
     QTest::newRow("digit after the point") << -kInf << kInf << "0.5" << acceptable;
     QTest::newRow("negative leading point") << -kInf << kInf << "-.5" << acceptable;
     QTest::newRow("trailing point") << -kInf << kInf << "5." << intermediate;
     QTest::newRow("exponent right after the point") << -kInf << kInf << "1.e5" << intermediate;
-    QTest::newRow("text") << -kInf << kInf << "abc" << invalid;
+    QTest::newRow("text") << -kInf << kInf << "abc" << intermediate;
     // Commas and several points wait for the end of the edit, which reads the
     // whole text: they are never Acceptable, and a text on its way to a
     // refusal is typed as it is, so that the user sees it.
@@ -116,7 +114,7 @@ void tst_NumericValidators::doubleValidate_data()
     QTest::newRow("lone comma") << -kInf << kInf << "," << intermediate;
     QTest::newRow("comma before an exponent") << -kInf << kInf << "1,5e3" << intermediate;
     QTest::newRow("comma in the exponent") << -kInf << kInf << "1e3,5" << intermediate;
-    QTest::newRow("letter after a comma") << -kInf << kInf << "1,5x" << invalid;
+    QTest::newRow("letter after a comma") << -kInf << kInf << "1,5x" << intermediate;
     QTest::newRow("second comma") << -kInf << kInf << "1,5,2" << intermediate;
     QTest::newRow("comma after a point") << -kInf << kInf << "1.5,2" << intermediate;
     QTest::newRow("thousands groups") << -kInf << kInf << "1.000,5" << intermediate;
@@ -131,14 +129,31 @@ void tst_NumericValidators::doubleValidate_data()
     QTest::newRow("trailing blank") << -kInf << kInf << "5 " << acceptable;
     QTest::newRow("inner blank") << -kInf << kInf << "5 5" << intermediate;
     // Numbers that are not finite are never a value.
-    QTest::newRow("nan") << -kInf << kInf << "nan" << invalid;
-    QTest::newRow("NaN") << -kInf << kInf << "NaN" << invalid;
-    QTest::newRow("inf") << -kInf << kInf << "inf" << invalid;
-    QTest::newRow("minus inf") << -kInf << kInf << "-inf" << invalid;
-    QTest::newRow("inf within the float range") << -kFloatMax << kFloatMax << "inf" << invalid;
-    QTest::newRow("nan in a positive range") << 0.0 << 10.0 << "nan" << invalid;
+    QTest::newRow("nan") << -kInf << kInf << "nan" << intermediate;
+    QTest::newRow("NaN") << -kInf << kInf << "NaN" << intermediate;
+    QTest::newRow("inf") << -kInf << kInf << "inf" << intermediate;
+    QTest::newRow("minus inf") << -kInf << kInf << "-inf" << intermediate;
+    QTest::newRow("inf within the float range") << -kFloatMax << kFloatMax << "inf" << intermediate;
+    QTest::newRow("nan in a positive range") << 0.0 << 10.0 << "nan" << intermediate;
     QTest::newRow("beyond the float range") << -kFloatMax << kFloatMax << "3.5e38" << intermediate;
     QTest::newRow("largest float written short") << -kFloatMax << kFloatMax << "3.40282e+38" << acceptable;
+    // No key is refused, whatever it is: a key dropped would leave a text the
+    // next keys build another number on. The whole text is read when the edit
+    // ends.
+    QTest::newRow("product") << -kInf << kInf << "2*3" << intermediate;
+    QTest::newRow("function") << -kInf << kInf << "sin(0,5)" << intermediate;
+    QTest::newRow("letter before a sign") << -kInf << kInf << "a+" << intermediate;
+    QTest::newRow("units after the number") << -kInf << kInf << "10 mm" << intermediate;
+    QTest::newRow("units in range") << 0.0 << 10.0 << "5 m" << intermediate;
+    QTest::newRow("quotient") << -kInf << kInf << "1/2" << intermediate;
+    QTest::newRow("opening bracket") << -kInf << kInf << "(" << intermediate;
+    QTest::newRow("only a letter") << 0.0 << 10.0 << "x" << intermediate;
+    // A pasted tab or line end at an end waits for the end of the edit, which
+    // drops it; only blanks are judged by the conversion.
+    QTest::newRow("pasted line end") << -kInf << kInf << "42.5\n" << intermediate;
+    QTest::newRow("pasted tab before") << -kInf << kInf << "\t42.5" << intermediate;
+    QTest::newRow("pasted carriage return") << 0.0 << 10.0 << "5\r" << intermediate;
+    QTest::newRow("pasted tab inside") << -kInf << kInf << "4\t2" << intermediate;
 }
 
 void tst_NumericValidators::doubleValidate()
@@ -218,6 +233,14 @@ void tst_NumericValidators::doubleRefuses_data()
     QTest::newRow("beyond a double") << "1e999" << true;
     QTest::newRow("below a double's smallest") << "1e-999" << true;
     QTest::newRow("letters") << "nan" << true;
+    QTest::newRow("product") << "2*3" << true;
+    QTest::newRow("function") << "sin(0,5)" << true;
+    QTest::newRow("letter before a sum") << "a+1" << true;
+    QTest::newRow("units after the number") << "10 mm" << true;
+    QTest::newRow("units in brackets") << "10 [mm]" << true;
+    QTest::newRow("pasted line end dropped") << "42.5\n" << false;
+    QTest::newRow("pasted tab and line end dropped") << "\t1,5\r\n" << false;
+    QTest::newRow("pasted tab inside") << "4\t2" << true;
 }
 
 void tst_NumericValidators::doubleRefuses()
@@ -278,6 +301,10 @@ void tst_NumericValidators::doubleFixup_data()
     QTest::newRow("minus inf clipped") << -kFloatMax << kFloatMax << "-inf" << "-inf";
     QTest::newRow("inf with an unbounded range") << -kInf << kInf << "inf" << "inf";
     QTest::newRow("exponent beyond a double") << -kInf << kInf << "1e999" << "1e999";
+    QTest::newRow("pasted line end dropped") << -kInf << kInf << "42.5\n" << "42.5";
+    QTest::newRow("pasted tab dropped, held to the range") << 0.0 << 10.0 << "\t12,5" << "10";
+    QTest::newRow("product left as typed") << -kInf << kInf << "2*3" << "2*3";
+    QTest::newRow("units left as typed") << -kInf << kInf << "10 mm" << "10 mm";
 }
 
 void tst_NumericValidators::doubleFixup()
@@ -315,19 +342,22 @@ void tst_NumericValidators::listValidate_data()
 
     QTest::newRow("numbers") << false << "1,2" << int(QValidator::Acceptable);
     QTest::newRow("blanks around items") << false << " 1 , 2.5 " << int(QValidator::Acceptable);
-    QTest::newRow("one bad item") << false << "1,abc" << int(QValidator::Invalid);
-    QTest::newRow("bad item after a half-typed one") << false << "1e,abc" << int(QValidator::Invalid);
+    // An item that is no number waits for the end of the edit: no key is refused.
+    QTest::newRow("one bad item") << false << "1,abc" << int(QValidator::Intermediate);
+    QTest::newRow("bad item after a half-typed one") << false << "1e,abc" << int(QValidator::Intermediate);
     QTest::newRow("empty item") << false << "1,,2" << int(QValidator::Intermediate);
     QTest::newRow("trailing comma") << false << "1," << int(QValidator::Intermediate);
     QTest::newRow("empty text") << false << "" << int(QValidator::Intermediate);
     QTest::newRow("half-typed item") << false << "1, 2e" << int(QValidator::Intermediate);
-    QTest::newRow("non-finite item") << false << "1, nan" << int(QValidator::Invalid);
-    QTest::newRow("repeat without counts") << false << "3*1.5" << int(QValidator::Invalid);
+    QTest::newRow("non-finite item") << false << "1, nan" << int(QValidator::Intermediate);
+    QTest::newRow("repeat without counts") << false << "3*1.5" << int(QValidator::Intermediate);
     QTest::newRow("repeats") << true << "3*1.5, 2*4" << int(QValidator::Acceptable);
     QTest::newRow("repeat and plain item") << true << "3*1.5, 2" << int(QValidator::Intermediate);
-    QTest::newRow("repeat of a bad value") << true << "3*1.5, 2*x" << int(QValidator::Invalid);
+    QTest::newRow("repeat of a bad value") << true << "3*1.5, 2*x" << int(QValidator::Intermediate);
     QTest::newRow("repeat being typed") << true << "3*" << int(QValidator::Intermediate);
-    QTest::newRow("count not a number") << true << "a*1" << int(QValidator::Invalid);
+    QTest::newRow("count not a number") << true << "a*1" << int(QValidator::Intermediate);
+    QTest::newRow("count of none") << true << "0*7, 1" << int(QValidator::Intermediate);
+    QTest::newRow("units after an item") << true << "1, 2 m" << int(QValidator::Intermediate);
 }
 
 void tst_NumericValidators::listValidate()
@@ -380,12 +410,14 @@ void tst_NumericValidators::multValidate_data()
     QTest::newRow("no count") << "1.5" << int(QValidator::Intermediate);
     QTest::newRow("value being typed") << "3*1e" << int(QValidator::Intermediate);
     QTest::newRow("value missing") << "3*" << int(QValidator::Intermediate);
-    QTest::newRow("count missing") << "*2" << int(QValidator::Invalid);
-    QTest::newRow("count not a number") << "a*1" << int(QValidator::Invalid);
-    QTest::newRow("negative count") << "-1*2" << int(QValidator::Invalid);
-    QTest::newRow("bad value") << "3*abc" << int(QValidator::Invalid);
-    QTest::newRow("bad value without count") << "abc" << int(QValidator::Invalid);
-    QTest::newRow("non-finite value") << "2*inf" << int(QValidator::Invalid);
+    // What is not yet a count of one or more, or a number, refuses no key.
+    QTest::newRow("count missing") << "*2" << int(QValidator::Intermediate);
+    QTest::newRow("count not a number") << "a*1" << int(QValidator::Intermediate);
+    QTest::newRow("negative count") << "-1*2" << int(QValidator::Intermediate);
+    QTest::newRow("count of none") << "0*7" << int(QValidator::Intermediate);
+    QTest::newRow("bad value") << "3*abc" << int(QValidator::Intermediate);
+    QTest::newRow("bad value without count") << "abc" << int(QValidator::Intermediate);
+    QTest::newRow("non-finite value") << "2*inf" << int(QValidator::Intermediate);
 }
 
 void tst_NumericValidators::multValidate()

@@ -1,6 +1,7 @@
 #include "ModalAnswerer.h"
 #include "TestMain.h"
 #include "TypedNumberModel.h"
+#include "UserInput.h"
 
 #include <zel/EngineInterface.h>
 #include <zel/Float3ParamWgt.h>
@@ -15,7 +16,10 @@
 #include <zel/SpinBoxSlider.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -52,7 +56,14 @@ enum class Field {
     SpinBoxSlider,
     BoundedSpinBoxSlider,
     ListRow,
+    ListRowWithUnits,
 };
+
+// How the text comes into the field.
+enum class Entry { Typed, Pasted };
+
+// What ends the edit: a click outside the field, a key, or a click on a panel's Apply.
+enum class End { ClickOutside, Tab, Return, Up, Apply };
 
 // One field of each kind in an active window, with a line edit outside it, so
 // that clicks and keys reach the widgets as they do for a user.
@@ -65,7 +76,10 @@ public:
         QWidget* widget = make(field);
         layout->addWidget(widget);
         layout->addWidget(m_outside);
+        layout->addWidget(m_apply);
         m_window.resize(500, 200);
+        // As a panel's Apply does, the button reads the value when it is clicked.
+        QObject::connect(m_apply, &QPushButton::clicked, [this] { m_applied = m_value(); });
     }
 
     bool activate()
@@ -96,6 +110,11 @@ public:
 
     // Ends the edit with a click outside the field.
     void clickOutside() { click(m_outside); }
+    void clickApply() { click(m_apply); }
+    // The value the Apply button read, null when it was not clicked.
+    QString applied() const { return m_applied; }
+    // The spin box, for the wheel; null for a line edit.
+    QAbstractSpinBox* spinBox() const { return qobject_cast<QAbstractSpinBox*>(m_keys); }
 
     // The outside has the focus, and a row has closed its editors.
     bool hasEnded() const { return m_outside->hasFocus() && (!m_row || !stack()); }
@@ -200,6 +219,13 @@ private:
             row->setValue(QStringLiteral("7"));
             return useRow(row);
         }
+        case Field::ListRowWithUnits: {
+            auto* row = new FloatListParamWgt(&m_window, "Profile", QStringLiteral("/VECTOR VARIABLE:Profile"),
+                                              QStringLiteral("Temperature"), true);
+            row->setValue(QStringLiteral("7 [K]"));
+            m_changes = std::make_unique<QSignalSpy>(row, QOverload<const QString&>::of(&ParamWgt::valueChanged));
+            return useRow(row);
+        }
         }
         return nullptr;
     }
@@ -227,6 +253,8 @@ private:
 
     QWidget m_window;
     QLineEdit* m_outside = new QLineEdit(&m_window);
+    QPushButton* m_apply = new QPushButton(QStringLiteral("Apply"), &m_window);
+    QString m_applied;
     FloatParamWgtBase* m_row = nullptr;
     QWidget* m_keys = nullptr;
     std::function<QLineEdit*()> m_text;
@@ -241,6 +269,7 @@ struct EndedEdit
     QString signalled;
     bool told = false;
     QString message;
+    QString applied; // what Apply read, null when the edit did not end with it
 };
 
 // Types the text into the field with real keys and ends the edit with a click
@@ -271,6 +300,71 @@ std::optional<EndedEdit> typeAndLeave(Field field, const QString& typed)
     return edit;
 }
 
+// Enters the text into the field, typed key by key or pasted over its
+// selected text, and ends the edit as told, answering the message that may
+// come. A message that the model expects is waited for; once the posted
+// events are handled, a message the model does not expect has shown too.
+std::optional<EndedEdit> enterAndEnd(Field field, const QString& text, Entry entry, End end, bool refusal)
+{
+    FieldWindow window(field);
+    if (!window.activate())
+        return std::nullopt;
+    QWidget* keys = window.startEdit();
+    if (!keys)
+        return std::nullopt;
+    EndedEdit edit;
+    if (entry == Entry::Typed) {
+        QTest::keyClicks(keys, text);
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    }
+    edit.shown = window.shownText();
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
+    switch (end) {
+    case End::ClickOutside: window.clickOutside(); break;
+    case End::Apply: window.clickApply(); break;
+    case End::Tab: QTest::keyClick(keys, Qt::Key_Tab); break;
+    case End::Return: QTest::keyClick(keys, Qt::Key_Return); break;
+    case End::Up: QTest::keyClick(keys, Qt::Key_Up); break;
+    }
+    QCoreApplication::sendPostedEvents();
+    // Without the message the model expects, told stays false and the test fails on it.
+    if (refusal && QTest::qWaitFor([&] { return answer.answered(); }, 30000))
+        QCoreApplication::sendPostedEvents();
+    edit.value = window.value();
+    edit.signalled = window.signalled();
+    edit.told = answer.answered();
+    edit.message = answer.text();
+    edit.applied = window.applied();
+    return edit;
+}
+
+// The text with its tabs and line ends written out, for a row name.
+QString visible(QString text)
+{
+    return text.replace(QLatin1Char('\t'), QLatin1String("\\t"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"));
+}
+
+// The numbers of a list row's value ("1 [K], 2.5 [K]").
+std::vector<double> listNumbers(const QString& value)
+{
+    std::vector<double> numbers;
+    for (const QString& item : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        numbers.push_back(QLocale::c().toDouble(item.trimmed().section(QLatin1Char(' '), 0, 0)));
+    return numbers;
+}
+
+// Equal as the list row writes its numbers: with six significant digits.
+bool sameWritten(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) {
+        return QString::number(static_cast<float>(x), 'g', 6) == QString::number(static_cast<float>(y), 'g', 6);
+    });
+}
+
 // The number a field's value text starts with ("300 [K]" is 300), as the
 // float the fields hold.
 std::optional<float> leadingNumber(const QString& value)
@@ -282,7 +376,18 @@ std::optional<float> leadingNumber(const QString& value)
 
 bool isIntegerField(Field field)
 {
-    return field == Field::IntegerEditor || field == Field::SpinBoxSlider || field == Field::BoundedSpinBoxSlider;
+    return field == Field::IntegerEditor || field == Field::IntegerRow || field == Field::BoundedIntegerRow
+        || field == Field::SpinBoxSlider || field == Field::BoundedSpinBoxSlider;
+}
+
+// The range of an integer field.
+std::pair<double, double> integerRange(Field field)
+{
+    if (field == Field::BoundedSpinBoxSlider || field == Field::BoundedIntegerRow)
+        return {1, 10};
+    if (field == Field::SpinBoxSlider)
+        return {-100000, 100000};
+    return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 }
 
 // What the field must end with for a typed text, by the plain model: the
@@ -300,11 +405,8 @@ std::optional<double> expectedValue(Field field, const QString& typed)
     const double whole = std::round(*meant);
     if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
         return std::nullopt;
-    if (field == Field::BoundedSpinBoxSlider)
-        return std::clamp(whole, 1.0, 10.0);
-    if (field == Field::SpinBoxSlider)
-        return std::clamp(whole, -100000.0, 100000.0);
-    return whole;
+    const auto [bottom, top] = integerRange(field);
+    return std::clamp(whole, bottom, top);
 }
 
 } // namespace
@@ -326,6 +428,12 @@ private slots:
     void typedNumber();
     void randomTextAgreesWithModel_data();
     void randomTextAgreesWithModel();
+    void pastedText_data();
+    void pastedText();
+    void stepJudgesTypedText_data();
+    void stepJudgesTypedText();
+    void keysAgreeWithModel_data();
+    void keysAgreeWithModel();
 };
 
 void tst_TypedNumbers::typedNumber_data()
@@ -393,7 +501,22 @@ void tst_TypedNumbers::typedNumber_data()
         row("lone point refused", ".", kept, true);
         row("minus and comma refused", "-,", kept, true);
         row("comma and blank refused", ", ", kept, true);
+        // No key is dropped as it is typed, so that the keys after it never
+        // build another number: a text that is no number is refused whole.
+        row("product refused", "2*3", kept, true);
+        row("function refused", "sin(0,5)", kept, true);
+        row("letter before a sum refused", "a+1", kept, true);
+        row("product after a decimal comma refused", "1,5*2", kept, true);
+        row("constant refused", "2*pi", kept, true);
+        row("quotient refused", "1/2", kept, true);
+        row("brackets refused", "(5)", kept, true);
+        // A unit after the number is never taken as the field's own unit.
+        row("unit after the number refused", "10 mm", kept, true);
+        row("unit in brackets refused", "10 [mm]", kept, true);
     }
+    QTest::newRow("vector component: unit after the number refused")
+        << Field::VectorComponent << "10 mm" << "7 , 0 , 0 " << true;
+    QTest::newRow("vector component: product refused") << Field::VectorComponent << "2*3" << "7 , 0 , 0 " << true;
 
     // A whole number holds no fraction: a comma or point before three digits
     // groups thousands, before any other count it is rounded away.
@@ -431,6 +554,10 @@ void tst_TypedNumbers::typedNumber_data()
         row("lone comma refused", ",", "7", true);
         row("lone point refused", ".", "7", true);
         row("comma and blank refused", ", ", "7", true);
+        row("product refused", "2*3", "7", true);
+        row("letter after the digits refused", "5a", "7", true);
+        row("unit after the number refused", "10 mm", "7", true);
+        row("brackets refused", "(5)", "7", true);
     }
     // A negative number in a box whose range is positive is held to its
     // minimum, never made positive.
@@ -456,6 +583,33 @@ void tst_TypedNumbers::typedNumber_data()
     // A list keeps the comma as its separator; each item holds one number.
     QTest::newRow("list row: commas separate") << Field::ListRow << "1,5,2.5" << "1,5,2.5" << false;
     QTest::newRow("list row: item of two points refused") << Field::ListRow << "1,2.5.3" << "7" << true;
+    // Every item is judged whole, a repeat included: a count of one or more,
+    // "*" and a number.
+    const std::pair<const char*, Field> lists[] = {
+        {"list row", Field::ListRow},
+        {"list row with units", Field::ListRowWithUnits},
+    };
+    for (const auto& [name, field] : lists) {
+        const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
+        const bool units = field == Field::ListRowWithUnits;
+        const auto row = [&](const char* name, const char* typed, const char* plain, const char* withUnits,
+                             bool refused = false) {
+            QTest::newRow(qPrintable(prefix + QLatin1String(name)))
+                << field << QString::fromLatin1(typed) << QString::fromLatin1(units ? withUnits : plain) << refused;
+        };
+        row("repeat", "2*3, 1", "3,3,1", "3 [K], 3 [K], 1 [K]");
+        row("repeat with blanks", " 2 * 1.5 ,4", "1.5,1.5,4", "1.5 [K], 1.5 [K], 4 [K]");
+        row("blank items dropped", "1,,2", "1,2", "1 [K], 2 [K]");
+        row("half-typed repeat refused", "5, 2*", "7", "7 [K]", true);
+        row("repeat of none refused", "0*7, 1", "7", "7 [K]", true);
+        row("repeat without a count refused", "*7", "7", "7 [K]", true);
+        row("two stars refused", "2*3*4", "7", "7 [K]", true);
+        row("repeat of a letter refused", "2*x", "7", "7 [K]", true);
+        row("letter item refused", "1, a", "7", "7 [K]", true);
+        row("unit after an item refused", "1, 2 mm", "7", "7 [K]", true);
+        row("item beyond a float refused", "1, 4e38", "7", "7 [K]", true);
+        row("only commas refused", ", ,", "7", "7 [K]", true);
+    }
 }
 
 void tst_TypedNumbers::typedNumber()
@@ -473,7 +627,8 @@ void tst_TypedNumbers::typedNumber()
     if (refused)
         QVERIFY2(edit->message.contains(typed), qPrintable(edit->message));
     // The changed signal, where it came, carried the value the field ended with.
-    if (!edit->signalled.isNull())
+    // A list row's signal carries its shown text, in which runs are compacted.
+    if (!edit->signalled.isNull() && field != Field::ListRow && field != Field::ListRowWithUnits)
         QCOMPARE(leadingNumber(edit->signalled), leadingNumber(value));
 }
 
@@ -519,6 +674,206 @@ void tst_TypedNumbers::randomTextAgreesWithModel()
         QCOMPARE(value, static_cast<float>(old));
     else
         QCOMPARE(leadingNumber(edit->signalled), std::optional<float>(value));
+}
+
+void tst_TypedNumbers::pastedText_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("refused");
+
+    // A line or a cell copied with its line end or tab: the white space at
+    // the ends is dropped, never the whole paste.
+    QTest::newRow("float editor: line end") << Field::FloatEditor << "42.5\n" << "42.5" << false;
+    QTest::newRow("float editor: carriage return and line end") << Field::FloatEditor << "42,5\r\n" << "42.5" << false;
+    QTest::newRow("float editor: tab before") << Field::FloatEditor << "\t42.5" << "42.5" << false;
+    QTest::newRow("float row with units: tabs around")
+        << Field::FloatRowWithUnits << "\t1.000,5\t" << "1000.5 [K]" << false;
+    QTest::newRow("vector component: line end") << Field::VectorComponent << "42.5\n" << "42.5 , 0 , 0 " << false;
+    QTest::newRow("list row: line end") << Field::ListRow << "1, 2.5\n" << "1,2.5" << false;
+    QTest::newRow("list row with units: line end after a repeat")
+        << Field::ListRowWithUnits << "2*3\n" << "3 [K], 3 [K]" << false;
+    QTest::newRow("integer editor: line end") << Field::IntegerEditor << "42\n" << "42" << false;
+    QTest::newRow("integer row: tab and line end") << Field::IntegerRow << "\t1.000\r\n" << "1000" << false;
+    QTest::newRow("spin box with slider: line end") << Field::SpinBoxSlider << "-12\n" << "-12" << false;
+    // Inside the text, white space splits it: refused with the message.
+    QTest::newRow("float editor: tab inside refused") << Field::FloatEditor << "4\t2" << "7" << true;
+    QTest::newRow("float editor: line inside refused") << Field::FloatEditor << "4\n2\n" << "7" << true;
+    QTest::newRow("integer editor: tab inside refused") << Field::IntegerEditor << "4\t2" << "7" << true;
+    QTest::newRow("float editor: product refused") << Field::FloatEditor << "2*3\n" << "7" << true;
+    QTest::newRow("list row: item no number refused") << Field::ListRow << "1\tx\n" << "7" << true;
+}
+
+// A pasted text is judged as a typed one: never dropped without a word.
+void tst_TypedNumbers::pastedText()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, value);
+    QFETCH(bool, refused);
+
+    for (const End end : {End::ClickOutside, End::Return}) {
+        const std::optional<EndedEdit> edit = enterAndEnd(field, pasted, Entry::Pasted, end, refused);
+        QVERIFY(edit);
+        QCOMPARE(edit->shown, pasted);
+        QCOMPARE(edit->value, value);
+        QCOMPARE(edit->told, refused);
+        if (refused)
+            QVERIFY2(edit->message.simplified().contains(pasted.simplified()), qPrintable(edit->message));
+    }
+}
+
+void tst_TypedNumbers::stepJudgesTypedText_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("read"); // the number the step starts from
+    QTest::addColumn<bool>("refused");
+
+    const std::pair<const char*, Field> boxes[] = {
+        {"spin box with slider of 1 to 10", Field::BoundedSpinBoxSlider},
+        {"integer row of 1 to 10", Field::BoundedIntegerRow},
+        {"integer editor", Field::IntegerEditor},
+    };
+    for (const auto& [name, field] : boxes) {
+        const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
+        const auto row = [&](const char* name, const char* typed, int read, bool refused = false) {
+            QTest::newRow(qPrintable(prefix + QLatin1String(name)))
+                << field << QString::fromLatin1(typed) << read << refused;
+        };
+        // The box starts at 7, which a refused text leaves.
+        row("digits", "3", 3);
+        row("blank between digits refused, no step", "8 7", 7, true);
+        row("product refused, no step", "2*3", 7, true);
+        row("unit refused, no step", "3 mm", 7, true);
+        row("second comma refused, no step", "1,2,3", 7, true);
+        row("lone minus refused, no step", "-", 7, true);
+        row("decimal comma rounded", "2,5", 3);
+        row("blanks around", " 4 ", 4);
+    }
+    QTest::newRow("spin box with slider of 1 to 10: above held to the range")
+        << Field::BoundedSpinBoxSlider << "12" << 10 << false;
+}
+
+// Up, Down, Page Up and the wheel step from the number typed, judged as the
+// end of the edit judges it; a text that is no number is refused with the
+// message, the old value kept and no step taken.
+void tst_TypedNumbers::stepJudgesTypedText()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, typed);
+    QFETCH(int, read);
+    QFETCH(bool, refused);
+
+    const auto [bottom, top] = integerRange(field);
+    const std::pair<const char*, int> steps[] = {{"Up", 1}, {"Down", -1}, {"Page Up", 10}, {"wheel", 1}};
+    for (const auto& [name, step] : steps) {
+        FieldWindow window(field);
+        QVERIFY(window.activate());
+        QWidget* keys = window.startEdit();
+        QVERIFY(keys);
+        QTest::keyClicks(keys, typed);
+        QCOMPARE(window.shownText(), typed);
+        ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")),
+                             30000);
+        const QLatin1String how(name);
+        if (how == QLatin1String("Up"))
+            QTest::keyClick(keys, Qt::Key_Up);
+        else if (how == QLatin1String("Down"))
+            QTest::keyClick(keys, Qt::Key_Down);
+        else if (how == QLatin1String("Page Up"))
+            QTest::keyClick(keys, Qt::Key_PageUp);
+        else
+            QVERIFY(turnWheel(window.spinBox(), 120));
+        QCoreApplication::sendPostedEvents();
+        if (refused)
+            QVERIFY2(QTest::qWaitFor([&] { return answer.answered(); }, 30000), name);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY2(answer.answered() == refused, name);
+        if (refused)
+            QVERIFY2(answer.text().contains(typed), qPrintable(answer.text()));
+        const double expected = refused ? read : std::clamp(double(read) + step, bottom, top);
+        QVERIFY2(window.value() == QString::number(expected, 'f', 0), qPrintable(how + QLatin1String(": ") + window.value()));
+    }
+}
+
+void tst_TypedNumbers::keysAgreeWithModel_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("text");
+
+    const std::pair<const char*, Field> fields[] = {
+        {"float editor", Field::FloatEditor},
+        {"float row with units", Field::FloatRowWithUnits},
+        {"float list with units", Field::ListRowWithUnits},
+        {"integer row", Field::IntegerRow},
+        {"spin box with slider of 1 to 10", Field::BoundedSpinBoxSlider},
+    };
+    const std::pair<const char*, End> ends[] = {
+        {"Tab", End::Tab}, {"Return", End::Return}, {"Up", End::Up}, {"Apply", End::Apply}};
+    // A repeat of thousands of items is typed rarely and says nothing more.
+    const QRegularExpression longRepeat(QStringLiteral("\\d{4,}\\s*\\*"));
+    quint32 seed = 100;
+    for (const auto& [fieldName, field] : fields) {
+        for (const auto& [endName, end] : ends) {
+            if (end == End::Up && !isIntegerField(field))
+                continue; // Up is no end for a line edit
+            for (const Entry entry : {Entry::Typed, Entry::Pasted}) {
+                for (const QString& text : zel::test::keyTexts(seed++, 5, entry == Entry::Pasted)) {
+                    if (field == Field::ListRowWithUnits && text.contains(longRepeat))
+                        continue;
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3: \"%4\"")
+                                                 .arg(QLatin1String(fieldName),
+                                                      QLatin1String(entry == Entry::Typed ? "typed" : "pasted"),
+                                                      QLatin1String(endName), visible(text))))
+                        << field << int(entry) << int(end) << text;
+                }
+            }
+        }
+    }
+}
+
+// Random texts of every printable key, tab and line end, typed or pasted, end
+// in the number the plain model reads, or in a refusal with one message and
+// the old value kept: never in another number, and never in an empty list.
+void tst_TypedNumbers::keysAgreeWithModel()
+{
+    QFETCH(Field, field);
+    QFETCH(int, entry);
+    QFETCH(int, end);
+    QFETCH(QString, text);
+
+    const bool list = field == Field::ListRowWithUnits;
+    const bool integer = isIntegerField(field);
+    const std::optional<std::vector<double>> meantItems = list ? zel::test::meantList(text) : std::nullopt;
+    std::optional<double> meant = list ? std::nullopt : expectedValue(field, text);
+    if (integer && meant && End(end) == End::Up) {
+        meant = std::min(*meant + 1, integerRange(field).second);
+    }
+    const bool refusal = list ? !meantItems : !meant;
+
+    const std::optional<EndedEdit> edit = enterAndEnd(field, text, Entry(entry), End(end), refusal);
+    QVERIFY(edit);
+    QCOMPARE(edit->shown, text);
+    QCOMPARE(edit->told, refusal);
+    if (refusal)
+        QVERIFY2(edit->message.simplified().contains(text.simplified()), qPrintable(edit->message));
+    if (list) {
+        const std::vector<double> expected = meantItems.value_or(std::vector<double>{7});
+        QVERIFY2(sameWritten(listNumbers(edit->value), expected), qPrintable(edit->value));
+        QVERIFY(!edit->value.isEmpty());
+    } else {
+        const double old = field == Field::FloatRowWithUnits ? 300 : 7;
+        QCOMPARE(leadingNumber(edit->value), std::optional<float>(static_cast<float>(meant.value_or(old))));
+        if (!edit->signalled.isNull())
+            QCOMPARE(leadingNumber(edit->signalled), leadingNumber(edit->value));
+    }
+    // Apply, where it ran, read the value the edit ended with.
+    if (End(end) == End::Apply && !edit->applied.isNull())
+        QCOMPARE(edit->applied, edit->value);
 }
 
 ZEL_TEST_MAIN_WITH(QApplication, tst_TypedNumbers, zel::test::Locales::CAndDecimalComma)

@@ -13,7 +13,7 @@
 
 // A plain model of how a number field reads a typed text, written out step by
 // step to check the fields' own, quicker reading against it, and random texts
-// of the keys that write numbers to check it on.
+// of keys to check it on.
 namespace zel::test {
 
 // The number a whole typed text means, or nullopt when it means none: blanks
@@ -126,6 +126,83 @@ inline QStringList typedTexts(quint32 seed, int count)
             else
                 text += others.at(random.bounded(others.size()));
         }
+        if (!text.trimmed().isEmpty())
+            texts << text;
+    }
+    return texts;
+}
+
+// The numbers a whole typed float list means, or nullopt when it means none:
+// items split at every comma, blanks, tabs and line ends around each dropped,
+// blank items skipped, and at least one item when the text is not blank. An
+// item is a number a float holds, or a repeat: a count of digits from 1 to
+// 4294967295 whose copies fit in one text, "*" and such a number.
+inline std::optional<std::vector<double>> meantList(const QString& typed)
+{
+    constexpr double kFloatMax = 3.4028234663852886e38;
+    std::vector<double> numbers;
+    bool anyItem = false;
+    for (const QString& part : typed.split(QLatin1Char(','))) {
+        const QString item = part.trimmed();
+        if (item.isEmpty())
+            continue;
+        anyItem = true;
+        const int star = item.lastIndexOf(QLatin1Char('*'));
+        const QString value = item.mid(star + 1).trimmed();
+        unsigned long long count = 1;
+        if (star >= 0) {
+            const std::string digits = item.left(star).trimmed().toStdString();
+            if (digits.empty() || digits.size() > 10
+                || digits.find_first_not_of("0123456789") != std::string::npos)
+                return std::nullopt;
+            count = std::stoull(digits);
+            if (count == 0 || count > 4294967295ULL || count * (value.size() + 2) > 2147483647ULL / 4)
+                return std::nullopt;
+        }
+        const std::optional<double> number = meantNumber(value, false);
+        if (!number || *number > kFloatMax || *number < -kFloatMax)
+            return std::nullopt;
+        numbers.insert(numbers.end(), count, *number);
+    }
+    if (!anyItem && !typed.trimmed().isEmpty())
+        return std::nullopt;
+    return numbers;
+}
+
+// Seeded random texts of one to twelve keys among every printable key, with
+// tabs and line ends too when they are pasted (typed, those keys end the
+// edit). Digits come most often and the keys that write numbers next, so
+// that many texts are numbers; now and then a unit, a product or a bracket
+// comes whole. None is only white space.
+inline QStringList keyTexts(quint32 seed, int count, bool pasted)
+{
+    QRandomGenerator random(seed);
+    const QString numberKeys = QStringLiteral(",.+-eE ");
+    const QStringList pieces = {QStringLiteral(" mm"), QStringLiteral("m"), QStringLiteral(" [m]"),
+                                QStringLiteral("*"),   QStringLiteral("/"), QStringLiteral("("),
+                                QStringLiteral(")"),   QStringLiteral(" K"), QStringLiteral("2*")};
+    QString anyKey;
+    for (char c = ' '; c <= '~'; ++c)
+        anyKey += QLatin1Char(c);
+    if (pasted)
+        anyKey += QStringLiteral("\t\n\t\n");
+    QStringList texts;
+    while (texts.size() < count) {
+        const int length = random.bounded(1, 13);
+        QString text;
+        for (int i = 0; i < length; ++i) {
+            const int kind = random.bounded(20);
+            if (kind < 9)
+                text += QChar(QLatin1Char(static_cast<char>('0' + random.bounded(10))));
+            else if (kind < 14)
+                text += numberKeys.at(random.bounded(numberKeys.size()));
+            else if (kind < 18)
+                text += anyKey.at(random.bounded(anyKey.size()));
+            else
+                text += pieces.at(random.bounded(pieces.size()));
+        }
+        if (pasted && random.bounded(4) == 0)
+            text += random.bounded(2) == 0 ? QStringLiteral("\n") : QStringLiteral("\r\n");
         if (!text.trimmed().isEmpty())
             texts << text;
     }

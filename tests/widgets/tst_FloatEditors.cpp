@@ -245,7 +245,10 @@ void tst_FloatEditors::focusOutClipsToRange()
     QCOMPARE(w.editor->text(), QStringLiteral("2"));
     QVERIFY(!w.editor->hasAcceptableInput()); // out of range is only Intermediate
 
-    QTest::keyClicks(w.editor, QStringLiteral("x")); // Invalid: not taken
+    // No key is refused as it is typed: the whole text is judged when the edit ends.
+    QTest::keyClicks(w.editor, QStringLiteral("x"));
+    QCOMPARE(w.editor->text(), QStringLiteral("2x"));
+    QTest::keyClick(w.editor, Qt::Key_Backspace);
     QCOMPARE(w.editor->text(), QStringLiteral("2"));
 
     QTest::keyClick(w.editor, Qt::Key_Tab);
@@ -440,8 +443,10 @@ void tst_FloatEditors::typedListExpands_data()
 
     QTest::newRow("repeat and value") << "3*1.5, 2" << "1.5, 1.5, 1.5, 2" << int(QValidator::Intermediate);
     QTest::newRow("repeats only") << "2*1,1*3" << "1, 1, 3" << int(QValidator::Acceptable);
-    QTest::newRow("count not a number stays") << "a*1, 2" << "a*1, 2" << int(QValidator::Invalid);
-    QTest::newRow("count zero stays") << "0*7" << "0*7" << int(QValidator::Acceptable);
+    // A list with an item that is no number is refused whole: the value stays
+    // the one shown before, and no key of it was refused.
+    QTest::newRow("count not a number refused") << "a*1, 2" << "9" << int(QValidator::Intermediate);
+    QTest::newRow("count zero refused") << "0*7" << "9" << int(QValidator::Intermediate);
 }
 
 void tst_FloatEditors::typedListExpands()
@@ -451,6 +456,7 @@ void tst_FloatEditors::typedListExpands()
     QFETCH(int, state);
 
     FloatListEditor editor(nullptr, "list", true, false);
+    editor.setValue(QStringLiteral("9"));
     editor.setText(typed);
     QCOMPARE(editor.getValue(), value);
     QString text = typed;

@@ -8,12 +8,13 @@ namespace zel {
 namespace validators {
 
 // One floating-point number within a range. Numbers are read
-// locale-independently; "nan" and "inf" are never accepted. While the text is
-// typed only a key that is no part of a number is refused; the whole text is
-// read when the edit ends: a single comma or point is the decimal point ("1,5"
+// locale-independently; "nan" and "inf" are never accepted. No key is refused
+// while the text is typed; the whole text is read when the edit ends, white
+// space at its ends dropped: a single comma or point is the decimal point ("1,5"
 // becomes "1.5"), several are thousands groups ("1.000,5" becomes "1000.5"),
 // a number beyond the range is held to it, and any other text ("1,2,3", "--5",
-// "1e3,5", "-") is refused, so one number is never read as another.
+// "1e3,5", "-", "2*3", "10 mm") is refused, so one number is never read as
+// another.
 class ZELGUIAPPLICATION_EXPORT DoubleValidator : public QDoubleValidator
 {
     Q_OBJECT

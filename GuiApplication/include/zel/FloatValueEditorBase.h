@@ -43,9 +43,9 @@ public:
 
     virtual QString getValue() const = 0;
 
-    // The text the edit ends with: the typed text as its validator completes
-    // it ("273,15" gives "273.15"), or, for a text it refuses, the text kept
-    // from the start of the edit.
+    // The text the edit ends with: the typed text without white space at its
+    // ends, as its validator completes it ("273,15" gives "273.15"), or, for a
+    // text it refuses, the text kept from the start of the edit.
     QString typedText() const;
     // Ends the typing: a refused text gives way to the kept text, and the user
     // is told. Return and the loss of the focus call it.

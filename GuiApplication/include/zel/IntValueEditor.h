@@ -34,6 +34,9 @@ public:
     void setSliderWidget(PositionedSlider* slider); // not owned
     void setSliderEnabled(bool enabled);
     void setLeaveEventSignificant(bool significant); // leaving with the mouse completes the edit
+    // A typed text is judged first, as the end of the edit judges it: one that
+    // is no number is refused with a message and no step is taken.
+    void stepBy(int steps) override;
 
 Q_SIGNALS:
     void editComplete();
@@ -45,6 +48,9 @@ protected:
     // A text that is no number is refused with a message; the value stays.
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
+    // Both ways while a typed text is not yet the value, whatever the value
+    // that followed the keys: the step judges the text first.
+    StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -18,8 +18,10 @@ public:
     // The item validator is referenced, not owned.
     MultValidator(const QValidator& itemValidator, QObject* parent, const char* name);
 
-    // Invalid when either part is Invalid, Acceptable when both are, otherwise
-    // Intermediate (a missing count part is Intermediate).
+    // Invalid when the value part is Invalid, Acceptable when the count is one
+    // or more and the value part is Acceptable, otherwise Intermediate (a
+    // missing count, or one that is not yet a count of one or more, refuses no
+    // key).
     State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
 

@@ -39,6 +39,9 @@ public:
 
     QPushButton* getSliderButton() const;
     QLineEdit* getEditor() const;
+    // A typed text is judged first, as the end of the edit judges it: one that
+    // is no number is refused with a message and no step is taken.
+    void stepBy(int steps) override;
 
 Q_SIGNALS:
     void editComplete();
@@ -57,6 +60,9 @@ protected:
     // A text that is no number is refused with a message; the value stays.
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
+    // Both ways while a typed text is not yet the value, whatever the value
+    // that followed the keys: the step judges the text first.
+    StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // The spin box reads its text only while interpreting is on.

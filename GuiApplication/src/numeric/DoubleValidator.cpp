@@ -12,32 +12,41 @@
 namespace zel {
 namespace validators {
 
+namespace {
+
+bool isOtherWhiteSpace(QChar c)
+{
+    return c != QLatin1Char(' ') && c.isSpace();
+}
+
+} // namespace
+
 DoubleValidator::DoubleValidator(QObject* parent, const char* name)
     : QDoubleValidator(parent)
 {
     setObjectName(QString::fromLatin1(name));
 }
 
-// Only a key that can be no part of a number is refused as it is typed. Any
-// other text that is not yet a number within the range is Intermediate and is
-// read as a whole when the edit ends, so that a refused key never leaves a
-// text the following keys build another number on ("-,5" is not "-5", "1e3,5"
-// is not "1e35", a minus in a positive range is not dropped).
+// No key is refused as it is typed: a text that is not yet a number within
+// the range is Intermediate and is read as a whole when the edit ends. A key
+// dropped here would leave a text the following keys build another number on
+// ("2*3" is not "23", "10 mm" is not "10", "-,5" is not "-5").
 QValidator::State DoubleValidator::validate(QString& text, int&) const
 {
-    if (!NumberText::hasNumberKeysOnly(text))
-        return Invalid;
     return isAcceptable(text) ? Acceptable : Intermediate;
 }
 
 // A finite number within the range written plainly, with no blanks at both
-// ends and no point that still waits for its digits.
+// ends, no other white space (a pasted tab or line end waits for the end of
+// the edit, which drops it) and no point that still waits for its digits.
 bool DoubleValidator::isAcceptable(const QString& text) const
 {
     if (text.isEmpty() || !NumberText::isPlain(text))
         return false;
     if (text.startsWith(QLatin1Char(' ')) && text.endsWith(QLatin1Char(' ')))
         return false;
+    if (isOtherWhiteSpace(text.front()) || isOtherWhiteSpace(text.back()))
+        return false; // inside a number, any white space fails the conversion
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value) || value < bottom() || value > top())

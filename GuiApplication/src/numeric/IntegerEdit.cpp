@@ -4,20 +4,26 @@
 #include "numeric/RefusedNumber.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSpinBox>
 
 namespace zel {
 
+IntegerEdit::IntegerEdit(QSpinBox& box)
+    : m_box(box)
+{
+    // A paste from the context menu or a drop edits the text without a key.
+    if (auto* edit = box.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        QObject::connect(edit, &QLineEdit::textEdited, &box, [this] { start(); });
+}
+
 bool IntegerEdit::keyArrives(const QKeyEvent& event)
 {
     const bool ending = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    if (ending) {
+    if (ending)
         refuseUnreadable();
-    } else if (!m_typing) {
-        m_keptValue = m_box.value();
-        m_typing = true;
-        numberEditOpened(m_box, [this] { end(); });
-    }
+    else
+        start();
     return ending;
 }
 
@@ -33,13 +39,45 @@ IntegerEdit::~IntegerEdit()
     numberEditClosed(m_box);
 }
 
-void IntegerEdit::refuseUnreadable()
+bool IntegerEdit::stepArrives()
+{
+    if (refuseUnreadable()) {
+        m_typing = false;
+        numberEditClosed(m_box);
+        return false;
+    }
+    // A number not written as the box writes it ("12,5", " 7") becomes the
+    // value first; the box would otherwise take it without stepping.
+    if (m_typing)
+        m_box.interpretText();
+    m_typing = false;
+    numberEditClosed(m_box);
+    return true;
+}
+
+bool IntegerEdit::awaitsReading() const
+{
+    return m_typing && m_box.cleanText() != QString::number(m_box.value());
+}
+
+void IntegerEdit::start()
+{
+    if (m_typing)
+        return;
+    m_keptValue = m_box.value();
+    m_typing = true;
+    numberEditOpened(m_box, [this] { end(); });
+}
+
+// True when the text was refused and gave way to the kept value.
+bool IntegerEdit::refuseUnreadable()
 {
     const QString typed = m_box.text();
     if (!m_typing || !IntegerText::refuses(typed))
-        return;
+        return false;
     m_box.setValue(m_keptValue);
     tellRefusedNumber(m_box, typed, QString::number(m_keptValue));
+    return true;
 }
 
 } // namespace zel

@@ -5,17 +5,15 @@ class QSpinBox;
 
 namespace zel {
 
-// One edit of an integer spin box, from its first key to its end. The box's
-// value follows the keys as they are typed ("1" on the way to "1,2,3"), so a
-// text that is no number when the edit ends gives way to the value from
-// before the first key, with a message.
+// One edit of an integer spin box, from its first key (or paste) to its end.
+// The box's value follows the keys as they are typed ("1" on the way to
+// "1,2,3"), so a text that is no number when the edit ends, or when a step
+// would start from it, gives way to the value from before the first key, with
+// a message.
 class IntegerEdit
 {
 public:
-    explicit IntegerEdit(QSpinBox& box)
-        : m_box(box)
-    {
-    }
+    explicit IntegerEdit(QSpinBox& box);
     ~IntegerEdit();
 
     // Before the box takes a key. True for Return or Enter, which end the edit
@@ -23,9 +21,18 @@ public:
     bool keyArrives(const QKeyEvent& event);
     // After the box took the key that ends the edit, or as the focus leaves.
     void end();
+    // Before the box steps (arrow keys and buttons, page keys, the wheel): the
+    // typed text is judged as the end of the edit judges it. False when it is
+    // refused, and the box must not step; otherwise the number typed is the
+    // box's value, for the step to start from.
+    bool stepArrives();
+    // True while a typed text is not yet the box's value: a step must then be
+    // taken, to judge it, wherever the value stands in the range.
+    bool awaitsReading() const;
 
 private:
-    void refuseUnreadable();
+    void start();
+    bool refuseUnreadable();
 
     QSpinBox& m_box;
     bool m_typing = false;

@@ -44,8 +44,6 @@ bool isWholeDigits(const QString& text)
 
 QValidator::State validate(QString& text, int& pos, const WholeValidation& whole)
 {
-    if (!NumberText::hasNumberKeysOnly(text))
-        return QValidator::Invalid;
     if (isWholeDigits(text) && whole(text, pos) == QValidator::Acceptable)
         return QValidator::Acceptable;
     return QValidator::Intermediate;

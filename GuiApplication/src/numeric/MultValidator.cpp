@@ -38,11 +38,12 @@ std::pair<QString, QString> MultValidator::split(const QString& text)
 QValidator::State MultValidator::validate(QString& text, int& pos) const
 {
     auto parts = split(text);
+    // A count that is not yet one or more waits for the end of the edit like
+    // any other text that is not yet a number: no key is refused.
     State countState = Intermediate;
-    if (text.contains(QLatin1Char('*'))) {
-        uint count = 0;
-        countState = readCount(parts.first, count) ? Acceptable : Invalid;
-    }
+    uint count = 0;
+    if (text.contains(QLatin1Char('*')) && readCount(parts.first, count) && count > 0)
+        countState = Acceptable;
     int valuePosition = std::min(pos, static_cast<int>(parts.second.size()));
     const State valueState = m_itemValidator->validate(parts.second, valuePosition);
     if (countState == Invalid || valueState == Invalid)

@@ -160,13 +160,6 @@ bool isPlain(const QString& text)
     return !text.contains(QLatin1Char(',')) && text.count(QLatin1Char('.')) <= 1;
 }
 
-bool hasNumberKeysOnly(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return isDigit(c) || isSeparator(c) || isSign(c) || isExponentLetter(c) || c == QLatin1Char(' ');
-    });
-}
-
 std::optional<QString> number(const QString& typed, Kind kind)
 {
     if (isShortDecimal(typed, kind))
@@ -212,11 +205,12 @@ std::optional<QString> number(const QString& typed, Kind kind)
 QString refusal(const QString& typed, const QString& kept)
 {
     const QString keptText = kept.isEmpty() ? QStringLiteral("empty") : kept;
-    return QUserMsg("\"%1\" is not a number this field can hold: write digits with at most one sign, one "
+    // The typed text goes in last, so that a "%2" typed in it stays as typed.
+    return QUserMsg("\"%2\" is not a number this field can hold: write digits with at most one sign, one "
                     "decimal separator, thousands in groups of three digits and an exponent of digits. The value "
-                    "stays %2.")
-        .arg(MakeStdString(typed))
-        .arg(MakeStdString(keptText));
+                    "stays %1.")
+        .arg(MakeStdString(keptText))
+        .arg(MakeStdString(typed));
 }
 
 } // namespace zel::NumberText

@@ -27,19 +27,13 @@ std::optional<QString> plain(const QString& typed, Kind kind);
 // True for a text plain() leaves as it is: no comma and at most one point.
 bool isPlain(const QString& text);
 
-// True for a text made only of what writing a number takes: digits, commas
-// and points, signs, exponent letters and blanks. Such a text is never refused
-// key by key, since the keys that follow a refused one would build another
-// number on what is left; it is read as a whole when the edit ends.
-bool hasNumberKeysOnly(const QString& text);
-
 // The whole text read as one number, written plainly for a C-locale
 // conversion ("-,5" is "-0.5", "1.000,5e3" is "1000.5e3"): an optional sign,
 // digits with their separators read as plain() reads them, at least one digit,
-// then an optional exponent. Blanks at either end are dropped, and so is an
-// exponent letter still without digits ("1,5e-" is "1.5"). nullopt for any
-// other text ("--5", "5+5", "1 000", "1e3,5", "e3", "-") and for a number
-// beyond a double ("1e999").
+// then an optional exponent. White space at either end (blanks, tabs, line
+// ends) is dropped, and so is an exponent letter still without digits ("1,5e-"
+// is "1.5"). nullopt for any other text ("--5", "5+5", "1 000", "1e3,5", "e3",
+// "-", "2*3", "10 mm") and for a number beyond a double ("1e999").
 std::optional<QString> number(const QString& typed, Kind kind);
 
 // What the user is told when the typed text is refused, as no number or as

@@ -105,6 +105,19 @@ void SpinBoxSlider::fixup(QString& text) const
         QSpinBox::fixup(text);
 }
 
+void SpinBoxSlider::stepBy(int steps)
+{
+    if (m_edit->stepArrives())
+        QSpinBox::stepBy(steps);
+}
+
+QAbstractSpinBox::StepEnabled SpinBoxSlider::stepEnabled() const
+{
+    if (m_edit->awaitsReading())
+        return StepUpEnabled | StepDownEnabled;
+    return QSpinBox::stepEnabled();
+}
+
 void SpinBoxSlider::keyPressEvent(QKeyEvent* event)
 {
     const bool ending = m_edit->keyArrives(*event);

@@ -7,9 +7,13 @@
 
 #include "numeric/NumberText.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 using zel::validators::DoubleValidator;
 using zel::validators::ListValidator;
@@ -19,6 +23,43 @@ namespace {
 
 const QChar kSeparator = QLatin1Char(',');
 const QLatin1String kJoin(", ");
+
+// A number as NumberText writes it that a float cannot hold. Fewer than 39
+// digits without an exponent stay far below the largest float.
+bool isBeyondFloat(const QString& number)
+{
+    constexpr int kDigitsBelowFloatMax = 38;
+    if (number.size() <= kDigitsBelowFloatMax && !number.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return false;
+    return std::abs(QLocale::c().toDouble(number)) > std::numeric_limits<float>::max();
+}
+
+// A count of one or more written in digits, whose copies fit in one text as
+// MultValidator::expand writes them.
+bool isCount(const QString& count, int copyLength)
+{
+    const bool digits = !count.isEmpty() && std::all_of(count.begin(), count.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    bool ok = false;
+    const uint copies = digits ? count.toUInt(&ok, 10) : 0;
+    if (!ok || copies == 0)
+        return false;
+    return static_cast<qint64>(copies) * (copyLength + kJoin.size()) <= std::numeric_limits<int>::max() / 4;
+}
+
+// One item of the list, trimmed and not blank, judged whole: a number a float
+// holds, or a count, "*" and such a number ("3*1.5"). "2*", "0*7", "2*3*4",
+// "1 m" are none.
+bool isListItem(const QString& item)
+{
+    const int star = item.lastIndexOf(QLatin1Char('*'));
+    const QString number = star < 0 ? item : item.mid(star + 1).trimmed();
+    if (star >= 0 && !isCount(item.left(star).trimmed(), number.size()))
+        return false;
+    const std::optional<QString> read = zel::NumberText::number(number, zel::NumberText::Kind::Float);
+    return read && !isBeyondFloat(*read);
+}
 
 } // namespace
 
@@ -44,16 +85,20 @@ QString FloatListEditor::getValue() const
     return items.join(kJoin);
 }
 
-// An item whose number, after its count, is not blank and no number ("1.2.3",
-// "--5", "-") is refused: the comma separates the items, so each holds at most
-// one decimal point.
+// A text that is not blank is refused unless every item is one, and one at
+// least: the comma separates the items, so each holds at most one decimal
+// point. Blank items are dropped when the edit ends.
 bool FloatListEditor::refuses(const QString& text) const
 {
-    const std::vector<QString> items = QStringUtils::qStringToQStringVector(text, kSeparator);
-    return std::any_of(items.begin(), items.end(), [](const QString& item) {
-        const QString number = MultValidator::split(item).second;
-        return !number.isEmpty() && !zel::NumberText::number(number, zel::NumberText::Kind::Float);
-    });
+    bool anyItem = false;
+    for (const QString& item : QStringUtils::qStringToQStringVector(text, kSeparator)) {
+        if (item.isEmpty())
+            continue;
+        if (!isListItem(item))
+            return true;
+        anyItem = true;
+    }
+    return !anyItem && !text.trimmed().isEmpty();
 }
 
 void FloatListEditor::setValue(const QString& p_value)

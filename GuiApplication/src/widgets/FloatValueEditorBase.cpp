@@ -214,7 +214,8 @@ void FloatValueEditorBase::connectEditFinished()
 
 QString FloatValueEditorBase::typedText() const
 {
-    const QString typed = text();
+    // White space at the ends, a pasted tab or line end too, is no part of it.
+    const QString typed = text().trimmed();
     const QValidator* check = validator();
     if (!check)
         return typed;

@@ -53,6 +53,19 @@ void IntValueEditor::fixup(QString& text) const
         QSpinBox::fixup(text);
 }
 
+void IntValueEditor::stepBy(int steps)
+{
+    if (m_edit->stepArrives())
+        QSpinBox::stepBy(steps);
+}
+
+QAbstractSpinBox::StepEnabled IntValueEditor::stepEnabled() const
+{
+    if (m_edit->awaitsReading())
+        return StepUpEnabled | StepDownEnabled;
+    return QSpinBox::stepEnabled();
+}
+
 void IntValueEditor::keyPressEvent(QKeyEvent* event)
 {
     const bool ending = m_edit->keyArrives(*event);
