@@ -14,7 +14,8 @@ ZELGUIAPPLICATION_TEST_EXPORT bool isIgnorableWarning(const QString& text);
 // The handler the application object installs for the whole process:
 // debug, info and critical messages are dropped, warnings that are not
 // ignorable become failed expectations, fatal messages assert.
-ZELGUIAPPLICATION_TEST_EXPORT void applicationHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+ZELGUIAPPLICATION_TEST_EXPORT void applicationHandler(QtMsgType type, const QMessageLogContext& context,
+                                                      const QString& message);
 
 // The console handler: warnings to standard output, critical messages become
 // failed expectations, fatal messages assert.
