@@ -159,6 +159,14 @@ DemoObjectRenamer::DemoObjectRenamer(EngineInterface* engine, zel::refcnt_ptr<co
 
 void DemoObjectRenamer::rename(const zel::KSLPath& path, const QString& newName)
 {
+    if (!path.isRoot() && !path.isSingleton() && newName.trimmed().toStdString() == path.getLastType()) {
+        QMessageBox::critical(QApplication::activeWindow(), zel::QUserMsg("Rename"),
+                              zel::QUserMsg("'%1' cannot be renamed to '%2': an object named as its type would be "
+                                            "the single object of that type.")
+                                  .arg(path.getLastName())
+                                  .arg(path.getLastType()));
+        return;
+    }
     const Command command = renameCommand(path, newName);
     if (!command.stoppedBy.isRoot()) {
         QMessageBox::critical(QApplication::activeWindow(), zel::QUserMsg("Rename"),
@@ -186,10 +194,14 @@ DemoObjectRenamer::Command DemoObjectRenamer::renameCommand(const zel::KSLPath& 
 {
     Command command;
     const QString name = newName.trimmed();
-    if (path.isRoot() || name.isEmpty() || !m_model->hasObject(path))
+    // A singleton has no name to change, and an object named as its type
+    // would become that type's singleton.
+    if (path.isRoot() || path.isSingleton() || name.isEmpty() || !m_model->hasObject(path))
         return command;
     zel::KSLPath renamed = path.getParentObject();
     renamed.push_back(path.getLastType(), name.toStdString());
+    if (renamed.isSingleton())
+        return command;
     CommandWriter writer(m_engine, *m_model, path, renamed, command);
     bool written = false;
     appendUnderParents(command.text, path, [&](int depth) {

@@ -13,7 +13,7 @@ class EngineInterface;
 // the values that refer to it by its old name are rewritten, and the old one
 // is deleted, all in one command. A value that names the object where the new
 // name cannot be written stops the rename, with a message, before anything
-// is sent.
+// is sent. A singleton keeps its name, and no object takes its type's name.
 class DemoObjectRenamer : public ObjectRenamerIF
 {
 public:
@@ -28,7 +28,7 @@ public:
     // The command rename sends, or the value that stops the rename.
     struct Command
     {
-        QString text; // empty when there is no such object or the rename stops
+        QString text; // empty when there is no such object, it is a singleton or the rename stops
         zel::KSLPath stoppedBy; // the object holding the value; the root when none stops it
         QString stoppingParameter;
     };

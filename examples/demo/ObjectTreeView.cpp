@@ -220,6 +220,8 @@ void ObjectTreeView::renameInPlace(const QString& path)
 {
     if (path.isEmpty() || !exists(pathOf(path)))
         return;
+    if (!m_menuSource.renameInPlaceAction()->isApplicable({pathOf(path)}))
+        return; // a singleton keeps its name
     ensureItemAdded(pathOf(path));
     setCurrentItem(path);
     tree()->clearSelection();

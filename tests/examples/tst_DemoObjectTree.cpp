@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "DemoWindowTestSupport.h"
 
+#include "DemoObjectRenamer.h"
+
 // The demo's object tree against the stand-in engine: it follows the cache,
 // shows what each update changed, and renames, deletes and opens what the user picks.
 
@@ -16,6 +18,8 @@ private slots:
     void treeFindsAndRenamesInPlace();
     void renamedObjectStaysSelectedAndOpen_data();
     void renamedObjectStaysSelectedAndOpen();
+    void singletonKeepsItsNameAndSettings_data();
+    void singletonKeepsItsNameAndSettings();
     void returnOpensTheEditorAtItsFirstRow();
     void objectAskedForIsSelected();
     void treeShowsIconsTipsAndStates();
@@ -300,6 +304,77 @@ void tst_DemoObjectTree::renamedObjectStaysSelectedAndOpen()
     QVERIFY(!f.engine->doesObjectExist(renamed));
     for (const QString& other : qAsConst(others))
         QVERIFY2(f.engine->doesObjectExist(other), qPrintable(other));
+}
+
+void tst_DemoObjectTree::singletonKeepsItsNameAndSettings_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("parameter"); // the parameter row made current; empty: the object's row
+    QTest::newRow("HARDCOPY") << "/HARDCOPY" << "";
+    QTest::newRow("UNIT SYSTEM") << "/UNIT SYSTEM" << "";
+    QTest::newRow("a parameter row of HARDCOPY") << "/HARDCOPY" << "Hardcopy Filename";
+}
+
+// A singleton is known by its type alone: neither F2 nor the context menu
+// offer to rename it, and the renamer refuses it, so its settings stay.
+void tst_DemoObjectTree::singletonKeepsItsNameAndSettings()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, parameter);
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    const ParamMap settings = f.engine->getObjectParamsByPath(path, EngineInterface::Cache);
+    QVERIFY(!settings.empty());
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    QSignalSpy renamed(tree, &KSLTreeAdaptor::itemRenamed);
+    const auto openEditor = [tree]() -> QLineEdit* {
+        for (QLineEdit* editor : tree->view()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    };
+
+    clickTreeItem(tree->view(), tree->itemForPath(path));
+    QTRY_VERIFY(f.editing(path));
+    if (!parameter.isEmpty()) {
+        QTreeWidgetItem* object = tree->itemForPath(path);
+        object->setExpanded(true);
+        QTRY_VERIFY(object->childCount() > 0);
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < object->childCount() && !row; ++i) {
+            if (object->child(i)->text(0) == parameter)
+                row = object->child(i);
+        }
+        QVERIFY(row);
+        tree->view()->setCurrentItem(row);
+        QVERIFY(tree->isParameterRowCurrent());
+    }
+    tree->view()->setFocus();
+    QTest::keyClick(tree->view(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+    QVERIFY(!openEditor());
+
+    {
+        PopupReader reader;
+        rightClick(tree, path);
+        QTRY_VERIFY(!reader.entries.isEmpty());
+        QVERIFY2(reader.entries.contains(QStringLiteral("Rename (off)")), qPrintable(reader.entries.join(',')));
+        QVERIFY2(reader.entries.contains(QStringLiteral("Rename... (off)")), qPrintable(reader.entries.join(',')));
+    }
+
+    DemoObjectRenamer renamer(f.engine, tree->model());
+    QCOMPARE(renamer.renameCommand(zel::KSLPath(path.toStdString()), QStringLiteral("abc")).text, QString());
+    renamer.rename(zel::KSLPath(path.toStdString()), QStringLiteral("abc"));
+
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(renamed.count(), 0);
+    QVERIFY(f.engine->doesObjectExist(path));
+    QCOMPARE(f.engine->getObjectParamsByPath(path, EngineInterface::Cache), settings);
+    QVERIFY(!tree->view()->find(QStringLiteral("/HARDCOPY:abc"), false));
 }
 
 // Return on an object or one of its parameters: the object's editor takes the keyboard.

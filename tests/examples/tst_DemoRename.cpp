@@ -4,14 +4,17 @@
 #include "DemoEngineWindow.h"
 #include "TestMain.h"
 
+#include "CerrCapture.h"
 #include "DemoObjectRenamer.h"
 #include "DemoReferenceRewriter.h"
 #include "ModalAnswerer.h"
+#include "core/QtMessageFilter.h"
 
 #include <zel/AxisSelectorParamWgt.h>
 #include <zel/Float3ParamWgt.h>
 #include <zel/KSLObjectTree.h>
 #include <zel/ParamPanel.h>
+#include <zel/ScopedQtMsgHandler.h>
 #include <zel/VariableParamWgt.h>
 
 #include <QComboBox>
@@ -105,6 +108,8 @@ private slots:
     void valuesNamingTheRenamedPathFollowIt();
     void valuesNamingARenamedVariableFollowIt();
     void renameStopsAtAValueItCannotRewrite();
+    void noObjectTakesItsTypesName();
+    void secondF2LeavesTheEditorAsItIs();
 };
 
 void tst_DemoRename::renamedValue_data()
@@ -406,6 +411,77 @@ void tst_DemoRename::renameStopsAtAValueItCannotRewrite()
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:Pressure|static")));
     QCOMPARE(f.cached(c_contour, "Variable"), QStringLiteral("Pressure"));
     QCOMPARE(f.cached(c_ratio, "Expression"), QStringLiteral("Pressure / 101325"));
+}
+
+// An object renamed to its type's name would become that type's singleton:
+// the user is told so, and nothing is sent. Other objects rename as before.
+void tst_DemoRename::noObjectTakesItsTypesName()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.waitFor(c_pressure);
+    const DemoObjectRenamer renamer(f.engine, f.tree()->model());
+    QCOMPARE(renamer.renameCommand(pathOf(c_pressure), QStringLiteral("SCALAR VARIABLE")).text, QString());
+    QCOMPARE(renamer.renameCommand(pathOf(c_pressure), QStringLiteral(" SCALAR VARIABLE ")).text, QString());
+    QVERIFY(!renamer.renameCommand(pathOf(c_pressure), QStringLiteral("Scalar Variable")).text.isEmpty());
+
+    QLineEdit* name = nullptr;
+    f.typeNewName(c_pressure, QStringLiteral("SCALAR VARIABLE"), name);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    QString boxText;
+    ModalAnswerer answerer(QString(), [&boxText](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            boxText = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(answerer.answered());
+    QVERIFY2(boxText.contains(QLatin1String("'SCALAR VARIABLE'")), qPrintable(boxText));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(sent.count(), 0);
+    QVERIFY(f.engine->doesObjectExist(c_pressure));
+    QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE")));
+}
+
+// F2 pressed again while the name is being edited: the editor stays as it
+// is, with the typed text, and the application's handler of Qt's messages
+// reports nothing; the edit then ends as any other.
+void tst_DemoRename::secondF2LeavesTheEditorAsItIs()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    const QString chart = QStringLiteral("/CHART:Pressure Distribution");
+    f.waitFor(chart);
+    QLineEdit* name = nullptr;
+    f.typeNewName(chart, QStringLiteral("Pressure Chart"), name);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    {
+        CerrCapture reports;
+        const zel::ScopedQtMsgHandler handler(zel::QtMessageFilter::applicationHandler);
+        QTest::keyClick(name, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QCoreApplication::processEvents();
+        QCOMPARE(QString::fromStdString(reports.text()), QString());
+    }
+    QCOMPARE(f.tree()->view()->findChild<QLineEdit*>(), name);
+    QVERIFY(name->isVisible());
+    QVERIFY(name->hasFocus());
+    QCOMPARE(name->text(), QStringLiteral("Pressure Chart"));
+    QCOMPARE(sent.count(), 0);
+
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(f.tree()->view()->find(QStringLiteral("/CHART:Pressure Chart"), false));
+    QTRY_VERIFY(!f.tree()->view()->find(chart, false));
+    QTRY_VERIFY(f.engine->isIdle());
 }
 
 ZEL_TEST_MAIN(tst_DemoRename)

@@ -4,6 +4,7 @@
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
 #include <zel/NameValidatorIF.h>
+#include <zel/ScopedQtMsgHandler.h>
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,7 +12,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "CerrCapture.h"
 #include "ModalAnswerer.h"
+#include "core/QtMessageFilter.h"
 
 using zel::KSLObjectTree;
 using zel::KSLTreeItem;
@@ -109,6 +112,10 @@ private slots:
     void formatLimitsTyping_data();
     void formatLimitsTyping();
     void onlyWithOneSelectedObject();
+    void noEditorOnASingleton_data();
+    void noEditorOnASingleton();
+    void renameAskedWhileEditingLeavesTheEditor_data();
+    void renameAskedWhileEditingLeavesTheEditor();
     void startingTouchesNoCheckBox();
 };
 
@@ -361,6 +368,73 @@ void tst_KSLTreeRename::onlyWithOneSelectedObject()
     f.adaptor->clearSelection();
     f.adaptor->renameObject(c_inlet, QString(), &f.validator);
     QVERIFY(!f.openEditor());
+}
+
+void tst_KSLTreeRename::noEditorOnASingleton_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("at the top") << "/SOLVER";
+    QTest::newRow("under an object") << "/CASE:c1/SOLVER";
+}
+
+// A singleton is known by its type alone: it has no name to edit.
+void tst_KSLTreeRename::noEditorOnASingleton()
+{
+    QFETCH(QString, path);
+    Fixture f;
+    f.adaptor->addObject(path, QString());
+    f.adaptor->setCaption(path, QStringLiteral("SOLVER"));
+    QVERIFY(f.show());
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    f.adaptor->setSelected(path, true);
+    f.adaptor->renameObject(path, QString(), nullptr);
+    QCoreApplication::processEvents();
+    QVERIFY(!f.openEditor());
+    f.elsewhere->setFocus();
+    QCOMPARE(renamed.count(), 0);
+
+    // A named object beside it still opens its editor.
+    f.adaptor->setSelected(path, false);
+    QVERIFY(f.startRename(QString(), nullptr));
+}
+
+void tst_KSLTreeRename::renameAskedWhileEditingLeavesTheEditor_data()
+{
+    QTest::addColumn<QString>("askedFor");
+    QTest::newRow("the edited object") << c_inlet;
+    QTest::newRow("another object") << c_outlet;
+}
+
+// A rename asked for while the editor is open (F2 pressed again, say) leaves
+// the editor on its object with the user's typing, and the application's
+// handler of Qt's messages hears nothing.
+void tst_KSLTreeRename::renameAskedWhileEditingLeavesTheEditor()
+{
+    QFETCH(QString, askedFor);
+    Fixture f;
+    QVERIFY(f.show());
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    QLineEdit* editor = f.startRename(QString(), &f.validator);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("Inflow"));
+    {
+        CerrCapture reports;
+        const zel::ScopedQtMsgHandler handler(zel::QtMessageFilter::applicationHandler);
+        f.adaptor->clearSelection();
+        f.adaptor->setSelected(askedFor, true);
+        f.adaptor->renameObject(askedFor, QStringLiteral("[a-z]+"), nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(QString::fromStdString(reports.text()), QString());
+    }
+    QCOMPARE(f.openEditor(), editor);
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(editor->text(), QStringLiteral("Inflow"));
+    QTest::keyClicks(editor, QStringLiteral(" 2")); // still the first edit's format
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(renamed.at(0).at(0).toString(), c_inlet);
+    QCOMPARE(renamed.at(0).at(1).toString(), QStringLiteral("Inflow 2"));
 }
 
 void tst_KSLTreeRename::startingTouchesNoCheckBox()

@@ -196,6 +196,8 @@ private slots:
     void renameByDialog_data();
     void renameByDialog();
     void renameInPlaceOpensTheTreesEditor();
+    void renameLeavesASingletonAlone_data();
+    void renameLeavesASingletonAlone();
     void expandCollapse_data();
     void expandCollapse();
     void expandCollapseEveryPathInOrder();
@@ -501,6 +503,44 @@ void tst_StandardTreeActions::renameInPlaceOpensTheTreesEditor()
     QVERIFY(row.contains(editor->geometry().center()));
     QVERIFY(renamer.calls.isEmpty());
     QCOMPARE(f->commandsSince(before), QStringList());
+}
+
+void tst_StandardTreeActions::renameLeavesASingletonAlone_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("in place, under an object") << true << "/FLOW:F/UNIT SYSTEM";
+    QTest::newRow("by dialog, under an object") << false << "/FLOW:F/UNIT SYSTEM";
+    QTest::newRow("in place, at the top") << true << "/UNIT SYSTEM";
+    QTest::newRow("by dialog, at the top") << false << "/UNIT SYSTEM";
+}
+
+// A singleton is known by its type alone: renaming it would write its
+// settings into a new named object and delete it. Rename does not apply to
+// it, and run without asking opens no editor or dialog and renames nothing.
+void tst_StandardTreeActions::renameLeavesASingletonAlone()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(QString, path);
+
+    RecordingRenamer renamer;
+    RenameRecorder branches;
+    TestFactory factory(*f, m_names.get(), &renamer, &branches);
+    const Action rename = factory.renameAction(pathsOf({path}), inPlace);
+    const int before = f->requestCount();
+    NameAnswer answer(QStringLiteral("Units"));
+    CerrCapture errors;
+    rename->run(pathsOf({path}), nullptr);
+    QCoreApplication::processEvents();
+    QVERIFY(!answer.dialog.answered());
+    QCOMPARE(branches.renamed, QStringList());
+    QCOMPARE(renamer.calls, QStringList());
+    QCOMPARE(QString::fromStdString(errors.text()), QString());
+    QCOMPARE(f->commandsSince(before), QStringList());
+
+    QVERIFY(!rename->isApplicable(pathsOf({path})));
+    QVERIFY(rename->isApplicable(pathsOf({"/FLOW:F/DOMAIN:D"})));
 }
 
 void tst_StandardTreeActions::expandCollapse_data()

@@ -133,12 +133,14 @@ public:
     void registerSelectionSentry(TreeSelectionSentry* sentry);
     void deregisterSelectionSentry(TreeSelectionSentry* sentry);
 
-    // Opens an editor on the name of the one selected item (nothing happens
-    // unless exactly one is selected). The editor takes only text that fits
-    // nameFormat (a regular expression; empty: the default name pattern);
-    // a new name that validator accepts as free under the parent of path is
-    // reported by itemRenamed, a taken one by an error box. The item keeps
-    // its text: the tree shows the new name once it is filled again.
+    // Opens an editor on the name of the one selected item. Nothing happens
+    // unless exactly one is selected, for a singleton (it has no name of its
+    // own), or while an editor is open: that one stays as it is. The editor
+    // takes only text that fits nameFormat (a regular expression; empty: the
+    // default name pattern); a new name that validator accepts as free under
+    // the parent of path is reported by itemRenamed, a taken one by an error
+    // box. The item keeps its text: the tree shows the new name once it is
+    // filled again.
     void renameItem(const QString& path, const QString& nameFormat, const NameValidatorIF* validator);
 
     // The item's row under its parent (or among the top-level items), -1 for

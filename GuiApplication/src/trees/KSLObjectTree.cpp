@@ -553,10 +553,16 @@ void KSLObjectTree::renameItem(const QString& path, const QString& nameFormat, c
 {
     if (m_selected.size() != 1)
         return;
+    // One edit at a time: the open editor keeps its object and the user's typing.
+    if (state() == EditingState)
+        return;
     KSLTreeItem* item = find(*m_selected.begin(), true);
     if (!item)
         return;
     const KSLPath selectedPath = pathOf(item->getPath());
+    // A singleton is known by its type alone: it has no name to change.
+    if (selectedPath.isSingleton() || pathOf(path).isSingleton())
+        return;
     m_renameType = textOf(selectedPath.getLastType());
     m_renameValidator = validator;
     m_renamePath = path;

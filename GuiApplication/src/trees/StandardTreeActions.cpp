@@ -167,16 +167,18 @@ StandardRenameAction::StandardRenameAction(ObjectRenamerIF* renamer, TreeBranchC
 {
 }
 
+// A singleton is known by its type alone: it has no name to change, and one
+// given to it would make another object of it.
 bool StandardRenameAction::isApplicable(const std::vector<KSLPath>& selection)
 {
-    return selection.size() == 1;
+    return selection.size() == 1 && !selection.front().isSingleton();
 }
 
 // The tree and the renamer know the object by its internal path; the renamer
 // converts it when it names the object to the engine.
 void StandardRenameAction::run(const std::vector<KSLPath>& selection, QWidget* parent)
 {
-    if (selection.empty())
+    if (selection.empty() || selection.front().isSingleton())
         return;
     const KSLPath& path = selection.front();
     if (m_inPlace) {

@@ -71,8 +71,8 @@ private:
     EIKSLTreeController* m_controller;
 };
 
-// Renames one object, in the tree's own editor or through the name dialog
-// and the renamer. It sends nothing to the engine itself.
+// Renames one object that is not a singleton, in the tree's own editor or
+// through the name dialog and the renamer. It sends nothing to the engine itself.
 class StandardRenameAction : public PathContextAction
 {
 public:
