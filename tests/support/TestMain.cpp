@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -162,8 +163,7 @@ bool readPart(const QByteArray& text, int* part, int* parts)
 }
 
 // The command line with "-shard K/N" replaced by the rows of that part: the
-// K-th of N parts of the program's test rows are those whose place in the
-// program's -datatags listing, counted from 0, leaves K-1 when divided by N.
+// K-th of N equal runs of neighbouring rows in the program's -datatags listing.
 // The N parts run every row exactly once, rows added later included, so that
 // CTest can run a long program as N entries side by side (zel_add_test's
 // PARTS). Qt Test never sees the option.
@@ -205,15 +205,40 @@ private:
         QByteArrayList rows;
         if (!listTestRows(testClass, &rows))
             return false;
-        int chosen = 0;
-        for (int row = part - 1; row < rows.size(); row += parts, ++chosen)
-            m_arguments << rows.at(row);
+        // A run of neighbouring rows, so that a function whose rows all fall in
+        // this part is named once and builds its table once, not once a row.
+        const int size = int(rows.size()) / parts;
+        const int larger = int(rows.size()) % parts; // the first parts take one row more
+        const int first = (part - 1) * size + std::min(part - 1, larger);
+        const int chosen = size + (part <= larger ? 1 : 0);
+        const int end = first + chosen;
+        for (int row = first; row < end;) {
+            const QByteArray function = functionOf(rows.at(row));
+            int last = row;
+            while (last + 1 < end && functionOf(rows.at(last + 1)) == function)
+                ++last;
+            const bool whole = (row == 0 || functionOf(rows.at(row - 1)) != function)
+                && (last + 1 == rows.size() || functionOf(rows.at(last + 1)) != function);
+            if (whole) {
+                m_arguments << function;
+            } else {
+                for (int i = row; i <= last; ++i)
+                    m_arguments << rows.at(i);
+            }
+            row = last + 1;
+        }
         std::printf("Part %d of %d: %d of the %d test rows\n", part, parts, chosen, int(rows.size()));
         std::fflush(stdout);
         if (chosen == 0)
             std::fprintf(stderr, "FAIL: part %d of %d holds no test row: the program has %d\n", part, parts,
                          int(rows.size()));
         return chosen > 0;
+    }
+
+    static QByteArray functionOf(const QByteArray& row)
+    {
+        const int colon = row.indexOf(':');
+        return colon < 0 ? row : row.left(colon);
     }
 
     QByteArrayList m_arguments;
