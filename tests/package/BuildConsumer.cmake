@@ -1,7 +1,8 @@
 # cmake -P script: installs BUILD_DIR into WORK_DIR/prefix, then checks the
 # installed package as an application's developers meet it:
 # - the installed library exports none of a list of private names
-#   (PRIVATE_NAMES) and holds no path of the source tree (SOURCE_DIR);
+#   (PRIVATE_NAMES) and holds no path of the source tree (SOURCE_DIR), but
+#   for the sanitizers' names of source files in a SANITIZED build;
 # - every installed header compiles alone with QT_NO_KEYWORDS and strict
 #   warnings as errors, with CXX_COMPILER and with CLANG_COMPILER when given;
 # - the project in CONSUMER_SOURCE configures, builds and runs against that
@@ -61,6 +62,11 @@ file(GLOB_RECURSE libraries ${prefix}/lib*/*.so* ${prefix}/lib*/*.a)
 foreach(file IN LISTS libraries)
   if(NOT IS_SYMLINK ${file})
     file(STRINGS ${file} paths REGEX "${source_dir_pattern}(/|$)")
+    if(SANITIZED)
+      # The sanitizers' data name each source file as the compiler was given
+      # it, which no prefix map changes (GCC 12).
+      list(FILTER paths EXCLUDE REGEX "^${source_dir_pattern}/[^ ]+\\.(cpp|h)$")
+    endif()
     if(paths)
       list(REMOVE_DUPLICATES paths)
       list(SUBLIST paths 0 10 paths)
