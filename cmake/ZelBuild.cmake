@@ -49,9 +49,35 @@ function(zel_add_platform_library name)
   install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endfunction()
 
+# File names compiled into a target (assertion texts, debug information) are
+# relative to the source tree, "GuiApplication/src/engine/...", whatever
+# folder it was built in. The compiler sees absolute paths, or with ccache's
+# base_dir paths relative to the folder it compiles in (the build folder for
+# Ninja, the target's folder for Makefiles). Generated files are named
+# relative to the build folder. A debugger finds the sources from the source
+# tree (or with "directory" or "set substitute-path").
+function(zel_target_relative_file_names target)
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    set(compile_dir ${PROJECT_BINARY_DIR})
+  else()
+    get_target_property(compile_dir ${target} BINARY_DIR)
+  endif()
+  file(RELATIVE_PATH relative_source ${compile_dir} ${PROJECT_SOURCE_DIR})
+  string(REGEX REPLACE "/$" "" relative_source "${relative_source}")
+  # The last map that fits wins: the build folder may lie inside the sources.
+  set(prefixes ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  if(relative_source)
+    list(PREPEND prefixes ${relative_source})
+  endif()
+  foreach(prefix IN LISTS prefixes)
+    target_compile_options(${target} PRIVATE -fmacro-prefix-map=${prefix}/= -fdebug-prefix-map=${prefix}/=)
+  endforeach()
+endfunction()
+
 # One library of the installed package. Sanitized libraries need the
 # sanitizer runtime in whatever links them, so the installed targets say so.
 function(zel_install_library target)
+  zel_target_relative_file_names(${target})
   if(ZEL_SANITIZE)
     target_link_options(${target} INTERFACE $<INSTALL_INTERFACE:${ZEL_SANITIZER_FLAGS}>)
   endif()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <zel/ZELGuiApplicationExport.h>
+
 namespace zel::QtMessageFilter {
 
 // True for the few harmless Qt warnings the application keeps quiet about;
@@ -19,9 +21,11 @@ ZELGUIAPPLICATION_TEST_EXPORT void applicationHandler(QtMsgType type, const QMes
 
 // The console handler: warnings to standard output, critical messages become
 // failed expectations, fatal messages assert.
-void consoleHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+ZELGUIAPPLICATION_TEST_EXPORT void consoleHandler(QtMsgType type, const QMessageLogContext& context,
+                                                  const QString& message);
 
 // Drops every message.
-void silentHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+ZELGUIAPPLICATION_TEST_EXPORT void silentHandler(QtMsgType type, const QMessageLogContext& context,
+                                                 const QString& message);
 
 } // namespace zel::QtMessageFilter

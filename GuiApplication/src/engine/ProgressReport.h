@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include <zel/ZELGuiApplicationExport.h>
+
 namespace zel {
 
 // One progress report of the engine, "Progress = fraction,text|animation,
 // Prediction = flag...". Numbers are read in the C locale whatever the
 // user's locale is.
-struct ProgressReport
+struct ZELGUIAPPLICATION_TEST_EXPORT ProgressReport
 {
     bool empty = true;      // nothing after "Progress = ": the report changes nothing
     double fraction = 0.0;  // 0 to 1
@@ -25,11 +27,11 @@ struct ProgressReport
 
 // A percentage as the progress bar takes it: truncated, and within 0..100
 // whatever the engine reported (0 for no number at all).
-int clampPercent(double percent);
+ZELGUIAPPLICATION_TEST_EXPORT int clampPercent(double percent);
 
 // Reads the number at the start of a text as atof does (leading blanks, then
 // the longest number; 0 when there is none), but always in the C locale.
 // length receives the number of characters read, blanks included (0 for none).
-double leadingNumber(QStringView text, int* length = nullptr);
+ZELGUIAPPLICATION_TEST_EXPORT double leadingNumber(QStringView text, int* length = nullptr);
 
 } // namespace zel

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include <zel/ZELGuiApplicationExport.h>
+
 // How a typed number's commas and points are read, independently of the
 // user's locale, once the whole text is there. A single separator in a float
 // is the decimal point ("273,15" is 273.15). Two or more separators are read
@@ -22,10 +24,10 @@ enum class Kind { Float, Integer };
 // as typed; whether they make a number is the caller's judgement. nullopt when
 // the separators cannot be read as one number ("1,2,3", "1.5,2", a separator
 // in the exponent, a group whose leading digits are more than three).
-std::optional<QString> plain(const QString& typed, Kind kind);
+ZELGUIAPPLICATION_TEST_EXPORT std::optional<QString> plain(const QString& typed, Kind kind);
 
 // True for a text plain() leaves as it is: no comma and at most one point.
-bool isPlain(const QString& text);
+ZELGUIAPPLICATION_TEST_EXPORT bool isPlain(const QString& text);
 
 // The whole text read as one number, written plainly for a C-locale
 // conversion ("-,5" is "-0.5", "1.000,5e3" is "1000.5e3"): an optional sign,
@@ -34,10 +36,10 @@ bool isPlain(const QString& text);
 // ends) is dropped, and so is an exponent letter still without digits ("1,5e-"
 // is "1.5"). nullopt for any other text ("--5", "5+5", "1 000", "1e3,5", "e3",
 // "-", "2*3", "10 mm") and for a number beyond a double ("1e999").
-std::optional<QString> number(const QString& typed, Kind kind);
+ZELGUIAPPLICATION_TEST_EXPORT std::optional<QString> number(const QString& typed, Kind kind);
 
 // What the user is told when the typed text is refused, as no number or as
 // one beyond what the field holds, and the field keeps the value it had.
-QString refusal(const QString& typed, const QString& kept);
+ZELGUIAPPLICATION_TEST_EXPORT QString refusal(const QString& typed, const QString& kept);
 
 } // namespace zel::NumberText

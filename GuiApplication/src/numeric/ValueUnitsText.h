@@ -5,11 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include <zel/ZELGuiApplicationExport.h>
+
 namespace zel {
 
 // A value text with units taken apart: "1.5 [m s^-1]", "1, 2.5 [m]", "3 []" or
 // a bare "4". Widget-free, so that every reader of value texts agrees on them.
-struct ValueUnitsText
+struct ZELGUIAPPLICATION_TEST_EXPORT ValueUnitsText
 {
     std::vector<float> values; // One per number of the list; never empty.
     QString units;             // Blanks simplified; "[]" for empty brackets; empty without brackets.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <zel/ZELGuiApplicationExport.h>
+
 class FullNameValidator;
 
 namespace zel {
@@ -13,12 +15,12 @@ namespace zel {
 // is false and the result empty. Without a validator the first candidate is
 // the result and found is left alone. The search gives up after
 // c_maxCopyNumber candidates.
-std::string getUniqueCopyOfName(const std::string& name, const std::string& type, FullNameValidator* validator,
-                                bool* found);
+ZELGUIAPPLICATION_TEST_EXPORT std::string getUniqueCopyOfName(const std::string& name, const std::string& type,
+                                                              FullNameValidator* validator, bool* found);
 // As getUniqueCopyOfName, falling back to the "Unnamed" sequence when the
 // copy sequence finds nothing.
-std::string getUniqueCopyOfNameOrUnnamed(const std::string& name, const std::string& type,
-                                         FullNameValidator* validator, bool* found);
+ZELGUIAPPLICATION_TEST_EXPORT std::string getUniqueCopyOfNameOrUnnamed(const std::string& name, const std::string& type,
+                                                                       FullNameValidator* validator, bool* found);
 
 // The highest number a copy search tries: a validator that never finds a name
 // free must not hold the user's interface for long.

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <zel/ZELGuiApplicationExport.h>
+
 class QWidget;
 
 namespace zel {
@@ -14,11 +16,11 @@ namespace TabChain {
 // it comes before its parent's laid-out widgets. A widget that lays out others
 // is a stop before them if it takes Tab itself (a checkable group box). Other
 // windows (pop-ups, dialogs) are left out.
-QList<QWidget*> shownOrder(QWidget* root);
+ZELGUIAPPLICATION_TEST_EXPORT QList<QWidget*> shownOrder(QWidget* root);
 
 // Puts each widget right after the one before it in the focus chain; the
 // first keeps its place, so what followed it now follows the last.
-void link(const QList<QWidget*>& widgets);
+ZELGUIAPPLICATION_TEST_EXPORT void link(const QList<QWidget*>& widgets);
 
 // Tab and Shift+Tab then walk root's widgets in the order shown, as one part
 // of the window: Tab from root's last stop goes on to what follows root in
@@ -26,7 +28,7 @@ void link(const QList<QWidget*>& widgets);
 // before root. The widgets that hand their focus to one of root's stops (a
 // row to its input) move with that stop, and the scroll areas root shows its
 // widgets in are no Tab stops of their own.
-void follow(QWidget* root);
+ZELGUIAPPLICATION_TEST_EXPORT void follow(QWidget* root);
 
 } // namespace TabChain
 } // namespace zel

@@ -1,5 +1,8 @@
 // Uses the library across its boundary: a widget class with its meta-object,
-// and a call that reaches one of the ZEL libraries installed with it.
+// a call that reaches one of the ZEL libraries installed with it, and every
+// exported class (EveryPublicClass.cpp).
+#include "EveryPublicClass.h"
+
 #include <zel/CleanKSLParamStringQT.h>
 #include <zel/FixedWidthBox.h>
 
@@ -23,5 +26,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "CleanKSLParamStringQT: \"%s\"\n", qPrintable(clean));
         return 1;
     }
+    for (int i = 0; i < publicClassCount; ++i) {
+        if (!everyPublicClass[i].type || !everyPublicClass[i].destroy) {
+            std::fprintf(stderr, "public class %d: no type information\n", i);
+            return 1;
+        }
+    }
+    std::printf("package: %d public classes linked\n", publicClassCount);
     return 0;
 }
