@@ -67,6 +67,7 @@ private slots:
     void callBeforeInitializeIsFatal_data();
     void callBeforeInitializeIsFatal();
     void treeBeforeInitializeIsFatal();
+    void initializeWithoutProtocolIsFatal();
 };
 
 void tst_RemoteEngineInterface::firstCommandThenCache()
@@ -462,6 +463,12 @@ void tst_RemoteEngineInterface::treeBeforeInitializeIsFatal()
             flushPostedEvents();
         },
         " called before initialize(): initialize() must come first (");
+}
+
+void tst_RemoteEngineInterface::initializeWithoutProtocolIsFatal()
+{
+    ZEL_VERIFY_CHILD_DIES((new RemoteEngineInterface(nullptr))->initialize(nullptr),
+                          "ASSERTION FAILED: RemoteEngineInterface::initialize without a protocol (");
 }
 
 ZEL_TEST_MAIN(tst_RemoteEngineInterface)
