@@ -49,6 +49,11 @@ CommandEditorPage::CommandEditorPage(QWidget* parent)
 
 CommandEditorPage::~CommandEditorPage() = default;
 
+KSLEditor* CommandEditorPage::editor() const
+{
+    return m_editor;
+}
+
 void CommandEditorPage::showObject(const QString& path)
 {
     m_editor->printState(path);

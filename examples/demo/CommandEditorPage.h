@@ -2,6 +2,7 @@
 
 #include <zel/KSLImportInterface.h>
 
+#include <QPointer>
 #include <QWidget>
 
 class KSLEditor;
@@ -29,10 +30,10 @@ public:
     explicit CommandEditorPage(QWidget* parent = nullptr);
     ~CommandEditorPage() override;
 
-    KSLEditor* editor() const { return m_editor; }
+    KSLEditor* editor() const; // null once a floating window took it along
     void showObject(const QString& path);
 
 private:
     DemoSnippetImporter m_importer;
-    KSLEditor* m_editor;
+    QPointer<KSLEditor> m_editor;
 };

@@ -58,9 +58,15 @@ DemoWorkspaces::DemoWorkspaces(EngineInterface* engine, QWidget* parent)
     connect(this, &WorkspaceContainer::closeWorkspaceRequested, this, &DemoWorkspaces::closeRequested);
 }
 
+// The window is going: a floating editor goes with its own window, while its
+// page is still whole. Putting it back on the page now would move it between
+// two windows that are being destroyed.
 DemoWorkspaces::~DemoWorkspaces()
 {
-    setCommandEditorFloating(false); // the editor goes with its page
+    if (PanelWindow* floatingWindow = m_floatingEditor) {
+        floatingWindow->disconnect(this);
+        delete floatingWindow;
+    }
 }
 
 void DemoWorkspaces::addPage(const QString& title, QWidget* page, bool removable, WorkspaceEventHandler* handler)

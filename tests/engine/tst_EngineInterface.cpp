@@ -23,6 +23,13 @@ public:
     void sendKSL(const QString&) override {}
 };
 
+// One that comes and goes, in a child process of its own.
+class ShortLivedEngine : public EngineInterface
+{
+public:
+    void sendKSL(const QString&) override {}
+};
+
 RecordingEngine& engine()
 {
     static RecordingEngine* instance = new RecordingEngine; // registered for the whole process
@@ -40,6 +47,8 @@ private slots:
     void secondConstructionIsFatal();
     void registerInstanceWhenRegisteredIsFatal();
     void constructionRegistersItself();
+    void instanceAfterDestructionIsFatal();
+    void nextEngineRegistersOnceTheFirstIsGone();
     void kslSentFlag();
     void defaultsAnswerNothing();
     void setParametersSubmitsToTheRegisteredInstance();
@@ -72,6 +81,27 @@ void tst_EngineInterface::constructionRegistersItself()
     QCOMPARE(engine().objectName(), QStringLiteral("EngineInterface"));
     QCOMPARE(engine().parent(), nullptr);
     QCOMPARE(engine().metaObject()->className(), "EngineInterface");
+}
+
+void tst_EngineInterface::instanceAfterDestructionIsFatal()
+{
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            delete new ShortLivedEngine;
+            EngineInterface::instance()->sendKSL(QStringLiteral("A:a\nEND\n"));
+        },
+        "ASSERTION FAILED: s_instance (");
+}
+
+void tst_EngineInterface::nextEngineRegistersOnceTheFirstIsGone()
+{
+    ZEL_RUN_IN_CHILD();
+    {
+        ShortLivedEngine first;
+        QCOMPARE(EngineInterface::instance(), &first);
+    }
+    ShortLivedEngine second;
+    QCOMPARE(EngineInterface::instance(), &second);
 }
 
 void tst_EngineInterface::kslSentFlag()

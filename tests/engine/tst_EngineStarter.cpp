@@ -1,9 +1,12 @@
 #include "TestMain.h"
 
 #include "ChildRun.h"
+#include "EngineProcess.h"
 
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
+#include <zel/RemoteEngineProtocol.h>
+#include <zel/Error.h>
 #include <zel/Socket.h>
 #include <zel/SocketServer.h>
 #include <zel/ZELProtocol.h>
@@ -11,6 +14,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/wait.h>
 
 class tst_EngineStarter : public QObject
 {
@@ -21,7 +26,38 @@ private slots:
     void startsEngineWithItsCommandLine();
     void unsetExecutableExits();
     void makeConnectionReachesEngine();
+    void startedEngineIsConnected();
+    void failedStartIsReportedAtOnce_data();
+    void failedStartIsReportedAtOnce();
 };
+
+namespace {
+
+// A port nobody listens on.
+unsigned short freePort()
+{
+    zel::SocketServer server;
+    return server.port();
+}
+
+// A file in `dir` with the text and the permissions.
+QString writeProgram(const QTemporaryDir& dir, const QString& name, const QByteArray& text,
+                     QFileDevice::Permissions permissions)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(text);
+    file.close();
+    file.setPermissions(permissions);
+    return path;
+}
+
+const int s_executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+const int s_readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
 
 void tst_EngineStarter::noStartFillsInDefaults()
 {
@@ -85,6 +121,73 @@ void tst_EngineStarter::makeConnectionReachesEngine()
     link.reset(); // the link closes its connection
     QVERIFY(engineSide.socket().hasData(5000));
     QCOMPARE(engineSide.receive(), zel::ZELProtocol::Message());
+}
+
+// The stand-in engine started as the application starts it: its command line
+// gives it the port, and the connection reaches it.
+void tst_EngineStarter::startedEngineIsConnected()
+{
+    ZEL_RUN_IN_CHILD();
+    qputenv("ZEL_POSTENGINE_EXE", EngineProcess::executable().toUtf8());
+    zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
+    starter.startEngine();
+    std::unique_ptr<EngineProtocolInterface> link(starter.makeConnection());
+    auto* remote = dynamic_cast<RemoteEngineProtocol*>(link.get());
+    QVERIFY(remote);
+    QVERIFY(remote->isConnected());
+    link->sendQuit("XNOW", "");
+    // Detached, the engine has come to this process as an orphan: it ends once told to.
+    QVERIFY(QTest::qWaitFor([] { return ::waitpid(-1, nullptr, WNOHANG) > 0; }, ChildRun::defaultTimeoutMs()));
+}
+
+void tst_EngineStarter::failedStartIsReportedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<QString>("reason");
+
+    // A null text: no file of that name at all.
+    QTest::newRow("no such program") << QByteArray() << s_executable << "No such file or directory";
+    QTest::newRow("not executable") << QByteArray("#!/bin/sh\nexec sleep 60\n") << s_readable << "Permission denied";
+    QTest::newRow("not a program") << QByteArray("engine\n") << s_executable << "Exec format error";
+    QTest::newRow("its interpreter missing") << QByteArray("#!/nonexistent/sh\n") << s_executable
+                                             << "No such file or directory";
+    QTest::newRow("ends at once") << QByteArray("#!/bin/sh\nexit 3\n") << s_executable << "ended";
+    QTest::newRow("ends a moment after it started")
+        << QByteArray("#!/bin/sh\nsleep 0.2\nexit 1\n") << s_executable << "ended";
+}
+
+// A start that fails is reported as the start's failure, naming the program
+// and why, well before the ten seconds the connection would wait for it.
+void tst_EngineStarter::failedStartIsReportedAtOnce()
+{
+    ZEL_RUN_IN_CHILD();
+    QFETCH(QByteArray, text);
+    QFETCH(int, permissions);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program = text.isNull() ? dir.filePath(QStringLiteral("no engine"))
+                                          : writeProgram(dir, QStringLiteral("engine program"), text, QFileDevice::Permissions(permissions));
+    QVERIFY(!program.isEmpty());
+    const unsigned short port = freePort();
+    qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
+
+    QElapsedTimer clock;
+    clock.start();
+    QString report;
+    try {
+        zel::EngineStarter starter(0, "127.0.0.1", port, false, 0);
+        starter.startEngine();
+        std::unique_ptr<EngineProtocolInterface> link(starter.makeConnection());
+        QFAIL("the failed start went unnoticed");
+    } catch (const zel::Error& e) {
+        report = QString::fromStdString(e.what());
+    }
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"')), qPrintable(report));
+    QVERIFY2(report.contains(reason), qPrintable(report));
+    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_EngineStarter)

@@ -4,9 +4,11 @@
 #include "EventSync.h"
 #include "ScriptedPeer.h"
 
+#include <zel/EITreeAndLeafModel.h>
 #include <zel/KSLCache.h>
 #include <zel/MessageHandler.h>
 #include <zel/MessageValidatorIF.h>
+#include <zel/TreeView.h>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -62,6 +64,10 @@ private slots:
     void interruptKinds_data();
     void interruptKinds();
     void derivedInstanceOfAnotherClassIsFatal();
+    void callBeforeInitializeIsFatal_data();
+    void callBeforeInitializeIsFatal();
+    void treeBeforeInitializeIsFatal();
+    void initializeWithoutProtocolIsFatal();
 };
 
 void tst_RemoteEngineInterface::firstCommandThenCache()
@@ -362,6 +368,107 @@ void tst_RemoteEngineInterface::derivedInstanceOfAnotherClassIsFatal()
             RemoteEngineInterface::derivedInstance();
         },
         "Could not get RemoteEngineInterface instance.", 255);
+}
+
+void tst_RemoteEngineInterface::callBeforeInitializeIsFatal_data()
+{
+    QTest::addColumn<QString>("call");
+    for (const char* call : {"sendKSL", "sendKSLWithoutUpdate", "getObjectParamsByPath", "getObjectParams",
+                             "getChildObjectPaths", "hasChildObjects", "doesObjectExist", "getObjectsByTypeAndPath",
+                             "safeGetObjectParamValueByPath", "sendQuery", "getColourMapNames", "isIdle",
+                             "isProcessing", "waitUntilNotBusy", "sendQuit", "sendInterrupt",
+                             "registerZELProtocolTracer", "createNewObjectWithValues", "getVariableRange"})
+        QTest::newRow(call) << QString::fromLatin1(call);
+    QTest::newRow("getObjectParamsByPath in preferred units") << QStringLiteral("getObjectParamsByPath");
+}
+
+namespace {
+
+// Makes the named call, which needs the engine.
+void callEngine(RemoteEngineInterface& engine, const QString& call, bool preferredUnits)
+{
+    const QString path = QStringLiteral("/A:a");
+    const EngineInterface::UnitsType units = preferredUnits ? EngineInterface::Preferred : EngineInterface::Cache;
+    if (call == QLatin1String("sendKSL"))
+        engine.sendKSL(QStringLiteral("A:a\nEND\n"));
+    else if (call == QLatin1String("sendKSLWithoutUpdate"))
+        engine.sendKSLWithoutUpdate(QStringLiteral("A:a\nEND\n"));
+    else if (call == QLatin1String("getObjectParamsByPath"))
+        engine.getObjectParamsByPath(path, units);
+    else if (call == QLatin1String("getObjectParams"))
+        engine.getObjectParams(QStringLiteral("a"), units);
+    else if (call == QLatin1String("getChildObjectPaths"))
+        engine.getChildObjectPaths(QString());
+    else if (call == QLatin1String("hasChildObjects"))
+        engine.hasChildObjects(path);
+    else if (call == QLatin1String("doesObjectExist"))
+        engine.doesObjectExist(path);
+    else if (call == QLatin1String("getObjectsByTypeAndPath"))
+        engine.getObjectsByTypeAndPath(QStringLiteral("A"), QString());
+    else if (call == QLatin1String("safeGetObjectParamValueByPath"))
+        engine.safeGetObjectParamValueByPath(path, QStringLiteral("x"));
+    else if (call == QLatin1String("sendQuery"))
+        engine.sendQuery(QStringLiteral("colour map names"), false);
+    else if (call == QLatin1String("getColourMapNames"))
+        engine.getColourMapNames();
+    else if (call == QLatin1String("isIdle"))
+        engine.isIdle();
+    else if (call == QLatin1String("isProcessing"))
+        engine.isProcessing();
+    else if (call == QLatin1String("waitUntilNotBusy"))
+        engine.waitUntilNotBusy(1.0f);
+    else if (call == QLatin1String("sendQuit"))
+        engine.sendQuit();
+    else if (call == QLatin1String("sendInterrupt"))
+        engine.sendInterrupt(RemoteEngineInterface::OperationStop);
+    else if (call == QLatin1String("registerZELProtocolTracer"))
+        engine.registerZELProtocolTracer(nullptr);
+    else if (call == QLatin1String("createNewObjectWithValues"))
+        engine.createNewObjectWithValues(QStringLiteral("A"), {}, {}, QString());
+    else if (call == QLatin1String("getVariableRange"))
+        engine.getVariableRange(QStringLiteral("Pressure"), QStringLiteral("Global"));
+    else
+        QFAIL("no such call in the table");
+}
+
+} // namespace
+
+// A call that needs the engine before initialize() ends in the library's
+// assertion naming the call, not in a fault of its own.
+void tst_RemoteEngineInterface::callBeforeInitializeIsFatal()
+{
+    QFETCH(QString, call);
+    const bool preferredUnits = QByteArray(QTest::currentDataTag()).contains("preferred");
+    const QByteArray expected = "ASSERTION FAILED: RemoteEngineInterface::" + call.toLatin1()
+                                + " called before initialize(): initialize() must come first (";
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            MessageHandler::instance()->setMessageBoxVisibility(false);
+            auto* engine = new RemoteEngineInterface(nullptr); // no initialize()
+            callEngine(*engine, call, preferredUnits);
+        },
+        expected);
+}
+
+// A tree over the engine's objects asks for them as it is shown.
+void tst_RemoteEngineInterface::treeBeforeInitializeIsFatal()
+{
+    ZEL_VERIFY_CHILD_DIES(
+        {
+            MessageHandler::instance()->setMessageBoxVisibility(false);
+            auto* engine = new RemoteEngineInterface(nullptr); // no initialize()
+            auto* view = new TreeView(zel::EITreeAndLeafModel::create(engine));
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+            flushPostedEvents();
+        },
+        " called before initialize(): initialize() must come first (");
+}
+
+void tst_RemoteEngineInterface::initializeWithoutProtocolIsFatal()
+{
+    ZEL_VERIFY_CHILD_DIES((new RemoteEngineInterface(nullptr))->initialize(nullptr),
+                          "ASSERTION FAILED: RemoteEngineInterface::initialize without a protocol (");
 }
 
 ZEL_TEST_MAIN(tst_RemoteEngineInterface)

@@ -1,11 +1,13 @@
 // The demo's workspaces against the stand-in engine: the object list over the
 // edit area lists, filters, creates and deletes objects; the Command Editor's
-// tab closes on request, comes back from the View menu and floats.
+// tab closes on request, comes back from the View menu and floats, and a quit
+// with it floating ends cleanly.
 #include "ChildRun.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
 #include "TestMain.h"
 #include "DemoEngineWindow.h"
+#include "EventSync.h"
 
 #include "CommandEditorPage.h"
 #include "DemoConfigStore.h"
@@ -22,6 +24,7 @@
 #include <zel/ListWidget.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/RemoteEngineProtocol.h>
+#include <zel/TextView.h>
 #include <zel/ZELProtocol.h>
 
 #include <QAction>
@@ -34,6 +37,7 @@
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -114,6 +118,8 @@ private slots:
     void contourBoxShowsAndSwitchesItsVisibility_data();
     void contourBoxShowsAndSwitchesItsVisibility();
     void commandEditorTabClosesComesBackAndFloats();
+    void quitWithWindowsOpenEndsCleanly_data();
+    void quitWithWindowsOpenEndsCleanly();
 };
 
 void tst_DemoWorkspaces::objectsListFiltersCreatesAndDeletes()
@@ -253,6 +259,65 @@ void tst_DemoWorkspaces::commandEditorTabClosesComesBackAndFloats()
     QTRY_COMPARE(editor->parentWidget(), static_cast<QWidget*>(f.window.commandEditor()));
     QVERIFY(!f.workspaces()->floatingCommandEditor());
     QVERIFY(!f.window.findChild<QAction*>(QStringLiteral("floatCommandEditorAction"))->isChecked());
+}
+
+void tst_DemoWorkspaces::quitWithWindowsOpenEndsCleanly_data()
+{
+    QTest::addColumn<bool>("tabClosed");
+    QTest::addColumn<bool>("editorFocused");
+    QTest::addColumn<bool>("fileViewer");
+    QTest::newRow("Command Editor floated") << false << false << false;
+    QTest::newRow("Command Editor floated, typed in") << false << true << false;
+    QTest::newRow("Command Editor floated after its tab was closed") << true << true << false;
+    QTest::newRow("Command Editor floated and a file viewer open") << false << true << true;
+}
+
+// File > Quit closes the window, the event loop ends, and the window goes
+// with the floating windows still open: the child must end without a fault
+// (the sanitizers report one as a failure).
+void tst_DemoWorkspaces::quitWithWindowsOpenEndsCleanly()
+{
+    ZEL_RUN_IN_CHILD();
+    QFETCH(bool, tabClosed);
+    QFETCH(bool, editorFocused);
+    QFETCH(bool, fileViewer);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("a line to show\n");
+    file.close();
+    {
+        DemoFixture f;
+        QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        if (tabClosed)
+            f.window.findChild<QAction*>(QStringLiteral("commandEditorTabAction"))->trigger();
+        QCOMPARE(f.workspaces()->hasCommandEditorTab(), !tabClosed);
+        f.window.findChild<QAction*>(QStringLiteral("floatCommandEditorAction"))->trigger();
+        PanelWindow* floating = f.workspaces()->floatingCommandEditor();
+        QVERIFY(floating);
+        QVERIFY(QTest::qWaitForWindowExposed(floating));
+        if (editorFocused) {
+            auto* text = floating->findChild<QTextEdit*>(QStringLiteral("ksl editor line edit"));
+            QVERIFY(text);
+            floating->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(floating));
+            text->setFocus();
+            QTRY_VERIFY(text->hasFocus());
+            QTest::keyClicks(text, QStringLiteral("WIREFRAME:Mesh Lines"));
+        }
+        if (fileViewer)
+            QVERIFY(QTest::qWaitForWindowExposed(f.window.viewFile(file.fileName())));
+
+        QAction* quit = nullptr; // File > Quit
+        for (QAction* action : f.window.findChildren<QAction*>()) {
+            if (action->text() == QLatin1String("&Quit"))
+                quit = action;
+        }
+        QVERIFY(quit);
+        quit->trigger();
+        QTRY_VERIFY(!f.window.isVisible());
+        flushPostedEvents();
+    } // the window goes, as it does when the demo's event loop has ended
 }
 
 ZEL_TEST_MAIN(tst_DemoWorkspaces)

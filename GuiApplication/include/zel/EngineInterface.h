@@ -15,7 +15,8 @@
 // The process-wide face of the computation engine. Everything in the library
 // reaches the engine through instance(); this base answers "nothing" and a
 // subclass (the socket implementation) does the real work. There is exactly
-// one per process and it stays registered until the process ends.
+// one at a time: it registers itself when constructed and stays registered
+// until it is destroyed.
 class ZELGUIAPPLICATION_EXPORT EngineInterface : public QObject, private zel::NonCopyable
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
 
     ~EngineInterface() override;
 
-    static EngineInterface* instance(); // never null; a fatal assertion before the first construction
+    static EngineInterface* instance(); // never null; a fatal assertion while none is registered
     static void registerInstance(EngineInterface* engine); // a fatal assertion when one is registered
 
     void setKSLSentToEngineFlag(bool sent);

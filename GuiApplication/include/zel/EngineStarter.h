@@ -2,11 +2,14 @@
 
 #include <zel/ZELGuiApplicationExport.h>
 
+#include <memory>
 #include <string>
 
 class EngineProtocolInterface;
 
 namespace zel {
+
+class StartedEngine;
 
 // Starts the computation engine as a child process and opens the link to it.
 class ZELGUIAPPLICATION_EXPORT EngineStarter
@@ -19,9 +22,13 @@ public:
     virtual ~EngineStarter();
 
     // Fills in the local host and port 25600, then starts the engine unless
-    // it runs already. Exits the process when ZEL_POSTENGINE_EXE is not set.
+    // it runs already. Exits the process when ZEL_POSTENGINE_EXE is not set;
+    // throws zel::Error naming the program and the reason when it cannot be
+    // started (no such file, not executable, not a program).
     virtual void startEngine();
     // A new link to the engine; the caller owns it. Call after startEngine.
+    // Throws zel::socketError when no engine takes the connection; at once,
+    // naming the program, when the engine started here has ended.
     virtual EngineProtocolInterface* makeConnection();
 
     const std::string& host() const { return m_host; }
@@ -33,6 +40,7 @@ private:
     unsigned short m_externalPort;
     std::string m_host;
     bool m_noStart;
+    std::shared_ptr<StartedEngine> m_started; // watched until the connection is made
 };
 
 } // namespace zel

@@ -34,6 +34,10 @@ class ZELProtocol_Tracer;
 // a time and queued while the engine works; after each the object cache is
 // refreshed, and after a series of them updateObjectLists() is emitted once.
 // Queries are answered from the cache where it can, otherwise by the engine.
+//
+// initialize(protocol) must come first: a command, a query or anything else
+// that needs the engine before it (a tree over the engine's objects too) ends
+// in a fatal assertion naming the call.
 class ZELGUIAPPLICATION_EXPORT RemoteEngineInterface : public EngineInterface, public REICallbackInterface
 {
     Q_OBJECT
@@ -49,7 +53,9 @@ public:
     static RemoteEngineInterface* derivedInstance();
 
     using EngineInterface::initialize;
-    virtual void initialize(EngineProtocolInterface* protocol); // owned from here on
+    // Connects the engine API to its engine; before anything else. The
+    // protocol (never null) is owned from here on; a new one replaces the old.
+    virtual void initialize(EngineProtocolInterface* protocol);
     void registerZELProtocolTracer(zel::ZELProtocol_Tracer* tracer);
     void registerHolvaneIF(MessageValidatorIF* hostLink);
     void startENBTimer(); // the idle lock timer: hands the engine's lock to the host when asked
@@ -188,10 +194,15 @@ private:
     void updateCache();
     void refreshHostParameters();
     std::map<QString, std::set<QString>> getTypesByCategoryInternal();
-    const KSLCache* getKSLQuery(); // the cache, refreshed first when there is none
+    // A fatal assertion naming the public call when initialize() has not
+    // given the engine API its protocol yet.
+    void checkInitialized(const char* call) const;
+    // The cache, refreshed first when there is none; call names the public
+    // call that needs it.
+    const KSLCache* getKSLQuery(const char* call);
     void waitWhileBusy(float maxSeconds);
-    QString query(const QString& phrase) { return sendQuery(phrase, true); }
-    ParamMap queryParameters(const QString& phrase, const QString& object, UnitsType units);
+    QString query(const char* call, const QString& phrase);
+    ParamMap queryParameters(const char* call, const QString& phrase, const QString& object, UnitsType units);
     void appendDescendants(const KSLCache* cache, const QString& path, std::vector<QString>& out);
     std::set<QString> namesInUse(const QString& parentPath);
     ParamMap paramsWithValues(const QString& type, const QStringList& names, const QStringList& values);

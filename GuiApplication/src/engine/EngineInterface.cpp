@@ -13,8 +13,12 @@ EngineInterface::EngineInterface()
     registerInstance(this);
 }
 
-// Deliberately leaves s_instance alone: the engine API lives until the process ends.
-EngineInterface::~EngineInterface() = default;
+// A late instance() meets the assertion, not a destroyed engine API.
+EngineInterface::~EngineInterface()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
 
 EngineInterface* EngineInterface::instance()
 {

@@ -33,25 +33,25 @@ ParamMap cachedParameters(const KSLCache* cache, const QString& path, KSLQueryIn
 
 const std::set<QString>& RemoteEngineInterface::getCategories()
 {
-    const KSLCache* cache = getKSLQuery();
+    const KSLCache* cache = getKSLQuery(__func__);
     return cache ? cache->getCategories() : m_emptySet;
 }
 
 const std::set<QString>& RemoteEngineInterface::getTypesByCategory(const QString& category)
 {
-    const KSLCache* cache = getKSLQuery();
+    const KSLCache* cache = getKSLQuery(__func__);
     return cache ? cache->getTypesByCategory(category) : m_emptySet;
 }
 
 bool RemoteEngineInterface::doesObjectExist(const QString& path)
 {
-    const KSLCache* cache = getKSLQuery();
+    const KSLCache* cache = getKSLQuery(__func__);
     return cache && cache->doesObjectExist(path);
 }
 
 bool RemoteEngineInterface::isParameterKnown(const QString& path, const QString& parameter)
 {
-    const KSLCache* cache = getKSLQuery();
+    const KSLCache* cache = getKSLQuery(__func__);
     return cache && cache->isParamInObject(path, parameter);
 }
 
@@ -62,7 +62,7 @@ bool RemoteEngineInterface::doesParamExist(const QString& path, const QString& p
 
 bool RemoteEngineInterface::doesObjectExistByName(const QString& name)
 {
-    const KSLCache* cache = getKSLQuery();
+    const KSLCache* cache = getKSLQuery(__func__);
     return cache && cache->doesObjectExistByName(QString(), name);
 }
 
@@ -80,7 +80,7 @@ void RemoteEngineInterface::appendDescendants(const KSLCache* cache, const QStri
 std::vector<QString> RemoteEngineInterface::getObjectsByParent(const QString& parentPath)
 {
     std::vector<QString> paths;
-    if (const KSLCache* cache = getKSLQuery())
+    if (const KSLCache* cache = getKSLQuery(__func__))
         appendDescendants(cache, parentPath, paths);
     return paths;
 }
@@ -88,21 +88,21 @@ std::vector<QString> RemoteEngineInterface::getObjectsByParent(const QString& pa
 std::vector<QString> RemoteEngineInterface::getChildObjectPaths(const QString& parentPath)
 {
     std::vector<QString> paths;
-    if (const KSLCache* cache = getKSLQuery())
+    if (const KSLCache* cache = getKSLQuery(__func__))
         cache->getChildObjectPaths(parentPath, paths);
     return paths;
 }
 
 bool RemoteEngineInterface::hasChildObjects(const QString& parentPath)
 {
-    const KSLCache* cache = getKSLQuery();
+    const KSLCache* cache = getKSLQuery(__func__);
     return cache && cache->hasChildObjects(parentPath);
 }
 
 std::vector<QString> RemoteEngineInterface::getAllObjectNames()
 {
     std::vector<QString> names;
-    const KSLCache* cache = getKSLQuery();
+    const KSLCache* cache = getKSLQuery(__func__);
     if (!cache)
         return names;
     std::vector<QString> paths;
@@ -126,7 +126,7 @@ int RemoteEngineInterface::countObjectsByType(const QString& type)
 std::vector<QString> RemoteEngineInterface::getObjectPathsByType(const QString& type)
 {
     std::vector<QString> paths;
-    if (const KSLCache* cache = getKSLQuery())
+    if (const KSLCache* cache = getKSLQuery(__func__))
         cache->getObjectPathsByType(type, paths);
     return paths;
 }
@@ -139,7 +139,7 @@ int RemoteEngineInterface::countObjectsByTypeAndPath(const QString& type, const 
 std::vector<QString> RemoteEngineInterface::getObjectPathsByCategory(const QString& category)
 {
     std::vector<QString> paths;
-    if (const KSLCache* cache = getKSLQuery())
+    if (const KSLCache* cache = getKSLQuery(__func__))
         cache->getObjectPathsByCategory(category, paths);
     return paths;
 }
@@ -147,7 +147,7 @@ std::vector<QString> RemoteEngineInterface::getObjectPathsByCategory(const QStri
 std::set<std::pair<QString, QString>> RemoteEngineInterface::getObjectsByCategory(const QString& category)
 {
     std::set<std::pair<QString, QString>> objects;
-    const KSLCache* cache = getKSLQuery();
+    const KSLCache* cache = getKSLQuery(__func__);
     for (const QString& path : getObjectPathsByCategory(category))
         objects.emplace(cache->getObjectType(path), cache->getObjectName(path));
     return objects;
@@ -156,29 +156,32 @@ std::set<std::pair<QString, QString>> RemoteEngineInterface::getObjectsByCategor
 bool RemoteEngineInterface::isObjectInCategory(const QString& path, const QString& category) const
 {
     // Building the cache on first use changes no answer, only when it is built.
-    const KSLCache* cache = const_cast<RemoteEngineInterface*>(this)->getKSLQuery();
+    const KSLCache* cache = const_cast<RemoteEngineInterface*>(this)->getKSLQuery(__func__);
     return cache && cache->isObjectInCategory(path, category);
 }
 
 ParamMap RemoteEngineInterface::getParamForAllObjects(const QString& parameter)
 {
     ParamMap values;
-    if (const KSLCache* cache = getKSLQuery())
+    if (const KSLCache* cache = getKSLQuery(__func__))
         cache->getParamForAllObjects(parameter, values);
     return values;
 }
 
 QString RemoteEngineInterface::safeGetObjectParamValueByPath(const QString& path, const QString& parameter)
 {
-    if (!m_cache && isProcessing())
-        return QString();
+    if (!m_cache) {
+        checkInitialized(__func__);
+        if (isProcessing())
+            return QString();
+    }
     return getObjectParamValueByPath(path, parameter);
 }
 
 QString RemoteEngineInterface::getObjectExternalKSL(const QString& path)
 {
     QString text;
-    if (const KSLCache* cache = getKSLQuery())
+    if (const KSLCache* cache = getKSLQuery(__func__))
         cache->getObjectState(path, KSLQueryInterface::External, text);
     return text;
 }
@@ -186,14 +189,14 @@ QString RemoteEngineInterface::getObjectExternalKSL(const QString& path)
 std::vector<QString> RemoteEngineInterface::getAllObjectPathsByName(const QString& name)
 {
     std::vector<QString> paths;
-    if (const KSLCache* cache = getKSLQuery())
+    if (const KSLCache* cache = getKSLQuery(__func__))
         cache->getObjectPathsByName(name, paths);
     return paths;
 }
 
 QString RemoteEngineInterface::getObjectPathByName(const QString& name, const QString& parentPath)
 {
-    return resolveObjectPath(getKSLQuery(), name, parentPath);
+    return resolveObjectPath(getKSLQuery(__func__), name, parentPath);
 }
 
 bool RemoteEngineInterface::isKSLParamParameterized(const QString& parameterPath, QString& hostParameterName) const
@@ -209,30 +212,30 @@ bool RemoteEngineInterface::isKSLParamParameterized(const QString& parameterPath
 ParamMap RemoteEngineInterface::getObjectParamsByPath(const QString& path, UnitsType units)
 {
     if (units == Cache)
-        return cachedParameters(getKSLQuery(), path, s_externalParameters);
-    return queryParameters(QStringLiteral("object parameters by path"), path, units);
+        return cachedParameters(getKSLQuery(__func__), path, s_externalParameters);
+    return queryParameters(__func__, QStringLiteral("object parameters by path"), path, units);
 }
 
 ParamMap RemoteEngineInterface::getObjectInternalParamsByPath(const QString& path, UnitsType units)
 {
     if (units == Cache)
-        return cachedParameters(getKSLQuery(), path, s_internalParameters);
-    return queryParameters(QStringLiteral("object internal parameters by path"), path, units);
+        return cachedParameters(getKSLQuery(__func__), path, s_internalParameters);
+    return queryParameters(__func__, QStringLiteral("object internal parameters by path"), path, units);
 }
 
 ParamMap RemoteEngineInterface::getObjectParams(const QString& object, UnitsType units)
 {
     if (units != Cache)
-        return queryParameters(QStringLiteral("object parameters"), object, units);
-    const QString path = resolveObjectPath(getKSLQuery(), object, QString());
+        return queryParameters(__func__, QStringLiteral("object parameters"), object, units);
+    const QString path = resolveObjectPath(getKSLQuery(__func__), object, QString());
     return path.isEmpty() ? ParamMap() : getObjectParamsByPath(path, Cache);
 }
 
 ParamMap RemoteEngineInterface::getObjectInternalParams(const QString& object, UnitsType units)
 {
     if (units != Cache)
-        return queryParameters(QStringLiteral("object internal parameters"), object, units);
-    const QString path = resolveObjectPath(getKSLQuery(), object, QString());
+        return queryParameters(__func__, QStringLiteral("object internal parameters"), object, units);
+    const QString path = resolveObjectPath(getKSLQuery(__func__), object, QString());
     return path.isEmpty() ? ParamMap() : getObjectInternalParamsByPath(path, Cache);
 }
 
@@ -266,6 +269,7 @@ ParamCollection RemoteEngineInterface::getParameters(const QString& path, UnitsT
 
 std::pair<QString, QString> RemoteEngineInterface::getVariableRange(const QString& variable, QString rangeKind)
 {
+    checkInitialized(__func__);
     QString path = variable;
     if (!variable.contains(QLatin1Char('/'))) {
         for (const char* parent : {"/SCALAR VARIABLE:", "/VECTOR VARIABLE:", "/USER SCALAR VARIABLE:",

@@ -13,6 +13,7 @@
 #include <zel/MessageHandler.h>
 #include <zel/ProcessingModeObserver.h>
 #include <zel/StringConversions.h>
+#include <zel/ZELAssert.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -73,8 +74,19 @@ RemoteEngineInterface* RemoteEngineInterface::derivedInstance()
     return engine;
 }
 
+void RemoteEngineInterface::checkInitialized(const char* call) const
+{
+    if (Q_UNLIKELY(!m_protocol))
+        zel::ZELAssertImpl::assertFail(std::string("RemoteEngineInterface::") + call
+                                           + " called before initialize(): initialize() must come first",
+                                       s_sourceFile, __LINE__);
+}
+
 void RemoteEngineInterface::initialize(EngineProtocolInterface* protocol)
 {
+    if (!protocol)
+        zel::ZELAssertImpl::assertFail("RemoteEngineInterface::initialize without a protocol", s_sourceFile,
+                                       __LINE__);
     EngineInterface::initialize();
     if (m_protocol != protocol)
         delete m_protocol; // a new connection replaces the old one
@@ -84,6 +96,7 @@ void RemoteEngineInterface::initialize(EngineProtocolInterface* protocol)
 
 void RemoteEngineInterface::registerZELProtocolTracer(zel::ZELProtocol_Tracer* tracer)
 {
+    checkInitialized(__func__);
     m_protocol->registerZELProtocolTracer(tracer);
 }
 
@@ -112,12 +125,14 @@ void RemoteEngineInterface::setSecondsClock(SecondsClock clock)
 
 void RemoteEngineInterface::sendKSL(const QString& text)
 {
+    checkInitialized(__func__);
     sendKSLInternal(text, true);
     setKSLSentToEngineFlag(true);
 }
 
 void RemoteEngineInterface::sendKSLWithoutUpdate(const QString& text)
 {
+    checkInitialized(__func__);
     sendKSLInternal(text, false);
 }
 
@@ -176,6 +191,7 @@ bool RemoteEngineInterface::sendKSLFromQueue()
 
 void RemoteEngineInterface::sendInterrupt(GUIInterrupts kind)
 {
+    checkInitialized(__func__);
     const int index = static_cast<int>(kind);
     if (index < 0 || index > 3)
         return;
@@ -184,21 +200,25 @@ void RemoteEngineInterface::sendInterrupt(GUIInterrupts kind)
 
 void RemoteEngineInterface::sendQuit()
 {
+    checkInitialized(__func__);
     m_protocol->sendQuit("XNOW", std::string());
 }
 
 void RemoteEngineInterface::close()
 {
+    checkInitialized(__func__);
     m_protocol->sendQuit("TERM", std::string());
 }
 
 bool RemoteEngineInterface::isIdle() const
 {
+    checkInitialized(__func__);
     return m_protocol->isIdle();
 }
 
 bool RemoteEngineInterface::isProcessing() const
 {
+    checkInitialized(__func__);
     return m_protocol->isProcessing();
 }
 
@@ -221,6 +241,7 @@ void RemoteEngineInterface::waitWhileBusy(float maxSeconds)
 
 void RemoteEngineInterface::waitUntilNotBusy(float maxSeconds)
 {
+    checkInitialized(__func__);
     waitWhileBusy(maxSeconds);
 }
 
@@ -307,24 +328,27 @@ void RemoteEngineInterface::refreshHostParameters()
     m_hostParameters->setDirectQXParameters(parameters);
 }
 
-const KSLCache* RemoteEngineInterface::getKSLQuery()
+// A cache is only made over a protocol: the check costs nothing once there is one.
+const KSLCache* RemoteEngineInterface::getKSLQuery(const char* call)
 {
-    if (!m_cache)
+    if (!m_cache) {
+        checkInitialized(call);
         updateCache();
+    }
     return m_cache;
 }
 
 std::vector<QString> RemoteEngineInterface::getObjectsByTypeAndPath(const QString& type, const QString& parentPath)
 {
     std::vector<QString> names;
-    if (const KSLCache* cache = getKSLQuery())
+    if (const KSLCache* cache = getKSLQuery(__func__))
         cache->getChildObjectNamesByType(parentPath, type, names);
     return names;
 }
 
 QString RemoteEngineInterface::getObjectParamValueByPath(const QString& path, const QString& parameter)
 {
-    const KSLCache* cache = getKSLQuery();
+    const KSLCache* cache = getKSLQuery(__func__);
     return cache ? cache->getParamValue(path, parameter) : QString();
 }
 

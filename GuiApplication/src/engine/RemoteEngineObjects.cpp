@@ -37,7 +37,7 @@ std::set<QString> RemoteEngineInterface::namesInUse(const QString& parentPath)
     if (!commandPending() && m_commands->empty()) {
         m_pendingPaths.clear(); // every command is done: the cache shows all it created
     } else {
-        const KSLCache* cache = getKSLQuery();
+        const KSLCache* cache = getKSLQuery(__func__);
         for (auto it = m_pendingPaths.begin(); it != m_pendingPaths.end();)
             it = cache && cache->doesObjectExist(*it) ? m_pendingPaths.erase(it) : std::next(it);
     }
@@ -51,6 +51,7 @@ std::set<QString> RemoteEngineInterface::namesInUse(const QString& parentPath)
 
 QString RemoteEngineInterface::getUniqueObjectName(const QString& type, const QString& parentPath)
 {
+    checkInitialized(__func__);
     const QString name =
         QueryAnswers::firstFreeName(QStringUtils::toTitleCase(type) + QLatin1Char(' '), namesInUse(parentPath));
     m_pendingPaths.insert(parentPath + QLatin1Char('/') + type + QLatin1Char(':') + name);
@@ -68,6 +69,7 @@ ParamMap RemoteEngineInterface::paramsWithValues(const QString& type, const QStr
 QString RemoteEngineInterface::createNewObjectWithValues(const QString& type, const QStringList& names,
                                                          const QStringList& values, const QString& parentPath)
 {
+    checkInitialized(__func__);
     if (!sameSizes(names, values))
         return QString();
     const ParamMap parameters = paramsWithValues(type, names, values);
@@ -79,6 +81,7 @@ QString RemoteEngineInterface::createNewObjectWithValues(const QString& type, co
 QString RemoteEngineInterface::createNewNamedObjectWithValues(const QString& path, const QStringList& names,
                                                               const QStringList& values)
 {
+    checkInitialized(__func__);
     if (!sameSizes(names, values))
         return QString();
     sendKSL(QStringUtils::createKSLFromParamMap(
@@ -89,6 +92,7 @@ QString RemoteEngineInterface::createNewNamedObjectWithValues(const QString& pat
 void RemoteEngineInterface::modifyObjectWithValues(const QString& path, const QStringList& names,
                                                    const QStringList& values)
 {
+    checkInitialized(__func__);
     if (!sameSizes(names, values) || !doesObjectExist(path))
         return;
     ParamMap parameters;
@@ -100,6 +104,7 @@ bool RemoteEngineInterface::getLocalRangeForVariable(const QString& object, cons
                                                      const QString& location, QString& min, QString& max,
                                                      QString& units)
 {
+    checkInitialized(__func__);
     const bool isName = !object.contains(QLatin1Char('/')) && !object.contains(QLatin1Char(':'));
     const QString path = isName ? getObjectPathByName(object, QString()) : object;
     const QString ranges = getObjectParamValueByPath(path, QStringLiteral("Local Variable Ranges"));

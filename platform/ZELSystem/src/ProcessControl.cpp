@@ -5,7 +5,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,17 +41,39 @@ int waitForExit(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The close-on-exec pipe reaches end of stream once exec succeeded; a failed
-// exec writes its errno first.
-bool execSucceeded(int readEnd)
+// Reads one value whole; false at end of stream.
+template <typename T>
+bool readValue(int fd, T* value)
 {
-    int error = 0;
     ssize_t got;
     do {
-        got = ::read(readEnd, &error, sizeof error);
+        got = ::read(fd, value, sizeof *value);
     } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(sizeof *value);
+}
+
+// The close-on-exec pipe reaches end of stream once exec succeeded; a failed
+// exec writes its errno first, which goes to *error.
+bool execSucceeded(int readEnd, int* error = nullptr)
+{
+    int reason = 0;
+    const bool failed = readValue(readEnd, &reason);
     ::close(readEnd);
-    return got == 0;
+    if (error)
+        *error = failed ? reason : 0;
+    return !failed;
+}
+
+// A handle that tells when the process ends. Without pidfds (kernels before
+// 5.3) one that never tells: the program is then taken to run.
+int watchProcess(pid_t pid)
+{
+    const long handle = ::syscall(SYS_pidfd_open, pid, 0);
+    if (handle >= 0) {
+        ::fcntl(static_cast<int>(handle), F_SETFD, FD_CLOEXEC);
+        return static_cast<int>(handle);
+    }
+    return ::eventfd(0, EFD_CLOEXEC);
 }
 const int c_pipeSize = 1 << 20; // a chatty child polled four times a second keeps writing
 
@@ -159,6 +184,79 @@ int ProcessControl::startProcess(const std::vector<std::string>& arguments, bool
     if (!started)
         return -1;
     return wait ? exitStatus : 0;
+}
+
+int ProcessControl::startWatchedProcess(const std::vector<std::string>& arguments,
+                                        const std::string& workingDirectory, int* error)
+{
+    int reason = 0;
+    int& failure = error ? *error : reason;
+    failure = 0;
+    if (arguments.empty()) {
+        failure = EINVAL;
+        return -1;
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const char* directory = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
+
+    Pipe status;  // the program's failed exec
+    Pipe started; // the program's pid, from the child in between
+    Pipe release; // closed once the program is watched: the child in between may end
+    if (::pipe2(status.ends, O_CLOEXEC) != 0 || ::pipe2(started.ends, O_CLOEXEC) != 0
+        || ::pipe2(release.ends, O_CLOEXEC) != 0) {
+        failure = errno;
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        failure = errno;
+        return -1;
+    }
+    if (child == 0) {
+        // Until released, this process stays the program's parent: a program
+        // that ends at once is kept as a zombie, so its pid cannot pass to
+        // another process before it is watched.
+        ::close(release.ends[1]);
+        ::setsid();
+        const pid_t program = ::fork();
+        if (program == 0)
+            execChild(argv.data(), directory, status.ends[1]);
+        ::close(status.ends[1]);
+        (void)!::write(started.ends[1], &program, sizeof program);
+        char byte;
+        while (::read(release.ends[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(program < 0 ? 127 : 0);
+    }
+    ::close(status.release(1));
+    ::close(started.release(1));
+    ::close(release.release(0));
+    pid_t program = -1;
+    const int watch = readValue(started.ends[0], &program) && program > 0 ? watchProcess(program) : -1;
+    const int watchError = errno;
+    ::close(release.release(1));
+    waitForExit(child);
+    if (!execSucceeded(status.release(0), &failure)) {
+        if (watch >= 0)
+            ::close(watch);
+        return -1;
+    }
+    if (watch < 0)
+        failure = program > 0 ? watchError : EAGAIN;
+    return watch;
+}
+
+bool ProcessControl::hasProcessEnded(int watchHandle, int timeoutMs)
+{
+    pollfd watched{watchHandle, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&watched, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
 }
 
 void* ProcessControl::startProcessWithReadHandle(const std::vector<std::string>& arguments, int& readHandle,

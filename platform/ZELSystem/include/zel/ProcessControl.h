@@ -18,6 +18,17 @@ public:
     int startProcess(const std::vector<std::string>& arguments, bool wait,
                      const std::string& workingDirectory);
 
+    // Starts arguments[0] detached, as startProcess without waiting does, and
+    // keeps an eye on it: returns a handle that tells when the program ends
+    // (see hasProcessEnded; close-on-exec, the caller closes it), or -1 when
+    // it could not be started, with the system's error number (ENOENT,
+    // EACCES, ENOEXEC...) in *error.
+    int startWatchedProcess(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                            int* error);
+    // Waits up to timeoutMs (0: not at all) for the program behind the handle
+    // to end; true once it has.
+    static bool hasProcessEnded(int watchHandle, int timeoutMs);
+
     // Starts arguments[0], looked up on PATH, with its standard output and
     // standard error on a pipe whose non-blocking read end is stored in
     // readHandle (close-on-exec, enlarged to 1 MiB where the system allows).
