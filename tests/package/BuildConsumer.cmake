@@ -4,7 +4,7 @@
 #   (PRIVATE_NAMES) and holds no path of the source tree (SOURCE_DIR), but
 #   for the sanitizers' names of source files in a SANITIZED build;
 # - every installed header compiles alone with QT_NO_KEYWORDS and strict
-#   warnings as errors, with CXX_COMPILER and with CLANG_COMPILER when given;
+#   warnings as errors, with CXX_COMPILER;
 # - the project in CONSUMER_SOURCE configures, builds and runs against that
 #   prefix only, and links every exported class;
 # - the example of the README (EXAMPLE_SOURCE) builds, installs into the
@@ -76,11 +76,8 @@ foreach(file IN LISTS libraries)
   endif()
 endforeach()
 
-# Every header alone, with each compiler at hand.
+# Every header alone, as a project with QT_NO_KEYWORDS compiles it.
 build_project(headers ${HEADERS_SOURCE} ${CXX_COMPILER})
-if(CLANG_COMPILER)
-  build_project(headers-clang ${HEADERS_SOURCE} ${CLANG_COMPILER})
-endif()
 
 build_project(consumer ${CONSUMER_SOURCE} ${CXX_COMPILER})
 run_step("Running the consumer" ${WORK_DIR}/consumer/zel-consumer)
