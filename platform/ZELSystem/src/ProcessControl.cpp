@@ -18,6 +18,17 @@ namespace zel {
 
 namespace {
 // Runs in the forked child: only async-signal-safe calls from here on.
+// exec's argument vector over the strings, which must outlive it; null-terminated.
+std::vector<char*> argumentVector(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
 [[noreturn]] void execChild(char* const* argv, const char* directory, int statusPipe)
 {
     if (directory && ::chdir(directory) != 0) {
@@ -152,10 +163,7 @@ int ProcessControl::startProcess(const std::vector<std::string>& arguments, bool
 {
     if (arguments.empty())
         return -1;
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(arguments);
     const char* directory = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
 
     int statusPipe[2];
@@ -196,10 +204,7 @@ int ProcessControl::startWatchedProcess(const std::vector<std::string>& argument
         failure = EINVAL;
         return -1;
     }
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(arguments);
     const char* directory = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
 
     Pipe status;  // the program's failed exec
@@ -275,10 +280,7 @@ void* ProcessControl::startProcessWithReadHandle(const std::vector<std::string>&
     SpawnActions actions(pipe.ends[1], workingDirectory);
     if (!attributes.ok || !actions.ok)
         return nullptr;
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(arguments);
 
     pid_t child = 0;
     if (::posix_spawnp(&child, argv[0], &actions.actions, &attributes.attributes, argv.data(), environ) != 0)
