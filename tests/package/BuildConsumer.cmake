@@ -25,6 +25,7 @@ function(build_project name source compiler)
     ${CMAKE_COMMAND} -S ${source} -B ${binary} -G ${GENERATOR}
       -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
       -DCMAKE_CXX_COMPILER=${compiler}
+      -DCMAKE_CXX_COMPILER_LAUNCHER=${COMPILER_LAUNCHER}
       -DCMAKE_PREFIX_PATH=${prefix}
       -DCMAKE_INSTALL_PREFIX=${prefix}
       -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
