@@ -849,7 +849,9 @@ void tst_TypedNumbers::keysAgreeWithModel()
     const bool list = field == Field::ListRowWithUnits;
     const bool integer = isIntegerField(field);
     const std::optional<std::vector<double>> meantItems = list ? zel::test::meantList(text) : std::nullopt;
-    std::optional<double> meant = list ? std::nullopt : expectedValue(field, text);
+    std::optional<double> meant;
+    if (!list)
+        meant = expectedValue(field, text);
     if (integer && meant && End(end) == End::Up) {
         meant = std::min(*meant + 1, integerRange(field).second);
     }
