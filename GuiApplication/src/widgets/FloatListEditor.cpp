@@ -53,9 +53,8 @@ bool isCount(const QString& count, int copyLength)
 // "1 m" are none.
 bool isListItem(const QString& item)
 {
-    const int star = item.lastIndexOf(QLatin1Char('*'));
-    const QString number = star < 0 ? item : item.mid(star + 1).trimmed();
-    if (star >= 0 && !isCount(item.left(star).trimmed(), number.size()))
+    const auto [count, number] = MultValidator::split(item);
+    if (item.contains(QLatin1Char('*')) && !isCount(count, number.size()))
         return false;
     const std::optional<QString> read = zel::NumberText::number(number, zel::NumberText::Kind::Float);
     return read && !isBeyondFloat(*read);
