@@ -8,8 +8,15 @@ endif()
 # range for an int would otherwise convert silently.
 set(ZEL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow)
 if(ZEL_SANITIZE)
+  # GCC gives every one of UBSan's own check records (some 145,000 in the
+  # library) an AddressSanitizer red zone and registration: each process then
+  # spent a third of its start relocating and registering them. Global
+  # variables are therefore left out of AddressSanitizer; heap, stack, leaks
+  # and every UBSan check (vptr included, which a trapping UBSan would drop)
+  # stay checked.
   add_compile_options(${ZEL_SANITIZER_FLAGS} -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined,float-cast-overflow)
+                      -fno-sanitize-recover=undefined,float-cast-overflow
+                      --param=asan-globals=0)
   add_link_options(${ZEL_SANITIZER_FLAGS})
 endif()
 # Debug builds with tests check the standard library's preconditions (bounds, non-empty fronts).
