@@ -48,14 +48,30 @@ QByteArray repeatedLines(int count, const QByteArray& line)
     return text;
 }
 
-// Lines first to last of the text, each with its newline.
+// Lines first to last of the text, each with its newline; the text after the
+// last newline counts as a line. Found by scanning, not by splitting: the
+// large texts have 100,000 lines and more.
 QByteArray linesOf(const QByteArray& text, int first, int last)
 {
-    const QList<QByteArray> lines = text.split('\n');
-    QByteArray part;
-    for (int line = first; line <= last; ++line)
-        part += lines.at(line) + '\n';
-    return part;
+    int from = 0;
+    for (int line = 0; line < first; ++line) {
+        const int newline = text.indexOf('\n', from);
+        if (newline < 0)
+            return "(the text has no line " + QByteArray::number(first) + ')';
+        from = newline + 1;
+    }
+    int to = from;
+    for (int line = first; line <= last; ++line) {
+        const int newline = text.indexOf('\n', to);
+        if (newline >= 0) {
+            to = newline + 1;
+        } else if (line == last) {
+            return text.mid(from) + '\n';
+        } else {
+            return "(the text has no line " + QByteArray::number(last) + ')';
+        }
+    }
+    return text.mid(from, to - from);
 }
 
 QByteArray fileContent(const QString& path)
