@@ -28,6 +28,10 @@ public:
     // (count text, value text): cut at the last "*", both trimmed; without a
     // "*" the count text is empty.
     static std::pair<QString, QString> split(const QString& text);
+    // Whether a count text is a repeat count that expand() takes and writes
+    // out: digits only, one or more, and copies of a value of that length
+    // that fit in one text.
+    static bool isRepeatCount(const QString& count, int valueLength);
     // "3*1.5" becomes "1.5, 1.5, 1.5"; a text without a count becomes its
     // trimmed value. False, text unchanged, when the count is not an unsigned
     // decimal number or the copies would not fit in one text; a count of 0

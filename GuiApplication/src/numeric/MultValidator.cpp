@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace zel {
@@ -16,6 +17,13 @@ bool readCount(const QString& countText, uint& count)
     bool ok = false;
     count = countText.toUInt(&ok, 10);
     return ok;
+}
+
+// Whether count copies of a value of that length, joined, fit in one text.
+bool copiesFit(uint count, int valueLength)
+{
+    const qint64 size = static_cast<qint64>(count) * (valueLength + kCopySeparator.size());
+    return size <= std::numeric_limits<int>::max() / 4;
 }
 
 } // namespace
@@ -60,6 +68,15 @@ void MultValidator::fixup(QString& text) const
     text = parts.first.isEmpty() ? parts.second : parts.first + QLatin1Char('*') + parts.second;
 }
 
+bool MultValidator::isRepeatCount(const QString& count, int valueLength)
+{
+    const bool digits = !count.isEmpty() && std::all_of(count.begin(), count.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    uint copies = 0;
+    return digits && readCount(count, copies) && copies > 0 && copiesFit(copies, valueLength);
+}
+
 bool MultValidator::expand(QString& text)
 {
     const auto parts = split(text);
@@ -73,11 +90,10 @@ bool MultValidator::expand(QString& text)
     if (count == 0)
         return true;
     // A count so large that the copies would not fit in one text is no list.
-    const qint64 size = static_cast<qint64>(count) * (parts.second.size() + kCopySeparator.size());
-    if (size > std::numeric_limits<int>::max() / 4)
+    if (!copiesFit(count, parts.second.size()))
         return false;
     QString copies;
-    copies.reserve(static_cast<int>(size));
+    copies.reserve(static_cast<int>(count) * (parts.second.size() + kCopySeparator.size()));
     for (uint i = 0; i < count; ++i) {
         if (i > 0)
             copies += kCopySeparator;

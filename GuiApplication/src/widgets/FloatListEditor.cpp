@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -34,27 +33,13 @@ bool isBeyondFloat(const QString& number)
     return std::abs(QLocale::c().toDouble(number)) > std::numeric_limits<float>::max();
 }
 
-// A count of one or more written in digits, whose copies fit in one text as
-// MultValidator::expand writes them.
-bool isCount(const QString& count, int copyLength)
-{
-    const bool digits = !count.isEmpty() && std::all_of(count.begin(), count.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
-    bool ok = false;
-    const uint copies = digits ? count.toUInt(&ok, 10) : 0;
-    if (!ok || copies == 0)
-        return false;
-    return static_cast<qint64>(copies) * (copyLength + kJoin.size()) <= std::numeric_limits<int>::max() / 4;
-}
-
 // One item of the list, trimmed and not blank, judged whole: a number a float
 // holds, or a count, "*" and such a number ("3*1.5"). "2*", "0*7", "2*3*4",
 // "1 m" are none.
 bool isListItem(const QString& item)
 {
     const auto [count, number] = MultValidator::split(item);
-    if (item.contains(QLatin1Char('*')) && !isCount(count, number.size()))
+    if (item.contains(QLatin1Char('*')) && !MultValidator::isRepeatCount(count, number.size()))
         return false;
     const std::optional<QString> read = zel::NumberText::number(number, zel::NumberText::Kind::Float);
     return read && !isBeyondFloat(*read);

@@ -17,7 +17,6 @@ extern char** environ;
 namespace zel {
 
 namespace {
-// Runs in the forked child: only async-signal-safe calls from here on.
 // exec's argument vector over the strings, which must outlive it; null-terminated.
 std::vector<char*> argumentVector(const std::vector<std::string>& arguments)
 {
@@ -29,6 +28,7 @@ std::vector<char*> argumentVector(const std::vector<std::string>& arguments)
     return argv;
 }
 
+// Runs in the forked child: only async-signal-safe calls from here on.
 [[noreturn]] void execChild(char* const* argv, const char* directory, int statusPipe)
 {
     if (directory && ::chdir(directory) != 0) {
