@@ -1,9 +1,9 @@
 #include "ModalAnswerer.h"
+#include "SilentEngine.h"
 #include "TestMain.h"
 
 #include "numeric/RefusedNumber.h"
 
-#include <zel/EngineInterface.h>
 #include <zel/Float3ParamWgt.h>
 #include <zel/FloatListParamWgt.h>
 #include <zel/FloatParamWgt.h>
@@ -23,18 +23,6 @@
 #include <functional>
 
 namespace {
-
-// An engine without a unit system object: values keep the units they are typed in.
-class PlainEngine : public EngineInterface
-{
-public:
-    static PlainEngine& instance()
-    {
-        static PlainEngine* engine = new PlainEngine;
-        return *engine;
-    }
-    void sendKSL(const QString&) override {}
-};
 
 enum class Field {
     FloatEditor,
@@ -203,7 +191,8 @@ class tst_RefusedNumber : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { PlainEngine::instance(); }
+    // Without a unit system object, values keep the units they are typed in.
+    void initTestCase() { SilentEngine::ensureRegistered(); }
     void focusComesBackToTheRefusedField_data();
     void focusComesBackToTheRefusedField();
     void actionStopsUntilTheMessageIsClosed();

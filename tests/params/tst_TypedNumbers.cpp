@@ -1,9 +1,9 @@
 #include "ModalAnswerer.h"
+#include "SilentEngine.h"
 #include "TestMain.h"
 #include "TypedNumberModel.h"
 #include "UserInput.h"
 
-#include <zel/EngineInterface.h>
 #include <zel/Float3ParamWgt.h>
 #include <zel/FloatListParamWgt.h>
 #include <zel/FloatParamWgt.h>
@@ -31,18 +31,6 @@
 #include <optional>
 
 namespace {
-
-// An engine without a unit system object: values keep the units they are typed in.
-class PlainEngine : public EngineInterface
-{
-public:
-    static PlainEngine& instance()
-    {
-        static PlainEngine* engine = new PlainEngine;
-        return *engine;
-    }
-    void sendKSL(const QString&) override {}
-};
 
 enum class Field {
     FloatEditor,
@@ -423,7 +411,8 @@ class tst_TypedNumbers : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { PlainEngine::instance(); }
+    // Without a unit system object, values keep the units they are typed in.
+    void initTestCase() { SilentEngine::ensureRegistered(); }
     void typedNumber_data();
     void typedNumber();
     void randomTextAgreesWithModel_data();
