@@ -65,8 +65,9 @@ foreach(file IN LISTS libraries)
     file(STRINGS ${file} paths REGEX "${source_dir_pattern}(/|$)")
     if(SANITIZED)
       # The sanitizers' data name each source file as the compiler was given
-      # it, which no prefix map changes (GCC 12).
-      list(FILTER paths EXCLUDE REGEX "^${source_dir_pattern}/[^ ]+\\.(cpp|h)$")
+      # it, which no prefix map changes (GCC 12). Such a name may follow other
+      # printable bytes of the data with no terminator between them.
+      list(FILTER paths EXCLUDE REGEX "^[^ /]*${source_dir_pattern}/[^ ]+\\.(cpp|h)$")
     endif()
     if(paths)
       list(REMOVE_DUPLICATES paths)
