@@ -3,8 +3,9 @@
 # - the installed library exports none of a list of private names
 #   (PRIVATE_NAMES) and holds no path of the source tree (SOURCE_DIR), but
 #   for the sanitizers' names of source files in a SANITIZED build;
-# - every installed header compiles alone with QT_NO_KEYWORDS and strict
-#   warnings as errors, with CXX_COMPILER;
+# - the installed headers are those the build compiled alone
+#   (HEADERS_COMPILED_ALONE lists them), and together they compile with
+#   QT_NO_KEYWORDS and strict warnings as errors, with CXX_COMPILER;
 # - the project in CONSUMER_SOURCE configures, builds and runs against that
 #   prefix only, and links every exported class;
 # - the example of the README (EXAMPLE_SOURCE) builds, installs into the
@@ -78,7 +79,19 @@ foreach(file IN LISTS libraries)
   endif()
 endforeach()
 
-# Every header alone, as a project with QT_NO_KEYWORDS compiles it.
+# The installed headers are the ones the build compiled one by one, as a
+# project with QT_NO_KEYWORDS compiles them; together they compile the same way.
+file(GLOB_RECURSE installed_headers RELATIVE ${prefix}/include ${prefix}/include/*.h)
+list(SORT installed_headers)
+file(STRINGS ${HEADERS_COMPILED_ALONE} compiled_alone)
+if(NOT installed_headers STREQUAL compiled_alone)
+  set(not_compiled ${installed_headers})
+  list(REMOVE_ITEM not_compiled ${compiled_alone})
+  set(not_installed ${compiled_alone})
+  list(REMOVE_ITEM not_installed ${installed_headers})
+  message(FATAL_ERROR "The installed headers are not those the build compiled alone "
+                      "(${HEADERS_COMPILED_ALONE}).\nInstalled only: ${not_compiled}\nCompiled only: ${not_installed}")
+endif()
 build_project(headers ${HEADERS_SOURCE} ${CXX_COMPILER})
 
 build_project(consumer ${CONSUMER_SOURCE} ${CXX_COMPILER})
