@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -541,7 +542,10 @@ void tst_RemoteEngineQueries::uniqueNames()
 void tst_RemoteEngineQueries::uniqueNamesUnderBusyEngine()
 {
     ZEL_RUN_IN_CHILD();
-    Engine engine("on ksl >slow\n  wait 8000\nend\n"); // busy through both one-second refusals, even on a loaded machine
+    // Busy through both one-second refusals, until the test lets it go on.
+    QTemporaryDir gate;
+    const QString goOn = gate.filePath(QStringLiteral("go on"));
+    Engine engine("on ksl >slow\n  waitfor " + goOn + "\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -561,6 +565,7 @@ void tst_RemoteEngineQueries::uniqueNamesUnderBusyEngine()
     // Without a parent every object counts, and those on their way too.
     QCOMPARE(e->getUniqueObjectName("VECTOR", ""), QStringLiteral("Vector 5"));
 
+    QVERIFY(QFile(goOn).open(QIODevice::WriteOnly));
     QTRY_COMPARE_WITH_TIMEOUT(updates.count(), 1, 15000);
     QCOMPARE(e->getObjectParamValueByPath(paths[0], "Length"), QStringLiteral("0"));
     QCOMPARE(e->getObjectParamValueByPath(paths[1], "Length"), QStringLiteral("1"));

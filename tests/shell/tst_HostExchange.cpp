@@ -8,6 +8,8 @@
 #include <zel/ZELHolvaneInterface.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -108,7 +110,10 @@ void tst_HostExchange::hostExchangeAroundTheLock()
 void tst_HostExchange::queryWhileTheHostHoldsTheLockIsAnsweredAtOnce()
 {
     ZEL_RUN_IN_CHILD();
-    HostEngineSession session("once after REDY\n  lock\n  wait 6000\n  host WTTL,Later\n  unlock\nend\n");
+    QTemporaryDir gate;
+    const QString goOn = gate.filePath(QStringLiteral("go on"));
+    HostEngineSession session(
+        ("once after REDY\n  lock\n  waitfor " + goOn + "\n  host WTTL,Later\n  unlock\nend\n").toUtf8());
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     HostWindow window;
     QStringList tasks;
@@ -117,6 +122,7 @@ void tst_HostExchange::queryWhileTheHostHoldsTheLockIsAnsweredAtOnce()
 
     QCOMPARE(session.remote->getEngineWorkingDirectory(), QDir::currentPath());
     QVERIFY(hostTestStore()->isProcessing()); // answered at once, inside the lock
+    QVERIFY(QFile(goOn).open(QIODevice::WriteOnly)); // the host goes on
     QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle().startsWith(QStringLiteral("Later - ")), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!hostTestStore()->isProcessing(), 10000);
 }

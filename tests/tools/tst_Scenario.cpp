@@ -27,6 +27,7 @@ void tst_Scenario::parseStep_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("ms");
     QTest::newRow("wait") << "wait 250" << true << int(Kind::Wait) << "250" << 250;
+    QTest::newRow("waitfor") << "waitfor /tmp/go on" << true << int(Kind::WaitFor) << "/tmp/go on" << 0;
     QTest::newRow("progress keeps its text") << "progress 0.5,Meshing|mesh, Prediction = 1,0.5,20" << true
                                              << int(Kind::Progress) << "0.5,Meshing|mesh, Prediction = 1,0.5,20" << 0;
     QTest::newRow("host") << "host FILE,a.res,res" << true << int(Kind::Host) << "FILE,a.res,res" << 0;
@@ -41,6 +42,7 @@ void tst_Scenario::parseStep_data()
     QTest::newRow("state file") << "statefile /tmp/state.txt" << true << int(Kind::StateFile) << "/tmp/state.txt" << 0;
     QTest::newRow("wait without number") << "wait soon" << false << 0 << "" << 0;
     QTest::newRow("negative wait") << "wait -5" << false << 0 << "" << 0;
+    QTest::newRow("waitfor without file") << "waitfor" << false << 0 << "" << 0;
     QTest::newRow("progress without text") << "progress" << false << 0 << "" << 0;
     QTest::newRow("host without fields") << "host FILES" << false << 0 << "" << 0;
     QTest::newRow("unknown word") << "sleep 5" << false << 0 << "" << 0;

@@ -84,7 +84,8 @@ bool ScenarioParser::parseStep(const QString& line, ScenarioStep* out, QString* 
     using Kind = ScenarioStep::Kind;
     struct Word { const char* word; Kind kind; bool needsText; };
     static const Word words[] = {
-        {"wait", Kind::Wait, true},      {"progress", Kind::Progress, true},
+        {"wait", Kind::Wait, true},      {"waitfor", Kind::WaitFor, true},
+        {"progress", Kind::Progress, true},
         {"host", Kind::Host, true},      {"error", Kind::Error, true},
         {"lock", Kind::Lock, false},     {"unlock", Kind::Unlock, false},
         {"exit", Kind::Exit, false},     {"crash", Kind::Crash, false},

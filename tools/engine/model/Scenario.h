@@ -12,6 +12,7 @@ struct ScenarioStep
 {
     enum class Kind {
         Wait,      // text = milliseconds
+        WaitFor,   // text = a file: nothing until it exists
         Progress,  // text = what follows "Progress = " in the report
         Host,      // text = "CODE,fields" sent inside "GUI QX CMD,..."
         Error,     // text = the command's "ENER" payload

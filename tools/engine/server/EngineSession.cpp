@@ -7,6 +7,7 @@
 #include <zel/ZELProtocol.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <iostream>
 
@@ -18,6 +19,7 @@ constexpr int progressed = -2; // runStep: go on with the next step
 constexpr int blocked = -1;    // runStep: wait for a message
 constexpr qint64 exitGraceMs = 5000;
 constexpr int crashExitCode = 3;
+constexpr int fileGatePollMs = 10; // how often "waitfor" looks for its file
 
 // Host codes the library acknowledges with "GUOK"; after any other none comes.
 bool isAcknowledgedHostCode(const QString& code)
@@ -240,6 +242,11 @@ int EngineSession::runStep(Job& job)
         job.waitUntil = -1;
         break;
     }
+    case Kind::WaitFor:
+        // A test opens the gate by writing the file; nothing tells the engine.
+        if (!QFileInfo::exists(step.text))
+            return fileGatePollMs;
+        break;
     case Kind::Error:
         job.error = step.text;
         break;
