@@ -1,6 +1,8 @@
 #pragma once
 
 // A shown chart of a fixed size with DejaVu fonts, so pixel measures hold on any machine.
+#include "TestWaits.h"
+
 #include <zel/Plot.h>
 
 #include <qwt_plot.h>
@@ -26,7 +28,7 @@ inline std::unique_ptr<Plot> shownPlot(const QSize& size = QSize(600, 400))
     auto plot = std::make_unique<Plot>(nullptr, "chart");
     plot->resize(size);
     plot->show();
-    if (!QTest::qWaitForWindowExposed(plot.get()))
+    if (!zel::test::waitForWindowExposed(plot.get()))
         return nullptr;
     return plot;
 }

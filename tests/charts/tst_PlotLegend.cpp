@@ -345,7 +345,7 @@ void tst_PlotLegend::legendBuiltWhileHiddenShowsWithTheChart()
     addCurves(plot, 3);
     plot.replot();
     plot.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QVERIFY(zel::test::waitForWindowExposed(&plot));
     QTRY_VERIFY(plot.legend()->isVisible());
     QTRY_VERIFY(plot.legend()->contentsWidget()->isVisible());
     QCOMPARE(labels(plot).size(), 3);
@@ -374,7 +374,7 @@ void tst_PlotLegend::legendBuiltWhileUpdatesAreHeldOffIsPainted()
     if (!inHiddenTab)
         tabs.setCurrentWidget(page);
     tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QVERIFY(zel::test::waitForWindowExposed(&tabs));
 
     if (!inHiddenTab)
         tabs.setUpdatesEnabled(false);
@@ -414,7 +414,7 @@ void tst_PlotLegend::entryChangedWhileUpdatesAreHeldOffIsPaintedAgain()
     addCurves(*plot, 2);
     plot->replot();
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(zel::test::waitForWindowExposed(&window));
 
     window.setUpdatesEnabled(false);
     Plot::ChartLineProperties magenta = lineProperties();

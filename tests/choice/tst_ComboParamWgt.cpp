@@ -133,7 +133,7 @@ void tst_ComboParamWgt::cleanupTestCase()
 void tst_ComboParamWgt::pairChosenInPopupReportsActualValue()
 {
     Row f(plainRow());
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     f.w->setValuePairList(c_colours);
     f.w->setValue(QStringLiteral("2"));
     QTRY_COMPARE(f.combo()->currentText(), QStringLiteral("Green"));
@@ -296,7 +296,7 @@ void tst_ComboParamWgt::otherListFormTakesEffect()
 void tst_ComboParamWgt::multipleSelection()
 {
     Row f(multiRow());
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     f.w->setValueList({"a", "b", "c"});
     f.w->setValue(QStringLiteral("a, c"));
     QCOMPARE(f.w->getDisplayValue(), QStringLiteral("a,c"));
@@ -349,7 +349,7 @@ void tst_ComboParamWgt::multipleSelectionRefusesPairs()
 void tst_ComboParamWgt::editableTyping()
 {
     Row f(plainRow(true));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     f.w->setValueList({"a", "b"});
     QTRY_COMPARE(f.combo()->lineEdit()->text(), QStringLiteral("a"));
     f.w->setFocus();
@@ -390,7 +390,7 @@ void tst_ComboParamWgt::validatedTyping()
     QFETCH(QString, value);
 
     Row f(new ComboParamWgt(false, false, nullptr, "Count", QString(), true, QStringLiteral("[0-9]{3}")));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     f.w->setValueList({"100", "200"});
     f.w->setValue(QStringLiteral("100"));
     QTRY_COMPARE(f.combo()->lineEdit()->text(), QStringLiteral("100"));
@@ -406,7 +406,7 @@ void tst_ComboParamWgt::validatedTyping()
 void tst_ComboParamWgt::arrowKeyChoiceReachesTheEditor()
 {
     Row f(plainRow());
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     f.w->setValuePairList(c_colours);
     f.w->setValue(QStringLiteral("1"));
     QTRY_COMPARE(f.combo()->currentText(), QStringLiteral("Red"));
@@ -458,7 +458,7 @@ void tst_ComboParamWgt::pickingPaintsTheTextField()
 void tst_ComboParamWgt::relayedSignals()
 {
     Row f(new ComboParamWgt(false, true, nullptr, "Colour", QString(), false, QString()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     f.w->setValuePairList(c_colours);
     QSignalSpy gained(f.w, &ComboParamWgt::gainedFocus);
     QSignalSpy lost(f.w, &ComboParamWgt::lostFocus);

@@ -265,7 +265,7 @@ void tst_ListParamWgt::masks()
     expectedDisabled.sort();
     QCOMPARE(disabled, expectedDisabled); // nothing selected
 
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     f.clickRow(1);
     QCOMPARE(f.w->getSelection(), QStringList{"b"});
     QCOMPARE(f.disabled(), QStringList{}); // a row selected
@@ -318,7 +318,7 @@ void tst_ListParamWgt::actions()
 
     Row f(mask);
     f.w->setListItems({"a", "b"}, {"a"});
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     QToolButton* target = nullptr;
     if (!button.isEmpty())
         target = f.buttons().at(f.buttonNames().indexOf(button));
@@ -356,7 +356,7 @@ void tst_ListParamWgt::deleteKey()
 
     Row f(mask);
     f.w->setListItems({"a", "b"}, selected ? QStringList{"b"} : QStringList{});
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     f.list()->setFocus();
     QSignalSpy deleted(f.w, &ListParamWgt::deleteActivated);
     QTest::keyClick(f.list(), Qt::Key_Delete);
@@ -379,7 +379,7 @@ void tst_ListParamWgt::userActions()
 {
     Row f(ListParamWgt::NewButton);
     f.w->setListItems({"a"}, {});
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     Receiver receiver;
     QCOMPARE(f.w->addUserButton("Export", "Export the row", &receiver, SLOT(run()), QIcon(), true), 0);
     QCOMPARE(f.w->addUserButton("Silent", nullptr, nullptr, nullptr, QIcon(), false), 1);
@@ -467,7 +467,7 @@ void tst_ListParamWgt::value()
     Row f(0, allRows);
     f.list()->setSelectionMode(QAbstractItemView::MultiSelection);
     f.w->setListItems({"a", "b", "c"}, {});
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     for (const QString& text : selectedInOrder)
         f.clickRow(QStringList{"a", "b", "c"}.indexOf(text));
     QCOMPARE(f.w->getValue(), value);
@@ -538,7 +538,7 @@ void tst_ListParamWgt::userSelectionReachesEditor()
     f.w->setListItems({"a", "b", "c"}, {"a"}); // set by program: no state line
     QCOMPARE(states.count(), 0);
 
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     f.clickRow(2);
     QCOMPARE(states.count(), 1);
     QCOMPARE(states.last().at(0).toString(), QStringLiteral("Object List = c\n"));
@@ -624,14 +624,14 @@ void tst_ListParamWgt::normalisedWidths()
     };
     if (givenWhileShown) {
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(zel::test::waitForWindowExposed(&window));
         row->setColumnWidthsNormalized(fractions);
     } else {
         const QList<int> before = columnWidths();
         row->setColumnWidthsNormalized(fractions);
         QCOMPARE(columnWidths(), before); // only kept while hidden
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(zel::test::waitForWindowExposed(&window));
     }
     QTRY_COMPARE(columnWidths(), widths);
 

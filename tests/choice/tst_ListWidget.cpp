@@ -132,7 +132,7 @@ void tst_ListWidget::deleteKey()
     ListWidget list(nullptr);
     new ListWidgetItem(&list, {"a"}, nullptr);
     list.show();
-    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QVERIFY(zel::test::waitForWindowActive(&list));
     QSignalSpy deleted(&list, &ListWidget::deletePressed);
     QTest::keyClick(&list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(deleted.count(), reported ? 1 : 0);
@@ -157,7 +157,7 @@ void tst_ListWidget::rightClicks()
     list.resize(200, 200);
     auto* row = new ListWidgetItem(&list, {"a"}, nullptr);
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(zel::test::waitForWindowExposed(&list));
     QList<std::pair<QTreeWidgetItem*, QPoint>> clicks;
     connect(&list, &ListWidget::rightClicked, this,
             [&clicks](QTreeWidgetItem* item, const QPoint& at) { clicks.append({item, at}); });

@@ -158,7 +158,7 @@ void tst_LocatorSelectionDialog::choiceReadBack()
 
     LocatorSelectionDialog dialog(entries, QString(), nullptr, "d", true, true, false);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     QAbstractItemView* view = viewOf(dialog);
     QSignalSpy changes(&dialog, &LocatorSelectionDialog::itemSelectionChanged);
     for (int row : rowsChosen) {
@@ -214,7 +214,7 @@ void tst_LocatorSelectionDialog::treeSortedAndExpandedAtEveryShow()
     };
 
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     QCOMPARE(topLevel(), (QStringList{"Kept", "Sorted", "Plain"}));
     QCOMPARE(children(sorted), (QStringList{"zeta", "omega", "alpha"})); // unordered first, then by order
     QCOMPARE(children(unsorted), (QStringList{"b", "a"}));
@@ -228,7 +228,7 @@ void tst_LocatorSelectionDialog::treeSortedAndExpandedAtEveryShow()
     sorted->appendRow(new Item(QStringLiteral("beta"), true, false, false, false, -1));
     dialog.hide();
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     QCOMPARE(children(sorted), (QStringList{"beta", "zeta", "omega", "alpha"}));
     QVERIFY(view->isExpanded(sorted->index()));
     QVERIFY(!view->isExpanded(unsorted->index()));
@@ -239,7 +239,7 @@ void tst_LocatorSelectionDialog::unselectableRowsChildrenSelectable()
     const auto model = locations();
     LocatorSelectionDialog dialog(model.get(), QString(), nullptr, "d", true, false, false);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     QAbstractItemView* view = viewOf(dialog);
     auto click = [view](const QModelIndex& index) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());

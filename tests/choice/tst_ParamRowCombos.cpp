@@ -143,7 +143,7 @@ void tst_ParamRowCombos::wheelScrollsThePanel()
     QFETCH(QString, comboName);
 
     ScrollingPanel panel(makeRow(kind));
-    QVERIFY(QTest::qWaitForWindowExposed(&panel.panel));
+    QVERIFY(zel::test::waitForWindowExposed(&panel.panel));
     QComboBox* combo = panel.combo(comboName);
     QVERIFY(combo);
     QTRY_VERIFY(panel.scrollBar()->maximum() > 0);
@@ -176,7 +176,7 @@ void tst_ParamRowCombos::focusByTabAndClickOnly()
 
     ScrollingPanel panel(makeRow(kind));
     QApplication::setActiveWindow(&panel.panel);
-    QVERIFY(QTest::qWaitForWindowActive(&panel.panel));
+    QVERIFY(zel::test::waitForWindowActive(&panel.panel));
     QComboBox* combo = panel.combo(comboName);
     QVERIFY(combo);
     QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);

@@ -138,7 +138,7 @@ void tst_PickingComboParamWgt::pickingOnFocus()
     layout->addWidget(before);
     layout->addWidget(row);
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     before->setFocus();
     QTRY_VERIFY(before->hasFocus());
     QLineEdit* text = row->findChild<ValidatedComboBoxWgt*>()->lineEdit();

@@ -178,7 +178,7 @@ void tst_SelectionDialogs::scrollsToTheFirstPreselectedRow()
         names << QStringLiteral("Variable %1").arg(i, 4, 10, QLatin1Char('0'));
     const auto dialog = makeDialog(Kind::Variable, names, QStringLiteral("Variable 1500,Variable 0003"), true);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(zel::test::waitForWindowExposed(dialog.get()));
     QListView* view = listOf(*dialog);
     QTRY_VERIFY(view->viewport()->rect().intersects(rowRect(view, 1500)));
     QVERIFY(!view->viewport()->rect().intersects(rowRect(view, 0)));
@@ -192,7 +192,7 @@ void tst_SelectionDialogs::valueInTheOrderRowsWereClicked()
 {
     const auto dialog = makeDialog(Kind::Generic, {"a", "b", "c", "d"}, QString(), true);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(zel::test::waitForWindowExposed(dialog.get()));
     QListView* view = listOf(*dialog);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rowRect(view, 2).center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, rowRect(view, 0).center());
@@ -213,7 +213,7 @@ void tst_SelectionDialogs::doubleClickAccepts()
     const auto dialog = makeDialog(kind, c_names, QStringLiteral("Pressure"), false);
     QSignalSpy accepted(dialog.get(), &QDialog::accepted);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(zel::test::waitForWindowExposed(dialog.get()));
     QListView* view = listOf(*dialog);
     // What a double click delivers: a click, then the double-click event and its release.
     const QPoint point = rowRect(view, 4).center();

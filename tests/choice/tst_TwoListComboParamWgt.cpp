@@ -154,7 +154,7 @@ void tst_TwoListComboParamWgt::choosing()
     row->setLabel(QStringLiteral("Plane location"));
     (new QVBoxLayout(&window))->addWidget(row);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(zel::test::waitForWindowExposed(&window));
     row->setValueList({"north", "south"});
     row->setSecondValueList({"east", "west", ""});
     row->setValue(value);

@@ -337,7 +337,7 @@ void tst_VariableParamWgt::moreVariablesDialog()
     QVERIFY(button);
     QCOMPARE(button->toolTip(), QStringLiteral("More Variables"));
     row.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(zel::test::waitForWindowExposed(&row));
     QSignalSpy changes(&row, qOverload<const QString&>(&ParamWgt::valueChanged));
 
     QStringList shown;

@@ -128,7 +128,7 @@ void chooseFromCombo(QComboBox* combo, const QString& text)
 {
     const int index = combo->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
-    QVERIFY(QTest::qWaitForWindowExposed(combo->window()));
+    QVERIFY(zel::test::waitForWindowExposed(combo->window()));
     combo->showPopup();
     QAbstractItemView* view = combo->view();
     QTRY_VERIFY(view->isVisible());
@@ -230,7 +230,7 @@ void tst_VariableParamWgtGroup::rowsInOrder()
     QFETCH(QStringList, rangeTypes);
 
     Group group(valueLists, colourScale, colourMap);
-    QVERIFY(QTest::qWaitForWindowExposed(&group.widget));
+    QVERIFY(zel::test::waitForWindowExposed(&group.widget));
     QList<ParamWgt*> children = group.widget.findChildren<ParamWgt*>();
     children.erase(std::remove_if(children.begin(), children.end(),
                                   [&](ParamWgt* child) { return ParamWgtContainer::owningContainer(child) != &group.widget; }),

@@ -247,7 +247,7 @@ private slots:
     {
         QStringList forward, back;
         run({QStringLiteral("BOUNDARY"), QStringLiteral("CONTOUR")}, [&](QWidget* dialog) {
-            if (!QTest::qWaitForWindowActive(dialog))
+            if (!zel::test::waitForWindowActive(dialog))
                 return;
             nameEdit(dialog)->setFocus();
             forward = tabWalk(3);
@@ -335,7 +335,7 @@ private slots:
         MainWindow window;
         window.setGeometry(100, 100, 600, 400);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(zel::test::waitForWindowExposed(&window));
         const QPoint mainTopLeft = window.pos();
         QPoint placed;
         const auto placedAt = [&](const QPoint& cursor) {

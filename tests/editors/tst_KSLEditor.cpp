@@ -48,7 +48,7 @@ struct EditorPanel
     {
         panel.show();
         panel.activateWindow();
-        return QTest::qWaitForWindowActive(&panel);
+        return zel::test::waitForWindowActive(&panel);
     }
 
     zel::ZELTextEdit* edit() const { return editor->findChild<zel::ZELTextEdit*>(QStringLiteral("ksl editor line edit")); }

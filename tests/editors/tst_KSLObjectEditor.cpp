@@ -628,7 +628,7 @@ void tst_KSLObjectEditor::tabWalksTheRowsThenTheButtons()
     editor.resize(500, 600);
     editor.show();
     editor.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QVERIFY(zel::test::waitForWindowActive(&editor));
     QLineEdit* first = editor.findChild<StringParamWgt*>(QStringLiteral("Material"))->lineEdit();
     first->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(first->hasFocus());
@@ -674,7 +674,7 @@ void tst_KSLObjectEditor::tabGoesThroughTheEditorToTheWindowsNextPart()
                                        : static_cast<KSLObjectEditor*>(new NoRowsEditor));
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
 
     auto* last = window.editor->findChild<QPushButton*>(QStringLiteral("defaultsButton"));
     last->setFocus(Qt::OtherFocusReason);
@@ -750,7 +750,7 @@ void tst_KSLObjectEditor::refusedNumberStopsTheApply()
     window->resize(400, 300);
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(zel::test::waitForWindowActive(window));
     typeInto(row(*editor, "Material"), QStringLiteral("Mercury"));
     auto* temperature = editor->findChild<FloatParamWgt*>(QStringLiteral("Temperature"));
     QVERIFY(temperature);

@@ -167,7 +167,7 @@ private slots:
 
         w.click(w.row(QStringLiteral("Inlet Map")), 1); // a click beside the box sends nothing
         w.clickBox(w.row(QStringLiteral("C1")));
-        QVERIFY(QTest::qWaitFor([&] { return commandsSince(from).size() == 1; }));
+        QVERIFY(zel::test::waitFor([&] { return commandsSince(from).size() == 1; }));
         QCOMPARE(commandsSince(from), QStringList({"CONTOUR:C1\nVisibility = 0\nEND\n"}));
 
         const int nested = requestCount();
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(!w.row(name)->data(0, Qt::CheckStateRole).isValid());
         // A box click afterwards marks the end of what the clicks sent.
         w.clickBox(w.row(QStringLiteral("Inlet")));
-        QVERIFY(QTest::qWaitFor([&] { return !commandsSince(from).isEmpty(); }));
+        QVERIFY(zel::test::waitFor([&] { return !commandsSince(from).isEmpty(); }));
         QCOMPARE(commandsSince(from), QStringList({"BOUNDARY:Inlet\nVisibility = 0\nEND\n"}));
 
         QVERIFY(sendAndWait("BOUNDARY:Inlet\nVisibility = 1\nEND\n"));

@@ -270,7 +270,7 @@ void tst_KSLTextEdit::contextMenu()
     edit->setGeometry(0, 0, 300, 200);
     window.resize(300, 200);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(zel::test::waitForWindowExposed(&window));
     EditSignals spies(*edit);
 
     MenuChooser chooser{choose, {}};

@@ -112,7 +112,7 @@ private slots:
         PanelWindow plain;
         plain.resize(300, 200);
         plain.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QVERIFY(zel::test::waitForWindowExposed(&plain));
         QSignalSpy visibility(&plain, &WorkspaceWindow::visibilityChanged);
         plain.setFont(largerFont(plain));
         QCOMPARE(visibility.count(), 2); // hidden, then shown
@@ -151,7 +151,7 @@ private slots:
         PanelWindow window(nullptr, "panel");
         window.setCentralWidget(new CountingWidget);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(zel::test::waitForWindowExposed(&window));
         if (charWidth > 0) {
             window.setCharWidth(charWidth);
             QCOMPARE(window.width(), window.getPixelWidthOf(charWidth));
@@ -177,7 +177,7 @@ private slots:
         PanelWindow window(nullptr, "panel");
         QSignalSpy closing(&window, &PanelWindow::closingPanelWindow);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(zel::test::waitForWindowExposed(&window));
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(window.isHidden());
         QCOMPARE(closing.count(), 0);
@@ -218,7 +218,7 @@ private slots:
         workspace.addPanel(nullptr, false);
         workspace.addToLayout(nullptr);
         workspace.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&workspace));
+        QVERIFY(zel::test::waitForWindowExposed(&workspace));
 
         auto* window = qobject_cast<PanelWindow*>(floating->window());
         QVERIFY(window);
@@ -264,7 +264,7 @@ private slots:
     void paneHeightsInLines()
     {
         TwoPanes panes;
-        QVERIFY(QTest::qWaitForWindowExposed(&panes.workspace));
+        QVERIFY(zel::test::waitForWindowExposed(&panes.workspace));
         panes.workspace.setHeights(100, 300);
         QCOMPARE(panes.selectorShare(), 250);
         QCOMPARE(panes.workspace.getEditorHeight(), panes.splitter()->sizes().at(1));
@@ -288,7 +288,7 @@ private slots:
     {
         {
             TwoPanes panes("Flow");
-            QVERIFY(QTest::qWaitForWindowExposed(&panes.workspace));
+            QVERIFY(zel::test::waitForWindowExposed(&panes.workspace));
             panes.workspace.setHeights(480, 320);
             const int selector = panes.workspace.getSelectorHeight();
             const int editor = panes.workspace.getEditorHeight();
@@ -298,14 +298,14 @@ private slots:
                      selector);
         }
         TwoPanes restored("Flow");
-        QVERIFY(QTest::qWaitForWindowExposed(&restored.workspace));
+        QVERIFY(zel::test::waitForWindowExposed(&restored.workspace));
         restored.workspace.setHeights(100, 100);
         restored.workspace.readPreferences();
         QVERIFY(qAbs(restored.selectorShare() - 600) <= 2); // 480 : 320
 
         // Nothing stored for another name: the panes stay.
         TwoPanes other("Mesh");
-        QVERIFY(QTest::qWaitForWindowExposed(&other.workspace));
+        QVERIFY(zel::test::waitForWindowExposed(&other.workspace));
         other.workspace.setHeights(100, 300);
         other.workspace.readPreferences();
         QCOMPARE(other.selectorShare(), 250);
@@ -314,7 +314,7 @@ private slots:
     void collapsedEditorWritesNothing()
     {
         TwoPanes panes("Collapsed");
-        QVERIFY(QTest::qWaitForWindowExposed(&panes.workspace));
+        QVERIFY(zel::test::waitForWindowExposed(&panes.workspace));
         panes.splitter()->setCollapsible(1, true);
         panes.workspace.setHeights(1000, 0);
         QVERIFY(panes.workspace.getEditorHeight() <= 1);

@@ -168,7 +168,7 @@ bool tst_PrintEditor::showActive(QWidget& widget)
 {
     widget.show();
     QApplication::setActiveWindow(&widget);
-    return QTest::qWaitForWindowActive(&widget);
+    return zel::test::waitForWindowActive(&widget);
 }
 
 // --- Enabling ------------------------------------------------------------------

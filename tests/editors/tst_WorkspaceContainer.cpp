@@ -111,7 +111,7 @@ private slots:
     void fixedWorkspaceCannotBeClosed()
     {
         Tabs t;
-        QVERIFY(QTest::qWaitForWindowExposed(&t.container));
+        QVERIFY(zel::test::waitForWindowExposed(&t.container));
         QSignalSpy requests(&t.container, &WorkspaceContainer::closeWorkspaceRequested);
         t.container.showWorkspace(QStringLiteral("Objects"));
         QVERIFY(!t.closeButton()->isVisible());
@@ -126,7 +126,7 @@ private slots:
     void removableWorkspaceIsOnlyAskedToClose()
     {
         Tabs t;
-        QVERIFY(QTest::qWaitForWindowExposed(&t.container));
+        QVERIFY(zel::test::waitForWindowExposed(&t.container));
         QSignalSpy requests(&t.container, &WorkspaceContainer::closeWorkspaceRequested);
 
         t.container.showWorkspace(QStringLiteral("Chart"));
@@ -157,7 +157,7 @@ private slots:
     void removableIndicesFollowTabsInsertedInFront()
     {
         Tabs t;
-        QVERIFY(QTest::qWaitForWindowExposed(&t.container));
+        QVERIFY(zel::test::waitForWindowExposed(&t.container));
         QSignalSpy requests(&t.container, &WorkspaceContainer::closeWorkspaceRequested);
         t.tabs()->insertTab(0, new QWidget, QStringLiteral("Front"));
         QCOMPARE(t.rightClick(QStringLiteral("Objects")), QStringList()); // now at the index "Command Editor" had
@@ -257,7 +257,7 @@ private slots:
     void bottomTabsSitBelowThePages()
     {
         Tabs t;
-        QVERIFY(QTest::qWaitForWindowExposed(&t.container));
+        QVERIFY(zel::test::waitForWindowExposed(&t.container));
         const auto top = [&](QWidget* widget) { return widget->mapTo(&t.container, QPoint(0, 0)).y(); };
         t.container.useBottomTabs(true);
         QTRY_VERIFY(top(t.bar()) >= top(t.objects) + t.objects->height());

@@ -137,7 +137,7 @@ void tst_EngineStarter::startedEngineIsConnected()
     QVERIFY(remote->isConnected());
     link->sendQuit("XNOW", "");
     // Detached, the engine has come to this process as an orphan: it ends once told to.
-    QVERIFY(QTest::qWaitFor([] { return ::waitpid(-1, nullptr, WNOHANG) > 0; }, ChildRun::defaultTimeoutMs()));
+    QVERIFY(zel::test::waitFor([] { return ::waitpid(-1, nullptr, WNOHANG) > 0; }, ChildRun::defaultTimeoutMs()));
 }
 
 void tst_EngineStarter::failedStartIsReportedAtOnce_data()

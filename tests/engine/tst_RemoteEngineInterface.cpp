@@ -459,7 +459,7 @@ void tst_RemoteEngineInterface::treeBeforeInitializeIsFatal()
             auto* engine = new RemoteEngineInterface(nullptr); // no initialize()
             auto* view = new TreeView(zel::EITreeAndLeafModel::create(engine));
             view->show();
-            QVERIFY(QTest::qWaitForWindowExposed(view));
+            QVERIFY(zel::test::waitForWindowExposed(view));
             flushPostedEvents();
         },
         " called before initialize(): initialize() must come first (");

@@ -569,7 +569,8 @@ void tst_RemoteEngineProtocol::silentEngineTimesOut()
     QFETCH(QStringList, script);
     QFETCH(QString, operation);
 
-    const std::chrono::milliseconds timeout(1000);
+    // A limit under a second is reported as one second.
+    const std::chrono::milliseconds timeout(400);
     Link link(script);
     link.protocol.setReplyTimeout(timeout);
     link.protocol.enterProcessingMode();
@@ -612,8 +613,8 @@ void tst_RemoteEngineProtocol::silentEngineTimesOut()
 void tst_RemoteEngineProtocol::slowLargeAnswerArrivesWhole()
 {
     const std::size_t size = 2 * 1024 * 1024;
-    Link link({">QURY", QStringLiteral("trickle TROK %1 34 300").arg(size), "<ENOK"});
-    link.protocol.setReplyTimeout(std::chrono::seconds(2));
+    Link link({">QURY", QStringLiteral("trickle TROK %1 30 100").arg(size), "<ENOK"});
+    link.protocol.setReplyTimeout(std::chrono::seconds(1));
     QElapsedTimer clock;
     clock.start();
     std::string answer;
@@ -622,7 +623,7 @@ void tst_RemoteEngineProtocol::slowLargeAnswerArrivesWhole()
     } catch (const zel::Error& error) {
         QFAIL(error.what());
     }
-    QVERIFY(clock.elapsed() > 5000); // it did come slowly
+    QVERIFY(clock.elapsed() > 2000); // it did come slowly
     QCOMPARE(answer.size(), size);
     QVERIFY(answer == ScriptedPeer::filler(size));
     QVERIFY(link.protocol.isConnected());

@@ -6,6 +6,7 @@
 #include "EngineProcess.h"
 #include "ObjectParamsView.h"
 #include "ObjectTreeView.h"
+#include "TestWaits.h"
 
 #include <zel/KSLObjectEditor.h>
 #include <zel/RemoteEngineInterface.h>
@@ -63,7 +64,7 @@ struct DemoEngineWindow
     bool openEditor(const QString& path)
     {
         window.objectTree()->selectWhenShown(path);
-        return QTest::qWaitFor([&] { return editing(path); }, 10000);
+        return zel::test::waitFor([&] { return editing(path); }, 10000);
     }
 
     EngineProcess engineProcess;

@@ -15,6 +15,7 @@
 #include <zel/KSLObjectEditor.h>
 #include "ObjectTreeView.h"
 #include "PopupChooser.h"
+#include "TestWaits.h"
 
 #include <zel/ColourMapParamWgt.h>
 #include <zel/ComboParamWgt.h>
@@ -106,9 +107,9 @@ struct DemoFixture : DemoEngineWindow
 // the engine idle.
 inline bool demoIsReady(DemoFixture& f)
 {
-    return f.started && QTest::qWaitForWindowActive(&f.window)
-        && QTest::qWaitFor([&f] { return f.window.objectTree()->view()->topLevelItemCount() == 19; })
-        && QTest::qWaitFor([&f] { return f.engine->isIdle(); });
+    return f.started && zel::test::waitForWindowActive(&f.window)
+        && zel::test::waitFor([&f] { return f.window.objectTree()->view()->topLevelItemCount() == 19; })
+        && zel::test::waitFor([&f] { return f.engine->isIdle(); });
 }
 
 // A click on an item of a tree or list, scrolled into view first.

@@ -74,12 +74,12 @@ bool choose(ComboParamWgt* row, const QString& text)
     if (index < 0)
         return false;
     combo->showPopup();
-    if (!QTest::qWaitFor([combo] { return combo->view()->isVisible(); }))
+    if (!zel::test::waitFor([combo] { return combo->view()->isVisible(); }))
         return false;
     const QPoint centre = combo->view()->visualRect(combo->view()->model()->index(index, 0)).center();
     QTest::mouseMove(combo->view()->viewport(), centre);
     QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, centre);
-    return QTest::qWaitFor([combo] { return !combo->view()->isVisible(); });
+    return zel::test::waitFor([combo] { return !combo->view()->isVisible(); });
 }
 
 // The pixels of each colour in the image.
@@ -145,7 +145,7 @@ void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
     DemoChartPage page(api.engine);
     page.resize(700, 500);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(zel::test::waitForWindowExposed(&page));
     auto* charts = page.findChild<QComboBox*>(QStringLiteral("chartObjects"));
     QCOMPARE(charts->count(), 2);
     QCOMPARE(page.chartPath(), QStringLiteral("/CHART:Convergence"));
@@ -199,7 +199,7 @@ void tst_DemoChartPage::exportsAtThePageSizeWhetherOrNotThePageWasShown()
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.window.resize(1000, 700);
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     auto* page = f.window.findChild<DemoChartPage*>();
     QVERIFY(page);
     QTRY_COMPARE(page->chartPath(), QStringLiteral("/CHART:Convergence"));
@@ -306,7 +306,7 @@ void tst_DemoChartPage::choiceRowsOfferWhatTheChartReads()
     ZEL_RUN_IN_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     const QString chart = QStringLiteral("/CHART:Convergence");
     QVERIFY(f.openEditor(chart));
     auto* page = f.window.findChild<DemoChartPage*>();
@@ -393,7 +393,7 @@ void tst_DemoChartPage::lineColoursRowRefusesWhatTheChartCannotRead()
     ZEL_RUN_IN_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     const QString chart = QStringLiteral("/CHART:Pressure Distribution");
     const QString parameter = QStringLiteral("Line Colours");
     QVERIFY(f.openEditor(chart));
@@ -443,7 +443,7 @@ void tst_DemoChartPage::dataFileThatIsNoFile()
     QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Convergence")));
     DemoChartPage page(api.engine);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(zel::test::waitForWindowExposed(&page));
     QCOMPARE(page.plot()->qwtPlot()->title().text(), QStringLiteral("Convergence history"));
 
     // A plain open of a pipe would hold the page, and the child, past its deadline.
@@ -472,7 +472,7 @@ void tst_DemoChartPage::exportToAPipeOrSocketIsToldInOneSentence()
     QTRY_VERIFY(api.engine->doesObjectExist(QStringLiteral("/CHART:Convergence")));
     DemoChartPage page(api.engine);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(zel::test::waitForWindowExposed(&page));
     QTRY_COMPARE(page.chartPath(), QStringLiteral("/CHART:Convergence"));
 
     // The file dialog, its overwrite question, then the warning, each answered once it is the modal one.

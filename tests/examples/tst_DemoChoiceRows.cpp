@@ -175,7 +175,7 @@ void tst_DemoChoiceRows::rowTakesObjectsPickedInTheTree()
     layout->addWidget(row);
     row->setValueList({"/SCALAR VARIABLE:Pressure"});
     panel.show();
-    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QVERIFY(zel::test::waitForWindowActive(&panel));
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     QTRY_COMPARE(handler->requester(), row);
@@ -211,7 +211,7 @@ void tst_DemoChoiceRows::contourRowTakesObjectsPickedInTheTree()
     QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
     ObjectTreeView* tree = f.window.objectTree();
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     auto* locations = params->panel()->findChild<PickingComboParamWgt*>(QStringLiteral("Locations"));
     QVERIFY(locations);
     QLineEdit* text = locations->findChild<QComboBox*>()->lineEdit();
@@ -246,7 +246,7 @@ void tst_DemoChoiceRows::frameOriginTakesPointPickedInTheTree()
     QVERIFY(f.openEditor(QStringLiteral("/COORDINATE FRAME:Frame 1")));
     ObjectParamsView* params = f.window.objectParams();
     ObjectTreeView* tree = f.window.objectTree();
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     auto* origin = params->panel()->findChild<Float3ParamWgt*>(QStringLiteral("Origin"));
     QVERIFY(origin);
     QCOMPARE(origin->getValue(), QStringLiteral("0 [m], 0 [m], 0 [m]"));

@@ -77,7 +77,7 @@ void tst_DemoCommands::logPaneShowsACommandBeforeItsErrors()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
     QWidget* logDock = f.window.logPane()->parentWidget();
@@ -115,7 +115,7 @@ void tst_DemoCommands::commandEditorReplacesTheObject()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     const QString path = QStringLiteral("/WIREFRAME:Mesh Lines");
     QTRY_VERIFY(tree->itemForPath(path));
@@ -285,7 +285,7 @@ void tst_DemoCommands::viewerFollowsAGrowingFile()
 
     TextView* viewer = f.window.viewFile(file.fileName());
     QVERIFY(viewer->isWindow());
-    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QVERIFY(zel::test::waitForWindowExposed(viewer));
     auto* shown = viewer->findChild<QTextEdit*>(QStringLiteral("text area"));
     QTRY_VERIFY(shown->toPlainText().startsWith(QStringLiteral("step 1\nstep 2")));
     file.write("step 3\n");
@@ -480,7 +480,7 @@ void tst_DemoCommands::f1AsksForTheTopicUnderThePointer()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QApplication::setActiveWindow(&f.window);
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     const auto helpLines = [&log] {
         QFile file(log);
         file.open(QIODevice::ReadOnly);

@@ -62,7 +62,7 @@ void tst_DemoEditorRows::clickEditApplyShowsInTheTree()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
     QTRY_VERIFY(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
@@ -140,7 +140,7 @@ void tst_DemoEditorRows::tabWalksTheContourAsShown()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     KSLObjectEditor* editor = f.window.objectParams()->editor();
     auto* group = editor->findChild<ParamWgtGroup*>(QStringLiteral("User Range"));
     QVERIFY(group);
@@ -172,7 +172,7 @@ void tst_DemoEditorRows::tabWalksTheFrameOnItsInputs()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/COORDINATE FRAME:Hub")));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     KSLObjectEditor* editor = f.window.objectParams()->editor();
     auto* frameCombo = editor->findChild<QComboBox*>(QStringLiteral("Frame Combo"));
     QVERIFY(frameCombo && giveFocus(frameCombo));
@@ -205,7 +205,7 @@ void tst_DemoEditorRows::tabGoesRoundTheWindowOnInputsOnly()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(object));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     auto* apply = f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton"));
     QVERIFY(apply);
     for (const bool backward : {false, true}) {
@@ -227,7 +227,7 @@ void tst_DemoEditorRows::numberRowsEditTheVector()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
     QTRY_VERIFY(tree->itemForPath("/VECTOR VARIABLE:Velocity"));
@@ -284,7 +284,7 @@ void tst_DemoEditorRows::refusedNumberStopsApply()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     QTRY_VERIFY(f.engine->isIdle());
     ParamPanel* panel = f.window.objectParams()->panel();
     auto* description = panel->findChild<ParamWgt*>(QStringLiteral("Variable Description"))->findChild<QLineEdit*>();

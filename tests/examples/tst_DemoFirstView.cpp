@@ -135,7 +135,7 @@ void tst_DemoFirstView::preferredSizeShowsTheEditorsRowsAndTheTreesValues()
     ZEL_RUN_IN_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     QCOMPARE(f.window.size(), DemoMainWindow::defaultSize());
     f.window.resize(DemoMainWindow::preferredSize()); // larger than the test platform's screen
     const QString chart = QStringLiteral("/CHART:Convergence");
@@ -170,7 +170,7 @@ void tst_DemoFirstView::logPaneGrowsWithItsLines()
     qputenv("ZEL_POSTENGINE_EXE", QFile::encodeName(EngineProcess::executable()));
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     f.window.resize(DemoMainWindow::preferredSize());
     QTRY_VERIFY(f.engine->isIdle());
     showLogPane(f.window);
@@ -199,7 +199,7 @@ void tst_DemoFirstView::objectOfATypeWithoutRowsOpensItsEditor()
     ZEL_RUN_IN_CHILD();
     DemoEngineWindow f(DemoEngineWindow::modelArguments() + QStringList{"--generate", "20"});
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     const QString generated = QStringLiteral("/CASE:Generated");
     QTRY_COMPARE(f.window.objectTree()->currentObjectPath(), generated);
     QTRY_VERIFY(f.editing(generated));
@@ -251,7 +251,7 @@ void tst_DemoFirstView::rowLabelsShowWhole()
     DemoOptionsDialog::setDefaultPreferences();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     if (page == c_pictureDialog) {
         QTRY_COMPARE(f.engine->countObjectsByType(QStringLiteral("HARDCOPY")), 1);
         QTRY_VERIFY(f.engine->isIdle());

@@ -69,7 +69,7 @@ struct RecordingMacrosPage
         workspaces->resize(600, 500);
         workspaces->show();
         workspaces->activateWindow();
-        return workspaces->showPage(QStringLiteral("Macros")) && QTest::qWaitForWindowActive(workspaces.get());
+        return workspaces->showPage(QStringLiteral("Macros")) && zel::test::waitForWindowActive(workspaces.get());
     }
 };
 
@@ -91,7 +91,7 @@ void click(QWidget* widget)
 void showMacrosPage(DemoEngineWindow& f, DemoMacrosPage*& page)
 {
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     QTRY_VERIFY(f.engine->isIdle());
     QVERIFY(f.window.showPage(QStringLiteral("Macros")));
     page = f.window.findChild<DemoMacrosPage*>();
@@ -221,7 +221,7 @@ void tst_DemoMacrosPage::typedNumbersAreSentAsMeant()
     workspaces.show();
     workspaces.activateWindow();
     QVERIFY(workspaces.showPage(QStringLiteral("Macros")));
-    QVERIFY(QTest::qWaitForWindowActive(&workspaces));
+    QVERIFY(zel::test::waitForWindowActive(&workspaces));
     MacroCalculator* runner = page->runner();
     QTRY_VERIFY(runner->findChild<MacroTable*>());
     MacroTable* form = runner->findChild<MacroTable*>();

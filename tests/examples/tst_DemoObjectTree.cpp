@@ -108,7 +108,7 @@ void tst_DemoObjectTree::visibilityCheckBoxSwitchesTheObject()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     QTRY_VERIFY(tree->itemForPath("/WIREFRAME:Mesh Lines"));
     QTRY_VERIFY(f.engine->isIdle());
@@ -220,7 +220,7 @@ void tst_DemoObjectTree::treeFindsAndRenamesInPlace()
 
     // A child object is written again inside its parent's block.
     f.window.activateWindow(); // the box took the activation with it
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     tree->view()->expandItem(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity")));
     tree->view()->setCurrentItem(tree->itemForPath(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")));
     tree->view()->setFocus();
@@ -284,7 +284,7 @@ void tst_DemoObjectTree::renamedObjectStaysSelectedAndOpen()
         rightClick(tree, path);
         QTRY_VERIFY(answer.answered());
         f.window.activateWindow(); // the dialog took the activation with it
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QVERIFY(zel::test::waitForWindowActive(&f.window));
     }
     QTRY_VERIFY(tree->view()->find(renamed, false));
     QTRY_VERIFY(!tree->view()->find(path, false));
@@ -383,7 +383,7 @@ void tst_DemoObjectTree::returnOpensTheEditorAtItsFirstRow()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     ObjectParamsView* params = f.window.objectParams();
     QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);

@@ -260,7 +260,7 @@ void tst_DemoRename::renamedFrameStaysTheAxisFrameThroughAnApply()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     f.waitFor(c_hub);
     // Values that only look like the frame's axis stay as they are.
     f.engine->sendKSL("COORDINATE FRAME:Frame 10\n  Axis = Frame 10_Y\nEND\n"
@@ -313,7 +313,7 @@ void tst_DemoRename::valuesNamingTheRenamedPathFollowIt()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     const QString& contour = c_contour;
     f.waitFor(contour);
     f.engine->sendKSL("CONTOUR:Below\n  Locations = /VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u\nEND\n"
@@ -339,7 +339,7 @@ void tst_DemoRename::valuesNamingARenamedVariableFollowIt()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     f.waitFor(c_contour);
     const QString isosurface = c_contour + QStringLiteral("/ISOSURFACE:Wall Surface");
     const QString expressions = QStringLiteral("/LIBRARY/HXL/EXPRESSIONS");
@@ -388,7 +388,7 @@ void tst_DemoRename::renameStopsAtAValueItCannotRewrite()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     f.waitFor(c_contour);
     QLineEdit* name = nullptr;
     f.typeNewName(c_pressure, QStringLiteral("Pressure|static"), name);
@@ -420,7 +420,7 @@ void tst_DemoRename::noObjectTakesItsTypesName()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     f.waitFor(c_pressure);
     const DemoObjectRenamer renamer(f.engine, f.tree()->model());
     QCOMPARE(renamer.renameCommand(pathOf(c_pressure), QStringLiteral("SCALAR VARIABLE")).text, QString());
@@ -456,7 +456,7 @@ void tst_DemoRename::secondF2LeavesTheEditorAsItIs()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     const QString chart = QStringLiteral("/CHART:Pressure Distribution");
     f.waitFor(chart);
     QLineEdit* name = nullptr;

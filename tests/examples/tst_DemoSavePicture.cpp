@@ -75,10 +75,10 @@ struct SeparateFolders
     bool setWorkingDirectory(const QString& directory)
     {
         const auto hardcopy = [this] { return f.engine->countObjectsByType(QStringLiteral("HARDCOPY")) == 1; };
-        if (!QTest::qWaitFor(hardcopy))
+        if (!zel::test::waitFor(hardcopy))
             return false;
         f.engine->sendKSL("HARDCOPY:\n  Working Directory = " + directory + "\nEND\n");
-        return QTest::qWaitFor([&] {
+        return zel::test::waitFor([&] {
             return f.engine->isIdle() &&
                    f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"),
                                                        QStringLiteral("Working Directory")) == directory;

@@ -69,7 +69,7 @@ void tst_DemoTreeMenu::contextMenuRunsTheTreesActions()
     rightClick(tree, "/SCALAR VARIABLE:Enthalpy");
     QTRY_VERIFY(openEditor());
     f.window.activateWindow(); // offscreen, the closed menu leaves no window active
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     QTRY_VERIFY(openEditor() && openEditor()->hasFocus());
     QTest::keyClicks(openEditor(), QStringLiteral("Total Enthalpy"));
     QTest::keyClick(openEditor(), Qt::Key_Return);
@@ -156,7 +156,7 @@ void tst_DemoTreeMenu::duplicateIsSelectedShownAndEdited()
     ZEL_RUN_IN_CHILD();
     DemoFixture f(0, {"--generate", "3000"});
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     ObjectTreeView* tree = f.window.objectTree();
     const QString original = QStringLiteral("/CASE:Generated/DOMAIN:d0/BOUNDARY:b1");
     const QString copy = QStringLiteral("/CASE:Generated/DOMAIN:d0/BOUNDARY:Copy of b1");
@@ -216,7 +216,7 @@ void tst_DemoTreeMenu::treeDataAsKSLOpensReadOnly()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
     QTRY_VERIFY(f.engine->isIdle());
 

@@ -86,7 +86,7 @@ void tst_DemoTreeToolbar::buttonsFollowTheTreeAndDeleteChangesTheEngine()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     QTRY_VERIFY(f.item(c_meshLines));
     QStringList tips; // top to bottom
     for (QToolButton* button : f.buttons())
@@ -113,7 +113,7 @@ void tst_DemoTreeToolbar::copyPasteAndDuplicateChangeTheEngine()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     const QString contour = QStringLiteral("/CONTOUR:Pressure Contour");
     const QString surface = contour + QStringLiteral("/ISOSURFACE:Wall Surface");
     const QString copy = contour + QStringLiteral("/ISOSURFACE:Copy of Wall Surface");
@@ -144,7 +144,7 @@ void tst_DemoTreeToolbar::newObjectIsNamedThenMadeInItsEditor()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     QTRY_VERIFY(f.item(c_meshLines));
 
     ModalAnswerer answer(QStringLiteral("Objects"), [](QWidget* dialog) {

@@ -94,7 +94,7 @@ void tst_DemoVariablesPage::duplicateMakesACopyInTheEngine()
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.page);
     QVERIFY(f.window.showPage(QStringLiteral("Variables")));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
 
     // Variables at any depth, and nothing else of the model.
     QTRY_VERIFY(f.variables()->exists(QStringLiteral("/VECTOR VARIABLE:Velocity/SCALAR VARIABLE:Velocity u")));
@@ -133,7 +133,7 @@ void tst_DemoVariablesPage::duplicateOpensTheCopyInTheEditor()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.window.showPage(QStringLiteral("Variables")));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     const QString original = QStringLiteral("/SCALAR VARIABLE:Temperature");
     const QString copy = QStringLiteral("/SCALAR VARIABLE:Temperature 2");
     QTRY_VERIFY(f.variables()->exists(original));
@@ -166,7 +166,7 @@ void tst_DemoVariablesPage::newEditAndDelete()
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.window.showPage(QStringLiteral("Variables")));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     QTRY_VERIFY(f.variables()->exists(QStringLiteral("/SCALAR VARIABLE:Pressure")));
 
     // Edit opens the editor below the tree; the pop-up menu reaches the Command Editor.

@@ -199,7 +199,7 @@ void tst_DemoWorkspaces::contourBoxShowsAndSwitchesItsVisibility()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
     const QString contour = QStringLiteral("/CONTOUR:Pressure Contour");
     ObjectTreeView* tree = f.window.objectTree();
     QTRY_VERIFY(f.row(QStringLiteral("Pressure Contour")) && tree->itemForPath(contour));
@@ -230,7 +230,7 @@ void tst_DemoWorkspaces::commandEditorTabClosesComesBackAndFloats()
     ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
     QVERIFY(f.window.showPage(QStringLiteral("Command Editor")));
     auto* close = f.window.findChild<QToolButton*>(QStringLiteral("tab close button"));
     QTRY_VERIFY(close->isVisible());
@@ -250,7 +250,7 @@ void tst_DemoWorkspaces::commandEditorTabClosesComesBackAndFloats()
     PanelWindow* floating = f.workspaces()->floatingCommandEditor();
     QVERIFY(floating);
     QCOMPARE(floating->getWidget(), editor);
-    QVERIFY(QTest::qWaitForWindowExposed(floating));
+    QVERIFY(zel::test::waitForWindowExposed(floating));
     f.workspaces()->editInCommandEditor(QStringLiteral("/WIREFRAME:Mesh Lines"));
     QTRY_VERIFY(editor->findChild<QTextEdit*>(QStringLiteral("ksl editor line edit"))
                     ->toPlainText()
@@ -288,25 +288,25 @@ void tst_DemoWorkspaces::quitWithWindowsOpenEndsCleanly()
     {
         DemoFixture f;
         QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QVERIFY(zel::test::waitForWindowExposed(&f.window));
         if (tabClosed)
             f.window.findChild<QAction*>(QStringLiteral("commandEditorTabAction"))->trigger();
         QCOMPARE(f.workspaces()->hasCommandEditorTab(), !tabClosed);
         f.window.findChild<QAction*>(QStringLiteral("floatCommandEditorAction"))->trigger();
         PanelWindow* floating = f.workspaces()->floatingCommandEditor();
         QVERIFY(floating);
-        QVERIFY(QTest::qWaitForWindowExposed(floating));
+        QVERIFY(zel::test::waitForWindowExposed(floating));
         if (editorFocused) {
             auto* text = floating->findChild<QTextEdit*>(QStringLiteral("ksl editor line edit"));
             QVERIFY(text);
             floating->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(floating));
+            QVERIFY(zel::test::waitForWindowActive(floating));
             text->setFocus();
             QTRY_VERIFY(text->hasFocus());
             QTest::keyClicks(text, QStringLiteral("WIREFRAME:Mesh Lines"));
         }
         if (fileViewer)
-            QVERIFY(QTest::qWaitForWindowExposed(f.window.viewFile(file.fileName())));
+            QVERIFY(zel::test::waitForWindowExposed(f.window.viewFile(file.fileName())));
 
         QAction* quit = nullptr; // File > Quit
         for (QAction* action : f.window.findChildren<QAction*>()) {

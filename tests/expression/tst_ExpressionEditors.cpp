@@ -328,7 +328,7 @@ void tst_ExpressionEditors::tabMovesTheFocusOn()
     layout->addWidget(after);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     editor.setText(QStringLiteral("sin(a) + b"), 6, 0);
     editor.widget()->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(editor.widget()->hasFocus());

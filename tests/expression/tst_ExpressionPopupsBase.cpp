@@ -151,7 +151,7 @@ void tst_ExpressionPopupsBase::buttonAndActionInsertIntoTheRegisteredEditor()
     auto* other = new QLineEdit(&window);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     TestPopups popups({EP::EPFunctions}, &window);
 
     popups.insertTextIntoEditor(QStringLiteral("lost "), 0); // the DummyEditor takes it

@@ -252,7 +252,7 @@ void tst_ExternalisedState::savesKindByKind()
 {
     StateDialog dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     clickCheckBox(dialog.check);
     typeText(dialog.line, QStringLiteral("run été"));
     QTest::keyClick(dialog.spin, Qt::Key_Up);

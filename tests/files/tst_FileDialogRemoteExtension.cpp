@@ -64,7 +64,7 @@ struct Dialog
     bool show()
     {
         dialog.show();
-        return QTest::qWaitForWindowExposed(&dialog);
+        return zel::test::waitForWindowExposed(&dialog);
     }
 
     QLineEdit* field() const { return widgets->getLineEdit(); }
@@ -261,7 +261,7 @@ void tst_FileDialogRemoteExtension::optionBoxes()
 
     mode->connectObserver(&observer);
     parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(zel::test::waitForWindowExposed(&parent));
     clickCheckBox(box);
     QVERIFY(mode->isSelected());
     clickCheckBox(box);

@@ -85,7 +85,7 @@ bool tst_FileParamWgt::showActive()
 {
     m_window->show();
     m_window->activateWindow();
-    return QTest::qWaitForWindowActive(m_window.get());
+    return zel::test::waitForWindowActive(m_window.get());
 }
 
 void tst_FileParamWgt::values_data()

@@ -101,7 +101,7 @@ QString tst_FileSelectionDialog::run(const QString& typeName, const QString& sta
 {
     ModalScript script(std::move(steps));
     const QString result = m_dialog->getFileName(typeName, start, checkExists, addExtension);
-    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }))
+    if (!zel::test::waitFor([] { return !QApplication::activeModalWidget(); }))
         qWarning("a modal window stayed open");
     if (seen)
         *seen = script.seen;

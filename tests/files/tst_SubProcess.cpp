@@ -74,7 +74,7 @@ struct Gate
     bool release()
     {
         int fd = -1;
-        const bool opened = QTest::qWaitFor(
+        const bool opened = zel::test::waitFor(
             [&] { return (fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_NONBLOCK)) >= 0; },
             c_waitMs);
         if (!opened)

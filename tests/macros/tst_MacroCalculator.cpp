@@ -432,7 +432,7 @@ void tst_MacroCalculator::refusedNumberStopsTheCalculation()
     MacroTable* table = shownTable(*m_runner);
     QVERIFY(table);
     m_runner->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_runner.get()));
+    QVERIFY(zel::test::waitForWindowActive(m_runner.get()));
     QPushButton* calculate = button(*m_runner, "calculateButton");
     const auto calculateNow = [&] {
         if (focusLeaves)

@@ -204,7 +204,7 @@ void tst_WidgetFactory::floatRangeReachesTheEditor()
     layout->addWidget(new QLineEdit(&window));
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     QCOMPARE(row->display()->text(), QStringLiteral("3 [m]"));
 
     QTest::mouseClick(row->display(), Qt::LeftButton, Qt::NoModifier, row->display()->rect().center());

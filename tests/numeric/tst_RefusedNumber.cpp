@@ -62,7 +62,7 @@ public:
     {
         m_window.show();
         m_window.activateWindow();
-        return QTest::qWaitForWindowActive(&m_window);
+        return zel::test::waitForWindowActive(&m_window);
     }
 
     // Opens the edit as a click does; the line edit that then takes the keys,
@@ -70,7 +70,7 @@ public:
     QLineEdit* startEdit()
     {
         clickCentre(m_row ? m_row->display() : m_keys);
-        return QTest::qWaitFor([this] { return focusedText(); }) ? focusedText() : nullptr;
+        return zel::test::waitFor([this] { return focusedText(); }) ? focusedText() : nullptr;
     }
 
     // The field's line edit when the focus is in the field, null otherwise:

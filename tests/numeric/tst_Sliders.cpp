@@ -37,10 +37,10 @@ struct SpinWindow
     {
         window.show();
         window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!zel::test::waitForWindowActive(&window))
             return false;
         QTest::mousePress(spin->getSliderButton(), Qt::LeftButton);
-        return QTest::qWaitForWindowExposed(popup());
+        return zel::test::waitForWindowExposed(popup());
     }
 
     // A point on the pop-up's slider, from the top (0) to the bottom (1).
@@ -87,7 +87,7 @@ void tst_Sliders::positionedSliderWithoutAnchorStays()
     slider->setOrientation(Qt::Vertical);
     slider->setGeometry(7, 9, 20, 80);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(zel::test::waitForWindowExposed(&window));
     QCOMPARE(slider->orientation(), Qt::Vertical);
     QCOMPARE(slider->geometry(), QRect(7, 9, 20, 80));
 }
@@ -116,7 +116,7 @@ void tst_Sliders::positionedSliderCoversAnchorEdge()
     slider->hide();
     slider->setAnchorWidget(anchor);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(zel::test::waitForWindowExposed(&window));
 
     slider->show();
     QCOMPARE(slider->orientation(), Qt::Horizontal);

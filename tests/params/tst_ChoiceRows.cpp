@@ -108,7 +108,7 @@ void tst_ChoiceRows::logicalClickedByTheUser()
 {
     SimpleLogicalParamWgt row(nullptr, "Visible", "/OBJ:o");
     row.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(zel::test::waitForWindowExposed(&row));
     QSignalSpy strict(&row, qOverload<const QString&, const QString&>(&ParamWgt::valueChanged));
     QSignalSpy states(&row, &ParamWgt::stateChanged);
     QTest::mouseClick(row.checkBox(), Qt::LeftButton);
@@ -150,7 +150,7 @@ void tst_ChoiceRows::radioClickedByTheUser()
 {
     RadioButtonParamWgt row(s_methods, nullptr, "Method", "/OBJ:o");
     row.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(zel::test::waitForWindowExposed(&row));
     QSignalSpy changed(&row, qOverload<const QString&>(&ParamWgt::valueChanged));
     QSignalSpy strict(&row, qOverload<const QString&, const QString&>(&ParamWgt::valueChanged));
     QSignalSpy states(&row, &ParamWgt::stateChanged);
@@ -184,7 +184,7 @@ void tst_ChoiceRows::radioUnknownValue()
 
     // The buttons stay exclusive.
     row.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(zel::test::waitForWindowExposed(&row));
     QTest::mouseClick(row.button(0), Qt::LeftButton);
     QTest::mouseClick(row.button(2), Qt::LeftButton);
     QVERIFY(!row.button(0)->isChecked());
@@ -206,7 +206,7 @@ void tst_ChoiceRows::radioCaption()
 {
     RadioButtonParamWgt unnamed(s_methods, nullptr, nullptr, "/OBJ:o");
     unnamed.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&unnamed));
+    QVERIFY(zel::test::waitForWindowExposed(&unnamed));
     QLabel* caption = unnamed.findChild<QLabel*>();
     QVERIFY(caption);
     QVERIFY(!caption->isVisible());
@@ -218,7 +218,7 @@ void tst_ChoiceRows::radioCaption()
 
     RadioButtonParamWgt named(s_methods, nullptr, "Method", "/OBJ:o");
     named.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&named));
+    QVERIFY(zel::test::waitForWindowExposed(&named));
     QVERIFY(named.findChild<QLabel*>()->isVisible());
 }
 
@@ -238,7 +238,7 @@ void tst_ChoiceRows::radioLayouts()
     QFETCH(bool, grouped);
     RadioButtonParamWgt row(s_methods, nullptr, "Method", "/OBJ:o", vertical, grouped);
     row.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(zel::test::waitForWindowExposed(&row));
     QCOMPARE(row.layout()->contentsMargins(), QMargins(4, 4, 4, 4));
     QWidget* box = row.findChild<QGroupBox*>();
     QCOMPARE(box != nullptr, grouped);

@@ -399,7 +399,7 @@ void tst_Float3ParamWgt::focusStartsPickingInPaleYellow()
     layout->addWidget(row);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     outside->setFocus();
     QTRY_VERIFY(outside->hasFocus());
     handler.calls.clear(); // the window gives its first input, the X editor, the focus as it opens
@@ -438,7 +438,7 @@ void tst_Float3ParamWgt::notPickableRowIgnoresPicking()
     const QColor before = editorOf(*row, 0)->palette().color(QPalette::Base);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
 
     QTest::mouseClick(editorOf(*row, 0), Qt::LeftButton);
     QTRY_VERIFY(editorOf(*row, 0)->hasFocus());
@@ -475,7 +475,7 @@ void tst_Float3ParamWgt::sliderStaysWithItsRow()
     window.resize(400, 200);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     QTest::mouseClick(editorOf(*row, 0), Qt::LeftButton);
     QTRY_VERIFY(slider->isVisible());
     QVERIFY(!slider->isWindow());
@@ -498,7 +498,7 @@ void tst_Float3ParamWgt::parentlessRowShowsSliderOverItsEditors()
     row.resize(400, 40);
     row.show();
     row.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&row));
+    QVERIFY(zel::test::waitForWindowActive(&row));
     auto* slider = row.findChild<PositionedSlider*>();
     QTest::mouseClick(editorOf(row, 2), Qt::LeftButton);
     QTRY_VERIFY(slider->isVisible());
@@ -523,7 +523,7 @@ void tst_Float3ParamWgt::sliderDrivesTheFocusedComponent()
     row->setYRange(QStringLiteral("0 [m]"), QStringLiteral("10 [m]"));
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     QTest::mouseClick(editorOf(*row, 1), Qt::LeftButton);
     auto* slider = window.findChild<PositionedSlider*>();
     QTRY_VERIFY(slider->isVisible());

@@ -54,7 +54,7 @@ struct HostRow
         window.resize(400, 120);
         window.show();
         window.activateWindow();
-        active = QTest::qWaitForWindowActive(&window);
+        active = zel::test::waitForWindowActive(&window);
     }
 
     QXParameterSelector* selector() const { return row->findChild<QXParameterSelector*>(); }
@@ -68,7 +68,7 @@ struct HostRow
     bool clickOpensEdit()
     {
         QTest::mouseClick(row->display(), Qt::LeftButton, Qt::NoModifier, row->display()->rect().center());
-        const bool opened = QTest::qWaitFor([&] { return row->findChild<FloatWgtStackBase*>() != nullptr; }, 300);
+        const bool opened = zel::test::waitFor([&] { return row->findChild<FloatWgtStackBase*>() != nullptr; }, 300);
         row->getValue(); // ends the edit, if any
         return opened;
     }

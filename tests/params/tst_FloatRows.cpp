@@ -91,7 +91,7 @@ struct RowWindow
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     static void click(QWidget* widget)
@@ -105,7 +105,7 @@ struct RowWindow
     bool openByClick()
     {
         click(row->display());
-        return QTest::qWaitFor([&] {
+        return zel::test::waitFor([&] {
             FloatWgtStackBase* stack = stackOf(row);
             return stack && stack->isVisible() && stack->isAncestorOf(QApplication::focusWidget());
         });
@@ -115,7 +115,7 @@ struct RowWindow
     bool closeByClickOutside()
     {
         click(outside);
-        return QTest::qWaitFor([&] { return !stackOf(row); });
+        return zel::test::waitFor([&] { return !stackOf(row); });
     }
 };
 
@@ -326,7 +326,7 @@ void tst_FloatRows::powerLawRowEditsLikePlainRow()
     layout->addWidget(outside);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     row->setValue("2");
     QVERIFY(!stackOf(row));
 
@@ -533,7 +533,7 @@ void tst_FloatRows::panelAtRestHoldsNoStack()
     }
     panel.setState(values);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(zel::test::waitForWindowExposed(&panel));
     QVERIFY(panel.findChildren<FloatWgtStackBase*>().isEmpty());
     QVERIFY(panel.findChildren<ValexSelector*>().isEmpty());
     QCOMPARE(panel.getState().count(QLatin1Char('\n')), 20);

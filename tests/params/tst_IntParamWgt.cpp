@@ -56,7 +56,7 @@ struct RowWindow
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     static void click(QWidget* widget, QPoint at = QPoint())
@@ -70,13 +70,13 @@ struct RowWindow
     bool focusEditor()
     {
         click(editor(), QPoint(5, editor()->height() / 2));
-        return QTest::qWaitFor([this] { return editor()->hasFocus(); });
+        return zel::test::waitFor([this] { return editor()->hasFocus(); });
     }
 
     bool focusOutside()
     {
         click(outside);
-        return QTest::qWaitFor([this] { return outside->hasFocus(); });
+        return zel::test::waitFor([this] { return outside->hasFocus(); });
     }
 };
 
@@ -133,7 +133,7 @@ struct HostRow
         window.resize(400, 80);
         window.show();
         window.activateWindow();
-        active = QTest::qWaitForWindowActive(&window);
+        active = zel::test::waitForWindowActive(&window);
     }
 
     QXParameterSelector* selector() const { return row->findChild<QXParameterSelector*>(); }

@@ -125,7 +125,7 @@ void tst_LayoutGroups::gridCells()
     grid.addWidgetToCell(wide, 1, 0, 1, 2);
     grid.resize(400, 100);
     grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(zel::test::waitForWindowExposed(&grid));
 
     QCOMPARE(left->y(), right->y());
     QVERIFY(left->x() < right->x());
@@ -183,7 +183,7 @@ void tst_LayoutGroups::rowExtensionColumnAndTightForm()
     addRows(&spaced);
     spaced.resize(600, 60);
     spaced.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&spaced));
+    QVERIFY(zel::test::waitForWindowExposed(&spaced));
     const auto* outer = spaced.findChildren<QHBoxLayout*>().value(0);
     QVERIFY(outer);
     QWidget* spacer = outer->itemAt(outer->count() - 1)->widget();
@@ -196,7 +196,7 @@ void tst_LayoutGroups::rowExtensionColumnAndTightForm()
     const QList<TextRow*> rows = addRows(&tight);
     tight.resize(600, 60);
     tight.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tight));
+    QVERIFY(zel::test::waitForWindowExposed(&tight));
     // Side by side in insertion order, touching, the rows' own layouts tight too.
     QCOMPARE(rows[0]->geometry().right() + 1, rows[1]->geometry().left());
     QCOMPARE(rows[1]->geometry().right() + 1, rows[2]->geometry().left());
@@ -210,7 +210,7 @@ void tst_LayoutGroups::stackShowsOnePageAndReportsAll()
     StackParamWgtGroup stack;
     const QList<TextRow*> rows = addRows(&stack);
     stack.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&stack));
+    QVERIFY(zel::test::waitForWindowExposed(&stack));
     auto* pages = stack.findChild<QStackedWidget*>();
     QCOMPARE(pages->count(), 3);
     QCOMPARE(pages->currentWidget(), rows[0]);

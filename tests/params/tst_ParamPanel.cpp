@@ -339,7 +339,7 @@ void tst_ParamPanel::scrollablePanelGeometry()
     const QList<TextRow*> rows = fill(panel);
     panel.resize(400, 400);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(zel::test::waitForWindowExposed(&panel));
 
     QScrollArea* view = scrollView(panel);
     QVERIFY(view);
@@ -366,7 +366,7 @@ void tst_ParamPanel::framedOnceContentOutgrowsView()
     }
     panel.resize(300, 150);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(zel::test::waitForWindowExposed(&panel));
 
     QScrollArea* view = scrollView(panel);
     QTRY_VERIFY(view->verticalScrollBar()->isVisible());
@@ -384,7 +384,7 @@ void tst_ParamPanel::fixedPanelForceResize()
     QVERIFY(!panel.hasScrollView());
     QVERIFY(!scrollView(panel));
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(zel::test::waitForWindowExposed(&panel));
 
     QWidget* content = rows.first()->parentWidget();
     const int fullHeight = content->height();
@@ -424,7 +424,7 @@ void tst_ParamPanel::gridPanelCells()
 
     // The separator goes into the column below the whole grid.
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(zel::test::waitForWindowExposed(&panel));
     auto* separator = first->parentWidget()->findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(separator);
     QCOMPARE(separator->frameStyle(), int(QFrame::HLine | QFrame::Sunken));

@@ -305,7 +305,7 @@ void tst_ParamRows::newRowShape()
     TextRow row(nullptr, "Length");
     row.resize(600, row.sizeHint().height());
     row.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(zel::test::waitForWindowExposed(&row));
 
     QCOMPARE(row.label(), QStringLiteral("Length"));
     FixedWidthBox* box = labelBox(row);
@@ -333,7 +333,7 @@ void tst_ParamRows::labelColumnsLineUpInCharacters()
     }
     panel.resize(500, 200);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(zel::test::waitForWindowExposed(&panel));
 
     const int expected = m_store->getLabelCharWidth() * charWidth(panel);
     for (TextRow* row : rows) {
@@ -494,7 +494,7 @@ void tst_ParamRows::destroyingRowWithFocusedEditor()
     // destroyed by then, must not hear it.
     auto* row = new TextRow(nullptr, "Length");
     row->show();
-    QVERIFY(QTest::qWaitForWindowActive(row));
+    QVERIFY(zel::test::waitForWindowActive(row));
     row->edit()->setFocus();
     QTRY_VERIFY(row->edit()->hasFocus());
     QTest::keyClicks(row->edit(), QStringLiteral("1"));

@@ -271,7 +271,7 @@ void tst_ParamWgtGroup::clicksAndSpaceOnTheCheckBox()
     ParamWgtGroup* group = page.group;
     GroupCheck* check = group->findChild<GroupCheck*>();
     QVERIFY(check);
-    QVERIFY(QTest::qWaitForWindowExposed(&page.tabs));
+    QVERIFY(zel::test::waitForWindowExposed(&page.tabs));
     const QPoint onBox = check->rect().center();
     QSignalSpy rolledUp(group, &ParamWgtGroup::rolledUp);
     QSignalSpy rolledDown(group, &ParamWgtGroup::rolledDown);
@@ -316,7 +316,7 @@ void tst_ParamWgtGroup::rollButtonRollsToOneLine()
     ParamWgtGroup* group = page.group;
     GroupRoller* roller = group->findChild<GroupRoller*>();
     QVERIFY(roller);
-    QVERIFY(QTest::qWaitForWindowExposed(&page.tabs));
+    QVERIFY(zel::test::waitForWindowExposed(&page.tabs));
     QCOMPARE(roller->size(), QSize(12, 12));
     QCOMPARE(roller->x(), group->width() - 24);
     QCOMPARE(roller->toolTip(), QStringLiteral("Roll Up"));
@@ -401,7 +401,7 @@ void tst_ParamWgtGroup::rollerDrawsMinusAndPlus()
     auto* roller = new GroupRoller(&holder);
     roller->setFixedSize(12, 12);
     holder.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    QVERIFY(zel::test::waitForWindowExposed(&holder));
     const QRgb pen = roller->palette().color(QPalette::ButtonText).rgb();
     const auto inked = [&](bool collapsed) {
         roller->setCollapsed(collapsed);

@@ -48,14 +48,14 @@ struct RowWindow
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     bool focusEditor()
     {
         FloatValueEditorBase* editor = editorOf(*row);
         QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(5, editor->height() / 2));
-        return QTest::qWaitFor([editor] { return editor->hasFocus(); });
+        return zel::test::waitFor([editor] { return editor->hasFocus(); });
     }
 };
 
@@ -211,7 +211,7 @@ void tst_SimpleFloatParamWgt::sliderStaysWithTheRow()
     QWidget* window = row->window();
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(zel::test::waitForWindowActive(window));
 
     PositionedSlider* slider = sliderOf(*row, expected);
     QVERIFY(slider);

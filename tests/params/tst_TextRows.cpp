@@ -34,7 +34,7 @@ struct ActiveWindow
         QApplication::setActiveWindow(&window);
     }
 
-    bool ready() { return QTest::qWaitForWindowActive(&window); }
+    bool ready() { return zel::test::waitForWindowActive(&window); }
 
     QWidget window;
     QLineEdit* other;

@@ -74,7 +74,7 @@ public:
     {
         m_window.show();
         m_window.activateWindow();
-        return QTest::qWaitForWindowActive(&m_window);
+        return zel::test::waitForWindowActive(&m_window);
     }
 
     // The widget that takes the keys, with its edit open and its text selected.
@@ -82,13 +82,13 @@ public:
     {
         if (m_row) {
             click(m_row->display());
-            if (!QTest::qWaitFor([&] { return stack() && stack()->getValueEditor()->hasFocus(); }))
+            if (!zel::test::waitFor([&] { return stack() && stack()->getValueEditor()->hasFocus(); }))
                 return nullptr;
             stack()->getValueEditor()->selectAll();
             return stack()->getValueEditor();
         }
         m_keys->setFocus();
-        if (!QTest::qWaitFor([&] { return m_keys->hasFocus(); }))
+        if (!zel::test::waitFor([&] { return m_keys->hasFocus(); }))
             return nullptr;
         m_text()->selectAll();
         return m_keys;
@@ -278,7 +278,7 @@ std::optional<EndedEdit> typeAndLeave(Field field, const QString& typed)
     // The edit has ended once the outside has the focus; after a refusal, once
     // its message is closed and the focus is back in the field.
     const auto ended = [&] { return answer.answered() ? window.hasFocusBack() : window.hasEnded(); };
-    if (!QTest::qWaitFor(ended, 30000))
+    if (!zel::test::waitFor(ended, 30000))
         return std::nullopt;
     QCoreApplication::sendPostedEvents();
     edit.value = window.value();
@@ -318,7 +318,7 @@ std::optional<EndedEdit> enterAndEnd(Field field, const QString& text, Entry ent
     }
     QCoreApplication::sendPostedEvents();
     // Without the message the model expects, told stays false and the test fails on it.
-    if (refusal && QTest::qWaitFor([&] { return answer.answered(); }, 30000))
+    if (refusal && zel::test::waitFor([&] { return answer.answered(); }, 30000))
         QCoreApplication::sendPostedEvents();
     edit.value = window.value();
     edit.signalled = window.signalled();
@@ -777,7 +777,7 @@ void tst_TypedNumbers::stepJudgesTypedText()
             QVERIFY(turnWheel(window.spinBox(), 120));
         QCoreApplication::sendPostedEvents();
         if (refused)
-            QVERIFY2(QTest::qWaitFor([&] { return answer.answered(); }, 30000), name);
+            QVERIFY2(zel::test::waitFor([&] { return answer.answered(); }, 30000), name);
         QCoreApplication::sendPostedEvents();
         QVERIFY2(answer.answered() == refused, name);
         if (refused)

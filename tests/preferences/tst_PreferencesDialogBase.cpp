@@ -359,7 +359,7 @@ void tst_PreferencesDialogBase::clickingTreeItemsShowsPages()
 {
     TestOptionsDialog dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     QTreeWidget* tree = dialog.getListView();
     tree->expandAll();
     for (const auto& [text, page] : {std::pair<QString, int>{"Units", 4}, {"Mouse Mapping", 3}, {"Own Page", 6}}) {
@@ -379,7 +379,7 @@ void tst_PreferencesDialogBase::tabWalksThePageThenTheButtons()
     dialog.setCurrentPanel(QStringLiteral("Viewer Setup"));
     dialog.show();
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(zel::test::waitForWindowActive(&dialog));
     dialog.getListView()->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(dialog.getListView()->hasFocus());
 
@@ -429,7 +429,7 @@ void tst_PreferencesDialogBase::okStoresSavesAndCloses()
     TestOptionsDialog dialog;
     QSignalSpy changed(&dialog, &PreferencesDialogBase::optionsChanged);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     combo(dialog, "Save State Frequency")->setValue("30");
     QTest::mouseClick(button(dialog, "okButton"), Qt::LeftButton);
 
@@ -481,7 +481,7 @@ void tst_PreferencesDialogBase::typedNumberIsStoredAsMeant()
     dialog.setCurrentPanel("Viewer Setup");
     dialog.show();
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(zel::test::waitForWindowActive(&dialog));
     auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
     QVERIFY(tolerance && tolerance->isVisible());
     const QPoint centre = tolerance->display()->rect().center();
@@ -528,7 +528,7 @@ void tst_PreferencesDialogBase::refusedNumberStopsOkAndApply()
     dialog.setCurrentPanel("Viewer Setup");
     dialog.show();
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(zel::test::waitForWindowActive(&dialog));
     auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
     const auto focusedEditor = [tolerance]() -> FloatValueEditorBase* {
         auto* stack = tolerance->findChild<FloatWgtStackBase*>();
@@ -692,7 +692,7 @@ void tst_PreferencesDialogBase::cancelKeepsForcedKeys()
     TestOptionsDialog dialog;
     dialog.watchedKeys = c_mouseKeys;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     QTest::mouseClick(button(dialog, "tarvoDefaultsButton"), Qt::LeftButton);
     QTest::mouseClick(button(dialog, "cancelButton"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -745,7 +745,7 @@ void tst_PreferencesDialogBase::fontChooserReplacesTheFont()
 {
     TestOptionsDialog dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     QString chosenFamily;
     {
         QFont seen;
@@ -818,7 +818,7 @@ void tst_PreferencesDialogBase::temporaryDirectoryRule()
     const QString directory = typed == "OLD" || typed == "NONE" ? old : typed == "NEW" ? other.path() : typed;
     TestOptionsDialog dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     auto* field = dialog.findChild<FileParamWgt*>("User Temporary Directory")->findChild<QLineEdit*>();
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
@@ -894,7 +894,7 @@ void tst_PreferencesDialogBase::moreUnitsUntilThePageIsShownAgain()
     preferences().setPrefValue("Preferred Units System", QStringLiteral("Custom"));
     TestOptionsDialog dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(zel::test::waitForWindowExposed(&dialog));
     dialog.setCurrentPanel("Units");
     const QString before = dialog.getCustomUnits();
     QVERIFY(unitsOf(before).value("Area") != QLatin1String("ft^2"));
@@ -1031,7 +1031,7 @@ void tst_PreferencesDialogBase::styleComesBackFromWindowsClassic()
 
     const auto showAppearance = [](TestOptionsDialog& dialog) {
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(zel::test::waitForWindowActive(&dialog));
         dialog.setCurrentPanel("Appearance");
         auto* box = styleCombo(dialog)->findChild<QComboBox*>();
         box->setFocus();

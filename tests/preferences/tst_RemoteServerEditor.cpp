@@ -118,7 +118,7 @@ void tst_RemoteServerEditor::mappingEnteredOnThePageTranslatesPaths()
     auto* page = new RemoteServerEditor(&window, "Remote Server Editor");
     page->setWidgetsToPreferred();
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(zel::test::waitForWindowExposed(&window));
 
     // The user switches mapping 3 on with its title's check box, then fills it in.
     RemoteDirGroup* third = group(*page, 3);

@@ -295,7 +295,7 @@ void tst_UnitsSelectionEditor::acceptingADialogAroundItSendsNothing()
     editor->setUnitSystem("Custom");
     window.setWidget(editor);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(zel::test::waitForWindowExposed(&window));
     QTest::mouseClick(window.findChild<QPushButton*>("okButton"), Qt::LeftButton);
     QCOMPARE(window.result(), int(QDialog::Accepted));
     QCOMPARE(RecordingEngine::instance().sent, QStringList());

@@ -70,7 +70,7 @@ void tst_LeakCheck::leakInASlotIsReported()
         auto* button = new QPushButton(QStringLiteral("Leak"), &window);
         QObject::connect(button, &QPushButton::clicked, [] { plantLeakInSlot(); });
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(zel::test::waitForWindowExposed(&window));
         bool done = false;
         if (source == QLatin1String("timer")) {
             QTimer::singleShot(0, [&done] {
@@ -100,7 +100,7 @@ void tst_LeakCheck::windowWithoutLeaksPasses()
     if (ChildRun::isChild()) {
         QWidget window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(zel::test::waitForWindowExposed(&window));
         return;
     }
     const ChildRun child = ChildRun::runCurrentTest();

@@ -263,10 +263,10 @@ void tst_AppWindowHost::focusIsNotified()
     auto& [calls, window] = recorded;
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     QCOMPARE(calls.count(QStringLiteral("FOCS")), 1);
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(zel::test::waitForWindowActive(&other));
     QCOMPARE(calls.count(QStringLiteral("FOCS")), 1); // losing the focus says nothing
 }
 
@@ -374,7 +374,7 @@ void tst_AppWindowHost::toolBarReturnsToTheProject()
     auto& [calls, window] = recorded;
     window.addQxProjectActions();
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(zel::test::waitForWindowExposed(&window));
     auto* toolBar = window.findChild<QToolBar*>(QStringLiteral("Quillex Tools"));
     QVERIFY(toolBar);
     QCOMPARE(toolBar->windowTitle(), QStringLiteral("Quillex Tools"));
@@ -404,7 +404,7 @@ void tst_AppWindowHost::embedTurnsATopLevelWindowIntoAChild()
     host.show();
     QWidget client;
     client.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&client));
+    QVERIFY(zel::test::waitForWindowExposed(&client));
     const HWND native = HWND(client.winId());
     QCOMPARE(GetWindowLongA(native, GWL_STYLE), WS_POPUP | WS_VISIBLE);
     SetWindowLongA(native, GWL_STYLE, WS_POPUP | WS_CHILD | WS_VISIBLE);

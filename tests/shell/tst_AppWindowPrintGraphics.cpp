@@ -149,7 +149,7 @@ bool tst_AppWindowPrintGraphics::setHardcopyObject(const QString& ksl, int expec
     const QString request = QStringLiteral("SKSL ") + QString(ksl).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     const int earlier = m_traced->requests().count(request);
     m_engine->sendKSL(ksl);
-    return QTest::qWaitFor([&] {
+    return zel::test::waitFor([&] {
         return m_traced->requests().count(request) > earlier
                && m_engine->countObjectsByType(QStringLiteral("HARDCOPY")) == expectedCount;
     });

@@ -293,7 +293,7 @@ void tst_ProgressWgt::splashWithoutPictureCentredByItsOwnSize()
     qunsetenv("TARVO_NO_SPLASH");
     SplashScreen splash;
     splash.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QVERIFY(zel::test::waitForWindowExposed(&splash));
     QCOMPARE(splash.size(), splash.sizeHint());
     QCOMPARE(splash.pos() + splash.rect().center(), QGuiApplication::primaryScreen()->geometry().center());
 }

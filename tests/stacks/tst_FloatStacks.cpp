@@ -62,7 +62,7 @@ struct StackWindow
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     bool click(QWidget* widget)
@@ -149,7 +149,7 @@ void tst_FloatStacks::otherUnitKeepsNumberAndReconvertsRange()
 
     ComboBoxWgt* combo = w.stack->unitsCombo();
     combo->setFocus(Qt::TabFocusReason);
-    QVERIFY(QTest::qWaitFor([&] { return combo->hasFocus(); }));
+    QVERIFY(zel::test::waitFor([&] { return combo->hasFocus(); }));
     QTest::keyClick(combo, Qt::Key_Down); // "m" -> "cm"
     QCOMPARE(combo->currentText(), QStringLiteral("cm"));
     QCOMPARE(changes.count(), 1);
@@ -239,21 +239,21 @@ void tst_FloatStacks::editCompletion()
     QSignalSpy complete(w.stack, &FloatWgtStackBase::floatEditComplete);
     FloatValueEditorBase* editor = w.stack->getValueEditor();
     w.click(editor);
-    QVERIFY(QTest::qWaitFor([&] { return editor->hasFocus(); }));
+    QVERIFY(zel::test::waitFor([&] { return editor->hasFocus(); }));
 
     for (const QString& step : path.split(',')) {
         QWidget* before = QApplication::focusWidget();
         if (step == "tab") {
             QTest::keyClick(before, Qt::Key_Tab);
         } else if (step == "slider") {
-            QVERIFY(QTest::qWaitFor([&] { return w.stack->slider()->isVisible(); }));
+            QVERIFY(zel::test::waitFor([&] { return w.stack->slider()->isVisible(); }));
             w.click(w.stack->slider());
         } else if (step == "outside") {
             w.click(w.outside);
         } else if (step == "value") {
             w.click(editor);
         }
-        QVERIFY2(QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }), qPrintable(step));
+        QVERIFY2(zel::test::waitFor([&] { return QApplication::focusWidget() != before; }), qPrintable(step));
     }
     QCoreApplication::processEvents();
     QTEST(complete.count(), "completions");
@@ -268,17 +268,17 @@ void tst_FloatStacks::expressionPopupDoesNotComplete()
     SingleLineExpressionEditor* editor = w.stack->expressionEditor();
     QSignalSpy popup(editor, &SingleLineExpressionEditor::popupActive);
     w.click(editor);
-    QVERIFY(QTest::qWaitFor([&] { return editor->hasFocus(); }));
+    QVERIFY(zel::test::waitFor([&] { return editor->hasFocus(); }));
 
     // While the menu runs, one of its actions opens another window, which
     // takes the focus from the editor; then the menu closes.
     int duringMenu = -1;
     QWidget other;
     QTimer::singleShot(0, [&] {
-        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QVERIFY(zel::test::waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(zel::test::waitForWindowActive(&other));
         QVERIFY(!editor->hasFocus());
         duringMenu = complete.count();
         if (QWidget* menu = QApplication::activePopupWidget())
@@ -296,10 +296,10 @@ void tst_FloatStacks::expressionPopupDoesNotComplete()
     // Once it has closed, leaving the editor ends the edit.
     QVERIFY(w.activate());
     w.click(editor);
-    QVERIFY2(QTest::qWaitFor([&] { return editor->hasFocus(); }),
+    QVERIFY2(zel::test::waitFor([&] { return editor->hasFocus(); }),
              qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("none")));
     w.click(w.outside);
-    QVERIFY(QTest::qWaitFor([&] { return complete.count() == 1; }));
+    QVERIFY(zel::test::waitFor([&] { return complete.count() == 1; }));
 }
 
 void tst_FloatStacks::sliderBelongsToStackAgainAfterEdit()
@@ -310,9 +310,9 @@ void tst_FloatStacks::sliderBelongsToStackAgainAfterEdit()
     QCOMPARE(w.stack->slider()->parentWidget(), &w.window);
     QSignalSpy complete(w.stack, &FloatWgtStackBase::floatEditComplete);
     w.click(w.stack->getValueEditor());
-    QVERIFY(QTest::qWaitFor([&] { return w.stack->getValueEditor()->hasFocus(); }));
+    QVERIFY(zel::test::waitFor([&] { return w.stack->getValueEditor()->hasFocus(); }));
     w.click(w.outside);
-    QVERIFY(QTest::qWaitFor([&] { return complete.count() == 1; }));
+    QVERIFY(zel::test::waitFor([&] { return complete.count() == 1; }));
     QCOMPARE(w.stack->slider()->parentWidget(), w.stack);
 }
 

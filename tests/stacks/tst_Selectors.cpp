@@ -39,7 +39,7 @@ struct SelectorWindow
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 };
 
@@ -48,7 +48,7 @@ struct SelectorWindow
 void answerMenu(const QString& choose, QStringList& texts, bool& seen)
 {
     QTimer::singleShot(0, [&texts, choose, &seen] {
-        if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
+        if (!zel::test::waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
             return;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         seen = menu->objectName() == QLatin1String("FloatPopup");
@@ -162,7 +162,7 @@ void tst_Selectors::valexRightClickMenu()
     QStringList texts;
     answerMenu("Expression", texts, named);
     QTest::mouseClick(w.selector, Qt::RightButton);
-    QVERIFY(QTest::qWaitFor([&] { return spy.count() == 1; }));
+    QVERIFY(zel::test::waitFor([&] { return spy.count() == 1; }));
     QCOMPARE(texts, (QStringList{"Value", "Expression"}));
     QVERIFY(named);
     QVERIFY(w.selector->isChecked()); // the right button did not press it, the menu set it
@@ -179,7 +179,7 @@ void tst_Selectors::parameterContextMenu()
     answerMenu("Quillex Parameter", texts, named);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w.selector->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(w.selector, &event);
-    QVERIFY(QTest::qWaitFor([&] { return spy.count() == 1; }));
+    QVERIFY(zel::test::waitFor([&] { return spy.count() == 1; }));
     QCOMPARE(texts, (QStringList{"Value", "Quillex Parameter"}));
     QVERIFY(named);
     QVERIFY(w.selector->isParameterMode());
@@ -193,7 +193,7 @@ void tst_Selectors::tabOutAnnouncesLossThenTab()
     for (QWidget* window : {&valex.window, &parameter.window}) {
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(zel::test::waitForWindowActive(window));
         auto* selector = window->findChild<QPushButton*>("selector");
         QStringList order;
         const auto record = [&order](const char* what) { order << QString::fromLatin1(what); };
@@ -206,9 +206,9 @@ void tst_Selectors::tabOutAnnouncesLossThenTab()
             b = QObject::connect(q, &QXParameterSelector::tabbedOut, [&] { record("tabbed"); });
         }
         selector->setFocus(Qt::OtherFocusReason);
-        QVERIFY(QTest::qWaitFor([&] { return selector->hasFocus(); }));
+        QVERIFY(zel::test::waitFor([&] { return selector->hasFocus(); }));
         QTest::keyClick(selector, Qt::Key_Tab);
-        QVERIFY(QTest::qWaitFor([&] { return !selector->hasFocus(); }));
+        QVERIFY(zel::test::waitFor([&] { return !selector->hasFocus(); }));
         QCOMPARE(order, (QStringList{"lost", "tabbed"}));
         QObject::disconnect(a);
         QObject::disconnect(b);
@@ -220,12 +220,12 @@ void tst_Selectors::otherFocusLossIsNotTab()
     SelectorWindow<ValexSelector> w;
     QVERIFY(w.activate());
     w.selector->setFocus(Qt::OtherFocusReason);
-    QVERIFY(QTest::qWaitFor([&] { return w.selector->hasFocus(); }));
+    QVERIFY(zel::test::waitFor([&] { return w.selector->hasFocus(); }));
     int lost = 0;
     connect(w.selector, &ValexSelector::loseFocus, [&lost] { ++lost; });
     QSignalSpy tabbed(w.selector, &ValexSelector::tabbedOut);
     QTest::mouseClick(w.after, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return lost == 1; }));
+    QVERIFY(zel::test::waitFor([&] { return lost == 1; }));
     QCOMPARE(tabbed.count(), 0);
 }
 

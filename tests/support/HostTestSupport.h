@@ -2,6 +2,7 @@
 
 #include "EngineProcess.h"
 #include "TestApplication.h"
+#include "TestWaits.h"
 
 #include <zel/AppWindowBase.h>
 #include <zel/ExternalZELProtocol.h>
@@ -113,7 +114,7 @@ public:
     {
         const QString marker = QStringLiteral(">mark %1").arg(++m_marks);
         remote->sendKSL(marker + QLatin1Char('\n'));
-        if (!QTest::qWaitFor([&] { return record().contains(QStringLiteral("ACTION ") + marker); }, 10000))
+        if (!zel::test::waitFor([&] { return record().contains(QStringLiteral("ACTION ") + marker); }, 10000))
             return {QStringLiteral("marker never arrived")};
         QStringList lines = record().mid(from);
         lines.removeAll(QStringLiteral("ACTION ") + marker);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWaits.h"
+
 #include <zel/ColourButton.h>
 #include <zel/ParamWgt.h>
 
@@ -27,14 +29,14 @@ inline bool showActive(QWidget& window)
 {
     window.show();
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    return zel::test::waitForWindowActive(&window);
 }
 
 // Gives the widget the focus and waits until it has it.
 inline bool giveFocus(QWidget* widget)
 {
     widget->setFocus(Qt::OtherFocusReason);
-    return QTest::qWaitFor([widget] { return widget->hasFocus(); });
+    return zel::test::waitFor([widget] { return widget->hasFocus(); });
 }
 
 // The focus widget named for a reader: "row:class" inside a parameter row,

@@ -3,6 +3,7 @@
 // A shown text viewer over files of a temporary folder, as its tests use it,
 // and what its text area shows.
 
+#include "TestWaits.h"
 #include "UserInput.h"
 #include "WordLines.h"
 
@@ -70,7 +71,7 @@ protected:
         m_view.reset(new TextView(nullptr, false));
         m_view->resize(400, 300);
         m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(zel::test::waitForWindowExposed(m_view.get()));
         QVERIFY(m_view->getViewSize() > 5);
     }
 

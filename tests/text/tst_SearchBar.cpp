@@ -49,7 +49,7 @@ struct Fixture
     {
         window.show();
         window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!zel::test::waitForWindowActive(&window))
             return false;
         bar->show();
         return QApplication::focusWidget() == box();

@@ -501,7 +501,7 @@ private slots:
         TextView view(nullptr, false);
         view.resize(400, 300);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(zel::test::waitForWindowExposed(&view));
         if (provider == 1)
             view.setTextProvider(new StreamTextProvider);
         else if (provider == 2)
@@ -535,7 +535,7 @@ private slots:
         auto* provider = new CountingProvider(path.toStdString());
         view.setTextProvider(provider);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(zel::test::waitForWindowExposed(&view));
         QTRY_VERIFY(provider->calls >= 20);
         QVERIFY2(provider->changes <= 1, qPrintable(QString::number(provider->changes)));
         QCOMPARE(view.getLineCount(), 0);

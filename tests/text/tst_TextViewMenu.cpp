@@ -64,7 +64,7 @@ private slots:
     void init()
     {
         createView();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QVERIFY(zel::test::waitForWindowActive(m_view.get()));
         m_view->setTextProvider(showLines());
         textArea()->setFocus();
         QTRY_VERIFY(textArea()->hasFocus());

@@ -111,7 +111,7 @@ void TextViewWheelOnX::notchScrollsFourLinesOnce()
     view.resize(400, 300);
     view.show();
     view.activateWindow(); // no window manager gives it the focus
-    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(zel::test::waitForWindowActive(&view));
     auto* textArea = view.findChild<QTextEdit*>(QStringLiteral("text area"));
     QVERIFY(textArea);
     if (top == 0)

@@ -87,7 +87,7 @@ struct Fixture
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     KSLTreeItem* item(const char* path) const { return tree->find(QString::fromLatin1(path), false); }

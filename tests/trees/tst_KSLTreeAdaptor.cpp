@@ -94,7 +94,7 @@ struct Fixture
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     KSLObjectTree* tree() const { return adaptor->tree(); }
@@ -601,7 +601,7 @@ void tst_KSLTreeAdaptor::destroyedAdaptorHearsNothingMore()
     connect(adaptor, &KSLTreeAdaptor::selectionChanged, this, count);
     adaptor->show();
     adaptor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(adaptor));
+    QVERIFY(zel::test::waitForWindowActive(adaptor));
     adaptor->setSelected(QStringLiteral("/CHART:ch1"), true);
     adaptor->setCurrentItem(QStringLiteral("/CHART:ch1"));
     adaptor->tree()->setFocus();

@@ -65,7 +65,7 @@ struct Fixture
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     // Starts the rename of the object (the inlet unless told) and gives its open editor, or null.
@@ -75,7 +75,7 @@ struct Fixture
         adaptor->setSelected(path, true);
         adaptor->renameObject(path, format, validator);
         QLineEdit* editor = openEditor();
-        if (editor && !QTest::qWaitFor([editor] { return editor->hasFocus(); }))
+        if (editor && !zel::test::waitFor([editor] { return editor->hasFocus(); }))
             return nullptr;
         return editor;
     }

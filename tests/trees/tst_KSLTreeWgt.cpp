@@ -90,7 +90,7 @@ struct Fixture
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     zel::KSLObjectTree* tree() const { return widget->tree(); }

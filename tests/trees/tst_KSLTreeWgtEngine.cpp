@@ -100,7 +100,7 @@ struct Fixture
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     void click(const QString& path)

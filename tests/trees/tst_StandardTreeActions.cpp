@@ -487,7 +487,7 @@ void tst_StandardTreeActions::renameInPlaceOpensTheTreesEditor()
     TreeView view(f->model);
     view.resize(300, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(zel::test::waitForWindowExposed(&view));
     QVERIFY(view.setOpen(QStringLiteral("/FLOW:F"), true));
     view.setSelected(pathsOf({"/FLOW:F/DOMAIN:D"}));
     zel::TreeBranchController branches(&view);
@@ -568,7 +568,7 @@ void tst_StandardTreeActions::expandCollapse()
     TreeView view(f->model);
     view.resize(300, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(zel::test::waitForWindowExposed(&view));
     QVERIFY(view.getChildren(QStringLiteral("/FLOW:F")).empty()); // its items wait for it to open
     if (openedBefore) {
         QVERIFY(view.setOpen(QStringLiteral("/FLOW:F"), true));

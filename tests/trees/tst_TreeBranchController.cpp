@@ -163,7 +163,7 @@ void tst_TreeBranchController::neverOpenedBranchOfALazyTree()
     TreeView view(model);
     view.resize(300, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(zel::test::waitForWindowExposed(&view));
     QVERIFY(view.getChildren(c_case[0]).empty()); // its items wait for it to open
 
     zel::TreeBranchController controller(&view);

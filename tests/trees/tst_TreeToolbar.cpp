@@ -118,7 +118,7 @@ struct Fixture
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
     QPoint centreOf(const char* path) const
     {

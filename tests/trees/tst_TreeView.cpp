@@ -187,7 +187,7 @@ struct Fixture
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
     void update() { model->notifyChange(); }
     void paint() { tree->viewport()->repaint(); }
@@ -994,7 +994,7 @@ void tst_TreeView::wideChangesFitTheNameColumnOnce()
     view->setModel(model);
     view->doUpdateKSL();
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(zel::test::waitForWindowExposed(&window));
     zel::KSLObjectTree* tree = view->tree();
     tree->viewport()->repaint();
     QVERIFY(!tree->isColumnHidden(1));

@@ -69,7 +69,7 @@ void tst_TreeViewEngine::engineCommandsChangeTheTree()
     TreeView view(zel::EITreeAndLeafModel::create(m_api->engine));
     view.resize(300, 300);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(zel::test::waitForWindowExposed(&view));
     auto* tree = view.findChild<zel::KSLObjectTree*>();
     QCOMPARE(topLevel(tree), (QStringList{"/CASE:c1", "/CHART:ch1", "/CHART:warm"}));
     tree->viewport()->repaint();

@@ -74,7 +74,7 @@ void tst_ComboBoxWgt::modifierClicksKeepPopupOpen()
 {
     QFETCH(Qt::KeyboardModifiers, modifier);
     MultiCombo f({"alpha", "beta", "gamma", "delta"});
-    QVERIFY(QTest::qWaitForWindowExposed(&f.combo));
+    QVERIFY(zel::test::waitForWindowExposed(&f.combo));
     QSignalSpy changed(&f.combo, &ComboBoxWgt::selectionChanged);
 
     f.combo.showPopup();
@@ -97,7 +97,7 @@ void tst_ComboBoxWgt::modifierClicksKeepPopupOpen()
 void tst_ComboBoxWgt::ctrlClickTogglesAnItem()
 {
     MultiCombo f({"alpha", "beta", "gamma"});
-    QVERIFY(QTest::qWaitForWindowExposed(&f.combo));
+    QVERIFY(zel::test::waitForWindowExposed(&f.combo));
     f.combo.showPopup();
     QTRY_VERIFY(f.popupVisible());
     f.click(0, Qt::ControlModifier);
@@ -110,7 +110,7 @@ void tst_ComboBoxWgt::ctrlClickTogglesAnItem()
 void tst_ComboBoxWgt::itemPartsJoinWithoutRepeats()
 {
     MultiCombo f({"a,b", "b", "c"});
-    QVERIFY(QTest::qWaitForWindowExposed(&f.combo));
+    QVERIFY(zel::test::waitForWindowExposed(&f.combo));
     f.combo.showPopup();
     QTRY_VERIFY(f.popupVisible());
     for (int row : {0, 1, 2})
@@ -121,7 +121,7 @@ void tst_ComboBoxWgt::itemPartsJoinWithoutRepeats()
 void tst_ComboBoxWgt::openingPreselectsNamedParts()
 {
     MultiCombo f({"alpha", "beta", "gamma", "delta"});
-    QVERIFY(QTest::qWaitForWindowExposed(&f.combo));
+    QVERIFY(zel::test::waitForWindowExposed(&f.combo));
     f.combo.setEditText(QStringLiteral("delta, zeta,beta"));
     QTRY_COMPARE(f.combo.lineEdit()->text(), QStringLiteral("delta, zeta,beta"));
     QSignalSpy changed(&f.combo, &ComboBoxWgt::selectionChanged);
@@ -147,7 +147,7 @@ void tst_ComboBoxWgt::singleSelectionClickCommits()
     combo.addItems({"one", "two", "three"});
     combo.resize(200, 30);
     combo.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    QVERIFY(zel::test::waitForWindowExposed(&combo));
     QSignalSpy changed(&combo, &ComboBoxWgt::selectionChanged);
 
     combo.showPopup();
@@ -223,7 +223,7 @@ void tst_ComboBoxWgt::wheelScrollsThePanel()
     area.setWidget(panel);
     area.resize(200, 200);
     area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QVERIFY(zel::test::waitForWindowExposed(&area));
     QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
 
     turnWheel(combo);
@@ -243,7 +243,7 @@ void tst_ComboBoxWgt::focusByTabAndClick()
         layout->addWidget(widget);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     before->setFocus();
     QTRY_VERIFY(before->hasFocus());
     qRegisterMetaType<QFocusEvent*>("QFocusEvent*"); // the spies keep the event pointer

@@ -66,13 +66,13 @@ struct EditorWindow
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return zel::test::waitForWindowActive(&window);
     }
 
     bool focusEditor()
     {
         QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(5, editor->height() / 2));
-        return QTest::qWaitFor([this] { return editor->hasFocus(); });
+        return zel::test::waitFor([this] { return editor->hasFocus(); });
     }
 };
 
@@ -291,12 +291,12 @@ void tst_FloatEditors::leaveCompletesOnlyWhenSignificant()
 
     QTest::mouseMove(window, inEditor);
     QTest::mouseMove(window, inAfter);
-    QVERIFY(QTest::qWaitFor([&] { return w.after->underMouse(); }));
+    QVERIFY(zel::test::waitFor([&] { return w.after->underMouse(); }));
     QCOMPARE(completions.count(), 0);
 
     w.editor->setLeaveEventSignificant(true);
     QTest::mouseMove(window, inEditor);
-    QVERIFY(QTest::qWaitFor([&] { return w.editor->underMouse(); }));
+    QVERIFY(zel::test::waitFor([&] { return w.editor->underMouse(); }));
     QTest::mouseMove(window, inAfter);
     QTRY_COMPARE(completions.count(), 1);
 }
@@ -474,7 +474,7 @@ void tst_FloatEditors::displayAsksForEditorOnce()
     layout->addWidget(display);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(zel::test::waitForWindowActive(&window));
     QSignalSpy asked(display, &LineDisplayWgt::editDisplay);
 
     QTest::mousePress(display, Qt::LeftButton);
