@@ -75,11 +75,8 @@ template<class Predicate>
         QTest::qWait(0);                                                                                               \
     }                                                                                                                  \
     int qt_test_i = 0;                                                                                                 \
-    for (QElapsedTimer qt_test_clock = [] {                                                                           \
-             QElapsedTimer clock;                                                                                      \
-             clock.start();                                                                                            \
-             return clock;                                                                                             \
-         }();                                                                                                          \
-         qt_test_i < (timeoutValue) && !(expr); qt_test_i = int(qt_test_clock.elapsed())) {                            \
+    QElapsedTimer qt_test_clock;                                                                                       \
+    qt_test_clock.start();                                                                                             \
+    for (; qt_test_i < (timeoutValue) && !(expr); qt_test_i = int(qt_test_clock.elapsed())) {                         \
         QTest::qWait(zel::test::c_lookEveryMs);                                                                        \
     }

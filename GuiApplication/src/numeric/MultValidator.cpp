@@ -19,11 +19,16 @@ bool readCount(const QString& countText, uint& count)
     return ok;
 }
 
-// Whether count copies of a value of that length, joined, fit in one text.
+// The length of count copies of a value of that length, joined.
+qint64 copiesSize(uint count, int valueLength)
+{
+    return static_cast<qint64>(count) * (valueLength + kCopySeparator.size());
+}
+
+// Whether those copies fit in one text.
 bool copiesFit(uint count, int valueLength)
 {
-    const qint64 size = static_cast<qint64>(count) * (valueLength + kCopySeparator.size());
-    return size <= std::numeric_limits<int>::max() / 4;
+    return copiesSize(count, valueLength) <= std::numeric_limits<int>::max() / 4;
 }
 
 } // namespace
@@ -93,7 +98,7 @@ bool MultValidator::expand(QString& text)
     if (!copiesFit(count, parts.second.size()))
         return false;
     QString copies;
-    copies.reserve(static_cast<int>(count) * (parts.second.size() + kCopySeparator.size()));
+    copies.reserve(static_cast<int>(copiesSize(count, parts.second.size())));
     for (uint i = 0; i < count; ++i) {
         if (i > 0)
             copies += kCopySeparator;
