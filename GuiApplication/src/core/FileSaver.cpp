@@ -62,10 +62,26 @@ int writeAll(int fd, const char* data, qint64 size, qint64* done = nullptr)
     return 0;
 }
 
-// Copies `size` bytes from the start of one file to the start of another; the errno of a failure, or 0.
+// Copies `size` bytes from the start of one file to the start of another;
+// the errno of a failure, or 0. The kernel copies where it can, without the
+// bytes passing through this process.
 int copyStart(int from, int to, qint64 size)
 {
-    if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0)
+    loff_t in = 0;
+    loff_t out = 0;
+    while (size > 0) {
+        const ssize_t copied = ::copy_file_range(from, &in, to, &out, std::size_t(std::min<qint64>(size, 1 << 30)), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            break; // copied here below
+        if (copied <= 0)
+            return copied < 0 ? errno : EIO; // the source is shorter than what it is to give
+        size -= copied;
+    }
+    if (size == 0)
+        return 0;
+    if (::lseek(from, in, SEEK_SET) < 0 || ::lseek(to, out, SEEK_SET) < 0)
         return errno;
     std::vector<char> block(c_copyBlock);
     while (size > 0) {
@@ -73,7 +89,7 @@ int copyStart(int from, int to, qint64 size)
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return got < 0 ? errno : EIO; // the kept copy is shorter than what it kept
+            return got < 0 ? errno : EIO;
         if (const int error = writeAll(to, block.data(), got))
             return error;
         size -= got;
@@ -532,9 +548,9 @@ int FileSaver::Target::keepIn(const QByteArray& name, int source)
             return errno;
         }
     }
+    // Not synced: the copy is for a save that its process's end stops; the
+    // disk's own failures are the file system's to survive.
     int error = copyStart(source, m_keptFd, m_oldSize);
-    if (!error)
-        error = syncData(m_keptFd);
     if (!error && !named)
         error = nameBeside(m_keptFd, prefix, &m_keptName);
     if (error) {
