@@ -4,7 +4,7 @@ ZEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ZEL_PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttranslations5-l10n libbenchmark-dev
               libqwt-qt5-dev libqt5svg5-dev libqt5opengl5-dev
               fonts-dejavu-core fonts-droid-fallback locales xvfb xauth xdotool
-              ccache ninja-build)
+              ccache ninja-build acl)
 
 zel_install_packages() {
     # One query for them all: every script asks on every start.

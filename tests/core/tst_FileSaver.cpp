@@ -5,19 +5,30 @@
 // and a device is written in place, never replaced by a file.
 #include "ChildRun.h"
 #include "FailingWrite.h"
+#include "FileAttributes.h"
 #include "OtherUser.h"
 #include "SpecialPaths.h"
+#include "TestWaits.h"
 
 #include <zel/FileSaver.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 class tst_FileSaver : public QObject
 {
@@ -38,6 +49,14 @@ private slots:
     void linkChainsAreFollowedToTheirEnd();
     void anUnfinishedSaveLeavesTheOldFile_data();
     void anUnfinishedSaveLeavesTheOldFile();
+    void keepsAccessListsAndAttributes_data();
+    void keepsAccessListsAndAttributes();
+    void twoSavesInPlaceGiveOneWholeVersion_data();
+    void twoSavesInPlaceGiveOneWholeVersion();
+    void aKilledSaveLeavesTheOldContentInANamedCopy_data();
+    void aKilledSaveLeavesTheOldContentInANamedCopy();
+    void theOldContentNeedsNoTemporaryFolder_data();
+    void theOldContentNeedsNoTemporaryFolder();
 };
 
 void tst_FileSaver::replacesTheOldFileOnceAllIsWritten()
@@ -169,6 +188,20 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// A folder "cache" of the user's own in `base`, for its copies of old content.
+QString userCache(const QString& base)
+{
+    const QString cache = QDir(base).filePath(QStringLiteral("cache"));
+    if (!QDir().mkdir(cache) || !OtherUser::setOwner(cache, OtherUser::c_user, OtherUser::c_group, 0700))
+        return QString();
+    return cache;
+}
+
+QStringList keptCopiesIn(const QString& cache)
+{
+    return entriesOf(QDir(cache).filePath(QStringLiteral("Tarvo/kept")));
+}
+
 QByteArray newBytes()
 {
     QByteArray bytes;
@@ -262,8 +295,12 @@ void tst_FileSaver::keepsTheOldFilesOwnerGroupAndNames()
     const OtherUser::Status before = OtherUser::statusOf(file);
     const QStringList entries = entriesOf(folder);
 
-    const ChildRun child = ChildRun::runCurrentTest({QStringLiteral("ZEL_SAVED_FILE=") + file});
+    const QString cache = userCache(base.path());
+    QVERIFY(!cache.isEmpty());
+    const ChildRun child = ChildRun::runCurrentTest(
+        {QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache});
     QVERIFY2(child.finished && !child.died(), child.output().constData());
+    QCOMPARE(keptCopiesIn(cache), QStringList()); // removed once the save is done
 
     const OtherUser::Status after = OtherUser::statusOf(file);
     QCOMPARE(after.owner, before.owner);
@@ -358,6 +395,328 @@ void tst_FileSaver::anUnfinishedSaveLeavesTheOldFile()
     QCOMPARE(entriesOf(folder.path()), entries);
     if (oldFile)
         QVERIFY(contentOf(file) == FailingWrite::oldBytes());
+}
+
+void tst_FileSaver::keepsAccessListsAndAttributes_data()
+{
+    QTest::addColumn<QStringList>("folderList"); // setfacl's arguments for the folder, if any
+    QTest::addColumn<QStringList>("fileList");   // and for the file
+    QTest::addColumn<bool>("attribute");         // a "user.note" attribute on the file
+    QTest::addColumn<bool>("folderWritable");    // by the user; else the file is written in place
+    const QStringList none;
+    const QStringList colleagueWrites{"-m", "u:1001:rw"};
+    const QStringList folderDefault{"-d", "-m", "u:1001:rwx,g:4242:rwx"};
+    QTest::newRow("colleague may write: list and attribute") << none << colleagueWrites << true << true;
+    QTest::newRow("attribute alone") << none << QStringList() << true << true;
+    QTest::newRow("folder's default list, file without one") << folderDefault << none << false << true;
+    QTest::newRow("folder's default list, file with its own")
+        << folderDefault << QStringList{"-m", "g:4242:r"} << false << true;
+    QTest::newRow("list in a folder the user cannot write") << none << colleagueWrites << true << false;
+}
+
+// The user's own 0640 file, shared through an access-control list or marked
+// with an attribute, saved by the user: the list, the attributes and the mode
+// stay (the group never gains the list's mask), and a new file does not keep
+// what the folder's default list would give it.
+void tst_FileSaver::keepsAccessListsAndAttributes()
+{
+    QFETCH(QStringList, folderList);
+    QFETCH(QStringList, fileList);
+    QFETCH(bool, attribute);
+    QFETCH(bool, folderWritable);
+    if (ChildRun::isChild()) {
+        QVERIFY(OtherUser::become());
+        QString failure;
+        QVERIFY2(zel::FileSaver::save(qEnvironmentVariable("ZEL_SAVED_FILE"), newBytes(), &failure),
+                 qPrintable(failure));
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
+    const QString folder = base.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
+    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    QVERIFY(OtherUser::setOwner(file, OtherUser::c_user, OtherUser::c_group, 0640));
+    if (!FileAttributes::setAccessList(file, {QStringLiteral("-m"), QStringLiteral("u:1001:r")})
+        || !FileAttributes::setAccessList(file, {QStringLiteral("-b")}))
+        QSKIP("the test folder's file system takes no access-control list, or setfacl is missing");
+    if (!fileList.isEmpty())
+        QVERIFY(FileAttributes::setAccessList(file, fileList));
+    if (attribute && !FileAttributes::setAttribute(file, "user.note", "checked by QA"))
+        QSKIP("the test folder's file system takes no user attributes");
+    QVERIFY(OtherUser::setOwner(folder, folderWritable ? OtherUser::c_user : 0, OtherUser::c_group, 0755));
+    if (!folderList.isEmpty())
+        QVERIFY(FileAttributes::setAccessList(folder, folderList));
+    const OtherUser::Status before = OtherUser::statusOf(file);
+    const QByteArray listBefore = FileAttributes::accessListOf(file);
+    const QByteArray noteBefore = FileAttributes::attributeOf(file, "user.note");
+    const QStringList entries = entriesOf(folder);
+    const QString cache = userCache(base.path());
+    QVERIFY(!cache.isEmpty());
+
+    const ChildRun child = ChildRun::runCurrentTest(
+        {QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache});
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+
+    QVERIFY(contentOf(file) == newBytes());
+    QCOMPARE(FileAttributes::accessListOf(file), listBefore);
+    QCOMPARE(FileAttributes::attributeOf(file, "user.note"), noteBefore);
+    const OtherUser::Status after = OtherUser::statusOf(file);
+    QCOMPARE(QString::number(after.mode, 8), QString::number(before.mode, 8));
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.group, before.group);
+    QCOMPARE(entriesOf(folder), entries);
+    QCOMPARE(keptCopiesIn(cache), QStringList());
+}
+
+namespace {
+
+// How many of this process's open files are the file at `path`.
+int openHandlesOf(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir handles(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : handles.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        count += QFileInfo(handles.filePath(fd)).symLinkTarget() == target ? 1 : 0;
+    return count;
+}
+
+QByteArray versionBytes(char letter, int lines)
+{
+    QByteArray bytes;
+    for (int i = 0; i < lines; ++i)
+        bytes += QByteArray(40, letter) + ' ' + QByteArray::number(i) + '\n';
+    return bytes;
+}
+
+} // namespace
+
+void tst_FileSaver::twoSavesInPlaceGiveOneWholeVersion_data()
+{
+    QTest::addColumn<bool>("firstEndsWhileSecondWaits");
+    QTest::newRow("first save goes on: the second is refused") << false;
+    QTest::newRow("first save ends while the second waits") << true;
+}
+
+// Two saves of a file written in place (it has a second name), the second
+// begun while the first writes: the file holds one whole version, and a
+// save that could not wait long enough says why.
+void tst_FileSaver::twoSavesInPlaceGiveOneWholeVersion()
+{
+    QFETCH(bool, firstEndsWhileSecondWaits);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("saved.txt"));
+    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    QVERIFY(::link(QFile::encodeName(file).constData(),
+                   QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("hard.txt"))).constData())
+            == 0);
+    const QStringList entries = entriesOf(folder.path());
+    const QByteArray first = versionBytes('a', 4000);
+    const QByteArray second = versionBytes('b', 2000);
+
+    auto firstSave = std::make_unique<zel::FileSaver>(file);
+    QVERIFY(firstSave->write(first.left(first.size() / 2)));
+    bool secondSaved = false;
+    QString secondReason;
+    qint64 secondMs = 0;
+    auto saveSecond = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        secondSaved = zel::FileSaver::save(file, second, &secondReason);
+        secondMs = clock.elapsed();
+    };
+    if (firstEndsWhileSecondWaits) {
+        std::thread secondThread(saveSecond);
+        const bool waiting = zel::test::waitFor([&] { return openHandlesOf(file) >= 2; });
+        QVERIFY(firstSave->write(first.mid(first.size() / 2)));
+        QVERIFY(firstSave->commit());
+        firstSave.reset();
+        secondThread.join();
+        QVERIFY(waiting);
+        QVERIFY2(secondSaved, qPrintable(secondReason));
+        QVERIFY(contentOf(file) == second);
+    } else {
+        saveSecond();
+        QVERIFY(!secondSaved);
+        QCOMPARE(secondReason, QStringLiteral("The file is being saved by another program"));
+        QVERIFY2(secondMs >= 1500, qPrintable(QString::number(secondMs))); // it waited for the first
+        QVERIFY(firstSave->write(first.mid(first.size() / 2)));
+        QVERIFY(firstSave->commit());
+        QVERIFY(contentOf(file) == first);
+    }
+    QCOMPARE(entriesOf(folder.path()), entries);
+}
+
+void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy_data()
+{
+    using namespace OtherUser;
+    QTest::addColumn<uint>("folderOwner");
+    QTest::addColumn<uint>("fileOwner");
+    QTest::addColumn<uint>("fileGroup");
+    QTest::addColumn<int>("nameLength"); // of the saved file's name; 0 for "saved.txt"
+    QTest::addColumn<bool>("besideTheFile"); // else in the user's cache folder
+    QTest::newRow("colleague's file: the copy beside it")
+        << uint(c_otherUser) << uint(c_otherUser) << uint(c_sharedGroup) << 0 << true;
+    QTest::newRow("folder the user cannot write: the copy in the cache folder")
+        << 0u << uint(c_user) << uint(c_group) << 0 << false;
+    QTest::newRow("name of 255 bytes: the copy in the cache folder")
+        << uint(c_user) << uint(c_user) << uint(c_group) << 255 << false;
+}
+
+// A save in place killed in the middle of its writes: the old content is in
+// a copy whose name tells which file it keeps, beside the file where the
+// folder takes one, else in the user's cache folder.
+void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
+{
+    QFETCH(uint, folderOwner);
+    QFETCH(uint, fileOwner);
+    QFETCH(uint, fileGroup);
+    QFETCH(int, nameLength);
+    QFETCH(bool, besideTheFile);
+    if (ChildRun::isChild()) {
+        QVERIFY(OtherUser::become());
+        zel::FileSaver file(qEnvironmentVariable("ZEL_SAVED_FILE"));
+        QVERIFY2(file.write(newBytes().left(20000)), qPrintable(file.errorString()));
+        std::raise(SIGKILL);
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
+    const QString folder = base.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString name = nameLength > 0 ? QString(nameLength - 4, QLatin1Char('n')) + QStringLiteral(".txt")
+                                        : QStringLiteral("saved.txt");
+    const QString file = QDir(folder).filePath(name);
+    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    QVERIFY(OtherUser::setOwner(file, fileOwner, fileGroup, 0664));
+    QVERIFY(OtherUser::setOwner(folder, folderOwner, folderOwner == 0 ? 0 : OtherUser::c_sharedGroup, 0775));
+    const QString cache = userCache(base.path());
+    QVERIFY(!cache.isEmpty());
+
+    const ChildRun child = ChildRun::runCurrentTest(
+        {QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache}, {}, ChildRun::Dies);
+    QVERIFY2(child.crashed(), child.output().constData());
+
+    QVERIFY(contentOf(file).startsWith(newBytes().left(20000))); // killed in the middle of the save
+    const QString copyFolder = besideTheFile ? folder : QDir(cache).filePath(QStringLiteral("Tarvo/kept"));
+    QString start = besideTheFile ? name : file;
+    start.replace(QLatin1Char('/'), QLatin1Char('%'));
+    start = start.right(255 - 11) + QStringLiteral(".old.");
+    QStringList copies = entriesOf(copyFolder);
+    copies.removeAll(name);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY2(copies.first().startsWith(start) && copies.first().size() == start.size() + 6,
+             qPrintable(copies.first()));
+    QVERIFY(contentOf(QDir(copyFolder).filePath(copies.first())) == FailingWrite::oldBytes());
+}
+
+void tst_FileSaver::theOldContentNeedsNoTemporaryFolder_data()
+{
+    QTest::addColumn<QString>("tmpDir");  // "missing", "empty", "unwritable", "full" or "" (as it is)
+    QTest::addColumn<QString>("cache");   // "own", "none" (no XDG_CACHE_HOME, empty HOME) or "full"
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("temporary folder missing") << "missing" << "own" << true;
+    QTest::newRow("temporary folder named empty") << "empty" << "own" << true;
+    QTest::newRow("temporary folder unwritable") << "unwritable" << "own" << true;
+    QTest::newRow("temporary folder on a full disk") << "full" << "own" << true;
+    QTest::newRow("cache folder on a full disk") << "" << "full" << false;
+    QTest::newRow("no cache folder named") << "empty" << "none" << false;
+}
+
+// The file's folder takes no copy (the user cannot write it), so the old
+// content goes to the user's cache folder, whatever the temporary folder is.
+// Where that cannot take it, the save fails naming the folder, the file as it
+// was, and nothing is left in the working folder.
+void tst_FileSaver::theOldContentNeedsNoTemporaryFolder()
+{
+    QFETCH(QString, tmpDir);
+    QFETCH(QString, cache);
+    QFETCH(bool, saved);
+    if (ChildRun::isChild()) {
+        const QByteArray disk = qgetenv("ZEL_SMALL_DISK");
+        if (tmpDir == QLatin1String("full") || cache == QLatin1String("full")) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=64k,mode=0777") != 0) {
+                QSKIP("no file system of its own can be mounted here");
+            }
+            QVERIFY(QDir().mkpath(QFile::decodeName(disk + "/Tarvo/kept")));
+            for (const char* part : {"", "/Tarvo", "/Tarvo/kept"})
+                QVERIFY(OtherUser::setOwner(QFile::decodeName(disk + part), OtherUser::c_user, OtherUser::c_group, 0700));
+            QFile filler(QFile::decodeName(disk + "/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (filler.write(QByteArray(4096, 'f')) > 0) {
+            }
+        }
+        QVERIFY(::chdir(qgetenv("ZEL_WORK_FOLDER").constData()) == 0);
+        QVERIFY(OtherUser::become());
+        QString failure;
+        QCOMPARE(zel::FileSaver::save(qEnvironmentVariable("ZEL_SAVED_FILE"), newBytes(), &failure), saved);
+        if (cache == QLatin1String("full")) {
+            QCOMPARE(failure, QStringLiteral("Cannot keep the old content in \"%1/Tarvo/kept\": No space left on device")
+                                  .arg(QFile::decodeName(disk)));
+        } else if (cache == QLatin1String("none")) {
+            const passwd* account = ::getpwuid(OtherUser::c_user);
+            QVERIFY(account);
+            const QString start = QStringLiteral("Cannot keep the old content in \"%1/.cache/Tarvo/kept\": ")
+                                      .arg(QFile::decodeName(account->pw_dir));
+            QVERIFY2(failure.startsWith(start), qPrintable(failure));
+        }
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
+    const QDir dir(base.path());
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    for (const QString& made : {folder, work, locked, disk})
+        QVERIFY(QDir().mkdir(made));
+    QVERIFY(OtherUser::setOwner(work, OtherUser::c_user, OtherUser::c_group, 0755));
+    const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
+    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    QVERIFY(OtherUser::setOwner(file, OtherUser::c_user, OtherUser::c_group, 0644));
+    const QString ownCache = userCache(base.path());
+    QVERIFY(!ownCache.isEmpty());
+    QStringList environment{QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("ZEL_WORK_FOLDER=") + work,
+                            QStringLiteral("ZEL_SMALL_DISK=") + disk};
+    QStringList unset;
+    if (tmpDir == QLatin1String("missing"))
+        environment << QStringLiteral("TMPDIR=") + dir.filePath(QStringLiteral("missing"));
+    else if (tmpDir == QLatin1String("empty"))
+        environment << QStringLiteral("TMPDIR=");
+    else if (tmpDir == QLatin1String("unwritable"))
+        environment << QStringLiteral("TMPDIR=") + locked;
+    else if (tmpDir == QLatin1String("full"))
+        environment << QStringLiteral("TMPDIR=") + disk;
+    if (cache == QLatin1String("own"))
+        environment << QStringLiteral("XDG_CACHE_HOME=") + ownCache;
+    else if (cache == QLatin1String("full"))
+        environment << QStringLiteral("XDG_CACHE_HOME=") + disk;
+    else
+        environment << QStringLiteral("HOME=");
+    if (cache != QLatin1String("own") && cache != QLatin1String("full"))
+        unset << QStringLiteral("XDG_CACHE_HOME");
+    QVERIFY(OtherUser::setOwner(folder, 0, 0, 0755)); // no copy beside the file
+    const QStringList entries = entriesOf(folder);
+
+    const ChildRun child = ChildRun::runCurrentTest(environment, unset);
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+    if (child.standardOutput.contains("SKIP   :"))
+        QSKIP("no file system of its own can be mounted here");
+
+    QVERIFY(contentOf(file) == (saved ? newBytes() : FailingWrite::oldBytes()));
+    QCOMPARE(entriesOf(folder), entries);
+    QCOMPARE(entriesOf(work), QStringList());
+    QCOMPARE(keptCopiesIn(ownCache), QStringList());
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_FileSaver)

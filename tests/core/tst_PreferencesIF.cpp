@@ -12,11 +12,18 @@
 #include "CerrCapture.h"
 #include "ChildRun.h"
 #include "FailingWrite.h"
+#include "FileAttributes.h"
 #include "OtherUser.h"
 #include "ScopedLocale.h"
 
-#include <sys/mount.h>
+#include <QProcess>
+
+#include <csignal>
+
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 class tst_PreferencesIF : public QObject
 {
@@ -38,6 +45,11 @@ private slots:
     void saveKeepsWhatTheFileWasToItsUsers_data();
     void saveKeepsWhatTheFileWasToItsUsers();
     void fullDiskIsToldWithTheSystemsReason();
+    void saveKeepsAccessListAndAttributes_data();
+    void saveKeepsAccessListAndAttributes();
+    void saveWaitsForAnotherSaveOfTheFile();
+    void aStartAfterAStoppedSaveCleansUp_data();
+    void aStartAfterAStoppedSaveCleansUp();
 
 private:
     QTemporaryDir m_configHome;
@@ -322,10 +334,14 @@ void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers()
     const OtherUser::Status before = OtherUser::statusOf(file);
     const QStringList entries = entriesOf(folder.path());
 
-    const ChildRun child = ChildRun::runCurrentTest({QStringLiteral("ZEL_SETTINGS_HOME=") + home.path()});
+    const QString cache = home.filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkdir(cache) && OtherUser::setOwner(cache, OtherUser::c_user, OtherUser::c_group, 0700));
+    const ChildRun child = ChildRun::runCurrentTest(
+        {QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(), QStringLiteral("XDG_CACHE_HOME=") + cache});
     QVERIFY2(child.finished && !child.died(), child.output().constData());
 
     QCOMPARE(entriesOf(folder.path()), entries);
+    QCOMPARE(entriesOf(cache + QStringLiteral("/Tarvo")), QStringList()); // no draft or copy left
     QStringList names{"Meshing.ini"};
     names += links;
     if (!loop)
@@ -388,6 +404,179 @@ void tst_PreferencesIF::fullDiskIsToldWithTheSystemsReason()
                             "They apply until the application ends.\n")
                  .arg(file));
     QCOMPARE(bytesOf(file), oldBytes);
+}
+
+void tst_PreferencesIF::saveKeepsAccessListAndAttributes_data()
+{
+    QTest::addColumn<bool>("folderWritable"); // by the user; else the file is written in place
+    QTest::newRow("replaced") << true;
+    QTest::newRow("written in place") << false;
+}
+
+// The user's own settings file, shared with a colleague through its list and
+// marked with an attribute, keeps both and its mode: the group never gains
+// the list's mask.
+void tst_PreferencesIF::saveKeepsAccessListAndAttributes()
+{
+    QFETCH(bool, folderWritable);
+    if (ChildRun::isChild()) {
+        qputenv("XDG_CONFIG_HOME", qgetenv("ZEL_SETTINGS_HOME"));
+        QVERIFY(OtherUser::become());
+        MessageHandler::instance()->setMessageBoxVisibility(false);
+        PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+        preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/new"));
+        CerrCapture told;
+        preferences->saveData();
+        QCOMPARE(QString::fromStdString(told.text()), QString());
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir home;
+    QVERIFY(::chmod(QFile::encodeName(home.path()).constData(), 0755) == 0);
+    const QDir folder(home.filePath(QStringLiteral("Tarvo")));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString file = folder.filePath(QStringLiteral("Meshing.ini"));
+    QVERIFY(FailingWrite::writeFile(file, "[Preferences]\nKept=old\n"));
+    QVERIFY(OtherUser::setOwner(file, OtherUser::c_user, OtherUser::c_group, 0640));
+    if (!FileAttributes::setAccessList(file, {QStringLiteral("-m"), QStringLiteral("u:1001:rw")}))
+        QSKIP("the test folder's file system takes no access-control list, or setfacl is missing");
+    if (!FileAttributes::setAttribute(file, "user.note", "shared with the team"))
+        QSKIP("the test folder's file system takes no user attributes");
+    QVERIFY(OtherUser::setOwner(folder.path(), folderWritable ? OtherUser::c_user : 0, 0, 0755));
+    const QString cache = home.filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkdir(cache) && OtherUser::setOwner(cache, OtherUser::c_user, OtherUser::c_group, 0700));
+    const OtherUser::Status before = OtherUser::statusOf(file);
+    const QByteArray list = FileAttributes::accessListOf(file);
+
+    const ChildRun child = ChildRun::runCurrentTest(
+        {QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(), QStringLiteral("XDG_CACHE_HOME=") + cache});
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+
+    QVERIFY2(bytesOf(file).contains("Temporary%20Directory=/scratch/new"), bytesOf(file).constData());
+    QCOMPARE(FileAttributes::accessListOf(file), list);
+    QCOMPARE(FileAttributes::attributeOf(file, "user.note"), QByteArray("shared with the team"));
+    QCOMPARE(QString::number(OtherUser::statusOf(file).mode, 8), QString::number(before.mode, 8));
+    QCOMPARE(entriesOf(folder.path()), QStringList{"Meshing.ini"});
+}
+
+// Another program saves the settings file in place (it has a second name)
+// and holds it: the save waits a bounded time, then says so, and the file
+// stays as the other program leaves it.
+void tst_PreferencesIF::saveWaitsForAnotherSaveOfTheFile()
+{
+    QTemporaryDir home;
+    QTemporaryDir cache;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", before);
+        qputenv("XDG_CACHE_HOME", cacheBefore);
+        MessageHandler::instance()->setMessageBoxVisibility(true);
+    });
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    MessageHandler::instance()->setMessageBoxVisibility(false);
+    const QDir folder(home.filePath(QStringLiteral("Tarvo")));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString file = folder.filePath(QStringLiteral("Meshing.ini"));
+    const QByteArray oldBytes = "[Preferences]\nKept=old\n";
+    QVERIFY(FailingWrite::writeFile(file, oldBytes));
+    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.filePath("other.ini")).constData())
+            == 0);
+    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+    const int other = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    const auto closeOther = qScopeGuard([other] { ::close(other); });
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    QVERIFY(::fcntl(other, F_OFD_SETLK, &whole) == 0);
+
+    preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/new"));
+    CerrCapture told;
+    preferences->saveData();
+    QCOMPARE(QString::fromStdString(told.text()),
+             QStringLiteral("WARNING: The settings could not be saved to file\n%1\nThe file is being saved by another "
+                            "program\nThey apply until the application ends.\n")
+                 .arg(file));
+    QCOMPARE(bytesOf(file), oldBytes);
+    QCOMPARE(entriesOf(folder.path()), (QStringList{"Meshing.ini", "other.ini"}));
+}
+
+void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp_data()
+{
+    QTest::addColumn<bool>("secondName"); // a hard link: the file is written in place
+    QTest::addColumn<bool>("writingInPlace"); // stopped in its write in place, else in its draft
+    QTest::newRow("killed while writing the draft beside the file") << false << false;
+    QTest::newRow("killed while writing the draft in the user's folder") << true << false;
+    QTest::newRow("stopped in the middle of a write in place") << true << true;
+}
+
+// A save stopped by the end of its process leaves drafts, or a file half
+// written with its old content in a copy: the next start removes the drafts
+// and puts the old content back, so the file holds one whole version.
+void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
+{
+    QFETCH(bool, secondName);
+    QFETCH(bool, writingInPlace);
+    if (ChildRun::isChild()) {
+        // Killed by the file size limit in the middle of the draft's write.
+        qputenv("XDG_CONFIG_HOME", qgetenv("ZEL_SETTINGS_HOME"));
+        PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+        preferences->setPrefValue(QStringLiteral("Temporary Directory"), QString(20000, QLatin1Char('n')));
+        rlimit limit{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &limit) == 0);
+        limit.rlim_cur = 8192;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        preferences->saveData();
+        QFAIL("the size limit did not stop the save");
+    }
+    QTemporaryDir home;
+    QTemporaryDir cache;
+    const QDir folder(home.filePath(QStringLiteral("Tarvo")));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString file = folder.filePath(QStringLiteral("Meshing.ini"));
+    const QByteArray oldBytes = "[Preferences]\nKept=old\nTemporary%20Directory=/scratch/old\n";
+    QVERIFY(FailingWrite::writeFile(file, oldBytes));
+    if (secondName)
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.filePath("other.ini")).constData())
+                == 0);
+    QStringList entries = entriesOf(folder.path());
+    const QString ownFolder = cache.filePath(QStringLiteral("Tarvo"));
+    if (writingInPlace) {
+        // What a save in place leaves when it ends between its writes: new
+        // bytes over the old ones, and the old content in its copy beside.
+        QVERIFY(FailingWrite::writeFile(file, "[Preferences]\nKept=new\nTemporary%20Directory=/scr"));
+        QVERIFY(FailingWrite::writeFile(file + QStringLiteral(".old.a1b2c3"), oldBytes));
+    } else {
+        const ChildRun child =
+            ChildRun::runCurrentTest({QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(),
+                                      QStringLiteral("XDG_CACHE_HOME=") + cache.path()},
+                                     {}, ChildRun::Dies);
+        QVERIFY2(child.crashed(), child.output().constData());
+        QVERIFY2(entriesOf(folder.path()) != entries || !entriesOf(ownFolder).isEmpty(),
+                 "the stopped save left no draft: the test no longer shows a clean-up");
+    }
+    // A draft of a process that still runs (this one) stays.
+    QVERIFY(QDir().mkpath(ownFolder));
+    const QString running = QStringLiteral("settings-%1-x1y2z3").arg(::getpid());
+    QVERIFY(FailingWrite::writeFile(QDir(ownFolder).filePath(running), "[Preferences]\n"));
+
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", before);
+        qputenv("XDG_CACHE_HOME", cacheBefore);
+    });
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+
+    QCOMPARE(entriesOf(folder.path()), entries);
+    QCOMPARE(entriesOf(ownFolder), QStringList{running});
+    QCOMPARE(bytesOf(file), oldBytes);
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), QStringLiteral("old"));
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_PreferencesIF)

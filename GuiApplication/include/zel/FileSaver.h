@@ -15,14 +15,17 @@ namespace zel {
 // whole new content is written, and stays what it was to its other users. A
 // save under a link's name writes the file at the end of the link chain.
 // Where a new file can fully take the old one's place, the content goes to a
-// new file beside it, given the old one's mode, owner and group, which takes
-// its place on commit. Where it cannot (the owner or group would change, the
-// file has other names, the folder takes no new file or no name of that
-// length), the old file is written itself, its content kept aside first and
-// put back when the save fails. A failed save leaves the old file and no
-// fragment behind. A device holds nothing to keep and is written directly; a
-// named pipe or socket is refused at once. Each failure is told by the
-// system's reason, or by a phrase of the same kind.
+// new file beside it, given the old one's owner, group, extended attributes
+// (its access-control list among them) and mode, which takes its place on
+// commit. Where it cannot (any of these cannot be given, the file has other
+// names, the folder takes no new file or no name of that length), the old
+// file is written itself under a lock on it (a second such save waits a
+// bounded time, then fails), its content kept first in a named copy beside
+// it or in the user's cache folder, put back when the save fails and removed
+// once it is done; a crash leaves the copy to be found. A failed save leaves
+// the old file and no fragment behind. A device holds nothing to keep and is
+// written directly; a named pipe or socket is refused at once. Each failure
+// is told by the system's reason, or by a phrase of the same kind.
 class ZELGUIAPPLICATION_EXPORT FileSaver
 {
 public:

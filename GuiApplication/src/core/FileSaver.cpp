@@ -14,7 +14,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace zel {
@@ -24,6 +27,8 @@ namespace {
 const int c_maxLinkHops = 40; // as the system follows them in a path
 const std::size_t c_copyBlock = std::size_t(1) << 20;
 const int c_endingSize = 7; // of a new file's name beside the old one: ".XXXXXX"
+const char c_keptEnding[] = ".old"; // of a copy of the old content, before the random ending
+const int c_lockWaitMs = 2000; // for another program's save of the same file
 
 QString systemReason(int error)
 {
@@ -57,10 +62,26 @@ int writeAll(int fd, const char* data, qint64 size, qint64* done = nullptr)
     return 0;
 }
 
-// Copies `size` bytes from the start of one file to the start of another; the errno of a failure, or 0.
+// Copies `size` bytes from the start of one file to the start of another;
+// the errno of a failure, or 0. The kernel copies where it can, without the
+// bytes passing through this process.
 int copyStart(int from, int to, qint64 size)
 {
-    if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0)
+    loff_t in = 0;
+    loff_t out = 0;
+    while (size > 0) {
+        const ssize_t copied = ::copy_file_range(from, &in, to, &out, std::size_t(std::min<qint64>(size, 1 << 30)), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            break; // copied here below
+        if (copied <= 0)
+            return copied < 0 ? errno : EIO; // the source is shorter than what it is to give
+        size -= copied;
+    }
+    if (size == 0)
+        return 0;
+    if (::lseek(from, in, SEEK_SET) < 0 || ::lseek(to, out, SEEK_SET) < 0)
         return errno;
     std::vector<char> block(c_copyBlock);
     while (size > 0) {
@@ -68,7 +89,7 @@ int copyStart(int from, int to, qint64 size)
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return got < 0 ? errno : EIO; // the kept copy is shorter than what it kept
+            return got < 0 ? errno : EIO;
         if (const int error = writeAll(to, block.data(), got))
             return error;
         size -= got;
@@ -116,6 +137,13 @@ bool followLinks(QByteArray name, QByteArray* target, int* error)
     return false;
 }
 
+// The folder a file's name lies in.
+QByteArray folderOf(const QByteArray& name)
+{
+    const int slash = name.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : name.left(std::max(slash, 1));
+}
+
 // The random ending of a new file's name beside another: ".XXXXXX".
 QByteArray randomEnding()
 {
@@ -137,7 +165,7 @@ int createBeside(const QByteArray& name, mode_t mode, QByteArray* named)
         errno = ENAMETOOLONG;
         return -1;
     }
-    const int fd = openRetrying(slash < 0 ? QByteArray(".") : name.left(std::max(slash, 1)), O_WRONLY | O_TMPFILE, mode);
+    const int fd = openRetrying(folderOf(name), O_WRONLY | O_TMPFILE, mode);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
         return fd;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -168,11 +196,169 @@ int nameBeside(int fd, const QByteArray& name, QByteArray* named)
     return EEXIST;
 }
 
+// The names of a file's extended attributes, its access-control list among
+// them, of the file `fd` or else the one named; false with errno when they
+// cannot be listed.
+bool attributeNames(const QByteArray& name, int fd, std::vector<QByteArray>* names)
+{
+    names->clear();
+    for (;;) {
+        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::listxattr(name.constData(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP; // a file system without them: the file has none
+        QByteArray list(int(size), '\0');
+        const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), std::size_t(size))
+                                    : ::listxattr(name.constData(), list.data(), std::size_t(size));
+        if (got < 0 && errno == ERANGE)
+            continue; // grown meanwhile
+        if (got < 0)
+            return false;
+        for (const QByteArray& entry : list.left(int(got)).split('\0'))
+            if (!entry.isEmpty())
+                names->push_back(entry);
+        return true;
+    }
+}
+
+// One attribute's value; false with errno.
+bool attributeValue(const QByteArray& name, int fd, const QByteArray& attribute, QByteArray* value)
+{
+    for (;;) {
+        const ssize_t size = fd >= 0 ? ::fgetxattr(fd, attribute.constData(), nullptr, 0)
+                                     : ::getxattr(name.constData(), attribute.constData(), nullptr, 0);
+        if (size < 0)
+            return false;
+        value->resize(int(size));
+        const ssize_t got = fd >= 0 ? ::fgetxattr(fd, attribute.constData(), value->data(), std::size_t(size))
+                                    : ::getxattr(name.constData(), attribute.constData(), value->data(),
+                                                 std::size_t(size));
+        if (got < 0 && errno == ERANGE)
+            continue;
+        if (got < 0)
+            return false;
+        value->resize(int(got));
+        return true;
+    }
+}
+
+// Gives the new file `to` exactly the extended attributes of the file named
+// `from`: its access-control list (which also sets the group bits of the mode
+// from its mask), its user attributes, and none that the folder's default
+// list gave the new file. An attribute the new file already has with the
+// same value is left alone. The errno of the first that cannot be copied, or 0.
+int copyAttributes(const QByteArray& from, int to)
+{
+    std::vector<QByteArray> wanted;
+    std::vector<QByteArray> present;
+    if (!attributeNames(from, -1, &wanted) || !attributeNames(QByteArray(), to, &present))
+        return errno;
+    for (const QByteArray& attribute : present) {
+        if (std::find(wanted.begin(), wanted.end(), attribute) == wanted.end()
+            && ::fremovexattr(to, attribute.constData()) != 0)
+            return errno;
+    }
+    QByteArray value;
+    QByteArray already;
+    for (const QByteArray& attribute : wanted) {
+        if (!attributeValue(from, -1, attribute, &value))
+            return errno;
+        if (attributeValue(QByteArray(), to, attribute, &already) && already == value)
+            continue;
+        if (::fsetxattr(to, attribute.constData(), value.constData(), std::size_t(value.size()), 0) != 0)
+            return errno;
+    }
+    return 0;
+}
+
+// A write lock on the whole file, held by this open file description until
+// it is closed, so that two saves in place never write the file at once.
+// Waits up to c_lockWaitMs for another holder; EAGAIN when it still holds
+// it. A file system that takes no locks is written without one.
+int lockForWriting(int fd)
+{
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    timespec start = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    long pauseNs = 1000000;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
+            return 0;
+        if (errno != EAGAIN && errno != EACCES)
+            return errno;
+        timespec now = {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 >= c_lockWaitMs)
+            return EAGAIN;
+        const timespec pause = {0, pauseNs};
+        ::nanosleep(&pause, nullptr);
+        pauseNs = std::min(pauseNs * 2, 20000000L);
+    }
+}
+
+bool isUsableBase(const QByteArray& folder)
+{
+    return folder.startsWith('/') && folder != "/";
+}
+
+// The user's own cache folder for copies of old content:
+// $XDG_CACHE_HOME/Tarvo/kept, else ~/.cache/Tarvo/kept, the home folder taken
+// from the account when HOME is unset. Never a relative name or the root
+// folder; empty when there is none.
+QByteArray keptFolder()
+{
+    QByteArray base = qgetenv("XDG_CACHE_HOME");
+    if (!isUsableBase(base)) {
+        QByteArray home = qgetenv("HOME");
+        if (!isUsableBase(home)) {
+            const passwd* account = ::getpwuid(::geteuid());
+            home = account && account->pw_dir ? QByteArray(account->pw_dir) : QByteArray();
+        }
+        base = isUsableBase(home) ? home + "/.cache" : QByteArray();
+    }
+    return base.isEmpty() ? base : base + "/Tarvo/kept";
+}
+
+// Makes the folder and those above it, the new ones for the user alone; the
+// last one must be a folder of the user's own. The errno of a failure, or 0.
+int makeOwnFolder(const QByteArray& folder)
+{
+    for (int slash = folder.indexOf('/', 1); slash >= 0 || !folder.isEmpty(); slash = folder.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? folder : folder.left(slash);
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+            return errno;
+        if (slash < 0)
+            break;
+    }
+    struct stat status = {};
+    if (::lstat(folder.constData(), &status) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        return ENOTDIR;
+    return status.st_uid == ::geteuid() && (status.st_mode & 022) == 0 ? 0 : EACCES;
+}
+
+// The name, in the cache folder, of a copy of the file `name`: its whole
+// path with each "/" as "%", its start left off where it is too long.
+QByteArray keptNameInCache(const QByteArray& folder, const QByteArray& name)
+{
+    QByteArray flat = name;
+    flat.replace('/', '%');
+    const int room = NAME_MAX - int(sizeof c_keptEnding - 1) - c_endingSize;
+    return folder + '/' + flat.right(room);
+}
+
 } // namespace
 
 // One of four ways to write the file:
 // - Replace: a new file beside the old one takes its place on commit;
-// - InPlace: the old file itself is written, its content kept aside until the commit;
+// - InPlace: the old file itself is written under a lock, its content kept in
+//   a named copy until the commit, which a crash leaves to be found;
 // - NewFile: a file that did not exist is written under its name, removed on failure;
 // - Device: written directly, nothing to keep.
 class FileSaver::Target
@@ -192,14 +378,17 @@ public:
 
 private:
     QString openExisting(const struct stat& old);
-    QString openInPlace(const struct stat& old);
-    int keepOldContent();
+    bool takesItsPlace(const struct stat& old);
+    QString openInPlace(int fd);
+    QString keepOldContent();
+    int keepIn(const QByteArray& name, int source);
     int putBackOldContent();
     void dropNewFile();
 
     Kind m_kind = Kind::Device;
     int m_fd = -1;
     int m_keptFd = -1;     // in place: the old content
+    QByteArray m_keptName; // in place: the copy's name, until the save is done
     QByteArray m_name;     // the file the content is for
     QByteArray m_newName;  // the file made for the save, when there is one
     qint64 m_oldSize = 0;
@@ -248,33 +437,41 @@ QString FileSaver::Target::openExisting(const struct stat& old)
         return m_fd >= 0 ? QString() : systemReason(errno);
     }
     // Saved only where the user may write the file itself.
-    const int probe = openRetrying(m_name, O_WRONLY | O_NONBLOCK);
-    if (probe < 0)
+    const int fd = openRetrying(m_name, O_WRONLY | O_NONBLOCK);
+    if (fd < 0)
         return systemReason(errno);
-    ::close(probe);
-    if (old.st_nlink > 1)
-        return openInPlace(old); // a new file would leave the other names with the old content
+    // Other names would be left with the old content.
+    if (old.st_nlink > 1 || !takesItsPlace(old))
+        return openInPlace(fd);
+    ::close(fd);
+    return QString();
+}
+
+// Whether a new file beside the old one, made the same as it to its users,
+// can take its place: the same owner, group, extended attributes (its
+// access-control list among them) and mode. Without one, nothing is left.
+bool FileSaver::Target::takesItsPlace(const struct stat& old)
+{
     m_kind = Kind::Replace;
     m_fd = createBeside(m_name, 0600, &m_newName);
     if (m_fd < 0)
-        return openInPlace(old);
+        return false;
     struct stat made = {};
     if (::fstat(m_fd, &made) != 0) {
         dropNewFile();
-        return openInPlace(old);
+        return false;
     }
     const uid_t owner = made.st_uid == old.st_uid ? uid_t(-1) : old.st_uid;
     const gid_t group = made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid;
-    // The mode after the owner: a change of owner clears the set-user and set-group bits.
-    if ((owner != uid_t(-1) || group != gid_t(-1)) && ::fchown(m_fd, owner, group) != 0) {
-        dropNewFile(); // the file would change hands
-        return openInPlace(old);
-    }
-    if (::fchmod(m_fd, old.st_mode & 07777) != 0) {
+    // The mode last: a change of owner clears the set-user and set-group
+    // bits, and a copied list sets the group bits from its mask, which the
+    // old mode's group bits are.
+    if (((owner != uid_t(-1) || group != gid_t(-1)) && ::fchown(m_fd, owner, group) != 0)
+        || copyAttributes(m_name, m_fd) != 0 || ::fchmod(m_fd, old.st_mode & 07777) != 0) {
         dropNewFile();
-        return openInPlace(old);
+        return false;
     }
-    return QString();
+    return true;
 }
 
 void FileSaver::Target::dropNewFile()
@@ -286,34 +483,83 @@ void FileSaver::Target::dropNewFile()
     m_newName.clear();
 }
 
-QString FileSaver::Target::openInPlace(const struct stat& old)
+QString FileSaver::Target::openInPlace(int fd)
 {
     m_kind = Kind::InPlace;
-    m_oldSize = old.st_size;
-    m_fd = openRetrying(m_name, O_WRONLY);
-    if (m_fd < 0)
+    m_fd = fd;
+    if (::fcntl(m_fd, F_SETFL, 0) != 0)
         return systemReason(errno);
-    if (const int error = keepOldContent())
-        return systemReason(error); // nothing written: the destructor only closes
-    return QString();
+    if (const int error = lockForWriting(m_fd))
+        return error == EAGAIN ? QStringLiteral("The file is being saved by another program") : systemReason(error);
+    struct stat now = {}; // as the other program's save may have left it
+    if (::fstat(m_fd, &now) != 0)
+        return systemReason(errno);
+    m_oldSize = now.st_size;
+    return keepOldContent(); // on failure nothing is written: the destructor only closes
 }
 
-// In an unnamed file of the temporary folder, read from the file as it is now.
-int FileSaver::Target::keepOldContent()
+// In a named copy, read from the file as it is now: beside it where the
+// folder takes one, else in the user's cache folder. The copy shows under its
+// name only once it is whole. The reason of a failure, naming the folder.
+QString FileSaver::Target::keepOldContent()
 {
     const int source = openRetrying(m_name, O_RDONLY | O_NONBLOCK);
     if (source < 0)
-        return errno;
-    const QByteArray folder = QFile::encodeName(QDir::tempPath());
-    m_keptFd = openRetrying(folder, O_RDWR | O_TMPFILE, 0600);
-    if (m_keptFd < 0) { // a file system without unnamed files
-        QByteArray pattern = folder + "/saved-file-XXXXXX";
-        m_keptFd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (m_keptFd >= 0)
-            ::unlink(pattern.constData()); // read and written through the handle only
+        return systemReason(errno);
+    const int slash = m_name.lastIndexOf('/');
+    int error = m_name.size() - slash - 1 + int(sizeof c_keptEnding - 1) + c_endingSize > NAME_MAX
+                    ? ENAMETOOLONG
+                    : keepIn(m_name, source);
+    QByteArray folder = folderOf(m_name);
+    if (error) {
+        folder = keptFolder();
+        error = folder.isEmpty() ? ENOENT : makeOwnFolder(folder);
+        if (!error)
+            error = keepIn(keptNameInCache(folder, m_name), source);
+        if (folder.isEmpty())
+            folder = "~/.cache";
     }
-    const int error = m_keptFd < 0 ? errno : copyStart(source, m_keptFd, m_oldSize);
     ::close(source);
+    if (!error)
+        return QString();
+    return QStringLiteral("Cannot keep the old content in \"%1\": %2")
+        .arg(QFile::decodeName(folder), systemReason(error));
+}
+
+// Copies the old content to a new file named `name` with the kept ending and
+// a random one; the errno of a failure, or 0.
+int FileSaver::Target::keepIn(const QByteArray& name, int source)
+{
+    const QByteArray prefix = name + c_keptEnding;
+    m_keptFd = openRetrying(folderOf(name), O_RDWR | O_TMPFILE, 0600);
+    if (m_keptFd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return errno;
+    bool named = false;
+    if (m_keptFd < 0) { // a file system without unnamed files: named at once
+        for (int attempt = 0; attempt < 100 && m_keptFd < 0; ++attempt) {
+            m_keptName = prefix + randomEnding();
+            m_keptFd = openRetrying(m_keptName, O_RDWR | O_CREAT | O_EXCL, 0600);
+            if (m_keptFd < 0 && errno != EEXIST)
+                break;
+        }
+        named = m_keptFd >= 0;
+        if (!named) {
+            m_keptName.clear();
+            return errno;
+        }
+    }
+    // Not synced: the copy is for a save that its process's end stops; the
+    // disk's own failures are the file system's to survive.
+    int error = copyStart(source, m_keptFd, m_oldSize);
+    if (!error && !named)
+        error = nameBeside(m_keptFd, prefix, &m_keptName);
+    if (error) {
+        ::close(m_keptFd);
+        m_keptFd = -1;
+        if (!m_keptName.isEmpty())
+            ::unlink(m_keptName.constData());
+        m_keptName.clear();
+    }
     return error;
 }
 
@@ -330,6 +576,10 @@ int FileSaver::Target::commit()
         error = syncData(m_fd);
     if (!error && m_kind == Kind::Replace && m_newName.isEmpty())
         error = nameBeside(m_fd, m_name, &m_newName);
+    if (!error && !m_keptName.isEmpty()) // the new content is whole: the copy goes, under the lock
+        ::unlink(m_keptName.constData());
+    if (!error)
+        m_keptName.clear();
     if (!error)
         error = closeChecked(m_fd);
     if (!error && m_kind == Kind::Replace && ::rename(m_newName.constData(), m_name.constData()) != 0)
@@ -350,8 +600,14 @@ void FileSaver::Target::abandon()
     if (m_done)
         return;
     m_done = true;
-    if (m_kind == Kind::InPlace && (m_written > 0 || m_truncated) && m_keptFd >= 0)
-        putBackOldContent();
+    // The copy stays where the old content could not be put back.
+    if (m_kind == Kind::InPlace && (m_written > 0 || m_truncated) && m_keptFd >= 0 && putBackOldContent() == 0)
+        (void)syncData(m_fd);
+    else if (m_written > 0 || m_truncated)
+        m_keptName.clear();
+    if (!m_keptName.isEmpty())
+        ::unlink(m_keptName.constData());
+    m_keptName.clear();
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;

@@ -2,6 +2,8 @@
 
 #include <zel/StringUtilities.h>
 
+#include "SettingsFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,7 +61,7 @@ std::string toStdString(const QString& text)
 // size limit, a folder that takes no new file). The probe is removed.
 QString writeFailure(const QString& path, qint64 size)
 {
-    QTemporaryFile probe(QFileInfo(path).dir().filePath(QStringLiteral(".settings-XXXXXX")));
+    QTemporaryFile probe(path + QStringLiteral("-XXXXXX")); // named as the draft, for the clean-up
     if (!probe.open())
         return probe.errorString();
     const QByteArray block(4096, ' ');
@@ -96,40 +98,25 @@ QString followLinks(const QString& path, QString* reason)
     return QString();
 }
 
-// Writes the bytes into the file itself, which keeps its owner, group and
-// other names; on failure the old content is put back. The reason of a failure.
-QString writeInPlace(const QString& target, const QByteArray& bytes)
-{
-    QFile file(target);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return file.errorString();
-    const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    if (file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) && file.flush())
-        return QString();
-    const QString reason = file.errorString();
-    file.seek(0);
-    file.write(old);
-    file.resize(old.size());
-    return reason;
-}
-
-// Whether a new file can fully take the old one's place: the old file has
-// no other names, and the new one gets, or can be given, its owner and group.
-bool canReplace(const QString& target, QTemporaryFile& draft)
+// Gives the read-back draft the old file's owner, group, extended attributes
+// (its access-control list among them) and mode, so that it can fully take
+// its place: false where it cannot (the old file has other names, or any of
+// these cannot be given).
+bool takesOldFilesPlace(const QString& target, const QString& draft)
 {
     struct stat old = {};
-    struct stat made = {};
     if (::stat(QFile::encodeName(target).constData(), &old) != 0)
         return true; // no file yet
-    if (old.st_nlink > 1 || ::fstat(draft.handle(), &made) != 0)
+    QFile file(draft);
+    struct stat made = {};
+    if (old.st_nlink > 1 || !file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &made) != 0)
         return false;
-    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
-        return true;
-    return ::fchown(draft.handle(), made.st_uid == old.st_uid ? uid_t(-1) : old.st_uid,
-                    made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid)
-        == 0;
+    const uid_t owner = made.st_uid == old.st_uid ? uid_t(-1) : old.st_uid;
+    const gid_t group = made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid;
+    // The mode last: a copied list sets the group bits from its mask, which the old mode's group bits are.
+    return ((owner == uid_t(-1) && group == gid_t(-1)) || ::fchown(file.handle(), owner, group) == 0)
+           && SettingsFile::copyAttributes(QFile::encodeName(target), file.handle()) == 0
+           && ::fchmod(file.handle(), old.st_mode & 07777) == 0;
 }
 
 using SettingsMap = QMap<QString, QVariant>;
@@ -146,10 +133,12 @@ SettingsMap allValues(const QSettings& file)
 // the old one's place and reports success. The values therefore go to a
 // draft, which is read back under a name QSettings has not cached and is
 // used only when it holds every value. The draft lies beside the file and
-// takes its place where it can fully do so; otherwise (the owner, group or
-// other names would change, the folder takes no new file) the draft lies in
-// the temporary folder and its bytes are written into the file itself.
-// Returns the reason of a failure; the old file then stays as it was.
+// takes its place where it can fully do so; otherwise (the owner, group,
+// attributes or other names would change, the folder takes no new file) the
+// draft lies in the user's own folder and its bytes are written into the file
+// itself. Drafts are named with the process, so that a later start removes
+// those a crash left. Returns the reason of a failure; the old file then
+// stays as it was.
 QString writeSettings(const QString& path, const SettingsMap& values)
 {
     QString reason;
@@ -159,16 +148,19 @@ QString writeSettings(const QString& path, const SettingsMap& values)
     const QFileInfo old(target);
     if (old.isDir())
         return QString::fromLocal8Bit(std::strerror(EISDIR));
-    const bool nameLeavesRoom = QFile::encodeName(old.fileName()).size() + 12 <= NAME_MAX;
-    auto reserved = std::make_unique<QTemporaryFile>(target + QStringLiteral(".XXXXXX"));
-    bool replace = nameLeavesRoom && reserved->open() && canReplace(target, *reserved);
+    const QString besidePrefix = target + QLatin1Char('.') + SettingsFile::draftPrefix();
+    const bool nameLeavesRoom = QFile::encodeName(QFileInfo(besidePrefix).fileName()).size() + 6 + 5 <= NAME_MAX;
+    auto reserved = std::make_unique<QTemporaryFile>(besidePrefix + QStringLiteral("XXXXXX"));
+    bool replace = nameLeavesRoom && reserved->open();
     if (!replace) {
-        reserved = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("settings-XXXXXX")));
+        const QString own = SettingsFile::ownFolder(&reason);
+        if (own.isEmpty())
+            return reason;
+        reserved = std::make_unique<QTemporaryFile>(own + QLatin1Char('/') + SettingsFile::draftPrefix()
+                                                    + QStringLiteral("XXXXXX"));
         if (!reserved->open())
-            return reserved->errorString();
+            return QStringLiteral("Cannot write a draft in \"%1\": %2").arg(own, reserved->errorString());
     }
-    if (replace && old.exists())
-        reserved->setPermissions(old.permissions());
     reserved->close();
     const QString draft = reserved->fileName();
     SettingsMap written;
@@ -192,11 +184,11 @@ QString writeSettings(const QString& path, const SettingsMap& values)
     const auto removeReadBack = qScopeGuard([&readBack] { QFile::remove(readBack); });
     if (allValues(QSettings(readBack, QSettings::IniFormat)) != written)
         return cutShortReason(readBack);
-    if (!replace) {
+    if (!replace || !takesOldFilesPlace(target, readBack)) {
         QFile bytes(readBack);
         if (!bytes.open(QIODevice::ReadOnly))
             return bytes.errorString();
-        return writeInPlace(target, bytes.readAll());
+        return SettingsFile::writeInPlace(target, bytes.readAll());
     }
     if (std::rename(QFile::encodeName(readBack).constData(), QFile::encodeName(target).constData()) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
@@ -232,6 +224,10 @@ void Preferences::load()
     m_sequenceStart.clear();
     if (m_inMemoryOnly)
         return;
+    QString loop;
+    const QString target = followLinks(toQString(filePath()), &loop);
+    if (!target.isEmpty())
+        SettingsFile::cleanAfterCrash(target);
     QSettings file(toQString(filePath()), QSettings::IniFormat);
     file.beginGroup(QStringLiteral("Preferences"));
     for (const QString& key : file.allKeys())
