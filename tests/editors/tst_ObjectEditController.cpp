@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // An editor of any type with one page of the DOMAIN parameters.
@@ -35,6 +38,9 @@ public:
     KSLObjectEditor* createEditor(const QString& type, const QString& name) override
     {
         created << type + QLatin1Char(':') + name;
+        if (duringCreate) // once: what arrives while the application's factory waits
+            std::exchange(duringCreate, nullptr)(*this);
+        activeWhileCreating << getActiveObject(); // the object whose rows the factory would read
         if (returnNoEditor)
             return nullptr;
         auto* editor = new TestEditor(getContainer(), type, name);
@@ -49,6 +55,8 @@ public:
     QStringList created;
     QStringList edited;
     QMap<QString, QString> mapped;
+    QStringList activeWhileCreating;
+    std::function<void(TestController&)> duringCreate;
     bool returnNoEditor = false;
     bool editorsValidAfterReload = true;
 };
@@ -86,6 +94,8 @@ private slots:
     void declinedAfterReloadIsDropped();
     void withoutInitNothingIsDereferenced();
     void nullEditorIsReportedAndLeavesTheContainerHidden();
+    void whatArrivesWhileAnEditorIsBuiltComesAfter_data();
+    void whatArrivesWhileAnEditorIsBuiltComesAfter();
 
 private:
     EditorEngine m_engine;
@@ -259,6 +269,81 @@ void tst_ObjectEditController::nullEditorIsReportedAndLeavesTheContainerHidden()
     QVERIFY(area.container.isHidden());
     QVERIFY(area.controller.edited.isEmpty());
     QVERIFY(!area.controller.isInitialized());
+}
+
+// The application's factory may wait for the engine, and the wait processes
+// events: selections, deletions and reloads arriving then (each entry of
+// `arriving`: "edit PATH", "new PATH", "delete NAME", "reload") are taken
+// once the editor being built is done. There is one editor at the end, of
+// the last selection, filled from its own object, and each editor was built
+// while the controller named its own object.
+void tst_ObjectEditController::whatArrivesWhileAnEditorIsBuiltComesAfter_data()
+{
+    QTest::addColumn<QStringList>("arriving");
+    QTest::addColumn<QStringList>("created");
+    QTest::addColumn<QString>("path"); // of the editor at the end; empty: none
+    QTest::addColumn<QString>("temperature");
+
+    QTest::newRow("a selection") << QStringList{"edit /FLOW:F/DOMAIN:D"}
+                                 << QStringList{"DOMAIN:D2", "DOMAIN:D"} << "/FLOW:F/DOMAIN:D" << "320";
+    QTest::newRow("three selections: the last")
+        << QStringList{"edit /FLOW:F", "edit /FLOW:F/DOMAIN:D/BOUNDARY:in", "edit /FLOW:F/DOMAIN:D"}
+        << QStringList{"DOMAIN:D2", "DOMAIN:D"} << "/FLOW:F/DOMAIN:D" << "320";
+    QTest::newRow("the object being built again")
+        << QStringList{"edit /FLOW:F/DOMAIN:D", "edit /FLOW:F/DOMAIN:D2"}
+        << QStringList{"DOMAIN:D2", "DOMAIN:D2"} << "/FLOW:F/DOMAIN:D2" << "280";
+    QTest::newRow("a new object") << QStringList{"new /FLOW:F/DOMAIN:New"}
+                                  << QStringList{"DOMAIN:D2", "DOMAIN:New"} << "/FLOW:F/DOMAIN:New" << "300";
+    QTest::newRow("its deletion") << QStringList{"delete D2"} << QStringList{"DOMAIN:D2"} << "" << "";
+    QTest::newRow("another's deletion") << QStringList{"delete D"} << QStringList{"DOMAIN:D2"}
+                                        << "/FLOW:F/DOMAIN:D2" << "280";
+    QTest::newRow("a selection, then its deletion")
+        << QStringList{"edit /FLOW:F/DOMAIN:D", "delete D"} << QStringList{"DOMAIN:D2", "DOMAIN:D"} << "" << "";
+    QTest::newRow("a reload it declines") << QStringList{"reload"} << QStringList{"DOMAIN:D2"} << "" << "";
+    QTest::newRow("a reload, then a selection")
+        << QStringList{"reload", "edit /FLOW:F/DOMAIN:D"} << QStringList{"DOMAIN:D2", "DOMAIN:D"}
+        << "/FLOW:F/DOMAIN:D" << "320";
+}
+
+void tst_ObjectEditController::whatArrivesWhileAnEditorIsBuiltComesAfter()
+{
+    QFETCH(QStringList, arriving);
+    QFETCH(QStringList, created);
+    QFETCH(QString, path);
+    QFETCH(QString, temperature);
+
+    EditArea area;
+    area.controller.editorsValidAfterReload = false;
+    area.controller.duringCreate = [&arriving](TestController& controller) {
+        for (const QString& entry : arriving) {
+            const QString argument = entry.section(' ', 1);
+            if (entry.startsWith("edit "))
+                controller.editExistingObject(argument);
+            else if (entry.startsWith("new "))
+                controller.editNewObject(argument);
+            else if (entry.startsWith("delete "))
+                controller.deleteObject(argument);
+            else
+                controller.updatePanel(true);
+        }
+    };
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    QCOMPARE(area.controller.created, created);
+    for (int i = 0; i < created.size(); ++i) {
+        const QString active = area.controller.activeWhileCreating.value(i);
+        QVERIFY2(active.endsWith('/' + created[i]), qPrintable(active + " while creating " + created[i]));
+    }
+
+    const QList<KSLObjectEditor*> editors = area.container.findChildren<KSLObjectEditor*>();
+    QCOMPARE(editors.size(), path.isEmpty() ? 0 : 1);
+    QCOMPARE(area.controller.isInitialized(), !path.isEmpty());
+    QCOMPARE(area.controller.getActiveObject(), path);
+    if (path.isEmpty())
+        return;
+    QVERIFY(!area.container.isHidden());
+    QCOMPARE(editors.front(), area.controller.getEditor());
+    QCOMPARE(editors.front()->getPath(), path);
+    QCOMPARE(shown(*editors.front(), "Temperature"), temperature);
 }
 
 ZEL_TEST_MAIN(tst_ObjectEditController)

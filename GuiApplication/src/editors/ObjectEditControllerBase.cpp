@@ -41,6 +41,13 @@ void ObjectEditControllerBase::editObject(const QString& path, bool isNew)
 {
     if (!ZEL_EXPECT(m_container != nullptr))
         return;
+    m_gate.run([this, path, isNew] { buildEditor(path, isNew); }, ReentrancyGate::Kept::Supersedes);
+}
+
+// The editor may be destroyed elsewhere during a wait (its window closed):
+// the steps after one that can wait look again.
+void ObjectEditControllerBase::buildEditor(const QString& path, bool isNew)
+{
     m_container->hide();
     m_activeObject = path;
     emit objectSelectionChanged(path);
@@ -68,6 +75,8 @@ void ObjectEditControllerBase::editObject(const QString& path, bool isNew)
         m_editor->defaultState();
     else
         m_editor->updateKSLFrom(name);
+    if (!m_editor)
+        return;
     m_editor->show();
     objectEdited(path);
     m_container->show();
@@ -92,8 +101,10 @@ void ObjectEditControllerBase::deleteObject(QString p_object)
 
 void ObjectEditControllerBase::clearObjectEditor(const QString& name)
 {
-    if (m_editor && (name.isEmpty() || name == m_editor->getName()))
-        dropEditor();
+    m_gate.run([this, name] {
+        if (m_editor && (name.isEmpty() || name == m_editor->getName()))
+            dropEditor();
+    });
 }
 
 void ObjectEditControllerBase::dropEditor()
@@ -110,12 +121,14 @@ void ObjectEditControllerBase::setSubObjSelected(const QString& path)
 
 void ObjectEditControllerBase::updatePanel(bool reloaded)
 {
-    if (!m_editor)
-        return;
-    if (!reloaded || m_editor->isValidAfterReload())
-        m_editor->updateKSL();
-    else
-        dropEditor();
+    m_gate.run([this, reloaded] {
+        if (!m_editor)
+            return;
+        if (!reloaded || m_editor->isValidAfterReload())
+            m_editor->updateKSL();
+        else
+            dropEditor();
+    });
 }
 
 void ObjectEditControllerBase::toggleVisibility()
