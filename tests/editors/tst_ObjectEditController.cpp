@@ -2,11 +2,13 @@
 
 #include "CerrCapture.h"
 #include "EditorFixture.h"
+#include "TestWaits.h"
 
 #include <zel/KSLObjectEditor.h>
 #include <zel/ObjectEditControllerBase.h>
 
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -27,6 +29,15 @@ public:
     }
     bool isValidAfterReload() override { return validAfterReload; }
     bool validAfterReload = true;
+    std::function<void()> duringDefaults; // once: what arrives while the type's defaults are asked for
+
+protected:
+    void getDefaultState(ParamMap& defaults) override
+    {
+        if (duringDefaults)
+            std::exchange(duringDefaults, nullptr)();
+        KSLObjectEditor::getDefaultState(defaults);
+    }
 };
 
 class TestController : public ObjectEditControllerBase
@@ -96,6 +107,8 @@ private slots:
     void nullEditorIsReportedAndLeavesTheContainerHidden();
     void whatArrivesWhileAnEditorIsBuiltComesAfter_data();
     void whatArrivesWhileAnEditorIsBuiltComesAfter();
+    void anEditorWhoseButtonWaitsGoesWhenItIsDone_data();
+    void anEditorWhoseButtonWaitsGoesWhenItIsDone();
 
 private:
     EditorEngine m_engine;
@@ -344,6 +357,54 @@ void tst_ObjectEditController::whatArrivesWhileAnEditorIsBuiltComesAfter()
     QCOMPARE(editors.front(), area.controller.getEditor());
     QCOMPARE(editors.front()->getPath(), path);
     QCOMPARE(shown(*editors.front(), "Temperature"), temperature);
+}
+
+void tst_ObjectEditController::anEditorWhoseButtonWaitsGoesWhenItIsDone_data()
+{
+    QTest::addColumn<bool>("recreateAlways");
+    QTest::addColumn<QString>("selected"); // while Defaults waits; empty: the editor is closed
+
+    QTest::newRow("another object") << true << "/FLOW:F/DOMAIN:D";
+    QTest::newRow("another object of its type, reuse on") << false << "/FLOW:F/DOMAIN:D";
+    QTest::newRow("none") << true << "";
+}
+
+// Defaults asks the engine for the type's defaults, and a busy engine makes
+// it wait: the user selects another object meanwhile. The editor of the first
+// object is neither deleted under its action nor pointed at the second: it
+// hides, ends its action and goes; the second object gets an editor of its own.
+void tst_ObjectEditController::anEditorWhoseButtonWaitsGoesWhenItIsDone()
+{
+    QFETCH(bool, recreateAlways);
+    QFETCH(QString, selected);
+
+    EditArea area(recreateAlways);
+    area.container.show();
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    auto* first = static_cast<TestEditor*>(area.controller.getEditor());
+    QPointer<KSLObjectEditor> firstAlive = first;
+    bool busy = false;
+    bool keptHidden = false;
+    first->duringDefaults = [&] {
+        busy = first->isBusy();
+        area.controller.editExistingObject(selected);
+        keptHidden = firstAlive && first->isHidden() && area.controller.getEditor() != first;
+    };
+    QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("defaultsButton")), Qt::LeftButton);
+    QVERIFY(busy);
+    QVERIFY(keptHidden);
+    QVERIFY(firstAlive); // deleted later, from the event loop
+    QVERIFY(!first->isBusy());
+    QCOMPARE(first->getPath(), QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    QCOMPARE(shown(*first, "Temperature"), QStringLiteral("300")); // its action ended on it
+    QVERIFY(zel::test::waitFor([&] { return firstAlive.isNull(); }));
+
+    QCOMPARE(area.container.findChildren<KSLObjectEditor*>().size(), selected.isEmpty() ? 0 : 1);
+    QCOMPARE(area.controller.getActiveObject(), selected);
+    if (selected.isEmpty())
+        return;
+    QCOMPARE(area.controller.getEditor()->getPath(), selected);
+    QCOMPARE(shown(*area.controller.getEditor(), "Temperature"), QStringLiteral("320"));
 }
 
 ZEL_TEST_MAIN(tst_ObjectEditController)

@@ -103,6 +103,7 @@ class tst_DemoBusyEngine : public QObject
 private slots:
     void clicksDuringAQueryLeaveOneEditorOfTheLastObject_data();
     void clicksDuringAQueryLeaveOneEditorOfTheLastObject();
+    void aClickWhileDefaultsWaitsLeavesTheirEditorToEnd();
 };
 
 void tst_DemoBusyEngine::clicksDuringAQueryLeaveOneEditorOfTheLastObject_data()
@@ -194,6 +195,47 @@ void tst_DemoBusyEngine::clicksDuringAQueryLeaveOneEditorOfTheLastObject()
     QCOMPARE(f.demo.engine->getObjectParamsByPath(greyscale, EngineInterface::Cache),
              (ParamMap{{"Default", "false"}}));
     QCOMPARE(f.demo.window.size(), before);
+}
+
+// Defaults asks the solving engine for the type's defaults and waits; the
+// user clicks another object meanwhile. Frame 1's editor ends its action
+// hidden and goes; Greyscale's editor is the one shown, and its Apply sends
+// Greyscale's own rows.
+void tst_DemoBusyEngine::aClickWhileDefaultsWaitsLeavesTheirEditorToEnd()
+{
+    ZEL_RUN_IN_CHILD();
+    BusyDemo f;
+    QVERIFY2(f.ready(), qPrintable(f.demo.engineProcess.errorText()));
+    const QString frame = QStringLiteral("/COORDINATE FRAME:Frame 1");
+    const QString greyscale = QStringLiteral("/COLOUR MAP:Greyscale");
+    f.click(frame);
+    QVERIFY(zel::test::waitFor([&] { return f.demo.editing(frame); }));
+    QPointer<KSLObjectEditor> frameEditor = f.demo.window.objectParams()->editor();
+    QTest::keyClick(&f.demo.window, Qt::Key_R, Qt::ControlModifier); // File > Solve
+    QVERIFY(zel::test::waitFor([&] { return f.demo.engine->isProcessing(); }));
+
+    QueryFailedAnswerer answerer;
+    bool duringTheWait = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { // delivered by the wait inside Defaults
+        duringTheWait = frameEditor && frameEditor->isBusy();
+        f.click(greyscale);
+    });
+    QTest::mouseClick(frameEditor->findChild<QPushButton*>(QStringLiteral("defaultsButton")), Qt::LeftButton);
+    QVERIFY(duringTheWait);
+    QVERIFY(zel::test::waitFor([&] { return frameEditor.isNull() && f.demo.editing(greyscale); }, 20000));
+    QCOMPARE(answerer.answered, 2); // the defaults of both types could not be asked for
+    QCOMPARE(f.editors().size(), 1);
+
+    QSignalSpy updated(f.demo.engine, &RemoteEngineInterface::updateObjectLists);
+    QVERIFY(f.letTheSolveEnd());
+    QVERIFY(zel::test::waitFor([&] { return updated.count() > 0 && f.demo.engine->isIdle(); }, 15000));
+    const int sent = f.commands().size();
+    QTest::mouseClick(f.editors().front()->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    QVERIFY(zel::test::waitFor([&] { return f.commands().size() > sent; }, 10000));
+    QCOMPARE(f.commands().mid(sent), QStringList{"COLOUR MAP:Greyscale\\n  Default = false\\nEND\\n"});
+    QCOMPARE(f.demo.engine->getObjectParamsByPath(frame, EngineInterface::Cache),
+             (ParamMap{{"Axis", "Z"}, {"Origin", "0 [m], 0 [m], 0 [m]"}}));
 }
 
 ZEL_TEST_MAIN(tst_DemoBusyEngine)

@@ -67,6 +67,7 @@ protected:
 private:
     void buildEditor(const QString& path, bool isNew);
     void dropEditor();
+    void retireEditor();
 
     QWidget* m_container = nullptr;
     QPointer<KSLObjectEditor> m_editor;

@@ -62,8 +62,9 @@ void ObjectEditControllerBase::buildEditor(const QString& path, bool isNew)
     const QString name = zel::MakeQString(object.getLastName());
     const QString parentPath = ObjectKeys::parentPathOf(object);
 
-    if (m_recreateAlways || !m_editor || m_editor->getType() != type) {
-        delete m_editor;
+    // An editor whose button's action waits keeps its object until that is done.
+    if (m_recreateAlways || !m_editor || m_editor->getType() != type || m_editor->isBusy()) {
+        retireEditor();
         m_editor = createEditor(type, name);
         if (!ZEL_EXPECT(m_editor != nullptr))
             return;
@@ -109,8 +110,18 @@ void ObjectEditControllerBase::clearObjectEditor(const QString& name)
 
 void ObjectEditControllerBase::dropEditor()
 {
-    delete m_editor;
+    retireEditor();
     m_activeObject.clear();
+}
+
+// Deleting an editor whose Apply or Defaults waits for the engine would pull
+// it from under that action: it goes once the action is done.
+void ObjectEditControllerBase::retireEditor()
+{
+    if (KSLObjectEditor* editor = m_editor) {
+        m_editor = nullptr;
+        editor->deleteWhenIdle();
+    }
 }
 
 void ObjectEditControllerBase::setSubObjSelected(const QString& path)
