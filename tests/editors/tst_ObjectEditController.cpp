@@ -2,13 +2,18 @@
 
 #include "CerrCapture.h"
 #include "EditorFixture.h"
+#include "TestWaits.h"
 
 #include <zel/KSLObjectEditor.h>
 #include <zel/ObjectEditControllerBase.h>
 
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -24,6 +29,15 @@ public:
     }
     bool isValidAfterReload() override { return validAfterReload; }
     bool validAfterReload = true;
+    std::function<void()> duringDefaults; // once: what arrives while the type's defaults are asked for
+
+protected:
+    void getDefaultState(ParamMap& defaults) override
+    {
+        if (duringDefaults)
+            std::exchange(duringDefaults, nullptr)();
+        KSLObjectEditor::getDefaultState(defaults);
+    }
 };
 
 class TestController : public ObjectEditControllerBase
@@ -35,6 +49,9 @@ public:
     KSLObjectEditor* createEditor(const QString& type, const QString& name) override
     {
         created << type + QLatin1Char(':') + name;
+        if (duringCreate) // once: what arrives while the application's factory waits
+            std::exchange(duringCreate, nullptr)(*this);
+        activeWhileCreating << getActiveObject(); // the object whose rows the factory would read
         if (returnNoEditor)
             return nullptr;
         auto* editor = new TestEditor(getContainer(), type, name);
@@ -49,6 +66,8 @@ public:
     QStringList created;
     QStringList edited;
     QMap<QString, QString> mapped;
+    QStringList activeWhileCreating;
+    std::function<void(TestController&)> duringCreate;
     bool returnNoEditor = false;
     bool editorsValidAfterReload = true;
 };
@@ -86,6 +105,10 @@ private slots:
     void declinedAfterReloadIsDropped();
     void withoutInitNothingIsDereferenced();
     void nullEditorIsReportedAndLeavesTheContainerHidden();
+    void whatArrivesWhileAnEditorIsBuiltComesAfter_data();
+    void whatArrivesWhileAnEditorIsBuiltComesAfter();
+    void anEditorWhoseButtonWaitsGoesWhenItIsDone_data();
+    void anEditorWhoseButtonWaitsGoesWhenItIsDone();
 
 private:
     EditorEngine m_engine;
@@ -259,6 +282,129 @@ void tst_ObjectEditController::nullEditorIsReportedAndLeavesTheContainerHidden()
     QVERIFY(area.container.isHidden());
     QVERIFY(area.controller.edited.isEmpty());
     QVERIFY(!area.controller.isInitialized());
+}
+
+// The application's factory may wait for the engine, and the wait processes
+// events: selections, deletions and reloads arriving then (each entry of
+// `arriving`: "edit PATH", "new PATH", "delete NAME", "reload") are taken
+// once the editor being built is done. There is one editor at the end, of
+// the last selection, filled from its own object, and each editor was built
+// while the controller named its own object.
+void tst_ObjectEditController::whatArrivesWhileAnEditorIsBuiltComesAfter_data()
+{
+    QTest::addColumn<QStringList>("arriving");
+    QTest::addColumn<QStringList>("created");
+    QTest::addColumn<QString>("path"); // of the editor at the end; empty: none
+    QTest::addColumn<QString>("temperature");
+
+    QTest::newRow("a selection") << QStringList{"edit /FLOW:F/DOMAIN:D"}
+                                 << QStringList{"DOMAIN:D2", "DOMAIN:D"} << "/FLOW:F/DOMAIN:D" << "320";
+    QTest::newRow("three selections: the last")
+        << QStringList{"edit /FLOW:F", "edit /FLOW:F/DOMAIN:D/BOUNDARY:in", "edit /FLOW:F/DOMAIN:D"}
+        << QStringList{"DOMAIN:D2", "DOMAIN:D"} << "/FLOW:F/DOMAIN:D" << "320";
+    QTest::newRow("the object being built again")
+        << QStringList{"edit /FLOW:F/DOMAIN:D", "edit /FLOW:F/DOMAIN:D2"}
+        << QStringList{"DOMAIN:D2", "DOMAIN:D2"} << "/FLOW:F/DOMAIN:D2" << "280";
+    QTest::newRow("a new object") << QStringList{"new /FLOW:F/DOMAIN:New"}
+                                  << QStringList{"DOMAIN:D2", "DOMAIN:New"} << "/FLOW:F/DOMAIN:New" << "300";
+    QTest::newRow("its deletion") << QStringList{"delete D2"} << QStringList{"DOMAIN:D2"} << "" << "";
+    QTest::newRow("another's deletion") << QStringList{"delete D"} << QStringList{"DOMAIN:D2"}
+                                        << "/FLOW:F/DOMAIN:D2" << "280";
+    QTest::newRow("a selection, then its deletion")
+        << QStringList{"edit /FLOW:F/DOMAIN:D", "delete D"} << QStringList{"DOMAIN:D2", "DOMAIN:D"} << "" << "";
+    QTest::newRow("a reload it declines") << QStringList{"reload"} << QStringList{"DOMAIN:D2"} << "" << "";
+    QTest::newRow("a reload, then a selection")
+        << QStringList{"reload", "edit /FLOW:F/DOMAIN:D"} << QStringList{"DOMAIN:D2", "DOMAIN:D"}
+        << "/FLOW:F/DOMAIN:D" << "320";
+}
+
+void tst_ObjectEditController::whatArrivesWhileAnEditorIsBuiltComesAfter()
+{
+    QFETCH(QStringList, arriving);
+    QFETCH(QStringList, created);
+    QFETCH(QString, path);
+    QFETCH(QString, temperature);
+
+    EditArea area;
+    area.controller.editorsValidAfterReload = false;
+    area.controller.duringCreate = [&arriving](TestController& controller) {
+        for (const QString& entry : arriving) {
+            const QString argument = entry.section(' ', 1);
+            if (entry.startsWith("edit "))
+                controller.editExistingObject(argument);
+            else if (entry.startsWith("new "))
+                controller.editNewObject(argument);
+            else if (entry.startsWith("delete "))
+                controller.deleteObject(argument);
+            else
+                controller.updatePanel(true);
+        }
+    };
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    QCOMPARE(area.controller.created, created);
+    for (int i = 0; i < created.size(); ++i) {
+        const QString active = area.controller.activeWhileCreating.value(i);
+        QVERIFY2(active.endsWith('/' + created[i]), qPrintable(active + " while creating " + created[i]));
+    }
+
+    const QList<KSLObjectEditor*> editors = area.container.findChildren<KSLObjectEditor*>();
+    QCOMPARE(editors.size(), path.isEmpty() ? 0 : 1);
+    QCOMPARE(area.controller.isInitialized(), !path.isEmpty());
+    QCOMPARE(area.controller.getActiveObject(), path);
+    if (path.isEmpty())
+        return;
+    QVERIFY(!area.container.isHidden());
+    QCOMPARE(editors.front(), area.controller.getEditor());
+    QCOMPARE(editors.front()->getPath(), path);
+    QCOMPARE(shown(*editors.front(), "Temperature"), temperature);
+}
+
+void tst_ObjectEditController::anEditorWhoseButtonWaitsGoesWhenItIsDone_data()
+{
+    QTest::addColumn<bool>("recreateAlways");
+    QTest::addColumn<QString>("selected"); // while Defaults waits; empty: the editor is closed
+
+    QTest::newRow("another object") << true << "/FLOW:F/DOMAIN:D";
+    QTest::newRow("another object of its type, reuse on") << false << "/FLOW:F/DOMAIN:D";
+    QTest::newRow("none") << true << "";
+}
+
+// Defaults asks the engine for the type's defaults, and a busy engine makes
+// it wait: the user selects another object meanwhile. The editor of the first
+// object is neither deleted under its action nor pointed at the second: it
+// hides, ends its action and goes; the second object gets an editor of its own.
+void tst_ObjectEditController::anEditorWhoseButtonWaitsGoesWhenItIsDone()
+{
+    QFETCH(bool, recreateAlways);
+    QFETCH(QString, selected);
+
+    EditArea area(recreateAlways);
+    area.container.show();
+    area.controller.editExistingObject(QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    auto* first = static_cast<TestEditor*>(area.controller.getEditor());
+    QPointer<KSLObjectEditor> firstAlive = first;
+    bool busy = false;
+    bool keptHidden = false;
+    first->duringDefaults = [&] {
+        busy = first->isBusy();
+        area.controller.editExistingObject(selected);
+        keptHidden = firstAlive && first->isHidden() && area.controller.getEditor() != first;
+    };
+    QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("defaultsButton")), Qt::LeftButton);
+    QVERIFY(busy);
+    QVERIFY(keptHidden);
+    QVERIFY(firstAlive); // deleted later, from the event loop
+    QVERIFY(!first->isBusy());
+    QCOMPARE(first->getPath(), QStringLiteral("/FLOW:F/DOMAIN:D2"));
+    QCOMPARE(shown(*first, "Temperature"), QStringLiteral("300")); // its action ended on it
+    QVERIFY(zel::test::waitFor([&] { return firstAlive.isNull(); }));
+
+    QCOMPARE(area.container.findChildren<KSLObjectEditor*>().size(), selected.isEmpty() ? 0 : 1);
+    QCOMPARE(area.controller.getActiveObject(), selected);
+    if (selected.isEmpty())
+        return;
+    QCOMPARE(area.controller.getEditor()->getPath(), selected);
+    QCOMPARE(shown(*area.controller.getEditor(), "Temperature"), QStringLiteral("320"));
 }
 
 ZEL_TEST_MAIN(tst_ObjectEditController)

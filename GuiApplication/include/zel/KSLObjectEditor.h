@@ -2,6 +2,7 @@
 
 #include <zel/KSLObjectWidget.h>
 #include <zel/ParamMap.h>
+#include <zel/ReentrancyGate.h>
 #include <zel/ZELGuiApplicationExport.h>
 
 #include <QPointer>
@@ -72,6 +73,13 @@ public:
 
     virtual void setSubObjSelected(const QString& path);
     virtual bool isValidAfterReload(); // false: the edit controller drops the editor after a reload
+
+    // Apply, Reset and Defaults run one at a time: a click arriving while one
+    // waits for the engine runs after it. isBusy: one of them runs now.
+    bool isBusy() const { return m_buttonActions.isBusy(); }
+    // Deletes the editor now, or, while a button's action runs, hides it and
+    // deletes it once the action is done.
+    void deleteWhenIdle();
 
     QString getHelpId() const override;
 
@@ -149,4 +157,5 @@ private:
     bool m_includeChildren;
     bool m_receiveUpdates = true;
     bool m_stateApplied;
+    ReentrancyGate m_buttonActions;
 };

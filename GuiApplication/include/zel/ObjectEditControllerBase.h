@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zel/ReentrancyGate.h>
 #include <zel/ZELGuiApplicationExport.h>
 
 #include <QPointer>
@@ -13,6 +14,12 @@ class KSLObjectEditor;
 // (the application's createEditor builds it inside the container), points it
 // at the object, fills it from the engine or with the type's defaults, and
 // shows the container. The controller itself is never shown.
+//
+// Building and filling an editor may wait for the engine, and such a wait
+// processes events: a selection, a deletion or an engine update arriving
+// then is taken once the editor is done, never in the middle of it. Of the
+// selections that arrive meanwhile only the last is edited, so there is one
+// editor at a time and it holds the rows of the object it names.
 class ZELGUIAPPLICATION_EXPORT ObjectEditControllerBase : public QWidget
 {
     Q_OBJECT
@@ -58,11 +65,14 @@ protected:
     void setActiveObject(const QString& path) { m_activeObject = path; }
 
 private:
+    void buildEditor(const QString& path, bool isNew);
     void dropEditor();
+    void retireEditor();
 
     QWidget* m_container = nullptr;
     QPointer<KSLObjectEditor> m_editor;
     QString m_activeObject;
     bool m_recreateAlways;
     bool m_rewriteActivePath;
+    ReentrancyGate m_gate; // editObject, clearObjectEditor and updatePanel, one at a time
 };

@@ -5,6 +5,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/MessageHandler.h
   include/zel/ScopedQtMsgHandler.h
   include/zel/ReentrancyGuard.h
+  include/zel/ReentrancyGate.h
   include/zel/CleanKSLParamStringQT.h
   include/zel/ProcessingModeObserver.h
   include/zel/ProcessingModeObserverList.h
@@ -23,6 +24,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/QtMessageFilter.cpp
   src/core/ScopedQtMsgHandler.cpp
   src/core/ReentrancyGuard.cpp
+  src/core/ReentrancyGate.cpp
   src/core/CleanKSLParamStringQT.cpp
   src/core/ProcessingModeObserverList.cpp
   src/core/PickHandlerIF.cpp

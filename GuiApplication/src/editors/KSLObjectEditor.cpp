@@ -83,9 +83,9 @@ KSLObjectEditor::KSLObjectEditor(QWidget* parent, const char* name, QString pare
         buttons->addWidget(m_reset);
         buttons->addWidget(m_defaults);
         m_layout->addLayout(buttons);
-        connect(m_apply, SIGNAL(clicked()), this, SLOT(applyState()));
-        connect(m_reset, SIGNAL(clicked()), this, SLOT(resetState()));
-        connect(m_defaults, SIGNAL(clicked()), this, SLOT(defaultState()));
+        connect(m_apply, &QPushButton::clicked, this, [this] { m_buttonActions.run([this] { applyState(); }); });
+        connect(m_reset, &QPushButton::clicked, this, [this] { m_buttonActions.run([this] { resetState(); }); });
+        connect(m_defaults, &QPushButton::clicked, this, [this] { m_buttonActions.run([this] { defaultState(); }); });
     }
 
     connect(EngineInterface::instance(), &EngineInterface::notify, this, &KSLObjectEditor::handleUpdateKSL);
@@ -275,6 +275,18 @@ void KSLObjectEditor::setSubObjSelected(const QString&) {}
 bool KSLObjectEditor::isValidAfterReload()
 {
     return true;
+}
+
+// The deletion waits as kept work of the running action, so that it comes
+// after the action's last step however deep the waits inside it went.
+void KSLObjectEditor::deleteWhenIdle()
+{
+    if (!m_buttonActions.isBusy()) {
+        delete this;
+        return;
+    }
+    hide();
+    m_buttonActions.run([this] { deleteLater(); });
 }
 
 // --- Reading -----------------------------------------------------------------

@@ -41,6 +41,13 @@ void ObjectEditControllerBase::editObject(const QString& path, bool isNew)
 {
     if (!ZEL_EXPECT(m_container != nullptr))
         return;
+    m_gate.run([this, path, isNew] { buildEditor(path, isNew); }, ReentrancyGate::Kept::Supersedes);
+}
+
+// The editor may be destroyed elsewhere during a wait (its window closed):
+// the steps after one that can wait look again.
+void ObjectEditControllerBase::buildEditor(const QString& path, bool isNew)
+{
     m_container->hide();
     m_activeObject = path;
     emit objectSelectionChanged(path);
@@ -55,8 +62,9 @@ void ObjectEditControllerBase::editObject(const QString& path, bool isNew)
     const QString name = zel::MakeQString(object.getLastName());
     const QString parentPath = ObjectKeys::parentPathOf(object);
 
-    if (m_recreateAlways || !m_editor || m_editor->getType() != type) {
-        delete m_editor;
+    // An editor whose button's action waits keeps its object until that is done.
+    if (m_recreateAlways || !m_editor || m_editor->getType() != type || m_editor->isBusy()) {
+        retireEditor();
         m_editor = createEditor(type, name);
         if (!ZEL_EXPECT(m_editor != nullptr))
             return;
@@ -68,6 +76,8 @@ void ObjectEditControllerBase::editObject(const QString& path, bool isNew)
         m_editor->defaultState();
     else
         m_editor->updateKSLFrom(name);
+    if (!m_editor)
+        return;
     m_editor->show();
     objectEdited(path);
     m_container->show();
@@ -92,14 +102,26 @@ void ObjectEditControllerBase::deleteObject(QString p_object)
 
 void ObjectEditControllerBase::clearObjectEditor(const QString& name)
 {
-    if (m_editor && (name.isEmpty() || name == m_editor->getName()))
-        dropEditor();
+    m_gate.run([this, name] {
+        if (m_editor && (name.isEmpty() || name == m_editor->getName()))
+            dropEditor();
+    });
 }
 
 void ObjectEditControllerBase::dropEditor()
 {
-    delete m_editor;
+    retireEditor();
     m_activeObject.clear();
+}
+
+// Deleting an editor whose Apply or Defaults waits for the engine would pull
+// it from under that action: it goes once the action is done.
+void ObjectEditControllerBase::retireEditor()
+{
+    if (KSLObjectEditor* editor = m_editor) {
+        m_editor = nullptr;
+        editor->deleteWhenIdle();
+    }
 }
 
 void ObjectEditControllerBase::setSubObjSelected(const QString& path)
@@ -110,12 +132,14 @@ void ObjectEditControllerBase::setSubObjSelected(const QString& path)
 
 void ObjectEditControllerBase::updatePanel(bool reloaded)
 {
-    if (!m_editor)
-        return;
-    if (!reloaded || m_editor->isValidAfterReload())
-        m_editor->updateKSL();
-    else
-        dropEditor();
+    m_gate.run([this, reloaded] {
+        if (!m_editor)
+            return;
+        if (!reloaded || m_editor->isValidAfterReload())
+            m_editor->updateKSL();
+        else
+            dropEditor();
+    });
 }
 
 void ObjectEditControllerBase::toggleVisibility()
