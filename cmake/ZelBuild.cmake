@@ -19,6 +19,16 @@ if(ZEL_SANITIZE)
                       --param=asan-globals=0)
   add_link_options(${ZEL_SANITIZER_FLAGS})
 endif()
+# lld links in a third of the time GNU ld takes (Debian package lld). One
+# thread a link: the build runs as many links side by side as there are cores.
+option(ZEL_LLD "Link with lld when the compiler can" ON)
+if(ZEL_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld;-Wl,--threads=1" ZEL_HAVE_LLD)
+  if(ZEL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld -Wl,--threads=1)
+  endif()
+endif()
 # Debug builds with tests check the standard library's preconditions (bounds, non-empty fronts).
 if(ZEL_BUILD_TESTS)
   add_compile_definitions($<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)

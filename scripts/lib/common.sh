@@ -4,7 +4,7 @@ ZEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ZEL_PACKAGES=(cmake g++ make pkg-config qtbase5-dev qttranslations5-l10n libbenchmark-dev
               libqwt-qt5-dev libqt5svg5-dev libqt5opengl5-dev
               fonts-dejavu-core fonts-droid-fallback locales xvfb xauth xdotool
-              ccache ninja-build acl)
+              ccache ninja-build acl lld)
 
 zel_install_packages() {
     # One query for them all: every script asks on every start.
@@ -24,6 +24,11 @@ zel_install_packages() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# The configuration scripts/test builds and scripts/bench-build measures:
+# warnings as errors, the sanitizers, the tests.
+ZEL_TEST_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+                  -DZEL_WERROR=ON -DZEL_SANITIZE=ON -DZEL_BUILD_TESTS=ON)
 
 # zel_build BUILD_DIR [cmake options...]
 # Compiles through ccache when it is there, so repeated builds only redo what
