@@ -3,6 +3,7 @@
 #include "DemoReferenceRewriter.h"
 
 #include <zel/EngineInterface.h>
+#include <zel/NameTypeDialog.h>
 #include <zel/QUserMsg.h>
 
 #include <QApplication>
@@ -159,14 +160,9 @@ DemoObjectRenamer::DemoObjectRenamer(EngineInterface* engine, zel::refcnt_ptr<co
 
 void DemoObjectRenamer::rename(const zel::KSLPath& path, const QString& newName)
 {
-    if (!path.isRoot() && !path.isSingleton() && newName.trimmed().toStdString() == path.getLastType()) {
-        QMessageBox::critical(QApplication::activeWindow(), zel::QUserMsg("Rename"),
-                              zel::QUserMsg("'%1' cannot be renamed to '%2': an object named as its type would be "
-                                            "the single object of that type.")
-                                  .arg(path.getLastName())
-                                  .arg(path.getLastType()));
+    if (!path.isRoot() && !path.isSingleton()
+        && NameTypeDialog::refuseTypeName(newName, textOf(path.getLastType()), QApplication::activeWindow()))
         return;
-    }
     const Command command = renameCommand(path, newName);
     if (!command.stoppedBy.isRoot()) {
         QMessageBox::critical(QApplication::activeWindow(), zel::QUserMsg("Rename"),

@@ -6,6 +6,7 @@
 #include <zel/EIKSLTreeController.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/StandardTreeActionHelper.h>
+#include <zel/StringUtilities.h>
 
 #include <QScopedValueRollback>
 
@@ -22,6 +23,10 @@ QString textOf(const std::string& utf8)
 // opened around the new one.
 QString newObjectCommand(const zel::KSLPath& parent, const std::string& type, const std::string& name)
 {
+    zel::KSLPath object = parent;
+    object.push_back(type, name);
+    zel::StringUtilities::checkNoControlCharacter(object.getFullPath(), "path of the new object",
+                                                  "DemoTreeActionFactory", "insertAction");
     QString text;
     const int depth = int(parent.size());
     for (int k = 0; k < depth; ++k) {

@@ -5,6 +5,7 @@
 
 #include <zel/EngineInterface.h>
 #include <zel/NameTypeDialog.h>
+#include <zel/QStringUtils.h>
 
 #include <QComboBox>
 #include <QCursor>
@@ -155,7 +156,25 @@ private slots:
         QTest::newRow("inner dash") << "Inlet-2" << QString() << "Inlet2" << 5 << true;
         QTest::newRow("nothing fits") << "123" << QString() << "" << 0 << false;
         QTest::newRow("fits already") << "Inlet 2|a" << QString() << "Inlet 2|a" << 9 << true;
-        QTest::newRow("blanks, tabs and bars kept") << "a\tb|c!d e" << QString() << "a\tb|cd e" << 5 << true;
+        QTest::newRow("blanks and bars kept, tabs dropped") << "a\tb|c!d e" << QString() << "ab|cd e" << 4 << true;
+        // A name never holds a control character, whatever the pattern: it
+        // would end the line of the command the name is sent in.
+        const QString ownPattern = QStringLiteral(".*");
+        for (const auto& [character, text] :
+             {std::pair<const char*, QString>{"line feed", "\n"}, {"carriage return", "\r"}, {"CR LF", "\r\n"},
+              {"tab", "\t"}, {"NUL", QString(QChar(0))}, {"start of heading", "\x01"}, {"escape", "\x1b"},
+              {"delete", "\x7f"}, {"next line", QString(QChar(0x85))}, {"line separator", QString(QChar(0x2028))},
+              {"paragraph separator", QString(QChar(0x2029))}}) {
+            const QString pasted = "W" + text + "END";
+            QTest::newRow(qPrintable(QStringLiteral("%1 dropped").arg(character)))
+                << pasted << QString() << "WEND" << 4 << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 dropped, own pattern").arg(character)))
+                << pasted << ownPattern << "WEND" << 4 << true;
+        }
+        QTest::newRow("line breaks at both ends, own pattern") << "\nW X\r\n" << ownPattern << "W X" << 3 << true;
+        QTest::newRow("nothing but control characters, own pattern") << "\n\t" << ownPattern << "" << 0 << false;
+        QTest::newRow("a no-break space is no blank") << "Wall\u00a0Surface" << QString() << "WallSurface" << 4
+                                                     << true;
         QTest::newRow("junk both sides") << "--x--y" << QString() << "xy" << 1 << true;
         QTest::newRow("own pattern") << "ab_cd" << "[a-z_]*" << "ab_cd" << 5 << true;
         QTest::newRow("own pattern drops") << "AB12cd" << "[A-Z]+" << "AB" << 2 << true;
@@ -229,6 +248,52 @@ private slots:
         QVERIFY(stayedOpen);
         QVERIFY(editHasFocus);
         QCOMPARE(result.first, QStringLiteral("Free"));
+    }
+
+    void typeNameKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type"); // as the box names it
+
+        QTest::newRow("one type") << QStringList{"CHART"} << "CHART"
+                                  << "CHART";
+        QTest::newRow("a type of several words")
+            << QStringList{"USER SCALAR VARIABLE", "USER VECTOR VARIABLE"} << "USER SCALAR VARIABLE"
+            << "USER SCALAR VARIABLE";
+        QTest::newRow("blank after it") << QStringList{"CHART"} << "CHART  " << "CHART";
+        QTest::newRow("the default types") << QStringList() << "CHART" << "CHART";
+    }
+
+    // A new object named as its type would be the type's single object.
+    void typeNameKeepsTheDialogOpen()
+    {
+        QFETCH(QStringList, types);
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QString message;
+        bool stayedOpen = false;
+        bool editHasFocus = false;
+        const QStringPair result = run(types, [&](QWidget* dialog) {
+            dialog->activateWindow();
+            nameEdit(dialog)->setText(name);
+            ModalAnswerer box(QStringLiteral("type name box"), [&](QWidget* shown) {
+                message = static_cast<QMessageBox*>(shown)->text();
+                static_cast<QMessageBox*>(shown)->button(QMessageBox::Ok)->click();
+            });
+            okButton(dialog)->click();
+            stayedOpen = dialog->isVisible();
+            editHasFocus = dialog->focusWidget() == nameEdit(dialog);
+            // Another letter case is another name.
+            nameEdit(dialog)->setText(QStringUtils::toTitleCase(type));
+            okButton(dialog)->click();
+        });
+        QCOMPARE(message, QStringLiteral("'%1' is the name of the object's type: an object named as its type would be "
+                                         "the single object of that type.\nPlease use a different name.")
+                              .arg(type));
+        QVERIFY(stayedOpen);
+        QVERIFY(editHasFocus);
+        QCOMPARE(result.first, QStringUtils::toTitleCase(type));
     }
 
     void cancelGivesTwoNullTexts()

@@ -2,6 +2,8 @@
 
 #include "engine/KSLCommandWriter.h"
 
+#include <zel/Error.h>
+
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ParamCollection)
@@ -15,6 +17,8 @@ private slots:
     void writesCommandText();
     void blockTransitionLeavesOpenEqualToNext();
     void parameterLinesSkipEmptyValuesOnlyWhenAsked();
+    void refusesControlCharactersInPathsAndNames_data();
+    void refusesControlCharactersInPathsAndNames();
 };
 
 void tst_KSLCommandWriter::writesCommandText_data()
@@ -87,6 +91,50 @@ void tst_KSLCommandWriter::parameterLinesSkipEmptyValuesOnlyWhenAsked()
     const ParamMap map{{"a", ""}, {"b", "2"}};
     QCOMPARE(KSLCommandWriter::writeParamMapLines(map, true, "  "), QString("  a = \n  b = 2\n"));
     QCOMPARE(KSLCommandWriter::writeParamMapLines(map, false, "  "), QString("  b = 2\n"));
+}
+
+void tst_KSLCommandWriter::refusesControlCharactersInPathsAndNames_data()
+{
+    QTest::addColumn<ParamCollection>("state");
+    QTest::addColumn<QStringList>("deleted");
+    QTest::addColumn<QString>("error");
+
+    for (const QString& character : {QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\t"),
+                                     QStringLiteral("\x01"), QStringLiteral("\x7f"), QStringLiteral("\u0085"),
+                                     QStringLiteral("\u2028")}) {
+        const QString bad = QStringLiteral("W") + character + QStringLiteral("END");
+        const QString code = QStringLiteral("U+%1").arg(character.at(0).unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        const auto row = [&code](const char* where) {
+            return &QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(code, where)));
+        };
+        // The object before it is fine: nothing is written all the same.
+        *row("an object name") << ParamCollection{{"/A:a", {{"x", "1"}}}, {"/CONTOUR:c/ISOSURFACE:" + bad, {{"y", "2"}}}}
+                               << QStringList{} << "KSLCommandWriter::writeParamCollectionKSL: The object path";
+        *row("a type") << ParamCollection{{"/" + bad + ":x", {{"y", "2"}}}} << QStringList{}
+                       << "KSLCommandWriter::writeParamCollectionKSL: The object path";
+        *row("a parameter name") << ParamCollection{{"/A:a", {{bad, "1"}}}} << QStringList{}
+                                 << "KSLCommandWriter::writeParamMapLines: The parameter name";
+        *row("a deleted path") << ParamCollection{{"/A:a", {{"x", "1"}}}} << QStringList{"/B:b", "/CHART:" + bad}
+                               << "KSLCommandWriter::commandText: The deleted path";
+    }
+}
+
+// A control character would end the command's line inside the name and let
+// the rest be read as commands of their own.
+void tst_KSLCommandWriter::refusesControlCharactersInPathsAndNames()
+{
+    QFETCH(ParamCollection, state);
+    QFETCH(QStringList, deleted);
+    QFETCH(QString, error);
+    QString thrown;
+    QString written;
+    try {
+        written = KSLCommandWriter::commandText(state, deleted, QString());
+    } catch (const zel::internal::badParam& e) {
+        thrown = QString::fromStdString(e.what());
+    }
+    QCOMPARE(written, QString());
+    QVERIFY2(thrown.startsWith(error), qPrintable(thrown));
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_KSLCommandWriter)

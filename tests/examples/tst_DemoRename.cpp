@@ -433,7 +433,7 @@ void tst_DemoRename::noObjectTakesItsTypesName()
         return;
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
     QString boxText;
-    ModalAnswerer answerer(QString(), [&boxText](QWidget* dialog) {
+    ModalAnswerer answerer(QStringLiteral("type name box"), [&boxText](QWidget* dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             boxText = box->text();
             box->button(QMessageBox::Ok)->click();

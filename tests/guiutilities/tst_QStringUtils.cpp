@@ -2,7 +2,9 @@
 
 // The GUI utilities' list texts: joining parts gives a text whose split gives
 // the parts back.
+#include <zel/Error.h>
 #include <zel/QStringUtils.h>
+#include <zel/StringUtilities.h>
 
 #include <QtTest>
 
@@ -19,6 +21,11 @@ private slots:
     void splitValue();
     void typeNameToPath_data();
     void typeNameToPath();
+    void controlCharactersAsInUtf8Text();
+    void withoutControlCharacters_data();
+    void withoutControlCharacters();
+    void objectTextRefusesControlCharacters_data();
+    void objectTextRefusesControlCharacters();
 };
 
 void tst_QStringUtils::joinThenSplit_data()
@@ -80,6 +87,76 @@ void tst_QStringUtils::typeNameToPath()
     QFETCH(QString, type);
     QFETCH(QString, name);
     QTEST(QStringUtils::typeNameToPath(type, name), "path");
+}
+
+// A name's characters are judged alike in the dialogs (QString) and where
+// KSL is written (UTF-8).
+void tst_QStringUtils::controlCharactersAsInUtf8Text()
+{
+    QStringList wrong;
+    for (uint code = 0; code <= 0xffff; ++code) {
+        const QChar c(static_cast<ushort>(code));
+        if (c.isSurrogate())
+            continue;
+        const bool utf8 = zel::StringUtilities::findControlCharacter(QString(c).toStdString()) == 0;
+        if (QStringUtils::isControlCharacter(c) != utf8)
+            wrong << QString::number(code, 16);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(QLatin1Char(' '))));
+}
+
+void tst_QStringUtils::withoutControlCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clean");
+
+    QTest::newRow("line breaks and a tab") << "\nW\r\nE\tND\n" << "WEND";
+    QTest::newRow("other controls") << QString::fromUtf8("a\x01\x1b\x7f\u0085\u2028\u2029b") << "ab";
+    QTest::newRow("NUL") << QString(QChar(0)) + "x" << "x";
+    QTest::newRow("blanks, non-ASCII and a no-break space stay") << QString::fromUtf8("Größe 1\u00a0|…")
+                                                                  << QString::fromUtf8("Größe 1\u00a0|…");
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_QStringUtils::withoutControlCharacters()
+{
+    QFETCH(QString, text);
+    QTEST(QStringUtils::withoutControlCharacters(text), "clean");
+}
+
+void tst_QStringUtils::objectTextRefusesControlCharacters_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a line break in the name") << "/CONTOUR:c/ISOSURFACE:W\nEND" << "Max"
+                                              << "QStringUtils::createKSLFromParamMap: The object path";
+    QTest::newRow("a tab in the type") << "/CON\tTOUR:c" << "Max"
+                                       << "QStringUtils::createKSLFromParamMap: The object path";
+    QTest::newRow("a line separator in a parameter name") << "/CONTOUR:c" << QString::fromUtf8("M\u2028END")
+                                                          << "QStringUtils::createKSLFromParamMap: The parameter name";
+    QTest::newRow("clean") << "/CONTOUR:c" << "Max" << "";
+}
+
+void tst_QStringUtils::objectTextRefusesControlCharacters()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, parameter);
+    QFETCH(QString, error);
+    QString thrown;
+    QString text;
+    try {
+        text = QStringUtils::createKSLFromParamMap(path, {{parameter, QStringLiteral("1")}});
+    } catch (const zel::internal::badParam& e) {
+        thrown = QString::fromStdString(e.what());
+    }
+    if (error.isEmpty()) {
+        QCOMPARE(text, QStringLiteral("CONTOUR:c\n  Max = 1\nEND\n"));
+    } else {
+        QVERIFY2(thrown.startsWith(error), qPrintable(thrown));
+        QCOMPARE(text, QString());
+    }
 }
 
 ZEL_TEST_MAIN(tst_QStringUtils)

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include <zel/Error.h>
 #include <zel/KSLBuilder.h>
 
 #include <QtTest>
@@ -16,6 +17,8 @@ class tst_KSLBuilder : public QObject
 private slots:
     void text_data();
     void text();
+    void refusesControlCharacters_data();
+    void refusesControlCharacters();
 };
 
 void tst_KSLBuilder::text_data()
@@ -76,6 +79,56 @@ void tst_KSLBuilder::text()
     zel::KSLBuilder builder;
     build(builder);
     QCOMPARE(QString::fromStdString(builder.getKSL()), ksl);
+}
+
+void tst_KSLBuilder::refusesControlCharacters_data()
+{
+    QTest::addColumn<Build>("build");
+    QTest::addColumn<QString>("error");
+
+    const std::vector<std::pair<const char*, std::string>> characters{
+        {"line feed", "\n"},          {"carriage return", "\r"},   {"tab", "\t"},
+        {"NUL", std::string(1, '\0')}, {"start of heading", "\x01"}, {"delete", "\x7f"},
+        {"next line", "\xc2\x85"},     {"line separator", "\xe2\x80\xa8"}};
+    for (const auto& [character, text] : characters) {
+        const std::string bad = "W" + text + "END";
+        const auto row = [&character = character](const char* where) {
+            return &QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(character, where)));
+        };
+        *row("an object name") << Build([bad](zel::KSLBuilder& b) { b.pushObject("CHART", bad); })
+                               << "KSLBuilder::pushObject: The object name";
+        *row("an object type") << Build([bad](zel::KSLBuilder& b) { b.pushObject(bad, "x"); })
+                               << "KSLBuilder::pushObject: The object type";
+        *row("a root path") << Build([bad](zel::KSLBuilder& b) { b.pushRoot("/CONTOUR:c/ISOSURFACE:" + bad); })
+                            << "KSLBuilder::pushRoot: The object path";
+        *row("a parameter name") << Build([bad](zel::KSLBuilder& b) { b.addParam(bad, "1"); })
+                                 << "KSLBuilder::addParam: The parameter name";
+        *row("an action") << Build([bad](zel::KSLBuilder& b) { b.addAction("delete", "/A:" + bad); })
+                          << "KSLBuilder::addAction: The action's arguments";
+    }
+}
+
+// Whatever was written before stays as it was; nothing of the refused text
+// is written, and its block is not opened.
+void tst_KSLBuilder::refusesControlCharacters()
+{
+    QFETCH(Build, build);
+    QFETCH(QString, error);
+    zel::KSLBuilder builder;
+    builder.pushRoot("/P");
+    builder.addParam("x", "1");
+    const std::string before = builder.getKSL();
+    QString thrown;
+    try {
+        build(builder);
+    } catch (const zel::internal::badParam& e) {
+        thrown = QString::fromStdString(e.what());
+    }
+    QVERIFY2(thrown.startsWith(error), qPrintable(thrown));
+    QCOMPARE(QString::fromStdString(builder.getKSL()), QString::fromStdString(before));
+    builder.addParam("y", "2");
+    builder.popAll();
+    QCOMPARE(QString::fromStdString(builder.getKSL()), QStringLiteral("P:\n  x = 1\n  y = 2\nEND\n"));
 }
 
 ZEL_TEST_APPLESS_MAIN(tst_KSLBuilder)

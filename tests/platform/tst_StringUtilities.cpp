@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include <zel/Error.h>
 #include <zel/StringUtilities.h>
 
 #include <QtTest>
@@ -19,6 +20,9 @@ private slots:
     void stringToVectorUntrimmed();
     void nameTexts_data();
     void nameTexts();
+    void controlCharactersAreThoseOfUnicode();
+    void checkNoControlCharacter_data();
+    void checkNoControlCharacter();
 };
 
 void tst_StringUtilities::splitString_data()
@@ -142,6 +146,62 @@ void tst_StringUtilities::nameTexts()
                                    ? zel::StringUtilities::removeWhitespace(input)
                                    : zel::StringUtilities::toTitleCaseWithPunct(input);
     QCOMPARE(QString::fromStdString(result), expected);
+}
+
+// Code points against Qt's character categories: the C0 and C1 controls and
+// the line and paragraph separators, inside a text. Every one of the basic
+// plane; above it (four bytes, none a control) one in 97.
+void tst_StringUtilities::controlCharactersAreThoseOfUnicode()
+{
+    QStringList wrong;
+    for (char32_t codePoint = 0; codePoint <= 0x10ffff; codePoint += codePoint < 0x10000 ? 1 : 97) {
+        if (codePoint >= 0xd800 && codePoint <= 0xdfff)
+            continue; // no character of its own
+        const bool control = QChar::category(codePoint) == QChar::Other_Control || codePoint == 0x2028
+                             || codePoint == 0x2029;
+        const std::string text = "a" + QString::fromUcs4(&codePoint, 1).toStdString() + "b";
+        const std::size_t found = zel::StringUtilities::findControlCharacter(text);
+        if (found != (control ? 1 : std::string::npos))
+            wrong << QString::number(uint(codePoint), 16);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(QLatin1Char(' '))));
+    QCOMPARE(zel::StringUtilities::findControlCharacter(std::string("ab\0c", 4)), std::size_t(2));
+    QCOMPARE(zel::StringUtilities::findControlCharacter(""), std::string::npos);
+}
+
+void tst_StringUtilities::checkNoControlCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error"); // empty: accepted
+
+    QTest::newRow("a name") << "Wall Surface" << "";
+    QTest::newRow("non-ASCII and a no-break space") << "Größe\u00a0…|x" << "";
+    QTest::newRow("line feed") << "W\nEND"
+                               << "C::f: The object name \"W\\nEND\" holds the control character U+000A; it is "
+                                  "not written into a KSL command.";
+    QTest::newRow("carriage return and line feed") << "W\r\nEND" << "\"W\\r\\nEND\" holds the control character U+000D";
+    QTest::newRow("tab") << "a\tb" << "\"a\\tb\" holds the control character U+0009";
+    QTest::newRow("start of heading") << "\x01x" << "\"\\u0001x\" holds the control character U+0001";
+    QTest::newRow("delete") << "x\x7f" << "\"x\\u007F\" holds the control character U+007F";
+    QTest::newRow("next line") << "x\u0085y" << "\"x\\u0085y\" holds the control character U+0085";
+    QTest::newRow("line separator") << "W\u2028END" << "\"W\\u2028END\" holds the control character U+2028";
+    QTest::newRow("paragraph separator") << "W\u2029" << "\"W\\u2029\" holds the control character U+2029";
+}
+
+void tst_StringUtilities::checkNoControlCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QString thrown;
+    try {
+        zel::StringUtilities::checkNoControlCharacter(text.toStdString(), "object name", "C", "f");
+    } catch (const zel::internal::badParam& e) {
+        thrown = QString::fromStdString(e.what());
+    }
+    if (error.isEmpty())
+        QCOMPARE(thrown, QString());
+    else
+        QVERIFY2(thrown.contains(error), qPrintable(thrown));
 }
 
 ZEL_TEST_APPLESS_MAIN(tst_StringUtilities)

@@ -75,6 +75,7 @@ private slots:
     void badCommandLine();
     void commandsAndChanges();
     void modelFileAndQueries();
+    void stateFileFollowsEveryCommand();
     void progressAndCompletion();
     void errorStep();
     void interrupt();
@@ -171,6 +172,30 @@ void tst_EngineProcess::modelFileAndQueries()
              pair("", "ENER", "Cannot evaluate expression: the value is not finite"));
     QCOMPARE(client.request("QURY", "particle list"), pair("", "ENOK"));
     QCOMPARE(client.request("REFQ"), pair("stale", "ENOK"));
+}
+
+// The state file holds what "CHNG 0" answers: from the start, and after each
+// command by the time its answer arrives, a slow one's at its completion.
+void tst_EngineProcess::stateFileFollowsEveryCommand()
+{
+    const QString model = writeFile(dir(), "m.model", "[KSL]\nA:a\n  x = 1\nEND\n");
+    const QString scenario = writeFile(dir(), "s.scenario", "on ksl >solve\n  progress 0.5,Solving|\nend\n");
+    const QString state = dir().filePath("state");
+    const auto stateText = [&state] {
+        QFile file(state);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(unreadable)");
+    };
+    EngineProcess engine;
+    QVERIFY2(engine.start({"--model", model, "--scenario", scenario, "--state", state}), qPrintable(engine.errorText()));
+    QCOMPARE(stateText(), QStringLiteral("1\n[RESET]\n[STATE]\nA:a\nx=SX;1\nEND"));
+    Client client(engine.port());
+    QCOMPARE(client.request("SKSL", "A:a\n  x = 2\nEND\nB:b\nEND\n"), pair("", "ENOK"));
+    QCOMPARE(stateText(), QStringLiteral("2\n[RESET]\n[STATE]\nA:a\nx=SX;2\nEND\nB:b\nEND"));
+    QCOMPARE(client.request("SKSL", "> delete /B:b\n>solve\n"), pair("", "ENBY"));
+    QCOMPARE(client.request("GPRG"), pair("", "ENBY", "Progress = 0.5,Solving|"));
+    QCOMPARE(client.request("GPRG"), pair("", "ENOK"));
+    QCOMPARE(stateText(), QStringLiteral("3\n[RESET]\n[STATE]\nA:a\nx=SX;2\nEND"));
+    QCOMPARE(client.request("CHNG", "0"), pair(stateText(), "ENOK"));
 }
 
 void tst_EngineProcess::progressAndCompletion()

@@ -6,6 +6,7 @@
 #include "EngineProcess.h"
 
 #include <zel/EIKSLTreeController.h>
+#include <zel/Error.h>
 #include <zel/KSLPath.h>
 
 #include <QSignalSpy>
@@ -125,6 +126,21 @@ void tst_EIKSLTreeController::sentTexts_data()
     QTest::newRow("an empty list is reported and sends nothing")
         << "delete" << QStringList() << QStringList()
         << QStringList{"Expectation failed: ! p_list.empty()", "Expectation failed: ! items.empty()"};
+    // A control character would end the command's line inside the name.
+    for (const auto& [character, escaped] : {std::pair<QString, QString>{"\n", "\\n"}, {"\r\n", "\\r\\n"},
+                                             {"\t", "\\t"}, {"\x01", "\\u0001"}, {QChar(0x2028), "\\u2028"}}) {
+        const QString bad = "/FLOW:F/DOMAIN:D" + character + "END";
+        const QString shown = "\"/FLOW:F/DOMAIN:D" + escaped + "END\" holds the control character";
+        QTest::newRow(qPrintable("copy to a name holding " + escaped))
+            << "copy" << QStringList{"/FLOW:F/DOMAIN:D", bad} << QStringList()
+            << QStringList{"EIKSLTreeController::copyObject: The path of the copy " + shown};
+        QTest::newRow(qPrintable("copy of a path holding " + escaped))
+            << "copy" << QStringList{bad, "/FLOW:F/DOMAIN:D3"} << QStringList()
+            << QStringList{"EIKSLTreeController::copyObject: The copied path " + shown};
+        QTest::newRow(qPrintable("delete of a path holding " + escaped))
+            << "delete" << QStringList{"/FLOW:F/DOMAIN:D2", bad} << QStringList()
+            << QStringList{"EIKSLTreeController::deleteObjects: The deleted path " + shown};
+    }
 }
 
 void tst_EIKSLTreeController::sentTexts()
@@ -137,11 +153,16 @@ void tst_EIKSLTreeController::sentTexts()
     zel::EIKSLTreeController controller(m_api->engine);
     const int before = requestsBeforeSentinel(*m_engine, m_api->engine, 0).size() + 1;
     CerrCapture errors;
-    if (operation == QLatin1String("copy"))
-        controller.copyObject(zel::KSLPath(paths[0].toStdString()), zel::KSLPath(paths[1].toStdString()));
-    else
-        controller.deleteObjects(toPaths(paths));
-    const QString errorText = QString::fromStdString(errors.text());
+    QString refusal;
+    try {
+        if (operation == QLatin1String("copy"))
+            controller.copyObject(zel::KSLPath(paths[0].toStdString()), zel::KSLPath(paths[1].toStdString()));
+        else
+            controller.deleteObjects(toPaths(paths));
+    } catch (const zel::internal::badParam& e) {
+        refusal = QString::fromStdString(e.what());
+    }
+    const QString errorText = QString::fromStdString(errors.text()) + refusal;
 
     QCOMPARE(commandsSince(before), sent);
     for (const QString& report : reported)

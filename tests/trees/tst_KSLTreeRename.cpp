@@ -6,6 +6,7 @@
 #include <zel/NameValidatorIF.h>
 #include <zel/ScopedQtMsgHandler.h>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,6 +112,9 @@ private slots:
     void returnWithARefusedNameKeepsEditing();
     void formatLimitsTyping_data();
     void formatLimitsTyping();
+    void pasteOfAControlCharacterIsRefused_data();
+    void pasteOfAControlCharacterIsRefused();
+    void typeNameShowsTheErrorBox();
     void onlyWithOneSelectedObject();
     void noEditorOnASingleton_data();
     void noEditorOnASingleton();
@@ -354,6 +358,84 @@ void tst_KSLTreeRename::formatLimitsTyping()
     QTest::keyClicks(editor, typed);
     QCOMPARE(editor->text(), shown);
     QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+void tst_KSLTreeRename::pasteOfAControlCharacterIsRefused_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("pasted");
+
+    for (const auto& [character, text] :
+         {std::pair<const char*, QString>{"line feed", "\n"}, {"carriage return", "\r"}, {"CR LF", "\r\n"},
+          {"tab", "\t"}, {"NUL", QString(QChar(0))}, {"start of heading", "\x01"}, {"delete", "\x7f"},
+          {"next line", QString(QChar(0x85))}, {"line separator", QString(QChar(0x2028))}}) {
+        const QString pasted = "W" + text + "END";
+        QTest::newRow(qPrintable(QStringLiteral("%1, default format").arg(character))) << QString() << pasted;
+        // A format of the application's that takes anything still takes no control character.
+        QTest::newRow(qPrintable(QStringLiteral("%1, a format taking anything").arg(character))) << ".*" << pasted;
+    }
+    QTest::newRow("line break at the end") << ".*" << "Outlet\n";
+}
+
+// The paste (Ctrl+V) of a text holding a control character changes nothing:
+// the editor keeps its text, and Return then renames nothing. A clean paste
+// still goes in.
+void tst_KSLTreeRename::pasteOfAControlCharacterIsRefused()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, pasted);
+    Fixture f;
+    QVERIFY(f.show());
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    QLineEdit* editor = f.startRename(format, &f.validator);
+    QVERIFY(editor);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("in"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(renamed.count(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    editor = f.startRename(format, &f.validator);
+    QVERIFY(editor);
+    QApplication::clipboard()->setText(QStringLiteral("W END"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("W END"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(renamed.count(), 1);
+    QCOMPARE(renamed.at(0).at(1).toString(), QStringLiteral("W END"));
+}
+
+// An object named as its type would be the type's single object: the box
+// says so and nothing is reported; another letter case is another name.
+void tst_KSLTreeRename::typeNameShowsTheErrorBox()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    QSignalSpy renamed(f.adaptor, &KSLTreeAdaptor::itemRenamed);
+    QLineEdit* editor = f.startRename(QString(), &f.validator);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("BOUNDARY "));
+    QString text;
+    ModalAnswerer answerer(QStringLiteral("type name box"), [&text](QWidget* dialog) {
+        auto* box = static_cast<QMessageBox*>(dialog);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(answerer.answered());
+    QVERIFY2(text.startsWith(QLatin1String("'BOUNDARY' is the name of the object's type")), qPrintable(text));
+    QTRY_VERIFY(!f.openEditor());
+    QCOMPARE(renamed.count(), 0);
+
+    QVERIFY(f.show()); // the box took the activation with it
+    editor = f.startRename(QString(), &f.validator);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("Boundary"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(renamed.count(), 1);
+    QCOMPARE(renamed.at(0).at(1).toString(), QStringLiteral("Boundary"));
 }
 
 void tst_KSLTreeRename::onlyWithOneSelectedObject()

@@ -19,8 +19,9 @@ namespace {
 
 using Action = zel::refcnt_ptr<zel::PathContextAction>;
 
-// Answers the next name dialog: types the name and presses OK, then cancels
-// when the dialog refused it; an empty name cancels at once.
+// Answers the next name dialog: puts the name in as a paste would and presses
+// OK, then cancels when the dialog refused it (a name taken, or the type's
+// own); an empty name cancels at once.
 struct NameAnswer
 {
     explicit NameAnswer(QString name)
@@ -40,10 +41,12 @@ struct NameAnswer
             return;
         }
         edit->setText(typed);
-        ModalAnswerer box(QStringLiteral("name taken box"), [this](QWidget* taken) {
+        const auto refuse = [this](QWidget* box) {
             refused = true;
-            static_cast<QMessageBox*>(taken)->button(QMessageBox::Ok)->click();
-        });
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+        };
+        ModalAnswerer taken(QStringLiteral("name taken box"), refuse);
+        ModalAnswerer typeName(QStringLiteral("type name box"), refuse);
         ok->click();
         if (shown->isVisible())
             cancel->click();
@@ -311,6 +314,8 @@ void tst_StandardTreeActions::pasteAsksForATakenName_data()
     QTest::newRow("a name of the copied object's children is free") << "in" << false
                                                                      << ">copy from=/FLOW:F/DOMAIN:D, to=/FLOW:F/DOMAIN:in";
     QTest::newRow("cancelled") << "" << false << "";
+    QTest::newRow("the type's name is refused") << "DOMAIN" << true << "";
+    QTest::newRow("a line break is dropped") << "D\nEND" << false << ">copy from=/FLOW:F/DOMAIN:D, to=/FLOW:F/DOMAIN:DEND";
 }
 
 // Without automatic names a paste where the name is taken asks; the name must
@@ -394,6 +399,9 @@ void tst_StandardTreeActions::duplicate_data()
     QTest::newRow("a child's name is free beside it") << QStringList{"/FLOW:F/DOMAIN:D"} << false << "in" << true
                                                       << ">copy from=/FLOW:F/DOMAIN:D, to=/FLOW:F/DOMAIN:in";
     QTest::newRow("cancelled") << QStringList{"/FLOW:F/DOMAIN:D"} << false << "" << true << "";
+    QTest::newRow("the type's name is refused") << QStringList{"/FLOW:F/DOMAIN:D"} << false << "DOMAIN" << true << "";
+    QTest::newRow("a tab is dropped") << QStringList{"/FLOW:F/DOMAIN:D"} << false << "D\tX" << true
+                                      << ">copy from=/FLOW:F/DOMAIN:D, to=/FLOW:F/DOMAIN:DX";
 }
 
 void tst_StandardTreeActions::duplicate()
@@ -455,6 +463,8 @@ void tst_StandardTreeActions::renameByDialog_data()
     QTest::newRow("a child's name is free among the siblings") << "in" << false
                                                                 << QStringList{"/FLOW:F/DOMAIN:D -> in"};
     QTest::newRow("cancelled") << "" << false << QStringList();
+    QTest::newRow("the type's name is refused") << "DOMAIN" << true << QStringList();
+    QTest::newRow("a line separator is dropped") << "D\u2028END" << false << QStringList{"/FLOW:F/DOMAIN:D -> DEND"};
 }
 
 // The renamer carries the rename out, once; the action sends nothing itself.

@@ -26,7 +26,9 @@ public:
 public Q_SLOTS:
     // Sends ">delete " with the paths in ascending order, each path below
     // another listed one left out (it goes with its ancestor). An empty list
-    // is reported as a programming error and sends nothing.
+    // is reported as a programming error and sends nothing. Both refuse a
+    // path that holds a control character with zel::internal::badParam and
+    // send nothing: a line break would end the command there.
     virtual void deleteObjects(const std::vector<zel::KSLPath>& paths);
     // Sends ">copy from=SOURCE, to=TARGET".
     virtual void copyObject(const zel::KSLPath& source, const zel::KSLPath& target);

@@ -25,6 +25,12 @@ public:
     // Without a validator the comparison is exact and the type plays no part.
     bool isObjectNameAvailable(const QString& name, const QString& type) const;
 
+    // Whether an object of the type (the engine's name, "CHART") given this
+    // name would be known by its type alone, as the type's single object: the
+    // name is the type's, blanks around it aside, as the engine reads its
+    // lines trimmed. No new name may be that. False for an empty type.
+    static bool isTypeName(const QString& name, const QString& type);
+
 private:
     zel::KSLPath fullPath(const QString& name, const QString& type) const;
     void collectNamesInUse(const QString& type);

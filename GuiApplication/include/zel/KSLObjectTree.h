@@ -137,10 +137,11 @@ public:
     // unless exactly one is selected, for a singleton (it has no name of its
     // own), or while an editor is open: that one stays as it is. The editor
     // takes only text that fits nameFormat (a regular expression; empty: the
-    // default name pattern); a new name that validator accepts as free under
-    // the parent of path is reported by itemRenamed, a taken one by an error
-    // box. The item keeps its text: the tree shows the new name once it is
-    // filled again.
+    // default name pattern) and holds no control character: a paste of a
+    // line break or a tab is refused. A new name that validator accepts as
+    // free under the parent of path is reported by itemRenamed; a taken one,
+    // or the object's type name, by an error box. The item keeps its text:
+    // the tree shows the new name once it is filled again.
     void renameItem(const QString& path, const QString& nameFormat, const NameValidatorIF* validator);
 
     // The item's row under its parent (or among the top-level items), -1 for

@@ -24,7 +24,9 @@ class NameValidatorIF;
 
 // The modal dialog in which the user names a new object and, when several are
 // possible, picks its type. It proposes a free name ("Type n"), repairs typed
-// text to fit a name pattern and accepts only a name that is still free.
+// or pasted text to fit a name pattern, dropping control characters (line
+// breaks, tabs) whatever the pattern, and accepts only a name that is still
+// free and is not the type's own name.
 class ZELGUIAPPLICATION_EXPORT NameTypeDialog : public QDialog, public HelpLink
 {
     Q_OBJECT
@@ -44,6 +46,12 @@ public:
                                    const char* nameSignal);
 
     static const QStringList& defaultTypes();
+    // A letter, then letters, digits, blanks (U+0020) or "|".
+    static QString defaultNamePattern();
+
+    // When name is the type's own name (FullNameValidator::isTypeName), tells
+    // the user so in a box over parent and answers true; otherwise false.
+    static bool refuseTypeName(const QString& name, const QString& type, QWidget* parent);
 
 public Q_SLOTS:
     // Proposes the first free "type n" unless the user has typed a name of their own.
@@ -60,6 +68,7 @@ private:
                    const QString& parentPath, bool modal, QWidget* extraWidget, const QString& namePattern);
 
     void hideTypeData();
+    void setRepairedText(const QString& text, int cursorPosition);
     bool isObjectNameAvailable(const QString& name) const;
     QLineEdit* getEditor() const { return m_nameEdit; }
     void placeNearCursor();
@@ -72,6 +81,7 @@ private:
     std::unique_ptr<FullNameValidator> m_validator;
     QPointer<QWidget> m_extraWidget; // the caller's; handed back without a parent
     QString m_namePattern;
+    QStringList m_types; // the engine's names of the combo's types, in its order
     QString m_lastDefaultName;
     bool m_repairing = false;
 };

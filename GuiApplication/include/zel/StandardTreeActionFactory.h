@@ -30,7 +30,9 @@ class TreeBranchController;
 // Object names go unquoted into the engine's ">copy" and ">delete" commands:
 // a name holding "," or a line break breaks them. The default name pattern
 // of the name dialogs excludes both; a format from getFormatREForType must
-// exclude them too.
+// exclude "," too. No name takes a control character (a line break or a tab
+// among them) whatever the format: the name editor and dialog refuse or drop
+// it, and the engine tree controller refuses a path holding one.
 //
 // The factory, the renamer and the branch controller must outlive every
 // action made from them: the actions refer to them.

@@ -70,3 +70,9 @@ bool FullNameValidator::isObjectNameAvailable(const QString& name, const QString
         return m_validator->isPathAvailable(fullPath(name, type));
     return !m_namesInUse.contains(name);
 }
+
+bool FullNameValidator::isTypeName(const QString& name, const QString& type)
+{
+    const zel::KSLPath::Component component{type.trimmed().toStdString(), name.trimmed().toStdString()};
+    return !component.type.empty() && component.isSingleton();
+}

@@ -23,7 +23,6 @@
 
 namespace {
 
-const char* const c_defaultPattern = "[a-zA-Z][a-zA-Z0-9\\s\\t\\|]*";
 const int c_maxProposal = 999;
 
 // A label in a box four reference characters wide, so the name and type rows line up.
@@ -52,7 +51,8 @@ QString repairedToDefaultPattern(const QString& text)
 {
     const auto isLetter = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
     const auto mayFollow = [&](QChar c) {
-        return isLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c.isSpace() || c == QLatin1Char('|');
+        return isLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ')
+               || c == QLatin1Char('|');
     };
     QString repaired;
     repaired.reserve(text.size());
@@ -138,6 +138,27 @@ NameTypeDialog::~NameTypeDialog()
         m_extraWidget->setParent(nullptr); // the caller's widget outlives the dialog
 }
 
+// Blanks are the blank alone: QRegExp's \s also matches line breaks and tabs,
+// which would end or split the line of the KSL command the name goes into.
+QString NameTypeDialog::defaultNamePattern()
+{
+    return QStringLiteral("[a-zA-Z][a-zA-Z0-9 \\|]*");
+}
+
+bool NameTypeDialog::refuseTypeName(const QString& name, const QString& type, QWidget* parent)
+{
+    if (!FullNameValidator::isTypeName(name, type))
+        return false;
+    QMessageBox box(QMessageBox::Critical, zel::QUserMsg("Error"),
+                    zel::QUserMsg("'%1' is the name of the object's type: an object named as its type would be "
+                                  "the single object of that type.\nPlease use a different name.")
+                        .arg(type.trimmed().toStdString()),
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("type name box"));
+    box.exec();
+    return true;
+}
+
 const QStringList& NameTypeDialog::defaultTypes()
 {
     static const QStringList types{
@@ -175,8 +196,12 @@ QStringPair NameTypeDialog::getNameType(const QString& title, const QString& nam
     QStringList shownTypes;
     for (const QString& type : types)
         shownTypes << QStringUtils::toTitleCase(type);
-    if (shownTypes.isEmpty())
+    dialog->m_types = types;
+    if (shownTypes.isEmpty()) {
         shownTypes = defaultTypes();
+        for (const QString& type : shownTypes)
+            dialog->m_types << type.toUpper();
+    }
     dialog->m_typeCombo->addItems(shownTypes);
     dialog->m_typeCombo->setCurrentIndex(typeIndex >= 0 && typeIndex < shownTypes.size() ? typeIndex : 0);
 
@@ -249,16 +274,23 @@ void NameTypeDialog::setName(const QString& name, bool accept)
 
 // Repairs the text until it fits the pattern and sets it once: however long a
 // paste, the repair neither recurses nor re-enters through the field's signal.
-void NameTypeDialog::textChanged(const QString& text)
+// Control characters go first, whatever the pattern admits: a line break or a
+// tab in a name would end or split the line of the command it is sent in.
+void NameTypeDialog::textChanged(const QString& typed)
 {
-    m_okButton->setEnabled(!text.isEmpty());
-    if (text.isEmpty() || m_repairing)
+    m_okButton->setEnabled(!typed.isEmpty());
+    if (typed.isEmpty() || m_repairing)
         return;
-    const QRegExp pattern(m_namePattern.isEmpty() ? QString::fromLatin1(c_defaultPattern) : m_namePattern);
+    const QString text = QStringUtils::withoutControlCharacters(typed);
+    const QRegExp pattern(m_namePattern.isEmpty() ? defaultNamePattern() : m_namePattern);
     const int firstStart = pattern.indexIn(text);
     const int firstLength = pattern.matchedLength();
-    if (firstStart == 0 && firstLength == text.size())
+    if (firstStart == 0 && firstLength == text.size()) {
+        if (text.size() != typed.size()) // the cursor stays after what was typed or pasted
+            setRepairedText(text, QStringUtils::withoutControlCharacters(typed.left(m_nameEdit->cursorPosition()))
+                                      .size());
         return;
+    }
 
     QString repaired = m_namePattern.isEmpty() ? repairedToDefaultPattern(text)
                                                : repairedOnce(text, firstStart, firstLength);
@@ -272,10 +304,15 @@ void NameTypeDialog::textChanged(const QString& text)
         else
             repaired = repairedOnce(repaired, start, length);
     }
+    setRepairedText(repaired, firstStart <= 0 ? std::max(firstLength, 0) : firstStart - 1);
+}
+
+void NameTypeDialog::setRepairedText(const QString& text, int cursorPosition)
+{
     m_repairing = true;
-    m_nameEdit->setText(repaired);
+    m_nameEdit->setText(text);
     m_repairing = false;
-    m_nameEdit->setCursorPosition(firstStart <= 0 ? std::max(firstLength, 0) : firstStart - 1);
+    m_nameEdit->setCursorPosition(cursorPosition);
 }
 
 void NameTypeDialog::tryAccept()
@@ -283,6 +320,10 @@ void NameTypeDialog::tryAccept()
     const QString name = m_nameEdit->text();
     if (name.isEmpty())
         return;
+    if (refuseTypeName(name, m_types.value(m_typeCombo->currentIndex()), this)) {
+        m_nameEdit->setFocus();
+        return;
+    }
     if (isObjectNameAvailable(name)) {
         accept();
         return;

@@ -1,6 +1,7 @@
 #include "engine/KSLCommandWriter.h"
 
 #include <zel/QStringUtils.h>
+#include <zel/StringUtilities.h>
 
 #include <algorithm>
 
@@ -21,11 +22,18 @@ void reduceSingleton(QString& element)
         element.truncate(colon);
 }
 
+void checkLineText(const QString& text, const char* what, const char* function)
+{
+    zel::StringUtilities::checkNoControlCharacter(text.toStdString(), what, "KSLCommandWriter", function);
+}
+
 } // namespace
 
 QString KSLCommandWriter::commandText(const ParamCollection& state, const QStringList& deleted,
                                       const QString& action)
 {
+    for (const QString& path : deleted)
+        checkLineText(path, "deleted path", "commandText");
     QString text = writeParamCollectionKSL(state);
     if (!deleted.isEmpty())
         text += QLatin1String("> delete ") + deleted.join(QLatin1Char(',')) + QLatin1Char('\n');
@@ -38,6 +46,7 @@ QString KSLCommandWriter::writeParamCollectionKSL(const ParamCollection& collect
     QString result;
     std::vector<QString> open;
     for (const auto& [path, parameters] : collection) {
+        checkLineText(path, "object path", "writeParamCollectionKSL");
         std::vector<QString> elements = QStringUtils::qStringToQStringVector(path, QLatin1Char('/'));
         const QString indent = blanks(2 * (int(elements.size()) - 1));
         const QString lines = writeParamMapLines(parameters, true, indent);
@@ -94,6 +103,7 @@ QString KSLCommandWriter::writeParamMapLines(const ParamMap& map, bool keepEmpty
     for (const auto& [name, value] : map) {
         if (name.isEmpty() || (value.isEmpty() && !keepEmptyValues))
             continue;
+        checkLineText(name, "parameter name", "writeParamMapLines");
         text += indent + name + QLatin1String(" = ") + value + QLatin1Char('\n');
     }
     return text;

@@ -2,6 +2,7 @@
 
 #include <zel/EngineInterface.h>
 #include <zel/ExpectImpl.h>
+#include <zel/StringUtilities.h>
 #include <zel/ZELAssert.h>
 
 #include <algorithm>
@@ -64,8 +65,11 @@ void EIKSLTreeController::deleteObjects(const std::vector<KSLPath>& paths)
     // Large lists are sorted by keys in one buffer: comparing the paths
     // themselves chases several pointers per comparison.
     std::size_t keySize = 0;
-    for (const KSLPath& path : paths)
+    for (const KSLPath& path : paths) {
+        StringUtilities::checkNoControlCharacter(path.getFullPath(), "deleted path", "EIKSLTreeController",
+                                                 "deleteObjects");
         keySize += path.getFullPath().size(); // the key's size, but for singletons
+    }
     std::string keys;
     keys.reserve(keySize);
     std::vector<SortEntry> sorted;
@@ -114,6 +118,9 @@ void EIKSLTreeController::deleteObjects(const std::vector<KSLPath>& paths)
 
 void EIKSLTreeController::copyObject(const KSLPath& source, const KSLPath& target)
 {
+    StringUtilities::checkNoControlCharacter(source.getFullPath(), "copied path", "EIKSLTreeController", "copyObject");
+    StringUtilities::checkNoControlCharacter(target.getFullPath(), "path of the copy", "EIKSLTreeController",
+                                             "copyObject");
     send(">copy from=" + source.getFullPath() + ", to=" + target.getFullPath());
 }
 

@@ -6,6 +6,7 @@
 #include <zel/FullNameValidator.h>
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
+#include <zel/NameTypeDialog.h>
 #include <zel/QUserMsg.h>
 #include <zel/StateManager.h>
 #include <zel/TreeSelectionSentry.h>
@@ -594,6 +595,8 @@ void KSLObjectTree::editorClosed()
     // Return keeps the editor open on such a text; the focus leaving it
     // drops what deleting left behind, which is no name.
     if (!m_delegate->fitsNameFormat(name))
+        return;
+    if (NameTypeDialog::refuseTypeName(name, m_renameType, this))
         return;
     if (checkAlteredName(name)) {
         emit itemRenamed(textOf(pathOf(m_renamePath).getFullPath()), name);

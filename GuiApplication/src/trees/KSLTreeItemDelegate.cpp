@@ -1,6 +1,8 @@
 #include "trees/KSLTreeItemDelegate.h"
 
 #include <zel/KSLObjectTree.h>
+#include <zel/NameTypeDialog.h>
+#include <zel/QStringUtils.h>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -17,11 +19,30 @@ bool isTab(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
 }
+
+// Takes what the name format takes, but never a control character, whatever
+// the format admits: a paste holding one is refused whole.
+class NameFormatValidator : public QRegExpValidator
+{
+public:
+    NameFormatValidator(const QRegExp& format, QObject* parent)
+        : QRegExpValidator(format, parent)
+    {
+    }
+
+    State validate(QString& text, int& position) const override
+    {
+        if (std::any_of(text.cbegin(), text.cend(), QStringUtils::isControlCharacter))
+            return Invalid;
+        return QRegExpValidator::validate(text, position);
+    }
+};
+
 } // namespace
 
 QString KSLTreeItemDelegate::defaultNameFormat()
 {
-    return QStringLiteral("[a-zA-Z][a-zA-Z0-9\\s\\t\\|]*");
+    return NameTypeDialog::defaultNamePattern();
 }
 
 KSLTreeItemDelegate::KSLTreeItemDelegate(zel::KSLObjectTree* tree)
@@ -37,7 +58,8 @@ QRegExp KSLTreeItemDelegate::nameFormat() const
 
 bool KSLTreeItemDelegate::fitsNameFormat(const QString& name) const
 {
-    return nameFormat().exactMatch(name);
+    return nameFormat().exactMatch(name)
+           && std::none_of(name.cbegin(), name.cend(), QStringUtils::isControlCharacter);
 }
 
 QSize KSLTreeItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -69,7 +91,7 @@ void KSLTreeItemDelegate::setEditorData(QWidget* editor, const QModelIndex&) con
     // line edit judges a key only when the text it changes was accepted: the
     // first key is judged even when the old name does not fit the format.
     edit->setText(m_tree->renamedName());
-    edit->setValidator(new QRegExpValidator(nameFormat(), edit));
+    edit->setValidator(new NameFormatValidator(nameFormat(), edit));
     edit->selectAll();
     m_tree->setAlteredName(edit->text());
 }

@@ -9,20 +9,21 @@ class KSLObjectTree;
 
 // The item delegate of a KSL object tree: every row at least 18 pixels high,
 // and the line editor of the in-place rename, which takes only names that fit
-// the name format and never writes into the item.
+// the name format and hold no control character, and never writes into the item.
 class KSLTreeItemDelegate : public QItemDelegate
 {
     Q_OBJECT
 
 public:
-    // Used where the caller gives no name format: a letter, then letters,
-    // digits, blanks or "|".
+    // Used where the caller gives no name format: the name dialog's default
+    // pattern (a letter, then letters, digits, blanks or "|").
     static QString defaultNameFormat();
 
     explicit KSLTreeItemDelegate(zel::KSLObjectTree* tree);
 
     void setNameFormat(const QString& format) { m_nameFormat = format; }
-    // Whether the whole name fits the name format (or the default pattern).
+    // Whether the whole name fits the name format (or the default pattern)
+    // and holds no control character.
     bool fitsNameFormat(const QString& name) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -9,6 +9,7 @@
 #include <zel/NameValidatorIF.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
+#include <zel/StringUtilities.h>
 
 #include <QAction>
 #include <QFrame>
@@ -401,6 +402,8 @@ void KSLTreeWgt::duplicateObject()
         box.exec();
         return;
     }
+    zel::StringUtilities::checkNoControlCharacter(targetPath.getFullPath(), "path of the copy", "KSLTreeWgt",
+                                                  "duplicateObject");
     sendKSL(QStringLiteral("> copy from=") + treePathToGlobalPath(source) + QStringLiteral(", to=")
             + treePathToGlobalPath(target));
     emit creatingNewObject(target);

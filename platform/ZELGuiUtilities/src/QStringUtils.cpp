@@ -135,14 +135,19 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
     QStringList elements = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString text;
     int level = 0;
+    zel::StringUtilities::checkNoControlCharacter(path.toStdString(), "object path", "QStringUtils",
+                                                  "createKSLFromParamMap");
     for (const QString& element : elements) {
         QString type;
         QString name;
         splitObjectTypeAndName(element, type, name);
         text += blanks(2 * level++) + type + QLatin1Char(':') + name + QLatin1Char('\n');
     }
-    for (const auto& [name, value] : parameters)
+    for (const auto& [name, value] : parameters) {
+        zel::StringUtilities::checkNoControlCharacter(name.toStdString(), "parameter name", "QStringUtils",
+                                                      "createKSLFromParamMap");
         text += blanks(2 * level) + name + QLatin1String(" = ") + value + QLatin1Char('\n');
+    }
     while (level > 0)
         text += blanks(2 * --level) + QLatin1String("END\n");
     return text;
@@ -156,7 +161,7 @@ namespace {
 bool needsCodeEscape(const QString& text, int i)
 {
     const QChar c = text[i];
-    if (c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+    if (isControlCharacter(c))
         return true;
     if (c.isHighSurrogate())
         return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
@@ -175,6 +180,22 @@ const QChar c_quote = QLatin1Char('"');
 const QChar c_backslash = QLatin1Char('\\');
 
 } // namespace
+
+bool isControlCharacter(QChar c)
+{
+    return c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+}
+
+QString withoutControlCharacters(const QString& text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isControlCharacter(c))
+            clean += c;
+    }
+    return clean;
+}
 
 QString makeStringKSLSafe(const QString& text)
 {

@@ -1,9 +1,21 @@
 #include <zel/KSLBuilder.h>
 
+#include <zel/StringUtilities.h>
+
 namespace zel {
+
+namespace {
+
+void checkLineText(const std::string& text, const std::string& what, const char* function)
+{
+    StringUtilities::checkNoControlCharacter(text, what, "KSLBuilder", function);
+}
+
+} // namespace
 
 void KSLBuilder::pushRoot(const std::string& path)
 {
+    checkLineText(path, "object path", "pushRoot");
     std::string::size_type start = 0;
     while (start < path.size()) {
         auto end = path.find('/', start);
@@ -23,6 +35,8 @@ void KSLBuilder::pushRoot(const std::string& path)
 
 void KSLBuilder::pushObject(const std::string& type, const std::string& name)
 {
+    checkLineText(type, "object type", "pushObject");
+    checkLineText(name, "object name", "pushObject");
     const bool singleton = name.empty() || name == type;
     m_open.push_back({type + ':' + (singleton ? std::string() : name), false});
 }
@@ -40,6 +54,7 @@ void KSLBuilder::writeOpenHeaders()
 
 void KSLBuilder::addParam(const std::string& name, const std::string& value)
 {
+    checkLineText(name, "parameter name", "addParam");
     writeOpenHeaders();
     m_text += indent(m_open.size()) + name + " = " + value + '\n';
 }
@@ -61,6 +76,8 @@ void KSLBuilder::popAll()
 
 void KSLBuilder::addAction(const std::string& verb, const std::string& arguments)
 {
+    checkLineText(verb, "action", "addAction");
+    checkLineText(arguments, "action's arguments", "addAction");
     popAll();
     m_text += '>' + verb + (arguments.empty() ? std::string() : ' ' + arguments) + '\n';
 }

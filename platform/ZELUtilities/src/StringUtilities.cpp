@@ -1,9 +1,12 @@
 #include <zel/StringUtilities.h>
 
+#include <zel/Error.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 namespace zel::StringUtilities {
@@ -170,6 +173,83 @@ std::pair<float, bool> valueAsFloat(const std::string& text, std::string& number
     number = numberText;
     units = unitsText;
     return {*value, true};
+}
+
+namespace {
+
+// The code point of the control character that starts at i, or -1: one byte
+// for C0 controls and DEL, two for C1 controls, three for U+2028 and U+2029.
+long controlAt(const std::string& text, std::size_t i, std::size_t& length)
+{
+    const auto byte = [&text](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = byte(i);
+    length = 1;
+    if (lead < 0x20 || lead == 0x7f)
+        return long(lead);
+    if (lead == 0xc2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9f) {
+        length = 2;
+        return long(byte(i + 1));
+    }
+    if (lead == 0xe2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xa8 || byte(i + 2) == 0xa9)) {
+        length = 3;
+        return long(0x2000 + byte(i + 2) - 0x80);
+    }
+    return -1;
+}
+
+std::string codePointText(long codePoint, const char* format)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, format, static_cast<unsigned>(codePoint));
+    return text;
+}
+
+// The text with each control character written as an escape: "\n", "\r",
+// "\t" or "\uXXXX".
+std::string escapedControls(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const long codePoint = controlAt(text, i, length);
+        if (codePoint == '\n')
+            out += "\\n";
+        else if (codePoint == '\r')
+            out += "\\r";
+        else if (codePoint == '\t')
+            out += "\\t";
+        else if (codePoint >= 0)
+            out += codePointText(codePoint, "\\u%04X");
+        else
+            out += text.substr(i, length);
+        i += length;
+    }
+    return out;
+}
+
+} // namespace
+
+std::size_t findControlCharacter(const std::string& utf8)
+{
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        std::size_t length = 1;
+        if (controlAt(utf8, i, length) >= 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
+void checkNoControlCharacter(const std::string& utf8, const std::string& what, const std::string& className,
+                             const std::string& functionName)
+{
+    const std::size_t at = findControlCharacter(utf8);
+    if (at == std::string::npos)
+        return;
+    std::size_t length = 1;
+    const long codePoint = controlAt(utf8, at, length);
+    throw internal::badParam(className, functionName,
+                             "The " + what + " \"" + escapedControls(utf8) + "\" holds the control character "
+                                 + codePointText(codePoint, "U+%04X") + "; it is not written into a KSL command.");
 }
 
 } // namespace zel::StringUtilities

@@ -19,7 +19,7 @@ struct Definitions
             "ZEL_ENGINE_MODEL and ZEL_ENGINE_SCENARIO name the files that --model and --scenario do not,\n"
             "ZEL_ENGINE_GENERATE the size --generate does not."));
         parser.addOptions({startedByLibrary, otherMode, port, viewerPort, externalPort, host, model, scenario, record,
-                           generate, trace, help});
+                           state, generate, trace, help});
     }
 
     QCommandLineParser parser;
@@ -44,6 +44,10 @@ struct Definitions
     const QCommandLineOption record{QStringLiteral("record"),
                                     QStringLiteral("Records actions, host messages and interrupts, one a line."),
                                     QStringLiteral("FILE")};
+    const QCommandLineOption state{QStringLiteral("state"),
+                                   QStringLiteral("Writes the whole object tree, as the full update text, at start "
+                                                  "and after every command."),
+                                   QStringLiteral("FILE")};
     const QCommandLineOption generate{
         QStringLiteral("generate"),
         QStringLiteral("Adds a generated model of about N objects in wide branches (\"/CASE:Generated\")."),
@@ -118,6 +122,7 @@ bool EngineOptions::parse(const QStringList& arguments, EngineOptions* out, QStr
     options.scenarioFile = parser.value(definitions.scenario);
     options.modelFile = parser.value(definitions.model);
     options.recordFile = parser.value(definitions.record);
+    options.stateFile = parser.value(definitions.state);
     if (parser.isSet(definitions.generate) && !takeSize(parser.value(definitions.generate), &options.generatedObjects)) {
         *error = QStringLiteral("option \"--generate\" needs a number of objects above 0, not \"%1\"")
                      .arg(parser.value(definitions.generate));

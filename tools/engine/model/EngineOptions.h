@@ -17,6 +17,7 @@ struct EngineOptions
     QString scenarioFile;
     QString modelFile;
     QString recordFile;      // actions, host messages and interrupts, one a line
+    QString stateFile;       // the whole tree, rewritten at start and after every command
     int generatedObjects = 0; // above 0: a generated model of about this many objects is added at start
     bool trace = false;
     bool help = false;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <iostream>
 
@@ -151,6 +152,7 @@ void EngineSession::handleCommand(const QString& text)
         return;
     }
     m_model.tree().commit();
+    writeState();
     reply("", errors.isEmpty() ? "ENOK" : "ENER", utf8(errors));
 }
 
@@ -317,8 +319,9 @@ int EngineSession::finishJob(Job& job)
     if (job.command) {
         if (!takeProgressRequest())
             return blocked;
-        reply("", job.error.isEmpty() ? "ENOK" : "ENER", utf8(job.error));
         m_model.tree().commit();
+        writeState();
+        reply("", job.error.isEmpty() ? "ENOK" : "ENER", utf8(job.error));
         m_command.reset();
         return progressed;
     }
@@ -348,6 +351,20 @@ void EngineSession::reply(const std::string& transmission, const char* engineCod
 void EngineSession::send(const std::string& code, const std::string& payload)
 {
     m_protocol.send(code, payload);
+}
+
+// Replaced whole, so that a reader never sees half of it.
+bool EngineSession::writeStateFile(const QString& path, const EngineTree& tree)
+{
+    const std::string state = UpdateTextWriter::fullStateUtf8(tree);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(state.data(), qint64(state.size())) >= 0 && file.commit();
+}
+
+void EngineSession::writeState()
+{
+    if (!m_stateFile.isEmpty() && !writeStateFile(m_stateFile, m_model.tree()))
+        std::cerr << "engine: cannot write the state file " << utf8(m_stateFile) << std::endl;
 }
 
 void EngineSession::record(const QString& line)

@@ -26,6 +26,12 @@ public:
     EngineSession(EngineModel& model, const Scenario& scenario, zel::ZELProtocol& protocol);
 
     void setRecordFile(const QString& path) { m_recordFile = path; }
+    // After every command it applies, before the command's answer, the
+    // session writes the whole tree there (see writeStateFile).
+    void setStateFile(const QString& path) { m_stateFile = path; }
+    // Replaces the file with the tree's full update text; false when it cannot.
+    // The tree must have no open change set.
+    static bool writeStateFile(const QString& path, const EngineTree& tree);
     // Runs until the library quits or closes, or a scenario ends the engine;
     // returns the process exit code.
     int run();
@@ -60,6 +66,7 @@ private:
     void reply(const std::string& transmission, const char* engineCode, const std::string& engine);
     void send(const std::string& code, const std::string& payload);
     void record(const QString& line);
+    void writeState();
     bool busy() const { return m_command.has_value() || m_locked; }
 
     EngineModel& m_model;
@@ -67,6 +74,7 @@ private:
     QueryAnswerer m_answerer;
     zel::ZELProtocol& m_protocol;
     QString m_recordFile;
+    QString m_stateFile;
 
     std::optional<Job> m_command; // answered busy, completes through a progress request
     std::optional<Job> m_sideJob;

@@ -135,6 +135,10 @@ int main(int argc, char** argv)
     if (options.generatedObjects > 0)
         GeneratedModel::build(model, options.generatedObjects);
     model.tree().commit();
+    if (!options.stateFile.isEmpty() && !EngineSession::writeStateFile(options.stateFile, model.tree())) {
+        std::cerr << "engine: cannot write the state file " << options.stateFile.toStdString() << std::endl;
+        return usageError;
+    }
 
     LoopbackListener listener;
     if (!listener.listen(options.port, options.host, &error)) {
@@ -150,5 +154,6 @@ int main(int argc, char** argv)
         protocol.registerTracer(&tracer);
     EngineSession session(model, scenario, protocol);
     session.setRecordFile(options.recordFile);
+    session.setStateFile(options.stateFile);
     return session.run();
 }

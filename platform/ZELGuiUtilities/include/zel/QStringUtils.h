@@ -59,7 +59,16 @@ std::pair<QString, QString> splitNameValue(const QString& line);
 // The object text that creates or changes the object at the path: one block
 // per path element ("TYPE:name", a singleton as "TYPE:"), two blanks of
 // indentation per level, "name = value" lines in the innermost block, "END"s.
+// A path or parameter name holding a control character is refused with
+// zel::internal::badParam (see StringUtilities::checkNoControlCharacter).
 QString createKSLFromParamMap(const QString& path, const ParamMap& parameters);
+
+// Whether the character is a control character (a C0 or C1 control, tab,
+// line breaks and DEL among them) or the line or paragraph separator
+// U+2028, U+2029: a character that no name and no line of KSL may hold.
+bool isControlCharacter(QChar c);
+// The text without its control characters.
+QString withoutControlCharacters(const QString& text);
 
 // Any text as a value that one KSL parameter line carries unchanged: in
 // double quotes, with backslash escapes for the backslash, the quote, line

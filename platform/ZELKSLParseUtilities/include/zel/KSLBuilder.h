@@ -10,6 +10,11 @@ namespace zel {
 // as ">verb arguments" lines. A block is written only once it holds a
 // parameter line (directly or in a nested block), so pushing and popping an
 // object that gets no parameter writes nothing.
+//
+// Types, names, paths, parameter names and actions never hold a control
+// character (a line break, for one): one would end its line and let the rest
+// be read as lines of their own. Such a text is refused with
+// zel::internal::badParam, and nothing of it is written.
 class KSLBuilder
 {
 public:

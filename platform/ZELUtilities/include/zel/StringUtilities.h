@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,5 +49,18 @@ std::string vectorToString(const std::vector<std::string>& parts, const std::str
 // and for empty brackets). Anything else, an expression or a number followed by
 // more than white space after "]", returns (0, false) and writes nothing.
 std::pair<float, bool> valueAsFloat(const std::string& text, std::string& number, std::string& units);
+
+// The offset of the first control character in the UTF-8 text: a C0 or C1
+// control (line feed, carriage return, tab, NUL and DEL among them) or the
+// line or paragraph separator U+2028, U+2029; std::string::npos for none.
+std::size_t findControlCharacter(const std::string& utf8);
+
+// Refuses a name or a path bound for a KSL command that holds a control
+// character, which would end the command's line there and let the rest be
+// read as lines of their own. Throws zel::internal::badParam, whose text
+// names what the text is ("object name") and shows it with the character
+// escaped; nothing when the text is clean.
+void checkNoControlCharacter(const std::string& utf8, const std::string& what, const std::string& className,
+                             const std::string& functionName);
 
 } // namespace zel::StringUtilities
