@@ -1,5 +1,7 @@
 #include "ObjectTreeView.h"
 
+#include "DemoTreeActions.h"
+
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
 #include <zel/RemoteEngineInterface.h>
@@ -51,8 +53,21 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
     objects->setSelectionMode(QAbstractItemView::SingleSelection);
     setStateFormat(changedState(), palette().color(QPalette::Text), true, false);
     connect(objects, &QTreeWidget::currentItemChanged, this, &ObjectTreeView::selectObjectOfParameter);
+    // The tree's selection is told once a current parameter row's object is
+    // selected again: a click or a key on the row clears the selection first.
+    disconnect(objects, &QTreeWidget::itemSelectionChanged, this, nullptr);
+    connect(objects, &QTreeWidget::itemSelectionChanged, this, [this] {
+        keepObjectOfCurrentRowSelected();
+        tellSelection();
+    });
     setDefaultAction(m_menuSource.editAction());
-    setDeleteAction(m_menuSource.deleteAction());
+    // The Delete key on a parameter row deletes nothing: the row is no object.
+    const zel::refcnt_ptr<zel::PathContextAction> remove = m_menuSource.deleteAction();
+    setDeleteAction(zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
+        [this, remove](const DemoPathAction::Paths& selection) {
+            return !isParameterRowCurrent() && remove->isApplicable(selection);
+        },
+        [remove](const DemoPathAction::Paths& selection, QWidget* parent) { remove->run(selection, parent); })));
     setShowHideActions(m_menuSource.showAction(), m_menuSource.hideAction());
     setTreeMenuSource(&m_menuSource);
     setObjectRenamer(&m_renamer);
@@ -194,10 +209,28 @@ void ObjectTreeView::selectObjectOfParameter(QTreeWidgetItem* current)
     if (getSelected() == std::vector<zel::KSLPath>{pathOf(object)})
         return;
     {
-        const QSignalBlocker quiet(this);
+        const QSignalBlocker quiet(tree());
         tree()->clearSelection();
+        KSLTreeAdaptor::setSelected(object, true);
     }
-    KSLTreeAdaptor::setSelected(object, true);
+    tellSelection();
+}
+
+// A click or a key that makes a parameter row current clears the selection
+// (the row itself cannot be selected): its object is selected again.
+void ObjectTreeView::keepObjectOfCurrentRowSelected()
+{
+    QTreeWidgetItem* current = tree()->currentItem();
+    if (!isParameterRow(current) || !tree()->getSelected().empty())
+        return;
+    const QSignalBlocker quiet(tree());
+    KSLTreeAdaptor::setSelected(objectPathOf(current), true);
+}
+
+void ObjectTreeView::tellSelection()
+{
+    emit selectionChanged();
+    emit validSelection(tree()->getSelected().empty());
 }
 
 void ObjectTreeView::findText(const QString& text)
