@@ -455,6 +455,21 @@ void tst_DemoObjectTree::treeShowsIconsTipsAndStates()
     QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("SCALAR VARIABLE: Temperature"));
     QTest::mouseMove(tree->view()->viewport(), tree->view()->visualItemRect(pressure).center());
     QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Static pressure"));
+
+    // A singleton is named by its type, a parameter row by its name and its object's.
+    const auto hover = [tree](QTreeWidgetItem* item) {
+        tree->view()->scrollToItem(item);
+        QTest::mouseMove(tree->view()->viewport(), tree->view()->visualItemRect(item).center());
+    };
+    QTreeWidgetItem* hardcopy = tree->itemForPath("/HARDCOPY");
+    hover(hardcopy);
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("HARDCOPY"));
+    hardcopy->setExpanded(true);
+    hover(tree->itemForPath("/HARDCOPY/Hardcopy Filename"));
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Hardcopy Filename of HARDCOPY"));
+    tree->itemForPath("/WIREFRAME:Mesh Lines")->setExpanded(true);
+    hover(tree->itemForPath("/WIREFRAME:Mesh Lines/Line Width"));
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Line Width of WIREFRAME: Mesh Lines"));
 }
 
 void tst_DemoObjectTree::parameterRowSelectsItsObject_data()
