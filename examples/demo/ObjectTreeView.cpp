@@ -8,6 +8,7 @@
 #include <zel/SearchBar.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -16,6 +17,8 @@
 #include <utility>
 
 namespace {
+
+constexpr int c_nameColumnChars = 60; // the name column's widest, in average characters
 
 QString textOf(const zel::KSLPath& path)
 {
@@ -52,6 +55,13 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
     objects->setEditTriggers(QAbstractItemView::NoEditTriggers);
     objects->setSelectionMode(QAbstractItemView::SingleSelection);
     setStateFormat(changedState(), palette().color(QPalette::Text), true, false);
+    // The tree fits its name column to the longest name; a very long one is
+    // elided in its row instead (whole in its tip and the status bar).
+    connect(objects->header(), &QHeaderView::sectionResized, this, [objects](int column, int, int width) {
+        const int widest = objects->fontMetrics().averageCharWidth() * c_nameColumnChars;
+        if (column == 0 && width > widest)
+            objects->header()->resizeSection(0, widest);
+    });
     connect(objects, &QTreeWidget::currentItemChanged, this, &ObjectTreeView::selectObjectOfParameter);
     // The tree's selection is told once a current parameter row's object is
     // selected again: a click or a key on the row clears the selection first.

@@ -295,6 +295,12 @@ void tst_DemoFirstView::longNameNeverWidensTheWindow()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 30, row.center().y()));
     QTRY_VERIFY(f.editing(path));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The row shows the name elided, in a name column of a long line at most.
+    QCOMPARE(view->textElideMode(), Qt::ElideRight);
+    const int nameWidth = view->fontMetrics().horizontalAdvance(name);
+    QVERIFY2(view->columnWidth(0) < nameWidth / 2,
+             qPrintable(QStringLiteral("%1 for %2").arg(view->columnWidth(0)).arg(nameWidth)));
+    QVERIFY(view->columnWidth(0) >= view->fontMetrics().horizontalAdvance(QStringLiteral("Pressure Contour")));
 
     QVERIFY2(f.window.minimumSizeHint().width() <= screenWidth,
              qPrintable(QString::number(f.window.minimumSizeHint().width())));
