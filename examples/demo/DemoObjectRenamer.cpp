@@ -49,8 +49,8 @@ void appendUnderParents(QString& out, const zel::KSLPath& path, Body body)
         out += indent(k) + QStringLiteral("END\n");
 }
 
-// Writes one rename's command from the model and the engine's cache, and
-// stops at the first value it cannot rewrite.
+// Writes the values a rename changes, from the model and the engine's cache,
+// and stops at the first value it cannot rewrite.
 class CommandWriter
 {
 public:
@@ -65,7 +65,10 @@ public:
     {
     }
 
-    bool appendObject(const zel::KSLPath& path, const QString& header, int depth);
+    // The values of the renamed object and its descendants that name it,
+    // written at their new paths.
+    bool appendRenamed(const zel::KSLPath& path, const zel::KSLPath& renamed);
+    // The values of every other object below parent that name it.
     bool appendReferences(const zel::KSLPath& parent);
 
 private:
@@ -74,7 +77,8 @@ private:
         return engine->getTypesByCategory(QStringLiteral("variable")).count(textOf(path.getLastType())) > 0;
     }
 
-    bool appendParameters(QString& out, const zel::KSLPath& path, int depth, bool changedOnly);
+    bool appendChangedParameters(QString& out, const zel::KSLPath& path, int depth);
+    void appendBlock(const zel::KSLPath& at, const QString& lines);
 
     EngineInterface* m_engine;
     const zel::TreeAndLeafReadModel& m_model;
@@ -84,9 +88,9 @@ private:
     DemoObjectRenamer::Command& m_command;
 };
 
-// The object's parameters with their values renamed, all or just those that
-// change; false when a value cannot be rewritten.
-bool CommandWriter::appendParameters(QString& out, const zel::KSLPath& path, int depth, bool changedOnly)
+// The object's parameters whose values the rename changes, renamed; false
+// when a value cannot be rewritten.
+bool CommandWriter::appendChangedParameters(QString& out, const zel::KSLPath& path, int depth)
 {
     const QString pathText = textOf(path.getFullPath());
     ParamMap parameters = m_engine->getObjectParamsByPath(pathText, EngineInterface::Cache);
@@ -103,45 +107,50 @@ bool CommandWriter::appendParameters(QString& out, const zel::KSLPath& path, int
             m_command.stoppingParameter = name;
             return false;
         }
-        if (!changedOnly || *renamed != value)
+        if (*renamed != value)
             out += parameterLine(depth, name, *renamed);
     }
     return true;
 }
 
-bool CommandWriter::appendObject(const zel::KSLPath& path, const QString& header, int depth)
+void CommandWriter::appendBlock(const zel::KSLPath& at, const QString& lines)
 {
-    m_command.text += indent(depth) + header + QLatin1Char('\n');
-    if (!appendParameters(m_command.text, path, depth + 1, false))
+    if (lines.isEmpty())
+        return;
+    appendUnderParents(m_command.text, at, [&](int depth) {
+        m_command.text += indent(depth) + blockHeader(at.getLastType(), at.getLastName()) + QLatin1Char('\n') + lines
+                          + indent(depth) + QStringLiteral("END\n");
+    });
+}
+
+bool CommandWriter::appendRenamed(const zel::KSLPath& path, const zel::KSLPath& renamed)
+{
+    QString lines;
+    if (!appendChangedParameters(lines, path, int(renamed.size())))
         return false;
+    appendBlock(renamed, lines);
     zel::TreeAndLeafReadModel::PathVector children;
     m_model.getChildObjectPaths(path, children);
     for (const zel::KSLPath& child : children) {
-        if (!appendObject(child, blockHeader(child.getLastType(), child.getLastName()), depth + 1))
+        zel::KSLPath renamedChild = renamed;
+        renamedChild.push_back(child.getLastType(), child.getLastName());
+        if (!appendRenamed(child, renamedChild))
             return false;
     }
-    m_command.text += indent(depth) + QStringLiteral("END\n");
     return true;
 }
 
-// Every object below parent outside the renamed one, with just the values
-// that name the renamed object.
 bool CommandWriter::appendReferences(const zel::KSLPath& parent)
 {
     zel::TreeAndLeafReadModel::PathVector children;
     m_model.getChildObjectPaths(parent, children);
     for (const zel::KSLPath& child : children) {
         if (child == m_before)
-            continue; // written whole under its new name
+            continue; // its values go with its copy
         QString lines;
-        if (!appendParameters(lines, child, int(child.size()), true))
+        if (!appendChangedParameters(lines, child, int(child.size())))
             return false;
-        if (!lines.isEmpty()) {
-            appendUnderParents(m_command.text, child, [&](int depth) {
-                m_command.text += indent(depth) + blockHeader(child.getLastType(), child.getLastName())
-                                  + QLatin1Char('\n') + lines + indent(depth) + QStringLiteral("END\n");
-            });
-        }
+        appendBlock(child, lines);
         if (!appendReferences(child))
             return false;
     }
@@ -184,8 +193,10 @@ void DemoObjectRenamer::rename(const zel::KSLPath& path, const QString& newName)
     m_sent(path, renamed);
 }
 
-// The references are rewritten between the new object's block and the delete,
-// so the engine never holds a value that names a missing object.
+// The engine's own copy makes the object again under its new name, with
+// every parameter (internal ones and those not set, as they are) and every
+// descendant; the values that name it are rewritten between the copy and the
+// delete, so the engine never holds a value that names a missing object.
 DemoObjectRenamer::Command DemoObjectRenamer::renameCommand(const zel::KSLPath& path, const QString& newName) const
 {
     Command command;
@@ -198,12 +209,10 @@ DemoObjectRenamer::Command DemoObjectRenamer::renameCommand(const zel::KSLPath& 
     renamed.push_back(path.getLastType(), name.toStdString());
     if (renamed.isSingleton())
         return command;
+    command.text = QStringLiteral(">copy from=") + textOf(path.getFullPath()) + QStringLiteral(", to=")
+                   + textOf(renamed.getFullPath()) + QLatin1Char('\n');
     CommandWriter writer(m_engine, *m_model, path, renamed, command);
-    bool written = false;
-    appendUnderParents(command.text, path, [&](int depth) {
-        written = writer.appendObject(path, textOf(path.getLastType()) + QLatin1Char(':') + name, depth);
-    });
-    if (!written || !writer.appendReferences(zel::KSLPath())) {
+    if (!writer.appendRenamed(path, renamed) || !writer.appendReferences(zel::KSLPath())) {
         command.text.clear();
         return command;
     }

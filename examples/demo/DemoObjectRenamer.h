@@ -8,10 +8,10 @@
 
 class EngineInterface;
 
-// Renames an object of the engine, which has no rename command: the object is
-// written again under the new name, with its parameters and child objects,
-// the values that refer to it by its old name are rewritten, and the old one
-// is deleted, all in one command. A value that names the object where the new
+// Renames an object of the engine, which has no rename command: the engine
+// copies the object to the new name, whole (every parameter as it is, set or
+// not, and every descendant), the values that refer to it by its old name are
+// rewritten, and the old one is deleted, all in one command. A value that names the object where the new
 // name cannot be written stops the rename, with a message, before anything
 // is sent. A singleton keeps its name, and no object takes its type's name.
 class DemoObjectRenamer : public ObjectRenamerIF

@@ -58,10 +58,10 @@ DemoTreeMenuSource::DemoTreeMenuSource(ObjectTreeView* tree, zel::refcnt_ptr<con
     m_copy = m_factory.copyAction();
     m_paste = m_factory.pasteAction(true);
     m_duplicate = m_factory.duplicateAction({}, true);
-    // On a parameter row, Delete deletes nothing: the row's object is selected, but it was not chosen.
+    // A parameter row stands for its object here; only the Delete key on the row deletes nothing (ObjectTreeView).
     const zel::refcnt_ptr<zel::PathContextAction> remove = m_factory.deleteAction();
     m_delete = zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
-        [this](const Paths& selection) { return areObjects(selection) && !m_tree->isParameterRowCurrent(); },
+        [this](const Paths& selection) { return areObjects(selection); },
         [remove](const Paths& selection, QWidget* parent) { remove->run(selection, parent); }));
     m_expand = m_factory.expandCollapseBranchAction(true);
     m_collapse = m_factory.expandCollapseBranchAction(false);

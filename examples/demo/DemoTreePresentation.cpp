@@ -12,10 +12,24 @@ std::string DemoTreePresentation::formatCode(const zel::KSLPath& path, const zel
     return path.isSingleton() ? TreeView::c_nonEdit : std::string();
 }
 
+namespace {
+
+// "TYPE: name", a singleton's type alone.
+std::string typeAndName(const zel::KSLPath& path)
+{
+    return path.isSingleton() ? path.getLastType() : path.getLastType() + ": " + path.getLastName();
+}
+
+} // namespace
+
+// A parameter row's path ends in the parameter's name: its tip names the
+// parameter and its object, never the name twice.
 std::string DemoTreePresentation::tip(const zel::KSLPath& path, const zel::TreeAndLeafReadModel* model)
 {
+    if (!path.isRoot() && !model->hasObject(path) && model->hasObject(path.getParentObject()))
+        return path.getLastType() + " of " + typeAndName(path.getParentObject());
     const std::string description = model->hasParameter(path, "Variable Description")
                                         ? model->getParameterValue(path, "Variable Description")
                                         : std::string();
-    return description.empty() ? path.getLastType() + ": " + path.getLastName() : description;
+    return description.empty() ? typeAndName(path) : description;
 }

@@ -1,11 +1,14 @@
 #include "ObjectTreeView.h"
 
+#include "DemoTreeActions.h"
+
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/SearchBar.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -14,6 +17,8 @@
 #include <utility>
 
 namespace {
+
+constexpr int c_nameColumnChars = 60; // the name column's widest, in average characters
 
 QString textOf(const zel::KSLPath& path)
 {
@@ -50,9 +55,29 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
     objects->setEditTriggers(QAbstractItemView::NoEditTriggers);
     objects->setSelectionMode(QAbstractItemView::SingleSelection);
     setStateFormat(changedState(), palette().color(QPalette::Text), true, false);
+    // The tree fits its name column to the longest name; a very long one is
+    // elided in its row instead (whole in its tip and the status bar).
+    connect(objects->header(), &QHeaderView::sectionResized, this, [objects](int column, int, int width) {
+        const int widest = objects->fontMetrics().averageCharWidth() * c_nameColumnChars;
+        if (column == 0 && width > widest)
+            objects->header()->resizeSection(0, widest);
+    });
     connect(objects, &QTreeWidget::currentItemChanged, this, &ObjectTreeView::selectObjectOfParameter);
+    // The tree's selection is told once a current parameter row's object is
+    // selected again: a click or a key on the row clears the selection first.
+    disconnect(objects, &QTreeWidget::itemSelectionChanged, this, nullptr);
+    connect(objects, &QTreeWidget::itemSelectionChanged, this, [this] {
+        keepObjectOfCurrentRowSelected();
+        tellSelection();
+    });
     setDefaultAction(m_menuSource.editAction());
-    setDeleteAction(m_menuSource.deleteAction());
+    // The Delete key on a parameter row deletes nothing: the row is no object.
+    const zel::refcnt_ptr<zel::PathContextAction> remove = m_menuSource.deleteAction();
+    setDeleteAction(zel::refcnt_ptr<zel::PathContextAction>(new DemoPathAction(
+        [this, remove](const DemoPathAction::Paths& selection) {
+            return !isParameterRowCurrent() && remove->isApplicable(selection);
+        },
+        [remove](const DemoPathAction::Paths& selection, QWidget* parent) { remove->run(selection, parent); })));
     setShowHideActions(m_menuSource.showAction(), m_menuSource.hideAction());
     setTreeMenuSource(&m_menuSource);
     setObjectRenamer(&m_renamer);
@@ -194,10 +219,28 @@ void ObjectTreeView::selectObjectOfParameter(QTreeWidgetItem* current)
     if (getSelected() == std::vector<zel::KSLPath>{pathOf(object)})
         return;
     {
-        const QSignalBlocker quiet(this);
+        const QSignalBlocker quiet(tree());
         tree()->clearSelection();
+        KSLTreeAdaptor::setSelected(object, true);
     }
-    KSLTreeAdaptor::setSelected(object, true);
+    tellSelection();
+}
+
+// A click or a key that makes a parameter row current clears the selection
+// (the row itself cannot be selected): its object is selected again.
+void ObjectTreeView::keepObjectOfCurrentRowSelected()
+{
+    QTreeWidgetItem* current = tree()->currentItem();
+    if (!isParameterRow(current) || !tree()->getSelected().empty())
+        return;
+    const QSignalBlocker quiet(tree());
+    KSLTreeAdaptor::setSelected(objectPathOf(current), true);
+}
+
+void ObjectTreeView::tellSelection()
+{
+    emit selectionChanged();
+    emit validSelection(tree()->getSelected().empty());
 }
 
 void ObjectTreeView::findText(const QString& text)

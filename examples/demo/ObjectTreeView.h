@@ -22,7 +22,9 @@ class RemoteEngineInterface;
 // state. An object with a Visibility parameter has a check box that shows or
 // hides it; double click or Return opens its editor, Delete deletes the
 // selected objects, F2 renames in place, Ctrl+F finds objects by name, and
-// the context menu offers the actions of DemoTreeMenuSource. A selected
+// the context menu offers the actions of DemoTreeMenuSource. A parameter row
+// made current selects its object, for the editor and the actions alike;
+// only the Delete key on the row deletes nothing. A selected
 // object renamed stays selected under its new name once the engine's update
 // has brought it.
 class ObjectTreeView : public TreeView
@@ -80,6 +82,8 @@ private:
     void showAndSelect(const zel::KSLPath& path, bool open = true);
     void followRename(const zel::KSLPath& before, const zel::KSLPath& after);
     void selectObjectOfParameter(QTreeWidgetItem* current);
+    void keepObjectOfCurrentRowSelected();
+    void tellSelection(); // what the adaptor tells of a change of the tree's selection
     QString objectPathOf(const QTreeWidgetItem* item) const; // a parameter item gives its object
 
     RemoteEngineInterface* m_engine;

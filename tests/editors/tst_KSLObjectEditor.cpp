@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QScreen>
 #include <QtTest>
 
 #include <iostream>
@@ -213,6 +214,7 @@ private slots:
     void hiddenPanelIsReadAndSent();
     void helpIdFollowsTheCurrentPage();
     void captionNamesTheObject();
+    void captionElidesALongName();
     void panelWithoutHelpIdIsReported();
     void dialogOkApplies();
     void tabWalksTheRowsThenTheButtons();
@@ -591,6 +593,34 @@ void tst_KSLObjectEditor::captionNamesTheObject()
     QCOMPARE(caption->text(), QStringLiteral("&nbsp;Details of <b>D</b>"));
     editor.setCaptionText(QStringLiteral("Main domain"));
     QCOMPARE(caption->text(), QStringLiteral("&nbsp;Details of <b>Main domain</b>"));
+}
+
+// A name of 300 characters asks for no more width than a short one; shown
+// in a narrow editor it is elided, whole in the caption's tip.
+void tst_KSLObjectEditor::captionElidesALongName()
+{
+    DomainEditor editor;
+    auto* caption = editor.findChild<QLabel*>(QStringLiteral("caption"));
+    editor.setCaptionEnabled(true);
+    const QSize shortNameMinimum = editor.minimumSizeHint();
+    const QString name = QStringLiteral("Wide ").repeated(59) + QStringLiteral("Wides");
+    editor.setCaptionText(name);
+    QCOMPARE(editor.minimumSizeHint(), shortNameMinimum);
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QVERIFY2(editor.sizeHint().width() < screenWidth, qPrintable(QString::number(editor.sizeHint().width())));
+
+    editor.resize(300, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.layout()->activate();
+    QTRY_VERIFY2(caption->text().contains(QChar(0x2026)), qPrintable(caption->text()));
+    QVERIFY(caption->text().startsWith(QStringLiteral("&nbsp;Details of <b>Wide Wide")));
+    QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) < 2 * caption->width());
+    QCOMPARE(caption->toolTip(), name);
+
+    editor.setCaptionText(QStringLiteral("Main domain"));
+    QCOMPARE(caption->text(), QStringLiteral("&nbsp;Details of <b>Main domain</b>"));
+    QCOMPARE(caption->toolTip(), QString());
 }
 
 void tst_KSLObjectEditor::panelWithoutHelpIdIsReported()

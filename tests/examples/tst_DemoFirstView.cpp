@@ -25,6 +25,7 @@
 #include <QDockWidget>
 #include <QLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QPushButton>
@@ -124,6 +125,7 @@ private slots:
     void objectOfATypeWithoutRowsOpensItsEditor();
     void rowLabelsShowWhole_data();
     void rowLabelsShowWhole();
+    void longNameNeverWidensTheWindow();
 };
 
 // The first object of the demo's model, a chart of eight parameters, opens
@@ -268,6 +270,45 @@ void tst_DemoFirstView::rowLabelsShowWhole()
     QVERIFY(row);
     QTRY_VERIFY(row->isVisible());
     QCOMPARE(labelCut(row, label), QString());
+}
+
+// An object with a name of 300 characters, selected and open in its editor:
+// the window asks for no more width than the screen has and keeps its own;
+// the editor's caption shows the name elided, whole in its tip.
+void tst_DemoFirstView::longNameNeverWidensTheWindow()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    const QSize size = f.window.size();
+    const int screenWidth = f.window.screen()->availableGeometry().width();
+    const QString name = QStringLiteral("Wide ").repeated(59) + QStringLiteral("Wides");
+    const QString path = QStringLiteral("/PLANE:") + name;
+    f.engine->sendKSL(QStringLiteral("PLANE:") + name + QStringLiteral("\n  Visibility = On\nEND\n"));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_VERIFY(tree->itemForPath(path));
+    QTreeWidget* view = tree->view();
+    view->scrollToItem(tree->itemForPath(path));
+    const QRect row = view->visualItemRect(tree->itemForPath(path));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 30, row.center().y()));
+    QTRY_VERIFY(f.editing(path));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The row shows the name elided, in a name column of a long line at most.
+    QCOMPARE(view->textElideMode(), Qt::ElideRight);
+    const int nameWidth = view->fontMetrics().horizontalAdvance(name);
+    QVERIFY2(view->columnWidth(0) < nameWidth / 2,
+             qPrintable(QStringLiteral("%1 for %2").arg(view->columnWidth(0)).arg(nameWidth)));
+    QVERIFY(view->columnWidth(0) >= view->fontMetrics().horizontalAdvance(QStringLiteral("Pressure Contour")));
+
+    QVERIFY2(f.window.minimumSizeHint().width() <= screenWidth,
+             qPrintable(QString::number(f.window.minimumSizeHint().width())));
+    QCOMPARE(f.window.size(), size);
+    const auto* caption = f.window.objectParams()->editor()->findChild<QLabel*>(QStringLiteral("caption"));
+    QVERIFY(caption && caption->isVisible());
+    QTRY_COMPARE(caption->toolTip(), name);
+    QVERIFY(caption->text().contains(QChar(0x2026)));
 }
 
 ZEL_TEST_MAIN(tst_DemoFirstView)

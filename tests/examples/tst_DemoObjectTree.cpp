@@ -3,6 +3,10 @@
 
 #include "DemoObjectRenamer.h"
 
+#include <zel/TreeToolbar.h>
+
+#include <QToolButton>
+
 // The demo's object tree against the stand-in engine: it follows the cache,
 // shows what each update changed, and renames, deletes and opens what the user picks.
 
@@ -23,6 +27,8 @@ private slots:
     void returnOpensTheEditorAtItsFirstRow();
     void objectAskedForIsSelected();
     void treeShowsIconsTipsAndStates();
+    void parameterRowSelectsItsObject_data();
+    void parameterRowSelectsItsObject();
 };
 
 void tst_DemoObjectTree::treeFollowsTheCache()
@@ -449,6 +455,101 @@ void tst_DemoObjectTree::treeShowsIconsTipsAndStates()
     QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("SCALAR VARIABLE: Temperature"));
     QTest::mouseMove(tree->view()->viewport(), tree->view()->visualItemRect(pressure).center());
     QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Static pressure"));
+
+    // A singleton is named by its type, a parameter row by its name and its object's.
+    const auto hover = [tree](QTreeWidgetItem* item) {
+        tree->view()->scrollToItem(item);
+        QTest::mouseMove(tree->view()->viewport(), tree->view()->visualItemRect(item).center());
+    };
+    QTreeWidgetItem* hardcopy = tree->itemForPath("/HARDCOPY");
+    hover(hardcopy);
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("HARDCOPY"));
+    hardcopy->setExpanded(true);
+    hover(tree->itemForPath("/HARDCOPY/Hardcopy Filename"));
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Hardcopy Filename of HARDCOPY"));
+    tree->itemForPath("/WIREFRAME:Mesh Lines")->setExpanded(true);
+    hover(tree->itemForPath("/WIREFRAME:Mesh Lines/Line Width"));
+    QTRY_COMPARE(f.window.getStatusBar()->currentMessage(), QStringLiteral("Line Width of WIREFRAME: Mesh Lines"));
+}
+
+void tst_DemoObjectTree::parameterRowSelectsItsObject_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<bool>("byKey"); // Down from the object's row, else a click on the parameter's row
+    QTest::newRow("click on Mesh Lines' Line Width") << "/WIREFRAME:Mesh Lines" << "Line Width" << false;
+    QTest::newRow("Down to Mesh Lines' Line Width") << "/WIREFRAME:Mesh Lines" << "Line Width" << true;
+    QTest::newRow("Down to a row of UNIT SYSTEM") << "/UNIT SYSTEM" << "Length Units" << true;
+    QTest::newRow("click on a row of HARDCOPY") << "/HARDCOPY" << "Hardcopy Filename" << false;
+}
+
+// A parameter's row stands for its object: made current by a click or Down,
+// it keeps the object selected, its editor open and the buttons and menu
+// entries as the object's own row gives them; Return opens the editor.
+void tst_DemoObjectTree::parameterRowSelectsItsObject()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, parameter);
+    QFETCH(bool, byKey);
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    ObjectParamsView* params = f.window.objectParams();
+    auto* toolbar = f.window.findChild<zel::TreeToolbar*>(QStringLiteral("treeToolbar"));
+    QVERIFY(toolbar);
+    const auto buttons = [toolbar] {
+        QStringList states;
+        for (QToolButton* button : toolbar->findChildren<QToolButton*>())
+            states << button->toolTip() + (button->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        states.sort();
+        return states;
+    };
+    const auto menu = [tree](const QString& at) {
+        PopupReader reader;
+        rightClick(tree, at);
+        if (!zel::test::waitFor([&reader] { return !reader.entries.isEmpty(); }))
+            return QStringList{QStringLiteral("no menu")};
+        return reader.entries;
+    };
+
+    QTreeWidgetItem* object = tree->itemForPath(path);
+    QVERIFY(object);
+    object->setExpanded(true);
+    QTRY_VERIFY(object->childCount() > 0);
+    const QString rowPath = path + QLatin1Char('/') + parameter;
+    QTreeWidgetItem* row = tree->itemForPath(rowPath);
+    QVERIFY(row);
+    QCOMPARE(row->parent(), object);
+    clickTreeItem(tree->view(), object);
+    QTRY_VERIFY(f.editing(path));
+    const QStringList objectButtons = buttons();
+    QVERIFY2(objectButtons.contains(QStringLiteral("Remembers the object for Paste")), qPrintable(objectButtons.join(',')));
+
+    tree->view()->setFocus();
+    QTRY_VERIFY(tree->view()->hasFocus());
+    if (byKey) {
+        QCOMPARE(object->child(0), row);
+        QTest::keyClick(tree->view(), Qt::Key_Down);
+    } else {
+        clickTreeItem(tree->view(), row);
+    }
+    QCOMPARE(tree->view()->currentItem(), row);
+    QCoreApplication::processEvents();
+    QCOMPARE(selectedTexts(tree), QStringList{path});
+    QVERIFY(object->isSelected());
+    QVERIFY(f.editing(path));
+    QCOMPARE(buttons(), objectButtons);
+
+    QTest::keyClick(tree->view(), Qt::Key_Return);
+    QVERIFY(f.editing(path));
+    QTRY_VERIFY(QApplication::focusWidget() && params->panel()->isAncestorOf(QApplication::focusWidget()));
+
+    // A pop-up menu takes the window's activation with it: the menus come last.
+    const QStringList rowMenu = menu(rowPath);
+    QCOMPARE(tree->view()->currentItem(), row);
+    QCOMPARE(selectedTexts(tree), QStringList{path});
+    QCOMPARE(rowMenu, menu(path));
 }
 
 ZEL_TEST_MAIN(tst_DemoObjectTree)

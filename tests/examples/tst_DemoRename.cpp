@@ -88,6 +88,14 @@ struct DemoFixture : DemoEngineWindow
     {
         return engine->getObjectParamsByPath(path, EngineInterface::Cache)[parameter];
     }
+
+    // The engine's own record of the object and its descendants ("/": the
+    // whole tree), one line per object and per parameter with its flags.
+    QStringList record(const QString& path) const
+    {
+        return engine->sendQuery(QStringLiteral("object state,") + path, false)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
 };
 
 zel::KSLPath pathOf(const QString& text)
@@ -110,6 +118,8 @@ private slots:
     void renameStopsAtAValueItCannotRewrite();
     void noObjectTakesItsTypesName();
     void secondF2LeavesTheEditorAsItIs();
+    void renameKeepsTheObjectWhole_data();
+    void renameKeepsTheObjectWhole();
 };
 
 void tst_DemoRename::renamedValue_data()
@@ -482,6 +492,52 @@ void tst_DemoRename::secondF2LeavesTheEditorAsItIs()
     QTRY_VERIFY(f.tree()->view()->find(QStringLiteral("/CHART:Pressure Chart"), false));
     QTRY_VERIFY(!f.tree()->view()->find(chart, false));
     QTRY_VERIFY(f.engine->isIdle());
+}
+
+void tst_DemoRename::renameKeepsTheObjectWhole_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QStringList>("held"); // lines of the object's record that show what must be kept
+    QTest::newRow("a variable with internal ranges")
+        << "/SCALAR VARIABLE:Enthalpy" << "Specific Enthalpy"
+        << QStringList{".|VarMax=SI;400000", ".|HybridMin=SI;1000", ".|HybridMax=SI;350000"};
+    QTest::newRow("a contour with an isosurface")
+        << c_contour << "Pressure Map"
+        << QStringList{"./ISOSURFACE:Wall Surface|Local Variable Ranges=SI;Pressure Ratio:Conservative:0.9:1.1,"
+                       "Enthalpy:Hybrid:2000:90000,Wall Heat Flux:Hybrid:50:250",
+                       "./ISOSURFACE:Wall Surface|Value List=NX;", ".|Max=SX;101325"};
+}
+
+// Renamed in place, the object is the same in the engine's record, parameter
+// by parameter, internal ones and those not set included, its descendants
+// too; renamed back, the engine's whole tree is as it was.
+void tst_DemoRename::renameKeepsTheObjectWhole()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, newName);
+    QFETCH(QStringList, held);
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    f.waitFor(path);
+    const QStringList tree = f.record(QStringLiteral("/"));
+    const QStringList object = f.record(path);
+    for (const QString& line : held)
+        QVERIFY2(object.contains(line), qPrintable(line + " not in\n" + object.join('\n')));
+
+    f.renameInPlace(path, newName);
+    if (QTest::currentTestFailed())
+        return;
+    const QString renamed = path.left(path.lastIndexOf(QLatin1Char(':')) + 1) + newName;
+    QCOMPARE(f.record(renamed), object);
+    QCOMPARE(f.record(path), QStringList());
+
+    f.renameInPlace(renamed, path.mid(path.lastIndexOf(QLatin1Char(':')) + 1));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f.record(QStringLiteral("/")), tree);
 }
 
 ZEL_TEST_MAIN(tst_DemoRename)

@@ -93,10 +93,11 @@ void tst_DemoTreeToolbar::buttonsFollowTheTreeAndDeleteChangesTheEngine()
         tips << button->toolTip();
     QCOMPARE(tips, (QStringList{c_new, c_copy, c_paste, c_duplicate, c_delete}));
 
-    // A parameter row stands for its object but is not a choice to delete it.
+    // A parameter row stands for its object, for the buttons too (only the
+    // Delete key on the row deletes nothing).
     f.click(c_meshLines + QStringLiteral("/Line Width"));
     QCOMPARE(f.tree()->currentObjectPath(), c_meshLines);
-    QVERIFY(!f.button(c_delete)->isEnabled());
+    QVERIFY(f.button(c_delete)->isEnabled());
     QVERIFY(f.button(c_new)->isEnabled());
     f.click(c_meshLines);
     QVERIFY(f.button(c_delete)->isEnabled());

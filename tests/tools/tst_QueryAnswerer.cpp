@@ -75,6 +75,12 @@ void tst_QueryAnswerer::query_data()
     QTest::newRow("absent object") << "object parameters,nobody,Preferred" << "" << "" << true;
     QTest::newRow("parameters for a type") << "object parameters for a type,VECTOR,User"
                                            << "Length = 1\nScale = " << "" << true;
+    QTest::newRow("object state: the subtree with each parameter's flags")
+        << "object state,/PART:p" << ".\n./VECTOR:w\n./VECTOR:w|Id=SI;0\n./VECTOR:w|Length=NX;1\n./VECTOR:w|Scale=NX;"
+        << "" << true;
+    QTest::newRow("object state of a set parameter") << "object state, /VECTOR:v"
+        << ".\n.|Id=SI;0\n.|Length=SX;2\n.|Scale=NX;" << "" << true;
+    QTest::newRow("object state of an absent object") << "object state,/PART:q" << "" << "" << true;
     QTest::newRow("colour maps") << "colour map names" << "Grey,Rainbow" << "" << true;
     QTest::newRow("default colour map") << "default colour map name" << "Rainbow" << "" << true;
     QTest::newRow("expression") << "evaluate expression,2*(3+4)" << "14" << "" << true;

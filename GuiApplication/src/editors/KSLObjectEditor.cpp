@@ -17,12 +17,98 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace {
+
+// The caption line. Its rich text shows the object's name whole while it
+// fits; once the layout has given the label a width too small for it, the
+// name is elided and the whole name goes to the tip. Its size hints never
+// ask for more than a short line, so a long name never widens the editor or
+// the window around it.
+class CaptionLabel : public QLabel
+{
+public:
+    explicit CaptionLabel(QWidget* parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::RichText);
+    }
+
+    // pattern holds the caption's rich text with %1 for the name.
+    void setCaption(const QString& pattern, const QString& name)
+    {
+        m_pattern = pattern;
+        m_name = name;
+        fit();
+        updateGeometry();
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        return capped(QLabel::minimumSizeHint(), c_minimumChars);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (m_pattern.isEmpty())
+            return QLabel::sizeHint();
+        const QSize whole(textWidth(m_pattern.arg(m_name)) + 2 * margin(), QLabel::sizeHint().height());
+        return capped(whole, c_preferredChars);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    static constexpr int c_minimumChars = 12;
+    static constexpr int c_preferredChars = 60;
+
+    QSize capped(QSize size, int chars) const
+    {
+        size.setWidth(std::min(size.width(), fontMetrics().averageCharWidth() * chars));
+        return size;
+    }
+
+    int textWidth(const QString& richText) const
+    {
+        QTextDocument document;
+        document.setDefaultFont(font());
+        document.setDocumentMargin(0);
+        document.setHtml(richText);
+        return int(std::ceil(document.idealWidth()));
+    }
+
+    void fit()
+    {
+        if (m_pattern.isEmpty())
+            return;
+        QString shown = m_name;
+        const int available = contentsRect().width() - 2 * margin();
+        // Before the layout has placed the label its width means nothing.
+        if (testAttribute(Qt::WA_Resized) && textWidth(m_pattern.arg(m_name)) > available) {
+            QFont bold = font();
+            bold.setBold(true);
+            const int room = available - textWidth(m_pattern.arg(QString()));
+            shown = QFontMetrics(bold).elidedText(m_name, Qt::ElideRight, std::max(room, 0));
+        }
+        setText(m_pattern.arg(shown));
+        setToolTip(shown == m_name ? QString() : m_name);
+    }
+
+    QString m_pattern;
+    QString m_name;
+};
 
 // The configuration store offers no automatic apply: its isAutoApply answers
 // false, so a panel's change never reaches the engine before Apply or OK.
@@ -41,7 +127,7 @@ KSLObjectEditor::KSLObjectEditor(QWidget* parent, const char* name, QString pare
     , m_parentPath(parentPath.trimmed())
     , m_showButtons(showButtons)
     , m_action(action)
-    , m_caption(new QLabel(this))
+    , m_caption(new CaptionLabel(this))
     , m_includeChildren(includeChildren)
     , m_stateApplied(!isNew)
 {
@@ -50,7 +136,6 @@ KSLObjectEditor::KSLObjectEditor(QWidget* parent, const char* name, QString pare
     m_layout->setSpacing(5);
     m_layout->setContentsMargins(4, 4, 4, 4);
     m_caption->setObjectName(QStringLiteral("caption"));
-    m_caption->setTextFormat(Qt::RichText);
     m_caption->hide();
     m_layout->addWidget(m_caption);
 
@@ -228,8 +313,8 @@ void KSLObjectEditor::updateCaption()
     if (!m_captionEnabled)
         return;
     const QString shown = !m_captionText.isEmpty() ? m_captionText : !m_name.isEmpty() ? m_name : m_type;
-    m_caption->setText(QStringLiteral("&nbsp;")
-                       + zel::QUserMsg("Details of <b>%1</b>").arg(zel::MakeStdString(shown)).str());
+    static_cast<CaptionLabel*>(m_caption)->setCaption(
+        QStringLiteral("&nbsp;") + zel::QUserMsg("Details of <b>%1</b>").str(), shown);
 }
 
 void KSLObjectEditor::setApplyButtonText(const QString& text)

@@ -73,6 +73,8 @@ bool QueryAnswerer::fromTree(const QString& phrase, Answer* answer) const
         answer->text = parameters(tree.find(EngineTree::normalizePath(args[1])), false);
     } else if (head == QLatin1String("object parameters for a type") && args.size() == 3) {
         answer->text = typeParameters(args[1]);
+    } else if (phrase.startsWith(QLatin1String("object state,"))) {
+        answer->text = objectState(phrase.mid(phrase.indexOf(QLatin1Char(',')) + 1).trimmed());
     } else if (phrase == QLatin1String("colour map names")) {
         answer->text = colourMapNames();
     } else if (phrase == QLatin1String("default colour map name")) {
@@ -138,6 +140,36 @@ QString QueryAnswerer::parameters(const EngineObject* object, bool external) con
         if (param.external == external)
             lines << name + QLatin1String(" = ") + param.value;
     }
+    return lines.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+void appendState(const EngineObject& object, const QString& relative, QStringList& lines)
+{
+    lines << relative;
+    for (const auto& [name, param] : object.params) {
+        lines << relative + QLatin1Char('|') + name + QLatin1Char('=') + QLatin1Char(param.set ? 'S' : 'N')
+                     + QLatin1Char(param.external ? 'X' : 'I') + QLatin1Char(';') + param.value;
+    }
+    for (const auto& [path, child] : object.children)
+        appendState(*child, relative + QLatin1Char('/') + path.mid(object.path.size() + 1), lines);
+}
+
+} // namespace
+
+// The object and every descendant, each as its path relative to the object
+// ("." for itself) followed by one line per parameter, "path|name=FLAGS;value"
+// with the flags of the update text; "/" or nothing asks for the whole tree.
+QString QueryAnswerer::objectState(const QString& path) const
+{
+    const EngineTree& tree = m_model.tree();
+    const bool root = path.isEmpty() || path == QLatin1String("/");
+    const EngineObject* object = root ? tree.root() : tree.find(EngineTree::normalizePath(path));
+    if (!object)
+        return QString();
+    QStringList lines;
+    appendState(*object, QStringLiteral("."), lines);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -32,6 +32,7 @@ private:
     bool evaluate(const QString& text, QString* value, QString* error, int depth = 0) const;
     QString categories() const;
     QString parameters(const EngineObject* object, bool external) const;
+    QString objectState(const QString& path) const;
     QString typeParameters(const QString& type) const;
     QString colourMapNames() const;
     QString defaultColourMapName() const;
