@@ -70,7 +70,7 @@ public:
         m_process.end();
         throw socketError("EngineStarter", "makeConnection",
                           "The engine program \"" + m_program + "\" did not take the connection to " + address
-                              + " within " + std::to_string(s_connectSeconds) + " s (" + reason + ").");
+                              + " within " + std::to_string(s_connectSeconds) + " s (last try: " + reason + ").");
     }
 
     void release() { m_process.release(); } // it has taken the connection: it runs on alone
