@@ -105,6 +105,11 @@ bool hasEnded(pid_t pid)
     return end < 0 || text.mid(end + 2, 1) == "Z";
 }
 
+int openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
 QString runningOf(const QList<pid_t>& pids)
 {
     QStringList running;
@@ -211,12 +216,14 @@ void tst_EngineStarter::startedEngineIsConnected()
             program = path;
     }
     qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
+    const int descriptors = openDescriptors();
     zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
     starter.startEngine();
     std::unique_ptr<EngineProtocolInterface> link(starter.makeConnection());
     auto* remote = dynamic_cast<RemoteEngineProtocol*>(link.get());
     QVERIFY(remote);
     QVERIFY(remote->isConnected());
+    QCOMPARE(openDescriptors(), descriptors + 1); // the connection's
     link->sendQuit("XNOW", "");
     // Detached, the engine has come to this process as an orphan: it ends once told to.
     QVERIFY(zel::test::waitFor([] { return ::waitpid(-1, nullptr, WNOHANG) > 0; }, ChildRun::defaultTimeoutMs()));
@@ -278,6 +285,7 @@ void tst_EngineStarter::failedStartIsReportedAtOnce()
         program = dir.filePath(program);
     qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
 
+    const int descriptors = openDescriptors();
     QElapsedTimer clock;
     clock.start();
     QString report;
@@ -290,6 +298,7 @@ void tst_EngineStarter::failedStartIsReportedAtOnce()
         report = QString::fromStdString(e.what());
     }
     const qint64 elapsed = clock.elapsed();
+    QCOMPARE(openDescriptors(), descriptors);
     if (!program.isEmpty())
         QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"')), qPrintable(report));
     QVERIFY2(report.contains(reason), qPrintable(report));
@@ -335,6 +344,7 @@ void tst_EngineStarter::programGivenUpOnIsEnded()
     if (reason.contains(QLatin1String("%1")))
         reason = reason.arg(port);
 
+    const int descriptors = openDescriptors();
     QElapsedTimer clock;
     clock.start();
     QString report;
@@ -349,6 +359,7 @@ void tst_EngineStarter::programGivenUpOnIsEnded()
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"') + QLatin1Char(' ') + reason),
              qPrintable(report));
+    QCOMPARE(openDescriptors(), descriptors);
     const QList<pid_t> pids = writtenPids(dir);
     QCOMPARE(pids.size(), 2);
     QVERIFY2(runningOf(pids).isEmpty(), qPrintable(QStringLiteral("left running: ") + runningOf(pids)));
