@@ -68,13 +68,16 @@ const int s_executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFil
 const int s_readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // A shell script's text with its words in place: PIDS (a file to write pids
-// to, whole once it exists), ENGINE (the stand-in engine) and PORT2 (a port
-// nobody is connected to).
-QByteArray scriptText(QByteArray text, const QTemporaryDir& dir)
+// to, whole once it exists), ENGINE (the stand-in engine) and PORT2 (a free
+// port other than the one the connection is made to).
+QByteArray scriptText(QByteArray text, const QTemporaryDir& dir, unsigned short connectionPort = 0)
 {
     text.replace("PIDS", '"' + dir.filePath(QStringLiteral("pids")).toUtf8() + '"');
     text.replace("ENGINE", '"' + EngineProcess::executable().toUtf8() + '"');
-    text.replace("PORT2", QByteArray::number(freePort()));
+    unsigned short otherPort = freePort();
+    while (otherPort == connectionPort)
+        otherPort = freePort();
+    text.replace("PORT2", QByteArray::number(otherPort));
     return "#!/bin/sh\n" + text;
 }
 
@@ -337,10 +340,10 @@ void tst_EngineStarter::programGivenUpOnIsEnded()
     QFETCH(bool, atOnce);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString program =
-        writeProgram(dir, QStringLiteral("engine program"), scriptText(script, dir), QFileDevice::Permissions(s_executable));
-    qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
     const unsigned short port = freePort();
+    const QString program = writeProgram(dir, QStringLiteral("engine program"), scriptText(script, dir, port),
+                                         QFileDevice::Permissions(s_executable));
+    qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
     if (reason.contains(QLatin1String("%1")))
         reason = reason.arg(port);
 
