@@ -2,19 +2,23 @@
 
 #include "ChildRun.h"
 #include "EngineProcess.h"
+#include "TestWaits.h"
 
 #include <zel/EngineProtocolInterface.h>
 #include <zel/EngineStarter.h>
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/Error.h>
 #include <zel/Socket.h>
+#include <zel/SocketError.h>
 #include <zel/SocketServer.h>
 #include <zel/ZELProtocol.h>
 
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
+#include <pthread.h>
 #include <sys/wait.h>
 
 class tst_EngineStarter : public QObject
@@ -26,9 +30,15 @@ private slots:
     void startsEngineWithItsCommandLine();
     void unsetExecutableExits();
     void makeConnectionReachesEngine();
+    void startedEngineIsConnected_data();
     void startedEngineIsConnected();
     void failedStartIsReportedAtOnce_data();
     void failedStartIsReportedAtOnce();
+    void programGivenUpOnIsEnded_data();
+    void programGivenUpOnIsEnded();
+    void engineEndsWithItsApplication_data();
+    void engineEndsWithItsApplication();
+    void engineStartsWithDefaultSignalHandling();
 };
 
 namespace {
@@ -56,6 +66,61 @@ QString writeProgram(const QTemporaryDir& dir, const QString& name, const QByteA
 
 const int s_executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const int s_readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A shell script's text with its words in place: PIDS (a file to write pids
+// to, whole once it exists), ENGINE (the stand-in engine) and PORT2 (a free
+// port other than the one the connection is made to).
+QByteArray scriptText(QByteArray text, const QTemporaryDir& dir, unsigned short connectionPort = 0)
+{
+    text.replace("PIDS", '"' + dir.filePath(QStringLiteral("pids")).toUtf8() + '"');
+    text.replace("ENGINE", '"' + EngineProcess::executable().toUtf8() + '"');
+    unsigned short otherPort = freePort();
+    while (otherPort == connectionPort)
+        otherPort = freePort();
+    text.replace("PORT2", QByteArray::number(otherPort));
+    return "#!/bin/sh\n" + text;
+}
+
+// The pids a script wrote with "echo ... > PIDS.tmp && mv PIDS.tmp PIDS".
+QList<pid_t> writtenPids(const QTemporaryDir& dir)
+{
+    QFile file(dir.filePath(QStringLiteral("pids")));
+    QList<pid_t> pids;
+    if (!file.open(QIODevice::ReadOnly))
+        return pids;
+    for (const QByteArray& word : file.readAll().simplified().split(' '))
+        if (word.toInt() > 0)
+            pids << pid_t(word.toInt());
+    return pids;
+}
+
+// True when the process no longer runs: gone, or a zombie (this process
+// reaps its own).
+bool hasEnded(pid_t pid)
+{
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int end = text.lastIndexOf(')'); // the state follows the command's name
+    return end < 0 || text.mid(end + 2, 1) == "Z";
+}
+
+int openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
+QString runningOf(const QList<pid_t>& pids)
+{
+    QStringList running;
+    for (const pid_t pid : pids)
+        if (!hasEnded(pid))
+            running << QString::number(pid);
+    return running.join(QLatin1Char(' '));
+}
 
 } // namespace
 
@@ -123,18 +188,45 @@ void tst_EngineStarter::makeConnectionReachesEngine()
     QCOMPARE(engineSide.receive(), zel::ZELProtocol::Message());
 }
 
+void tst_EngineStarter::startedEngineIsConnected_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QByteArray>("script"); // written as the program when not empty
+    QTest::addColumn<bool>("onPath");      // named without its folder, which PATH holds
+
+    QTest::newRow("path as given") << EngineProcess::executable() << QByteArray() << false;
+    QTest::newRow("a name looked up on PATH") << "zel-engine-on-path" << QByteArray("exec ENGINE \"$@\"\n") << true;
+    QTest::newRow("a launcher that hands it on and exits")
+        << "launcher" << QByteArray("ENGINE \"$@\" &\nexit 0\n") << false;
+}
+
 // The stand-in engine started as the application starts it: its command line
 // gives it the port, and the connection reaches it.
 void tst_EngineStarter::startedEngineIsConnected()
 {
     ZEL_RUN_IN_CHILD();
-    qputenv("ZEL_POSTENGINE_EXE", EngineProcess::executable().toUtf8());
+    QFETCH(QString, program);
+    QFETCH(QByteArray, script);
+    QFETCH(bool, onPath);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!script.isEmpty()) {
+        const QString path = writeProgram(dir, program, scriptText(script, dir), QFileDevice::Permissions(s_executable));
+        QVERIFY(!path.isEmpty());
+        if (onPath)
+            qputenv("PATH", dir.path().toUtf8() + ":" + qgetenv("PATH"));
+        else
+            program = path;
+    }
+    qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
+    const int descriptors = openDescriptors();
     zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
     starter.startEngine();
     std::unique_ptr<EngineProtocolInterface> link(starter.makeConnection());
     auto* remote = dynamic_cast<RemoteEngineProtocol*>(link.get());
     QVERIFY(remote);
     QVERIFY(remote->isConnected());
+    QCOMPARE(openDescriptors(), descriptors + 1); // the connection's
     link->sendQuit("XNOW", "");
     // Detached, the engine has come to this process as an orphan: it ends once told to.
     QVERIFY(zel::test::waitFor([] { return ::waitpid(-1, nullptr, WNOHANG) > 0; }, ChildRun::defaultTimeoutMs()));
@@ -142,19 +234,36 @@ void tst_EngineStarter::startedEngineIsConnected()
 
 void tst_EngineStarter::failedStartIsReportedAtOnce_data()
 {
-    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("program"); // a name in the temporary folder; one starting "zel-" is looked up on PATH
+    QTest::addColumn<QByteArray>("text"); // null: no such file; "/": a folder
     QTest::addColumn<int>("permissions");
     QTest::addColumn<QString>("reason");
 
-    // A null text: no file of that name at all.
-    QTest::newRow("no such program") << QByteArray() << s_executable << "No such file or directory";
-    QTest::newRow("not executable") << QByteArray("#!/bin/sh\nexec sleep 60\n") << s_readable << "Permission denied";
-    QTest::newRow("not a program") << QByteArray("engine\n") << s_executable << "Exec format error";
-    QTest::newRow("its interpreter missing") << QByteArray("#!/nonexistent/sh\n") << s_executable
-                                             << "No such file or directory";
-    QTest::newRow("ends at once") << QByteArray("#!/bin/sh\nexit 3\n") << s_executable << "ended";
+    const QByteArray none;
+    const QString file = QStringLiteral("engine program");
+    QTest::newRow("no such program") << file << none << s_executable << "No such file or directory";
+    QTest::newRow("not executable") << file << QByteArray("#!/bin/sh\nexec sleep 60\n") << s_readable
+                                    << "Permission denied";
+    QTest::newRow("not a program") << file << QByteArray("engine\n") << s_executable << "Exec format error";
+    QTest::newRow("its interpreter missing")
+        << file << QByteArray("#!/no/such/interpreter -x\n") << s_executable
+        << "its interpreter \"/no/such/interpreter\" was not found";
+    QTest::newRow("its interpreter a folder")
+        << file << QByteArray("#!/tmp\n") << s_executable << "its interpreter \"/tmp\" cannot be run: Is a directory";
+    QTest::newRow("a folder") << file << QByteArray("/") << s_executable << "Is a directory";
+    QTest::newRow("a bare name nowhere on PATH") << "zel-no-such-engine" << none << s_executable << "not found on PATH";
+    QTest::newRow("a bare name on PATH, its interpreter missing")
+        << "zel-engine-on-path" << QByteArray("#!/no/such/interpreter\n") << s_executable
+        << "/zel-engine-on-path: its interpreter \"/no/such/interpreter\" was not found";
+    QTest::newRow("the variable empty") << QString() << none << s_executable
+                                        << "the variable ZEL_POSTENGINE_EXE that names it is empty";
+    QTest::newRow("ends at once") << file << QByteArray("#!/bin/sh\nexit 3\n") << s_executable
+                                  << "ended with exit status 3 before it took the connection to 127.0.0.1:";
     QTest::newRow("ends a moment after it started")
-        << QByteArray("#!/bin/sh\nsleep 0.2\nexit 1\n") << s_executable << "ended";
+        << file << QByteArray("#!/bin/sh\nsleep 0.2\nexit 1\n") << s_executable
+        << "ended with exit status 1 before it took the connection to 127.0.0.1:";
+    QTest::newRow("killed by a signal") << file << QByteArray("#!/bin/sh\nkill -9 $$\n") << s_executable
+                                        << "was killed by signal 9 before it took the connection to 127.0.0.1:";
 }
 
 // A start that fails is reported as the start's failure, naming the program
@@ -162,22 +271,29 @@ void tst_EngineStarter::failedStartIsReportedAtOnce_data()
 void tst_EngineStarter::failedStartIsReportedAtOnce()
 {
     ZEL_RUN_IN_CHILD();
+    QFETCH(QString, program);
     QFETCH(QByteArray, text);
     QFETCH(int, permissions);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString program = text.isNull() ? dir.filePath(QStringLiteral("no engine"))
-                                          : writeProgram(dir, QStringLiteral("engine program"), text, QFileDevice::Permissions(permissions));
-    QVERIFY(!program.isEmpty());
-    const unsigned short port = freePort();
+    const bool bare = !program.isEmpty() && program.startsWith(QLatin1String("zel-"));
+    if (bare)
+        qputenv("PATH", dir.path().toUtf8() + ":/usr/bin:/bin");
+    if (text == "/")
+        QVERIFY(QDir(dir.path()).mkdir(program));
+    else if (!text.isNull())
+        QVERIFY(!writeProgram(dir, program, text, QFileDevice::Permissions(permissions)).isEmpty());
+    if (!bare && !program.isEmpty())
+        program = dir.filePath(program);
     qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
 
+    const int descriptors = openDescriptors();
     QElapsedTimer clock;
     clock.start();
     QString report;
     try {
-        zel::EngineStarter starter(0, "127.0.0.1", port, false, 0);
+        zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
         starter.startEngine();
         std::unique_ptr<EngineProtocolInterface> link(starter.makeConnection());
         QFAIL("the failed start went unnoticed");
@@ -185,9 +301,150 @@ void tst_EngineStarter::failedStartIsReportedAtOnce()
         report = QString::fromStdString(e.what());
     }
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"')), qPrintable(report));
+    QCOMPARE(openDescriptors(), descriptors);
+    if (!program.isEmpty())
+        QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"')), qPrintable(report));
     QVERIFY2(report.contains(reason), qPrintable(report));
     QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
+}
+
+void tst_EngineStarter::programGivenUpOnIsEnded_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("atOnce");
+
+    const QString timeOut = QStringLiteral("did not take the connection to 127.0.0.1:%1 within 10 s");
+    // The rows that wait for the time-out come first and last, so that no part of the program runs both.
+    QTest::newRow("never listens, and ignores SIGTERM with its child")
+        << QByteArray("trap '' TERM\nsleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nexec sleep 60\n")
+        << timeOut << false;
+    QTest::newRow("fails, leaving a child behind")
+        << QByteArray("sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nexit 1\n")
+        << "ended with exit status 1 before" << true;
+    QTest::newRow("killed, leaving a child behind")
+        << QByteArray("sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nkill -9 $$\n")
+        << "was killed by signal 9 before" << true;
+    QTest::newRow("hands on to an engine on another port and exits")
+        << QByteArray("ENGINE -g -p PORT2 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nexit 0\n") << timeOut << false;
+}
+
+// A program that will not take the connection is given up on, at once when
+// it fails and after the time-out otherwise, and nothing it started is left
+// running once the failure is reported.
+void tst_EngineStarter::programGivenUpOnIsEnded()
+{
+    ZEL_RUN_IN_CHILD();
+    QFETCH(QByteArray, script);
+    QFETCH(QString, reason);
+    QFETCH(bool, atOnce);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const unsigned short port = freePort();
+    const QString program = writeProgram(dir, QStringLiteral("engine program"), scriptText(script, dir, port),
+                                         QFileDevice::Permissions(s_executable));
+    qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
+    if (reason.contains(QLatin1String("%1")))
+        reason = reason.arg(port);
+
+    const int descriptors = openDescriptors();
+    QElapsedTimer clock;
+    clock.start();
+    QString report;
+    try {
+        zel::EngineStarter starter(0, "127.0.0.1", port, false, 0);
+        starter.startEngine();
+        std::unique_ptr<EngineProtocolInterface> link(starter.makeConnection());
+        QFAIL("the program was taken to have connected");
+    } catch (const zel::socketError& e) {
+        report = QString::fromStdString(e.what());
+    }
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"') + QLatin1Char(' ') + reason),
+             qPrintable(report));
+    QCOMPARE(openDescriptors(), descriptors);
+    const QList<pid_t> pids = writtenPids(dir);
+    QCOMPARE(pids.size(), 2);
+    QVERIFY2(runningOf(pids).isEmpty(), qPrintable(QStringLiteral("left running: ") + runningOf(pids)));
+    const qint64 least = atOnce ? 0 : 10000;
+    const qint64 most = atOnce ? 2000 : 15000; // what ignores SIGTERM is killed after a short grace
+    QVERIFY2(elapsed >= least && elapsed < most, qPrintable(QStringLiteral("reported after %1 ms").arg(elapsed)));
+}
+
+void tst_EngineStarter::engineEndsWithItsApplication_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+// The application killed while its engine starts takes the engine with it.
+void tst_EngineStarter::engineEndsWithItsApplication()
+{
+    QFETCH(int, signal);
+    if (ChildRun::isChild()) {
+        const QString dir = qEnvironmentVariable("ZEL_TEST_FOLDER");
+        zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
+        starter.startEngine();
+        QVERIFY(zel::test::waitFor([&] { return QFile::exists(dir + QStringLiteral("/pids")); }));
+        std::signal(signal, SIG_DFL); // the test library's handler would take its time over a stack trace
+        ::raise(signal);
+        QFAIL("the signal did not end the application");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program = writeProgram(
+        dir, QStringLiteral("engine program"),
+        scriptText("sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nexec sleep 60\n", dir),
+        QFileDevice::Permissions(s_executable));
+    const ChildRun application = ChildRun::runCurrentTest(
+        {QStringLiteral("ZEL_POSTENGINE_EXE=") + program, QStringLiteral("ZEL_TEST_FOLDER=") + dir.path()}, {},
+        ChildRun::Dies);
+    QVERIFY2(application.crashed(), application.output().constData());
+    const QList<pid_t> pids = writtenPids(dir);
+    QCOMPARE(pids.size(), 2);
+    QVERIFY2(zel::test::waitFor([&] { return runningOf(pids).isEmpty(); }, 5000),
+             qPrintable(QStringLiteral("left running: ") + runningOf(pids)));
+}
+
+// The engine does not inherit what the application ignores or blocks.
+void tst_EngineStarter::engineStartsWithDefaultSignalHandling()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("signals"));
+    const QString program = writeProgram(dir, QStringLiteral("engine program"),
+                                         "#!/bin/sh\ngrep '^Sig[IB]' /proc/$$/status > \"" + output.toUtf8()
+                                             + ".tmp\" && mv \"" + output.toUtf8() + ".tmp\" \"" + output.toUtf8()
+                                             + "\"\nexec sleep 60\n",
+                                         QFileDevice::Permissions(s_executable));
+    qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
+    std::signal(SIGXFSZ, SIG_IGN); // as the application object does
+    std::signal(SIGUSR1, SIG_IGN);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR2);
+    QCOMPARE(::pthread_sigmask(SIG_BLOCK, &blocked, nullptr), 0);
+    {
+        zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
+        starter.startEngine();
+        QVERIFY(zel::test::waitFor([&] { return QFile::exists(output); }));
+    }
+    ::pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+    std::signal(SIGUSR1, SIG_DFL);
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).startsWith("SigBlk:\t") && lines.at(1).startsWith("SigIgn:\t"));
+    // Signal n is bit n - 1. Those between 31 and SIGRTMIN are the C library's
+    // own, which it keeps ignored across its spawn's exec; no program can use them.
+    quint64 libraryOwn = 0;
+    for (int signal = 32; signal < SIGRTMIN; ++signal)
+        libraryOwn |= quint64(1) << (signal - 1);
+    QCOMPARE(lines.at(0).mid(8).toULongLong(nullptr, 16), quint64(0));
+    QCOMPARE(lines.at(1).mid(8).toULongLong(nullptr, 16) & ~libraryOwn, quint64(0));
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_EngineStarter)

@@ -19,6 +19,8 @@ private slots:
     void announcesPort();
     void generatedModelSize_data();
     void generatedModelSize();
+    void acceptLimit_data();
+    void acceptLimit();
 };
 
 void tst_EngineOptions::parse_data()
@@ -169,6 +171,37 @@ void tst_EngineOptions::generatedModelSize()
     QCOMPARE(ok, error.isEmpty());
     if (ok)
         QCOMPARE(options.generatedObjects, objects);
+}
+
+// Started by the library, the engine gives up on a connection that does not
+// come, so that an application gone while it started leaves no engine behind.
+void tst_EngineOptions::acceptLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("seconds"); // 0: for ever
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("the library's command line") << QStringList{"-g", "-p", "25600"} << 60 << "";
+    QTest::newRow("by hand") << QStringList{"--port", "0"} << 0 << "";
+    QTest::newRow("by hand, with a limit") << QStringList{"--accept-limit", "5"} << 5 << "";
+    QTest::newRow("the library's, for ever") << QStringList{"-g", "--accept-limit=0"} << 0 << "";
+    QTest::newRow("negative") << QStringList{"--accept-limit", "-1"} << 0
+                              << "option \"--accept-limit\" needs a number of seconds, not \"-1\"";
+    QTest::newRow("text") << QStringList{"-g", "--accept-limit", "1m"} << 0
+                          << "option \"--accept-limit\" needs a number of seconds, not \"1m\"";
+}
+
+void tst_EngineOptions::acceptLimit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, seconds);
+    QFETCH(QString, error);
+    EngineOptions options;
+    QString seen;
+    QCOMPARE(EngineOptions::parse(arguments, &options, &seen), error.isEmpty());
+    QCOMPARE(seen, error);
+    if (error.isEmpty())
+        QCOMPARE(options.acceptLimitSeconds, seconds);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_EngineOptions)

@@ -85,6 +85,7 @@ private slots:
     void crash();
     void endsWhenThePeerGoes_data();
     void endsWhenThePeerGoes();
+    void givesUpWaitingForItsConnection();
 
 private:
     QTemporaryDir& dir() { return *m_dirOwner; }
@@ -330,6 +331,24 @@ void tst_EngineProcess::endsWhenThePeerGoes()
         client.send(how.toLatin1().constData());
     QVERIFY(engine.waitForExit());
     QCOMPARE(engine.exitCode(), 0);
+}
+
+// An engine whose connection never comes ends after its limit; one that
+// comes in time is served.
+void tst_EngineProcess::givesUpWaitingForItsConnection()
+{
+    EngineProcess waiting;
+    QVERIFY2(waiting.start({"--accept-limit", "1"}), qPrintable(waiting.errorText()));
+    EngineProcess served;
+    QVERIFY2(served.start({"--accept-limit", "1"}), qPrintable(served.errorText()));
+    Client client(served.port());
+    QVERIFY(waiting.waitForExit(10000));
+    QCOMPARE(waiting.exitCode(), 4);
+    QVERIFY(waiting.standardError().contains("engine: no connection within 1 s; giving up"));
+    QCOMPARE(client.request("QURY", "evaluate expression,6*7"), pair("42", "ENOK"));
+    client.send("XNOW");
+    QVERIFY(served.waitForExit());
+    QCOMPARE(served.exitCode(), 0);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_EngineProcess)

@@ -22,13 +22,18 @@ public:
     virtual ~EngineStarter();
 
     // Fills in the local host and port 25600, then starts the engine unless
-    // it runs already. Exits the process when ZEL_POSTENGINE_EXE is not set;
-    // throws zel::Error naming the program and the reason when it cannot be
-    // started (no such file, not executable, not a program).
+    // it runs already: the program ZEL_POSTENGINE_EXE names (a name without
+    // "/" looked up on PATH), detached, with default signal handling. Exits
+    // the process when ZEL_POSTENGINE_EXE is not set; throws zel::Error
+    // naming the program and the reason when it cannot be started (empty
+    // variable, no such file, not executable, not a program, a folder, a
+    // missing "#!" interpreter).
     virtual void startEngine();
     // A new link to the engine; the caller owns it. Call after startEngine.
-    // Throws zel::socketError when no engine takes the connection; at once,
-    // naming the program, when the engine started here has ended.
+    // Tries for up to 10 s; throws zel::socketError when no engine takes the
+    // connection, at once when the engine started here ends with a failure
+    // (one that ends with status 0 may have handed the engine on). An engine
+    // started here and given up on is ended with its process group.
     virtual EngineProtocolInterface* makeConnection();
 
     const std::string& host() const { return m_host; }
@@ -40,7 +45,7 @@ private:
     unsigned short m_externalPort;
     std::string m_host;
     bool m_noStart;
-    std::shared_ptr<StartedEngine> m_started; // watched until the connection is made
+    std::shared_ptr<StartedEngine> m_started; // watched until the connection is made; ended when dropped before
 };
 
 } // namespace zel

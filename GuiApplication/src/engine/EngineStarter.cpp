@@ -5,14 +5,15 @@
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/Socket.h>
 #include <zel/SocketError.h>
+#include <zel/WatchedProcess.h>
 #include <zel/ZELProtocol.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <thread>
 
-#include <unistd.h>
+#include <sys/wait.h>
 
 namespace zel {
 
@@ -20,34 +21,64 @@ namespace {
 const unsigned short s_defaultPort = 25600;
 const int s_connectSeconds = 10; // a just-started engine needs a moment to listen
 const int s_retryPauseMs = 50;
+
+// How a program that ended before the connection ended, for the message.
+std::string endingOf(int waitStatus)
+{
+    if (WIFSIGNALED(waitStatus))
+        return "was killed by signal " + std::to_string(WTERMSIG(waitStatus));
+    return "ended with exit status " + std::to_string(WEXITSTATUS(waitStatus));
+}
 } // namespace
 
-// The engine program started here, watched while the connection waits for it
-// to listen: one that has ended will never take it.
+// The engine program started here, watched until it takes the connection.
+// One that ends with a failure will never take it; one that ends well may
+// have handed the engine on (a launcher), so the connection is tried on.
+// Given up on, it is ended with its process group.
 class StartedEngine
 {
 public:
-    StartedEngine(std::string program, int watchHandle)
+    explicit StartedEngine(std::string program)
         : m_program(std::move(program))
-        , m_watch(watchHandle)
     {
     }
-    ~StartedEngine() { ::close(m_watch); }
-    StartedEngine(const StartedEngine&) = delete;
-    StartedEngine& operator=(const StartedEngine&) = delete;
 
-    // Waits up to timeoutMs for the program to end; throws once it has.
-    void throwIfEnded(int timeoutMs, const std::string& address) const
+    // False with the system's error number in *error when it cannot start.
+    bool start(const std::vector<std::string>& arguments, int* error) { return m_process.start(arguments, error); }
+
+    // Waits up to timeoutMs for the program to end; when it has ended with a
+    // failure, ends what it started and throws.
+    void throwIfFailed(int timeoutMs, const std::string& address)
     {
-        if (ProcessControl::hasProcessEnded(m_watch, timeoutMs))
-            throw socketError("EngineStarter", "makeConnection",
-                              "The engine program \"" + m_program + "\" ended before it took the connection to "
-                                  + address + ".");
+        int waitStatus = 0;
+        if (m_ended || !m_process.hasEnded(timeoutMs, &waitStatus)) {
+            if (m_ended && timeoutMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+            return;
+        }
+        m_ended = true;
+        if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)
+            return;
+        m_process.end();
+        throw socketError("EngineStarter", "makeConnection",
+                          "The engine program \"" + m_program + "\" " + endingOf(waitStatus)
+                              + " before it took the connection to " + address + ".");
     }
+
+    [[noreturn]] void giveUp(const std::string& address, const std::string& reason)
+    {
+        m_process.end();
+        throw socketError("EngineStarter", "makeConnection",
+                          "The engine program \"" + m_program + "\" did not take the connection to " + address
+                              + " within " + std::to_string(s_connectSeconds) + " s (last try: " + reason + ").");
+    }
+
+    void release() { m_process.release(); } // it has taken the connection: it runs on alone
 
 private:
     std::string m_program;
-    int m_watch;
+    WatchedProcess m_process; // its destructor ends a program given up on
+    bool m_ended = false;     // with status 0
 };
 
 EngineStarter::EngineStarter(unsigned short viewerPort, const std::string& host, unsigned short port,
@@ -78,6 +109,9 @@ void EngineStarter::startEngine()
         std::cerr << "ZEL_POSTENGINE_EXE not set" << std::endl;
         std::exit(1);
     }
+    if (!*executable)
+        throw Error("EngineStarter", "startEngine",
+                    "Cannot start the engine program: the variable ZEL_POSTENGINE_EXE that names it is empty.");
     const std::vector<std::string> arguments{executable,
                                              "-g",
                                              "-p",
@@ -87,33 +121,36 @@ void EngineStarter::startEngine()
                                              std::to_string(m_viewerPort),
                                              "-externalport",
                                              std::to_string(m_externalPort)};
+    m_started.reset(); // an engine started before and not connected is ended
+    auto started = std::make_shared<StartedEngine>(arguments.front());
     int error = 0;
-    const int watch = ProcessControl::instance()->startWatchedProcess(arguments, std::string(), &error);
-    if (watch < 0)
+    if (!started->start(arguments, &error))
         throw Error("EngineStarter", "startEngine",
-                    "Cannot start the engine program \"" + arguments.front() + "\": " + std::strerror(error));
-    m_started = std::make_shared<StartedEngine>(arguments.front(), watch);
+                    "Cannot start the engine program \"" + arguments.front()
+                        + "\": " + ProcessControl::startFailureReason(arguments.front(), error));
+    m_started = std::move(started);
 }
 
-// An engine started here is tried until it listens, and given up on at once
-// when it ends first.
+// An engine started here is tried until it listens; given up on at once when
+// it fails first, and after the time-out otherwise.
 EngineProtocolInterface* EngineStarter::makeConnection()
 {
     if (!m_started)
         return new RemoteEngineProtocol(std::make_unique<ZELProtocol>(m_host, m_port, s_connectSeconds));
+    const std::shared_ptr<StartedEngine> started = std::move(m_started); // ended here unless it connects
     const std::string address = m_host + ":" + std::to_string(m_port);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(s_connectSeconds);
     for (;;) {
-        m_started->throwIfEnded(0, address);
+        started->throwIfFailed(0, address);
         try {
             std::unique_ptr<Socket> socket(Socket::connectTo(m_host, m_port));
-            m_started.reset(); // it listens: its start is over
+            started->release();
             return new RemoteEngineProtocol(std::make_unique<ZELProtocol>(std::move(socket)));
-        } catch (const socketError&) {
+        } catch (const socketError& e) {
             if (std::chrono::steady_clock::now() >= deadline)
-                throw;
+                started->giveUp(address, e.text());
         }
-        m_started->throwIfEnded(s_retryPauseMs, address); // the pause between tries
+        started->throwIfFailed(s_retryPauseMs, address); // the pause between tries
     }
 }
 

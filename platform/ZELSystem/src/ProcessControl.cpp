@@ -1,14 +1,17 @@
 #include <zel/ProcessControl.h>
 
+#include "SpawnSettings.h"
+
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/eventfd.h>
-#include <sys/syscall.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,17 +20,6 @@ extern char** environ;
 namespace zel {
 
 namespace {
-// exec's argument vector over the strings, which must outlive it; null-terminated.
-std::vector<char*> argumentVector(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
-
 // Runs in the forked child: only async-signal-safe calls from here on.
 [[noreturn]] void execChild(char* const* argv, const char* directory, int statusPipe)
 {
@@ -64,28 +56,15 @@ bool readValue(int fd, T* value)
 }
 
 // The close-on-exec pipe reaches end of stream once exec succeeded; a failed
-// exec writes its errno first, which goes to *error.
-bool execSucceeded(int readEnd, int* error = nullptr)
+// exec writes its errno first.
+bool execSucceeded(int readEnd)
 {
     int reason = 0;
     const bool failed = readValue(readEnd, &reason);
     ::close(readEnd);
-    if (error)
-        *error = failed ? reason : 0;
     return !failed;
 }
 
-// A handle that tells when the process ends. Without pidfds (kernels before
-// 5.3) one that never tells: the program is then taken to run.
-int watchProcess(pid_t pid)
-{
-    const long handle = ::syscall(SYS_pidfd_open, pid, 0);
-    if (handle >= 0) {
-        ::fcntl(static_cast<int>(handle), F_SETFD, FD_CLOEXEC);
-        return static_cast<int>(handle);
-    }
-    return ::eventfd(0, EFD_CLOEXEC);
-}
 const int c_pipeSize = 1 << 20; // a chatty child polled four times a second keeps writing
 
 // Closes both descriptors when it goes out of scope, unless released.
@@ -104,27 +83,6 @@ struct Pipe
         ends[index] = -1;
         return end;
     }
-};
-
-// Spawn settings: default signal dispositions and an empty signal mask, so
-// that the child does not inherit what the application ignores or blocks.
-struct SpawnAttributes
-{
-    posix_spawnattr_t attributes;
-    bool ok = false;
-    SpawnAttributes()
-    {
-        if (::posix_spawnattr_init(&attributes) != 0)
-            return;
-        sigset_t all;
-        sigset_t none;
-        sigfillset(&all);
-        sigemptyset(&none);
-        ok = ::posix_spawnattr_setsigdefault(&attributes, &all) == 0
-            && ::posix_spawnattr_setsigmask(&attributes, &none) == 0
-            && ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
-    }
-    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes); }
 };
 
 // The child's standard input from /dev/null, its standard output and error on the pipe.
@@ -152,6 +110,84 @@ pid_t toPid(void* process)
 
 } // namespace
 
+namespace {
+
+// The interpreter a "#!" line names, or empty when the file has none.
+std::string scriptInterpreter(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::string();
+    char head[256];
+    ssize_t got;
+    do {
+        got = ::read(fd, head, sizeof head);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got < 2 || head[0] != '#' || head[1] != '!')
+        return std::string();
+    const std::string line(head + 2, static_cast<std::size_t>(got - 2));
+    const std::size_t begin = line.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return std::string();
+    const std::size_t end = line.find_first_of(" \t\n", begin);
+    return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// The file cannot be run because of its "#!" interpreter; empty when not.
+std::string interpreterFailure(const std::string& file, int error)
+{
+    if (error != ENOENT && error != EACCES && error != ENOEXEC && error != ELOOP)
+        return std::string();
+    const std::string interpreter = scriptInterpreter(file);
+    if (interpreter.empty())
+        return std::string();
+    struct stat status;
+    const bool exists = ::stat(interpreter.c_str(), &status) == 0;
+    if (!exists && (errno == ENOENT || errno == ENOTDIR))
+        return "its interpreter \"" + interpreter + "\" was not found";
+    const std::string reason = exists && S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : std::strerror(error);
+    return "its interpreter \"" + interpreter + "\" cannot be run: " + reason;
+}
+
+} // namespace
+
+std::string ProcessControl::findProgram(const std::string& name)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    const std::string entries = path ? path : "/bin:/usr/bin";
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = entries.find(':', begin);
+        const std::string folder = entries.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const std::string candidate = folder.empty() ? name : folder + "/" + name;
+        struct stat status;
+        if (::stat(candidate.c_str(), &status) == 0)
+            return candidate;
+        if (end == std::string::npos)
+            return std::string();
+        begin = end + 1;
+    }
+}
+
+std::string ProcessControl::startFailureReason(const std::string& program, int error)
+{
+    const std::string file = findProgram(program);
+    if (file.empty())
+        return program.empty() ? std::string("no program named") : std::string("not found on PATH");
+    std::string reason;
+    struct stat status;
+    if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        reason = std::strerror(EISDIR);
+    else if (::access(file.c_str(), X_OK) == 0)
+        reason = interpreterFailure(file, error);
+    if (reason.empty())
+        reason = std::strerror(error);
+    return file == program ? reason : file + ": " + reason;
+}
+
 ProcessControl* ProcessControl::instance()
 {
     static ProcessControl s_instance;
@@ -163,7 +199,7 @@ int ProcessControl::startProcess(const std::vector<std::string>& arguments, bool
 {
     if (arguments.empty())
         return -1;
-    std::vector<char*> argv = argumentVector(arguments);
+    std::vector<char*> argv = detail::argumentVector(arguments);
     const char* directory = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
 
     int statusPipe[2];
@@ -194,76 +230,6 @@ int ProcessControl::startProcess(const std::vector<std::string>& arguments, bool
     return wait ? exitStatus : 0;
 }
 
-int ProcessControl::startWatchedProcess(const std::vector<std::string>& arguments,
-                                        const std::string& workingDirectory, int* error)
-{
-    int reason = 0;
-    int& failure = error ? *error : reason;
-    failure = 0;
-    if (arguments.empty()) {
-        failure = EINVAL;
-        return -1;
-    }
-    std::vector<char*> argv = argumentVector(arguments);
-    const char* directory = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
-
-    Pipe status;  // the program's failed exec
-    Pipe started; // the program's pid, from the child in between
-    Pipe release; // closed once the program is watched: the child in between may end
-    if (::pipe2(status.ends, O_CLOEXEC) != 0 || ::pipe2(started.ends, O_CLOEXEC) != 0
-        || ::pipe2(release.ends, O_CLOEXEC) != 0) {
-        failure = errno;
-        return -1;
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        failure = errno;
-        return -1;
-    }
-    if (child == 0) {
-        // Until released, this process stays the program's parent: a program
-        // that ends at once is kept as a zombie, so its pid cannot pass to
-        // another process before it is watched.
-        ::close(release.ends[1]);
-        ::setsid();
-        const pid_t program = ::fork();
-        if (program == 0)
-            execChild(argv.data(), directory, status.ends[1]);
-        ::close(status.ends[1]);
-        (void)!::write(started.ends[1], &program, sizeof program);
-        char byte;
-        while (::read(release.ends[0], &byte, 1) < 0 && errno == EINTR) {
-        }
-        ::_exit(program < 0 ? 127 : 0);
-    }
-    ::close(status.release(1));
-    ::close(started.release(1));
-    ::close(release.release(0));
-    pid_t program = -1;
-    const int watch = readValue(started.ends[0], &program) && program > 0 ? watchProcess(program) : -1;
-    const int watchError = errno;
-    ::close(release.release(1));
-    waitForExit(child);
-    if (!execSucceeded(status.release(0), &failure)) {
-        if (watch >= 0)
-            ::close(watch);
-        return -1;
-    }
-    if (watch < 0)
-        failure = program > 0 ? watchError : EAGAIN;
-    return watch;
-}
-
-bool ProcessControl::hasProcessEnded(int watchHandle, int timeoutMs)
-{
-    pollfd watched{watchHandle, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&watched, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
-}
-
 void* ProcessControl::startProcessWithReadHandle(const std::vector<std::string>& arguments, int& readHandle,
                                                  bool /*flag*/, const std::string& workingDirectory)
 {
@@ -276,11 +242,11 @@ void* ProcessControl::startProcessWithReadHandle(const std::vector<std::string>&
         return nullptr;
     ::fcntl(pipe.ends[0], F_SETPIPE_SZ, c_pipeSize); // a smaller pipe still works, only slower
 
-    SpawnAttributes attributes;
+    detail::SpawnAttributes attributes;
     SpawnActions actions(pipe.ends[1], workingDirectory);
     if (!attributes.ok || !actions.ok)
         return nullptr;
-    std::vector<char*> argv = argumentVector(arguments);
+    std::vector<char*> argv = detail::argumentVector(arguments);
 
     pid_t child = 0;
     if (::posix_spawnp(&child, argv[0], &actions.actions, &attributes.attributes, argv.data(), environ) != 0)

@@ -17,9 +17,10 @@ struct Definitions
             "Listens on loopback only; port 0 picks a free port. Prints \"PORT n\" once listening,\n"
             "unless -g (the library's command line) named a fixed port.\n"
             "ZEL_ENGINE_MODEL and ZEL_ENGINE_SCENARIO name the files that --model and --scenario do not,\n"
-            "ZEL_ENGINE_GENERATE the size --generate does not."));
+            "ZEL_ENGINE_GENERATE the size --generate does not.\n"
+            "Started with -g, it waits for its connection 60 s unless --accept-limit says otherwise."));
         parser.addOptions({startedByLibrary, otherMode, port, viewerPort, externalPort, host, model, scenario, record,
-                           state, generate, trace, help});
+                           state, generate, acceptLimit, trace, help});
     }
 
     QCommandLineParser parser;
@@ -52,6 +53,10 @@ struct Definitions
         QStringLiteral("generate"),
         QStringLiteral("Adds a generated model of about N objects in wide branches (\"/CASE:Generated\")."),
         QStringLiteral("N")};
+    const QCommandLineOption acceptLimit{
+        QStringLiteral("accept-limit"),
+        QStringLiteral("Gives up (exit code 4) when no connection comes within SECONDS of listening; 0: waits for ever."),
+        QStringLiteral("SECONDS")};
     const QCommandLineOption trace{QStringLiteral("trace"),
                                    QStringLiteral("Prints every frame in and out on standard error.")};
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -127,6 +132,16 @@ bool EngineOptions::parse(const QStringList& arguments, EngineOptions* out, QStr
         *error = QStringLiteral("option \"--generate\" needs a number of objects above 0, not \"%1\"")
                      .arg(parser.value(definitions.generate));
         return false;
+    }
+    options.acceptLimitSeconds = options.startedByLibrary ? libraryAcceptLimitSeconds : 0;
+    if (parser.isSet(definitions.acceptLimit)) {
+        bool ok = false;
+        options.acceptLimitSeconds = parser.value(definitions.acceptLimit).toInt(&ok);
+        if (!ok || options.acceptLimitSeconds < 0) {
+            *error = QStringLiteral("option \"--accept-limit\" needs a number of seconds, not \"%1\"")
+                         .arg(parser.value(definitions.acceptLimit));
+            return false;
+        }
     }
     options.trace = parser.isSet(definitions.trace);
     options.help = parser.isSet(definitions.help);

@@ -22,6 +22,11 @@ struct EngineOptions
     bool trace = false;
     bool help = false;
     bool startedByLibrary = false; // -g: the library's command line, whose starter knows the port
+    // Seconds to wait for the connection once listening, 0 for ever. The
+    // library gives up long before the default limit for its command line;
+    // the limit ends an engine whose application went away while it started.
+    int acceptLimitSeconds = 0;
+    static constexpr int libraryAcceptLimitSeconds = 60;
 
     // The "PORT n" line is for whoever has to learn the port: someone who
     // started the engine by hand, or asked for a free one.

@@ -4,7 +4,10 @@
 #include <zel/Socket.h>
 #include <zel/SocketServer.h>
 
+#include <QDeadlineTimer>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -64,13 +67,20 @@ unsigned short LoopbackListener::port() const
     return m_servers.empty() ? 0 : m_servers.front()->port();
 }
 
-std::unique_ptr<zel::Socket> LoopbackListener::accept()
+std::unique_ptr<zel::Socket> LoopbackListener::accept(int timeoutMs)
 {
+    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
     for (;;) {
         for (const auto& server : m_servers) {
-            if (auto socket = server->accept(m_servers.size() == 1 ? -1 : 20))
+            // One server waits the whole time; several take turns of 20 ms.
+            int wait = m_servers.size() == 1 ? -1 : 20;
+            if (!deadline.isForever())
+                wait = int(wait < 0 ? deadline.remainingTime() : std::min<qint64>(wait, deadline.remainingTime()));
+            if (auto socket = server->accept(wait))
                 return socket;
         }
+        if (deadline.hasExpired())
+            return nullptr;
     }
 }
 

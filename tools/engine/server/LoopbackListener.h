@@ -24,7 +24,8 @@ public:
     // False with *error set when host is not a loopback address or nothing can be bound.
     bool listen(unsigned short port, const QString& host, QString* error);
     unsigned short port() const;
-    std::unique_ptr<zel::Socket> accept(); // waits for the first connection
+    // Waits for the first connection, up to timeoutMs (negative: for ever); null when none came.
+    std::unique_ptr<zel::Socket> accept(int timeoutMs = -1);
 
     static QString resolveIPv4(const QString& host); // dotted form; empty when unknown
     static bool isLoopback(const QString& address) { return address.startsWith(QLatin1String("127.")); }

@@ -28,6 +28,7 @@ using namespace zel::engine;
 namespace {
 
 constexpr int usageError = 2;
+constexpr int noConnection = 4;
 
 // Room on the heap for a large model, asked of the system at once and kept:
 // faulting the memory of hundreds of thousands of objects in page by page
@@ -148,7 +149,12 @@ int main(int argc, char** argv)
     if (options.announcesPort())
         std::cout << "PORT " << listener.port() << std::endl;
 
-    zel::ZELProtocol protocol(listener.accept());
+    std::unique_ptr<zel::Socket> connection = listener.accept(options.acceptLimitSeconds > 0 ? options.acceptLimitSeconds * 1000 : -1);
+    if (!connection) {
+        std::cerr << "engine: no connection within " << options.acceptLimitSeconds << " s; giving up" << std::endl;
+        return noConnection;
+    }
+    zel::ZELProtocol protocol(std::move(connection));
     FrameTracer tracer;
     if (options.trace)
         protocol.registerTracer(&tracer);

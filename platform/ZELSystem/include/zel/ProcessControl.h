@@ -18,16 +18,17 @@ public:
     int startProcess(const std::vector<std::string>& arguments, bool wait,
                      const std::string& workingDirectory);
 
-    // Starts arguments[0] detached, as startProcess without waiting does, and
-    // keeps an eye on it: returns a handle that tells when the program ends
-    // (see hasProcessEnded; close-on-exec, the caller closes it), or -1 when
-    // it could not be started, with the system's error number (ENOENT,
-    // EACCES, ENOEXEC...) in *error.
-    int startWatchedProcess(const std::vector<std::string>& arguments, const std::string& workingDirectory,
-                            int* error);
-    // Waits up to timeoutMs (0: not at all) for the program behind the handle
-    // to end; true once it has.
-    static bool hasProcessEnded(int watchHandle, int timeoutMs);
+    // The file a program name stands for: the name itself when it holds a
+    // "/", else the first entry of PATH holding a file of that name, searched
+    // as the children's start searches it (PATH unset: /bin:/usr/bin; an
+    // empty entry: the current folder); empty when there is none.
+    static std::string findProgram(const std::string& name);
+    // Why the program could not be started, from the system's error number of
+    // its start, in terms that send the user to the right place: the missing
+    // interpreter of a "#!" script, "Is a directory" for a folder, "not found
+    // on PATH" for a name no entry of PATH holds; the system's text otherwise.
+    // A name looked up on PATH is followed by the file it was found as.
+    static std::string startFailureReason(const std::string& program, int error);
 
     // Starts arguments[0], looked up on PATH, with its standard output and
     // standard error on a pipe whose non-blocking read end is stored in
