@@ -281,6 +281,7 @@ bool KSLObjectEditor::isValidAfterReload()
 
 void KSLObjectEditor::doUpdateKSL()
 {
+    const zel::FollowingEngine following; // a number being typed stays as it is
     EngineInterface* engine = EngineInterface::instance();
     if (!engine->doesObjectExist(getPath()))
         m_stateApplied = false;
@@ -309,8 +310,10 @@ void KSLObjectEditor::catchNextUpdate()
     m_catchNextUpdate = true;
 }
 
+// Reset and Defaults drop a number being typed in the editor, without a message.
 void KSLObjectEditor::resetState()
 {
+    zel::dropNumberEdits(this);
     doUpdateKSL();
 }
 
@@ -341,6 +344,7 @@ void KSLObjectEditor::updateUnits() {}
 
 void KSLObjectEditor::defaultState()
 {
+    zel::dropNumberEdits(this);
     if (m_type.isEmpty() || !hasDefaultState())
         return;
     updateUnits();

@@ -320,6 +320,14 @@ void PreferencesDialogBase::cancel()
     reject();
 }
 
+// Cancel, Escape and the close button leave without keeping: a number being
+// typed is dropped without a message.
+void PreferencesDialogBase::reject()
+{
+    zel::dropNumberEdits(this);
+    QDialog::reject();
+}
+
 // --- Presets -----------------------------------------------------------------
 
 // The mouse functions given, and the style the application started with.
@@ -334,12 +342,14 @@ void PreferencesDialogBase::setPreset(const std::array<const char*, 9>& mouseFun
 
 void PreferencesDialogBase::useTarvoDefaults()
 {
+    zel::dropNumberEdits(this);
     setPreset(c_tarvoPreset);
     doUseTarvoDefaults();
 }
 
 void PreferencesDialogBase::useQXDefaults()
 {
+    zel::dropNumberEdits(this);
     setPreset(c_quillexPreset);
     doUseQXDefaults();
 }
