@@ -6,6 +6,7 @@
 
 #include "ModalAnswerer.h"
 #include "editors/ObjectKeys.h"
+#include "numeric/RefusedNumber.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/DialogWindow.h>
@@ -224,6 +225,10 @@ private slots:
     void newBranchEditorFollowsTheEngineAfterItsFirstApply();
     void refusedNumberStopsTheApply_data();
     void refusedNumberStopsTheApply();
+    void engineUpdateLeavesTheTypedNumber_data();
+    void engineUpdateLeavesTheTypedNumber();
+    void resetAndDefaultsDropTheTypedNumber_data();
+    void resetAndDefaultsDropTheTypedNumber();
 
 private:
     EditorEngine m_engine;
@@ -817,6 +822,120 @@ void tst_KSLObjectEditor::refusedNumberStopsTheApply()
     QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Temperature"), QStringLiteral("345"));
     QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Material"), QStringLiteral("Mercury"));
     QCOMPARE(dialog.isVisible(), false);
+}
+
+
+void tst_KSLObjectEditor::engineUpdateLeavesTheTypedNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("applied");
+
+    QTest::newRow("no number: a refusal keeps the engine's value") << "abc" << "" << true << "377";
+    QTest::newRow("a sign, the start of -5, goes on") << "-" << "5" << false << "-5";
+    QTest::newRow("a number being typed goes on") << "4" << "1" << false << "41";
+    QTest::newRow("nothing typed: the editor shows the engine's value") << "" << "" << false << "377";
+}
+
+// An engine update while the user types in a number field of the editor
+// (another client changed the object) judges nothing: no message, the typed
+// text stays, and the value kept behind it becomes the engine's. Only the
+// user's Tab judges the text; a refusal then keeps the engine's value, and
+// Apply never sends the value from before the update.
+void tst_KSLObjectEditor::engineUpdateLeavesTheTypedNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, typedAfter);
+    QFETCH(bool, refused);
+    QFETCH(QString, applied);
+
+    NumberRowEditor editor;
+    editor.updateKSLFrom(QStringLiteral("D"));
+    editor.resize(400, 300);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&editor));
+    auto* temperature = editor.findChild<FloatParamWgt*>(QStringLiteral("Temperature"));
+    QVERIFY(temperature);
+    clickCentre(temperature->display());
+    QTRY_VERIFY(focusedValueEditor(temperature));
+    FloatValueEditorBase* field = focusedValueEditor(temperature);
+    QCOMPARE(field->text(), QStringLiteral("320"));
+    if (!typed.isEmpty()) {
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+    }
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Temperature = 377\n  END\nEND\n")));
+    emit m_engine.api()->notify();
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!answer.answered());
+    QCOMPARE(focusedValueEditor(temperature), field);
+    QCOMPARE(field->text(), typed.isEmpty() ? QStringLiteral("377") : typed);
+    QCOMPARE(temperature->display()->text(), QStringLiteral("377"));
+
+    QTest::keyClicks(field, typedAfter);
+    QTest::keyClick(field, Qt::Key_Tab);
+    if (refused) {
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+        QVERIFY2(answer.text().startsWith(QLatin1String("Temperature (/FLOW:F/DOMAIN:D): ")), qPrintable(answer.text()));
+        QVERIFY2(answer.text().contains(typed) && answer.text().contains(QLatin1String("stays 377.")),
+                 qPrintable(answer.text()));
+        QTRY_VERIFY(focusedValueEditor(temperature));
+        QCOMPARE(focusedValueEditor(temperature)->selectedText(), QStringLiteral("377"));
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(!answer.answered());
+    }
+    QCOMPARE(temperature->getValue(), applied);
+
+    const int before = m_engine.requestCount();
+    QVERIFY(m_engine.sendAndWait([&] { clickCentre(button(editor, "applyButton")); }));
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:D", "Temperature"), applied);
+    const QString sent = m_engine.commandsSince(before).join(QLatin1Char('\n'));
+    QVERIFY2(!sent.contains(QLatin1String("320")), qPrintable(sent));
+}
+
+void tst_KSLObjectEditor::resetAndDefaultsDropTheTypedNumber_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Reset") << "resetButton" << "320";
+    QTest::newRow("Defaults") << "defaultsButton" << "300";
+}
+
+// Reset and Defaults drop the number being typed, refused or not, without a
+// message: the field shows what they set.
+void tst_KSLObjectEditor::resetAndDefaultsDropTheTypedNumber()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, shown);
+
+    NumberRowEditor editor;
+    editor.showResetButton(true);
+    editor.updateKSLFrom(QStringLiteral("D"));
+    editor.resize(400, 300);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&editor));
+    auto* temperature = editor.findChild<FloatParamWgt*>(QStringLiteral("Temperature"));
+    auto* action = editor.findChild<QPushButton*>(buttonName);
+    QVERIFY(temperature && action);
+    clickCentre(temperature->display());
+    QTRY_VERIFY(focusedValueEditor(temperature));
+    focusedValueEditor(temperature)->selectAll();
+    QTest::keyClicks(focusedValueEditor(temperature), QStringLiteral("abc"));
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    clickCentre(action);
+    QCoreApplication::processEvents();
+    QVERIFY(!answer.answered());
+    QVERIFY(!zel::refusedNumberStopsAction());
+    QCOMPARE(temperature->getValue(), shown);
 }
 
 ZEL_TEST_MAIN(tst_KSLObjectEditor)

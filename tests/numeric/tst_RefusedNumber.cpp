@@ -17,10 +17,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -36,7 +39,7 @@ enum class Field {
     SpinBoxSlider,
 };
 
-enum class EditEnd { Tab, Return, ClickOutside };
+enum class EditEnd { Tab, ShiftTab, Return, ClickOutside };
 
 void clickCentre(QWidget* widget)
 {
@@ -45,7 +48,8 @@ void clickCentre(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
-// One number field of a kind in an active window, a line edit after it. The
+// One number field of a kind in an active window, after a float row and
+// before a line edit. The
 // field holds 7 (a row with units, 300 K) when the test begins.
 class FieldWindow
 {
@@ -53,6 +57,7 @@ public:
     explicit FieldWindow(Field field)
     {
         auto* layout = new QVBoxLayout(&m_window);
+        layout->addWidget(m_before);
         layout->addWidget(make(field));
         layout->addWidget(m_after);
         m_window.resize(500, 200);
@@ -91,12 +96,14 @@ public:
     {
         switch (how) {
         case EditEnd::Tab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
+        case EditEnd::ShiftTab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); break;
         case EditEnd::Return: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
         case EditEnd::ClickOutside: clickCentre(m_after); break;
         }
     }
 
     QString value() const { return m_value(); }
+    QWidget* widget() { return &m_window; }
 
 private:
     QWidget* make(Field field)
@@ -117,7 +124,7 @@ private:
                           "300 [K]");
         case Field::CompactFloatRow: {
             auto* row = new SimpleFloatParamWgt(&m_window, "Roughness");
-            row->setRange(0, 10000000);
+            row->setRange(-10000000, 10000000);
             row->setValue(QStringLiteral("7"));
             m_keys = row->findChild<FloatValueEditor*>();
             m_value = [row] { return row->getValue(); };
@@ -166,6 +173,8 @@ private:
     }
 
     QWidget m_window;
+    // Shift+Tab into a row opens its editor, which takes the focus.
+    FloatParamWgt* m_before = new FloatParamWgt(false, &m_window, "VarMin", QString(), false);
     QLineEdit* m_after = new QLineEdit(&m_window);
     FloatParamWgtBase* m_row = nullptr;
     QWidget* m_keys = nullptr; // the field that takes the keys, when it is no row with a display
@@ -196,6 +205,16 @@ private slots:
     void focusComesBackToTheRefusedField_data();
     void focusComesBackToTheRefusedField();
     void actionStopsUntilTheMessageIsClosed();
+    void fieldKinds_data();
+    void anotherWindowLeavesTheTypedText_data() { fieldKinds_data(); }
+    void anotherWindowLeavesTheTypedText();
+    void contextMenuLeavesTheEditOpen_data() { fieldKinds_data(); }
+    void contextMenuLeavesTheEditOpen();
+    void oneMessageAtATimeNamingTheField();
+    void droppedEditTellsNothing_data() { fieldKinds_data(); }
+    void droppedEditTellsNothing();
+    void closedWindowTellsNothing_data() { fieldKinds_data(); }
+    void closedWindowTellsNothing();
 };
 
 void tst_RefusedNumber::focusComesBackToTheRefusedField_data()
@@ -217,7 +236,10 @@ void tst_RefusedNumber::focusComesBackToTheRefusedField_data()
         {"spin box with slider", Field::SpinBoxSlider, "5+5", "7"},
     };
     const std::pair<const char*, EditEnd> ends[] = {
-        {"Tab", EditEnd::Tab}, {"Return", EditEnd::Return}, {"click outside", EditEnd::ClickOutside}};
+        {"Tab", EditEnd::Tab},
+        {"Shift+Tab", EditEnd::ShiftTab},
+        {"Return", EditEnd::Return},
+        {"click outside", EditEnd::ClickOutside}};
     for (const auto& [name, field, typed, kept] : fields) {
         for (const auto& [endName, end] : ends) {
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(endName))))
@@ -279,6 +301,244 @@ void tst_RefusedNumber::actionStopsUntilTheMessageIsClosed()
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QVERIFY(!zel::refusedNumberStopsAction());
     QTRY_COMPARE(window.focusedText(), keys);
+}
+
+
+void tst_RefusedNumber::fieldKinds_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::newRow("float editor") << Field::FloatEditor;
+    QTest::newRow("float row") << Field::FloatRow;
+    QTest::newRow("float row with units") << Field::FloatRowWithUnits;
+    QTest::newRow("compact float row") << Field::CompactFloatRow;
+    QTest::newRow("vector component") << Field::VectorComponent;
+    QTest::newRow("float list") << Field::ListRow;
+    QTest::newRow("integer editor") << Field::IntegerEditor;
+    QTest::newRow("integer row") << Field::IntegerRow;
+    QTest::newRow("spin box with slider") << Field::SpinBoxSlider;
+}
+
+// Another application taking the activation (a second top-level window
+// stands in for it) ends no edit: the typed text stays as it is, no message
+// takes that application's keys, and the user goes on where the edit was
+// left. Tab, back in the window, judges the text.
+void tst_RefusedNumber::anotherWindowLeavesTheTypedText()
+{
+    QFETCH(Field, field);
+
+    FieldWindow window(field);
+    QVERIFY(window.activate());
+    QLineEdit* keys = window.startEdit();
+    QVERIFY(keys);
+    keys->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-"));
+
+    QWidget terminal;
+    auto* line = new QLineEdit(&terminal);
+    new QVBoxLayout(&terminal);
+    terminal.layout()->addWidget(line);
+    terminal.show();
+    terminal.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&terminal));
+    QTest::keyClicks(line, QStringLiteral("echo hi"));
+    QTest::keyClick(line, Qt::Key_Space);
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(line->text(), QStringLiteral("echo hi "));
+    QVERIFY(!zel::refusedNumberStopsAction()); // nothing refused, and the edit in the other window goes on
+    QCOMPARE(keys->text(), QStringLiteral("-"));
+
+    QVERIFY(window.activate());
+    QTRY_COMPARE(window.focusedText(), keys);
+    QCOMPARE(keys->text(), QStringLiteral("-"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    window.end(EditEnd::ClickOutside);
+    QTRY_VERIFY(!window.focusedText());
+    QCOMPARE(leadingNumber(window.value()), QStringLiteral("-5"));
+
+    // A refused text too waits for the user in its own window.
+    keys = window.startEdit();
+    QVERIFY(keys);
+    keys->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
+    terminal.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&terminal));
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!zel::refusedNumberStopsAction()); // Apply in the other window leaves the text alone
+    QCOMPARE(keys->text(), QStringLiteral("5+5"));
+    QVERIFY(window.activate());
+    QTRY_COMPARE(window.focusedText(), keys);
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    window.end(EditEnd::Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
+    QTRY_VERIFY(window.focusedText());
+    QCOMPARE(leadingNumber(window.value()), QStringLiteral("-5"));
+}
+
+// The field's own context menu (here its Select All) leaves the edit as it
+// was: no message, and the keys after it go on with the edit.
+void tst_RefusedNumber::contextMenuLeavesTheEditOpen()
+{
+    QFETCH(Field, field);
+
+    FieldWindow window(field);
+    QVERIFY(window.activate());
+    QLineEdit* keys = window.startEdit();
+    QVERIFY(keys);
+    keys->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+
+    bool chosen = false;
+    const auto chooseSelectAll = [&chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Select All"))) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                chosen = true;
+                return true;
+            }
+        }
+        return false;
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!chosen)
+            chooseSelectAll();
+        else if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close(); // a click the menu did not take: the test then fails on the text
+    });
+    poll.start(5);
+    QWidget* target = QApplication::focusWidget();
+    const QPoint centre = target->rect().center();
+    QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, centre);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, centre, target->mapToGlobal(centre));
+    QApplication::sendEvent(target, &menuEvent); // a spin box runs its menu here
+    QTRY_VERIFY(chosen);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, centre);
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget());
+    // The offscreen platform may leave the window inactive after a pop-up.
+    QVERIFY(window.activate());
+    QTRY_COMPARE(window.focusedText(), keys);
+    QCOMPARE(keys->text(), QStringLiteral("abc"));
+    QCOMPARE(keys->selectedText(), QStringLiteral("abc"));
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("42"));
+    window.end(EditEnd::Tab);
+    QTRY_VERIFY(!window.focusedText());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!zel::refusedNumberStopsAction());
+    QCOMPARE(leadingNumber(window.value()), QStringLiteral("42"));
+}
+
+// Typing fast through two fields: the second refusal waits until the first
+// message is closed, and each message names its field.
+void tst_RefusedNumber::oneMessageAtATimeNamingTheField()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new FloatParamWgt(false, &window, "VarMin", QString(), false);
+    auto* second = new FloatParamWgt(false, &window, "VarMax", QString(), false);
+    first->setValue(QStringLiteral("1"));
+    second->setValue(QStringLiteral("2"));
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.resize(400, 200);
+    window.show();
+    window.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&window));
+
+    clickCentre(first->display());
+    QTRY_VERIFY(first->findChild<FloatWgtStackBase*>());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    // The keys arrive before the events that would show a message.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1+1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2+2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+    QStringList messages;
+    int mostOpen = 0;
+    const auto answerOne = [&] {
+        return new ModalAnswerer(
+            QStringLiteral("ErrorMessage"),
+            [&](QWidget* box) {
+                int open = 0;
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    open += widget->objectName() == QLatin1String("ErrorMessage") && widget->isVisible();
+                mostOpen = std::max(mostOpen, open);
+                QTest::keyClick(box, Qt::Key_Return);
+            },
+            30000);
+    };
+    std::unique_ptr<ModalAnswerer> answer(answerOne());
+    QTRY_VERIFY_WITH_TIMEOUT(answer->answered(), 30000);
+    messages << answer->text();
+    answer.reset(answerOne());
+    QTRY_VERIFY_WITH_TIMEOUT(answer->answered(), 30000);
+    messages << answer->text();
+    QCOMPARE(mostOpen, 1);
+    QVERIFY2(messages[0].startsWith(QLatin1String("VarMin: ")) && messages[0].contains(QLatin1String("1+1")),
+             qPrintable(messages[0]));
+    QVERIFY2(messages[1].startsWith(QLatin1String("VarMax: ")) && messages[1].contains(QLatin1String("2+2")),
+             qPrintable(messages[1]));
+    QTRY_VERIFY(!zel::refusedNumberStopsAction());
+    QCOMPARE(first->getValue(), QStringLiteral("1"));
+    QCOMPARE(second->getValue(), QStringLiteral("2"));
+}
+
+// An action that leaves without keeping (Cancel, Reset) drops the typed
+// text: no message, the kept value back, and a refusal whose message had not
+// come yet is not told.
+void tst_RefusedNumber::droppedEditTellsNothing()
+{
+    QFETCH(Field, field);
+
+    FieldWindow window(field);
+    QVERIFY(window.activate());
+    QLineEdit* keys = window.startEdit();
+    QVERIFY(keys);
+    keys->selectAll();
+    const QString kept = keys->text();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
+    zel::dropNumberEdits(window.widget());
+    QCOMPARE(keys->text(), kept);
+    QVERIFY(!zel::refusedNumberStopsAction());
+
+    // Refused by a click whose button then drops the edit.
+    keys->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
+    window.end(EditEnd::ClickOutside);
+    zel::dropNumberEdits(window.widget());
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!zel::refusedNumberStopsAction());
+    QCOMPARE(leadingNumber(window.value()), kept);
+}
+
+// Closing the window (its close button, Quit) asks nothing about a number
+// being typed in it.
+void tst_RefusedNumber::closedWindowTellsNothing()
+{
+    QFETCH(Field, field);
+
+    FieldWindow window(field);
+    QVERIFY(window.activate());
+    QLineEdit* keys = window.startEdit();
+    QVERIFY(keys);
+    keys->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
+    window.widget()->close();
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!zel::refusedNumberStopsAction());
 }
 
 ZEL_TEST_MAIN_WITH(QApplication, tst_RefusedNumber, zel::test::Locales::COnly)

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "numeric/RefusedNumber.h"
 
 #include "preferences/OptionStyles.h"
 
@@ -195,6 +196,8 @@ private slots:
     void typedNumberIsStoredAsMeant();
     void refusedNumberStopsOkAndApply_data();
     void refusedNumberStopsOkAndApply();
+    void leavingDropsTheTypedNumber_data();
+    void leavingDropsTheTypedNumber();
     void loadsEveryPageFromThePreferences();
     void applySends_data();
     void applySends();
@@ -569,6 +572,58 @@ void tst_PreferencesDialogBase::refusedNumberStopsOkAndApply()
     QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.5"));
     QCOMPARE(preferences().getPrefValue("Save State Frequency", false), QStringLiteral("30"));
     QCOMPARE(dialog.isVisible(), how == QLatin1String("applyButton"));
+}
+
+
+void tst_PreferencesDialogBase::leavingDropsTheTypedNumber_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel clicked") << "cancelButton";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Tarvo Defaults clicked") << "tarvoDefaultsButton";
+}
+
+// Cancel, Escape, the close button and the defaults leave a number being
+// typed without asking about it: no message, nothing stored, and the next
+// opening shows the stored value.
+void tst_PreferencesDialogBase::leavingDropsTheTypedNumber()
+{
+    QFETCH(QString, how);
+    TestOptionsDialog dialog;
+    QSignalSpy changed(&dialog, &PreferencesDialogBase::optionsChanged);
+    dialog.setCurrentPanel("Viewer Setup");
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&dialog));
+    auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
+    const auto focusedEditor = [tolerance]() -> FloatValueEditorBase* {
+        auto* stack = tolerance->findChild<FloatWgtStackBase*>();
+        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
+    };
+    const QPoint centre = tolerance->display()->rect().center();
+    QTest::mouseMove(tolerance->display(), centre);
+    QTest::mouseClick(tolerance->display(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY(focusedEditor());
+    focusedEditor()->selectAll();
+    QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    if (how == QLatin1String("Escape")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (how == QLatin1String("close")) {
+        dialog.close();
+    } else {
+        QPushButton* pressed = button(dialog, qPrintable(how));
+        QTest::mouseMove(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!answer.answered());
+    QVERIFY(!zel::refusedNumberStopsAction());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
 }
 
 void tst_PreferencesDialogBase::loadsEveryPageFromThePreferences()

@@ -89,6 +89,7 @@ private Q_SLOTS:
 private:
     void setRange(int index, const QString& min, const QString& max);
     std::optional<float> toPreferredUnits(int index, const QString& valueText) const;
+    void showComponent(FloatValueEditor& editor, int index, const QString& piece);
     QString getPrefUnits(int index, bool withBrackets) const;
     QString componentText(int index) const;
     bool isZShown() const;

@@ -77,6 +77,9 @@ protected:
     bool setDisplayValue();
     bool setEditValue(const QString& value);
     bool doSetValue(const QString& value) override;
+    // True while the user types a number in the row's editor.
+    bool typingUnderWay() const;
+    bool followValue(const QString& value);
 
 protected Q_SLOTS:
     void setValexToExpression();

@@ -2,6 +2,8 @@
 
 #include <zel/LineEditWgt.h>
 
+#include <functional>
+
 class PositionedSlider;
 
 namespace zel {
@@ -48,8 +50,27 @@ public:
     // text it refuses, the text kept from the start of the edit.
     QString typedText() const;
     // Ends the typing: a refused text gives way to the kept text, and the user
-    // is told. Return and the loss of the focus call it.
-    void endTyping();
+    // is told. Return and the loss of the focus call it. True for a refusal.
+    bool endTyping();
+    // Ends the edit under way as the user's end of it does (judging its text).
+    void endEdit();
+    // Between the focus, or the first key, that starts an edit and its end by
+    // the user. A window that loses its activation and a pop-up or context
+    // menu of the field leave the edit under way.
+    bool editUnderWay() const { return m_typing; }
+    // True while the text shown is the kept one a refusal gave way to, until
+    // the next key or value.
+    bool showsRefusal() const { return m_showsRefusal; }
+    // A value from outside (the engine) while an edit may be under way: set
+    // shows it as usual when nothing is typed; a typed text stays as it is,
+    // unjudged, and the value becomes what a refusal of it gives way to.
+    void followValue(const std::function<void()>& set);
+    // The typed text gives way to the kept one without a message, and the
+    // edit ends.
+    void dropTyping();
+    // Widgets that belong to the edit (a units list, a slider): the focus
+    // going to one of them does not end it.
+    void setEditParts(std::function<bool(const QWidget*)> isPart);
 
     QSize sizeHint() const override; // invalid: layouts size the editor by its policy
 
@@ -99,6 +120,7 @@ private Q_SLOTS:
     void textChange(const QString& text);
 
 private:
+    void startEdit();
     bool sliderUsable() const;
     void updateSliderEnabled();
     void handOverSlider();
@@ -113,4 +135,7 @@ private:
     bool m_selectOnFocusIn = true;
     QString m_keptText; // shown when the edit started, or set since: what a refused text gives way to
     bool m_typing = false; // between the focus-in that starts an edit and the focus-out that ends it
+    bool m_showsRefusal = false;
+    bool m_keysTyped = false; // since the edit started
+    std::function<bool(const QWidget*)> m_isEditPart;
 };

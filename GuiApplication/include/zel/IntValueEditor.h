@@ -30,6 +30,9 @@ public:
     int getMaxValue() const { return maximum(); }
     int getIntValue() const { return value(); }
     virtual QString getValue() const; // the spin box text
+    // A value from outside (the engine): a number the user is typing stays,
+    // unjudged, and the value is what a refusal of it gives way to.
+    void followValue(int value);
 
     void setSliderWidget(PositionedSlider* slider); // not owned
     void setSliderEnabled(bool enabled);

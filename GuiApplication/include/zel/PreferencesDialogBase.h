@@ -79,6 +79,9 @@ protected:
     QStackedWidget*& getOptionPanels() { return m_pages; }
     QHBoxLayout*& getOptionsLayout() { return m_optionsLayout; }
 
+public Q_SLOTS:
+    void reject() override; // Cancel, Escape, close: drops a number being typed, without a message
+
 private Q_SLOTS:
     void okPressed();
     void apply();

@@ -165,6 +165,14 @@ void DialogWindow::showHelp()
     MainWindowServices::required().showHelp(getHelpId(), QString());
 }
 
+// Cancel, Escape and the close button leave without keeping: a number being
+// typed is dropped without a message.
+void DialogWindow::reject()
+{
+    zel::dropNumberEdits(this);
+    QDialog::reject();
+}
+
 // The dialog stays open while a number the edit just ended is refused.
 void DialogWindow::okClicked()
 {

@@ -378,6 +378,7 @@ void KSLObjectEditor::deleteWhenIdle()
 
 void KSLObjectEditor::doUpdateKSL()
 {
+    const zel::FollowingEngine following; // a number being typed stays as it is
     EngineInterface* engine = EngineInterface::instance();
     if (!engine->doesObjectExist(getPath()))
         m_stateApplied = false;
@@ -406,8 +407,10 @@ void KSLObjectEditor::catchNextUpdate()
     m_catchNextUpdate = true;
 }
 
+// Reset and Defaults drop a number being typed in the editor, without a message.
 void KSLObjectEditor::resetState()
 {
+    zel::dropNumberEdits(this);
     doUpdateKSL();
 }
 
@@ -438,6 +441,7 @@ void KSLObjectEditor::updateUnits() {}
 
 void KSLObjectEditor::defaultState()
 {
+    zel::dropNumberEdits(this);
     if (m_type.isEmpty() || !hasDefaultState())
         return;
     updateUnits();

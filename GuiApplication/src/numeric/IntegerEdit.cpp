@@ -13,7 +13,7 @@ IntegerEdit::IntegerEdit(QSpinBox& box)
     : m_box(box)
 {
     // A paste from the context menu or a drop edits the text without a key.
-    if (auto* edit = box.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+    if (QLineEdit* edit = text())
         QObject::connect(edit, &QLineEdit::textEdited, &box, [this] { start(); });
 }
 
@@ -55,6 +55,36 @@ bool IntegerEdit::stepArrives()
     return true;
 }
 
+void IntegerEdit::follow(int value)
+{
+    QLineEdit* edit = text();
+    if (!m_typing || !edit) {
+        m_box.setValue(value);
+        return;
+    }
+    m_keptValue = value;
+    const QString typed = edit->text();
+    const int cursor = edit->cursorPosition();
+    const QSignalBlocker blocker(&m_box);
+    m_box.setValue(value);
+    // The box reads the typed text again as it reads keys.
+    edit->setText(typed);
+    edit->setCursorPosition(cursor);
+}
+
+void IntegerEdit::drop()
+{
+    if (m_typing)
+        m_box.setValue(m_keptValue);
+    m_typing = false;
+    numberEditClosed(m_box);
+}
+
+QLineEdit* IntegerEdit::text() const
+{
+    return m_box.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 bool IntegerEdit::awaitsReading() const
 {
     return m_typing && m_box.cleanText() != QString::number(m_box.value());
@@ -66,7 +96,7 @@ void IntegerEdit::start()
         return;
     m_keptValue = m_box.value();
     m_typing = true;
-    numberEditOpened(m_box, [this] { end(); });
+    numberEditOpened(m_box, [this] { end(); }, [this] { drop(); });
 }
 
 // True when the text was refused and gave way to the kept value.

@@ -1,6 +1,7 @@
 #pragma once
 
 class QKeyEvent;
+class QLineEdit;
 class QSpinBox;
 
 namespace zel {
@@ -19,8 +20,16 @@ public:
     // Before the box takes a key. True for Return or Enter, which end the edit
     // once the box has taken them.
     bool keyArrives(const QKeyEvent& event);
-    // After the box took the key that ends the edit, or as the focus leaves.
+    // After the box took the key that ends the edit, or as the focus leaves
+    // (see focusLossEndsEdit: another window's activation and a pop-up of the
+    // box leave the edit under way).
     void end();
+    // A value from outside (the engine): shown as usual when nothing is typed;
+    // a typed text stays as it is, unjudged, and the value becomes what a
+    // refusal of it gives way to.
+    void follow(int value);
+    // The typed text gives way to the value kept, without a message.
+    void drop();
     // Before the box steps (arrow keys and buttons, page keys, the wheel): the
     // typed text is judged as the end of the edit judges it. False when it is
     // refused, and the box must not step; otherwise the number typed is the
@@ -33,6 +42,7 @@ public:
 private:
     void start();
     bool refuseUnreadable();
+    QLineEdit* text() const;
 
     QSpinBox& m_box;
     bool m_typing = false;

@@ -7,13 +7,17 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
+#include <QValidator>
 #include <QWidget>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -25,24 +29,65 @@ namespace {
 struct Refusal
 {
     QPointer<QWidget> field; // where the focus goes back
+    QString message;
+    bool opensOnFocus = false; // a row's display, which opens the edit again when Tab takes the focus there
 };
 
-std::vector<std::shared_ptr<Refusal>>& standing()
+// The refusals still to be told, in order; the first is the one shown while
+// a message is open.
+std::deque<std::shared_ptr<Refusal>>& standing()
 {
-    static std::vector<std::shared_ptr<Refusal>> refusals;
+    static std::deque<std::shared_ptr<Refusal>> refusals;
     return refusals;
+}
+
+bool& messageOpen()
+{
+    static bool open = false;
+    return open;
 }
 
 struct OpenEdit
 {
     QPointer<QWidget> field;
     std::function<void()> end;
+    std::function<void()> drop;
 };
 
-OpenEdit& openEdit()
+std::vector<OpenEdit>& openEdits()
 {
-    static OpenEdit edit;
-    return edit;
+    static std::vector<OpenEdit> edits;
+    return edits;
+}
+
+void forgetEdits(const std::function<bool(const OpenEdit&)>& which)
+{
+    auto& edits = openEdits();
+    edits.erase(std::remove_if(edits.begin(), edits.end(),
+                               [&](const OpenEdit& edit) { return !edit.field || which(edit); }),
+                edits.end());
+}
+
+bool inScope(const QWidget* field, const QWidget* scope)
+{
+    return field && (!scope || scope == field || scope->isAncestorOf(field));
+}
+
+// The row and the object the field belongs to, as the message names them:
+// "VarMax (/VECTOR VARIABLE:Velocity)"; empty for a field of no row.
+QString fieldName(const QWidget& field)
+{
+    QString row;
+    QString object;
+    for (const QObject* ancestor = &field; ancestor; ancestor = ancestor->parent()) {
+        if (row.isEmpty() && ancestor->inherits("ParamWgt"))
+            row = ancestor->objectName();
+        if (object.isEmpty() && ancestor->inherits("KSLObjectEditor"))
+            object = ancestor->property("path").toString();
+    }
+    if (row.isEmpty())
+        return QString();
+    return object.isEmpty() ? row : row + QStringLiteral(" (") + object + QLatin1Char(')');
 }
 
 void selectText(QWidget* widget)
@@ -60,8 +105,12 @@ bool canTakeFocus(const QWidget* field)
 
 // The focus goes into the field as a Tab would take it there (a row's
 // display opens its editor), and the text where it lands is selected.
-void focusField(QWidget* field)
+void focusField(QWidget* field, bool opensOnFocus)
 {
+    // A display that the window gave the focus back to has not opened the
+    // edit: only the focus that Tab brings does.
+    if (opensOnFocus && field->hasFocus())
+        field->clearFocus();
     if (!field->hasFocus())
         field->setFocus(Qt::TabFocusReason);
     QWidget* landed = QApplication::focusWidget();
@@ -74,9 +123,10 @@ void focusField(QWidget* field)
 class FocusWhenActive : public QObject
 {
 public:
-    explicit FocusWhenActive(QWidget* field)
+    FocusWhenActive(QWidget* field, bool opensOnFocus)
         : QObject(field->window())
         , m_field(field)
+        , m_opensOnFocus(opensOnFocus)
     {
         field->window()->installEventFilter(this);
     }
@@ -89,7 +139,7 @@ public:
         // After the window has given the focus back to its own focus widget.
         QTimer::singleShot(0, this, [this] {
             if (canTakeFocus(m_field))
-                focusField(m_field);
+                focusField(m_field, m_opensOnFocus);
             deleteLater();
         });
         return false;
@@ -97,64 +147,208 @@ public:
 
 private:
     QPointer<QWidget> m_field;
+    bool m_opensOnFocus;
 };
 
-void returnFocus(QWidget* field)
+void returnFocus(QWidget* field, bool opensOnFocus)
 {
     if (!canTakeFocus(field))
         return;
     QWidget* window = field->window();
     if (window->isActiveWindow()) {
-        focusField(field);
+        focusField(field, opensOnFocus);
         return;
     }
-    new FocusWhenActive(field);
+    // Selected now, the text is selected as the window gives the focus back.
+    if (window->focusWidget() == field && !opensOnFocus)
+        selectText(field);
+    new FocusWhenActive(field, opensOnFocus);
     window->activateWindow();
+}
+
+void scheduleMessage();
+
+// Holds the message back until the mouse button that ended the edit is
+// released: the button it was pressed on (Cancel, Reset) acts on the release.
+class AfterRelease : public QObject
+{
+public:
+    AfterRelease()
+        : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            // After the release has reached its widget.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { scheduleMessage(); }, Qt::QueuedConnection);
+            deleteLater();
+            QCoreApplication::instance()->removeEventFilter(this);
+            waiting() = nullptr;
+        }
+        return false;
+    }
+
+    static QPointer<AfterRelease>& waiting()
+    {
+        static QPointer<AfterRelease> watch;
+        return watch;
+    }
+};
+
+void showNextMessage()
+{
+    auto& refusals = standing();
+    if (messageOpen() || refusals.empty())
+        return;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!AfterRelease::waiting())
+            AfterRelease::waiting() = new AfterRelease;
+        return;
+    }
+    const std::shared_ptr<Refusal> refusal = refusals.front();
+    messageOpen() = true;
+    MessageHandler::instance()->displayMessage(refusal->message, QStringLiteral("WARNING"), QString());
+    messageOpen() = false;
+    refusals.erase(std::remove(refusals.begin(), refusals.end(), refusal), refusals.end());
+    if (refusals.empty())
+        returnFocus(refusal->field, refusal->opensOnFocus);
+    else
+        scheduleMessage();
+}
+
+bool& messageScheduled()
+{
+    static bool scheduled = false;
+    return scheduled;
+}
+
+// The next message comes once the current event is handled (never in the
+// middle of a focus change), and no sooner than the mouse button is up.
+void scheduleMessage()
+{
+    if (messageOpen() || standing().empty())
+        return;
+    if (messageScheduled())
+        return;
+    messageScheduled() = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            messageScheduled() = false;
+            showNextMessage();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
 
 void tellRefusedNumber(QWidget& field, const QString& typed, const QString& kept)
 {
-    const QString message = NumberText::refusal(typed, kept);
-    auto refusal = std::make_shared<Refusal>(Refusal{&field});
-    standing().push_back(refusal);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [message, refusal] {
-            MessageHandler::instance()->displayMessage(message, QStringLiteral("WARNING"), QString());
-            auto& refusals = standing();
-            refusals.erase(std::remove(refusals.begin(), refusals.end(), refusal), refusals.end());
-            returnFocus(refusal->field);
-        },
-        Qt::QueuedConnection);
+    const QString name = fieldName(field);
+    QString message = NumberText::refusal(typed, kept);
+    if (!name.isEmpty())
+        message = name + QStringLiteral(": ") + message;
+    standing().push_back(std::make_shared<Refusal>(Refusal{&field, message, false}));
+    scheduleMessage();
 }
 
 void refocusRefusalOn(const QWidget& field, QWidget& other)
 {
     for (const std::shared_ptr<Refusal>& refusal : standing()) {
-        if (refusal->field == &field)
+        if (refusal->field == &field) {
             refusal->field = &other;
+            refusal->opensOnFocus = true;
+        }
     }
 }
 
-void numberEditOpened(QWidget& field, std::function<void()> end)
+void numberEditOpened(QWidget& field, std::function<void()> end, std::function<void()> drop)
 {
-    openEdit() = {&field, std::move(end)};
+    const QWidget* window = field.window();
+    forgetEdits([&](const OpenEdit& edit) { return edit.field == &field || edit.field->window() == window; });
+    openEdits().push_back({&field, std::move(end), std::move(drop)});
 }
 
 void numberEditClosed(const QWidget& field)
 {
-    if (openEdit().field == &field)
-        openEdit() = {};
+    forgetEdits([&](const OpenEdit& edit) { return edit.field == &field; });
+}
+
+bool focusLossEndsEdit(const QFocusEvent& event)
+{
+    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+}
+
+namespace {
+int& followingDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+} // namespace
+
+FollowingEngine::FollowingEngine()
+{
+    ++followingDepth();
+}
+
+FollowingEngine::~FollowingEngine()
+{
+    --followingDepth();
+}
+
+bool FollowingEngine::active()
+{
+    return followingDepth() > 0;
+}
+
+void keepTextThroughFocusLoss(QLineEdit& text, QFocusEvent* event)
+{
+    const QPointer<const QValidator> validator = text.validator();
+    text.setValidator(nullptr);
+    QCoreApplication::sendEvent(&text, event);
+    text.setValidator(validator);
 }
 
 bool refusedNumberStopsAction()
 {
-    const OpenEdit edit = openEdit(); // ending the edit may close it
-    if (edit.field && edit.end)
-        edit.end();
+    forgetEdits([](const OpenEdit&) { return false; });
+    std::vector<OpenEdit> active;
+    for (const OpenEdit& edit : openEdits()) {
+        if (edit.field->window()->isActiveWindow())
+            active.push_back(edit);
+    }
+    for (const OpenEdit& edit : active) { // ending an edit closes it
+        if (edit.field && edit.end)
+            edit.end();
+    }
     return !standing().empty();
+}
+
+void dropNumberEdits(const QWidget* scope)
+{
+    forgetEdits([](const OpenEdit&) { return false; });
+    std::vector<OpenEdit> dropped;
+    for (const OpenEdit& edit : openEdits()) {
+        if (inScope(edit.field, scope))
+            dropped.push_back(edit);
+    }
+    for (const OpenEdit& edit : dropped) {
+        if (edit.field && edit.drop)
+            edit.drop();
+        if (edit.field)
+            numberEditClosed(*edit.field);
+    }
+    auto& refusals = standing();
+    const auto shown = messageOpen() && !refusals.empty() ? refusals.front() : nullptr;
+    refusals.erase(std::remove_if(refusals.begin(), refusals.end(),
+                                  [&](const std::shared_ptr<Refusal>& refusal) {
+                                      return refusal != shown && (!refusal->field || inScope(refusal->field, scope));
+                                  }),
+                   refusals.end());
 }
 
 } // namespace zel

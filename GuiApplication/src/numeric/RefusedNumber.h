@@ -6,15 +6,22 @@
 
 #include <functional>
 
+class QFocusEvent;
+class QLineEdit;
 class QWidget;
 
-// A number field judges its typed text when the edit ends. A text it refuses
+// A number field judges its typed text when the user ends the edit: Tab,
+// Shift+Tab, Return, a click elsewhere in the same window, a step, or an
+// action that takes the value (Apply, OK, Calculate). Nothing else ends it:
+// another window or application taking the activation, a pop-up or context
+// menu of the field, a value arriving from the engine. A text it refuses
 // stands until the user has read the message about it: the message comes
-// once the current event is handled (so that it never opens in the middle of
-// a focus change), and once it is closed the focus is back in the field with
-// its text selected, so that the next keys correct it. Meanwhile no action
-// may send, calculate or store the fields' values: such an action asks
-// refusedNumberStopsAction() first.
+// once the current event is handled (after the mouse button that ended the
+// edit is released, so that a Cancel or Reset it pressed can drop it first),
+// one message at a time, naming the field; once it is closed the focus is
+// back in the field with its text selected, so that the next keys correct it.
+// Meanwhile no action may send, calculate or store the fields' values: such
+// an action asks refusedNumberStopsAction() first.
 namespace zel {
 
 // The field refused the typed text and keeps the value shown as kept.
@@ -26,15 +33,44 @@ ZELGUIAPPLICATION_TEST_EXPORT void tellRefusedNumber(QWidget& field, const QStri
 ZELGUIAPPLICATION_TEST_EXPORT void refocusRefusalOn(const QWidget& field, QWidget& other);
 
 // The field's edit is under way; end judges its text as the end of the edit
-// does. Only one edit is under way at a time, the one of the field that holds
-// the focus.
-ZELGUIAPPLICATION_TEST_EXPORT void numberEditOpened(QWidget& field, std::function<void()> end);
+// does, drop gives the typed text up for the value kept. One edit is under way
+// per window, the one of the field that holds the window's focus; it stays
+// under way while the window is inactive.
+ZELGUIAPPLICATION_TEST_EXPORT void numberEditOpened(QWidget& field, std::function<void()> end,
+                                                    std::function<void()> drop);
 ZELGUIAPPLICATION_TEST_EXPORT void numberEditClosed(const QWidget& field);
 
+// True when the field's loss of the focus is the user's end of its edit:
+// false when the window lost its activation or a pop-up or context menu took
+// the focus, which leave the typed text as it is.
+ZELGUIAPPLICATION_TEST_EXPORT bool focusLossEndsEdit(const QFocusEvent& event);
+
+// Hands a focus loss that does not end the edit to a spin box's line edit
+// without its validator, whose fix-up would otherwise rewrite the typed text.
+ZELGUIAPPLICATION_TEST_EXPORT void keepTextThroughFocusLoss(QLineEdit& text, QFocusEvent* event);
+
 // For an action that takes the fields' values (Apply, OK, Calculate): ends
-// the edit under way, and true while a refused text is still to be told or
-// its message is open. The action then does nothing; the user corrects the
-// text and acts again.
+// the edit under way in the active window, and true while a refused text is
+// still to be told or its message is open. The action then does nothing; the
+// user corrects the text and acts again.
 ZELGUIAPPLICATION_TEST_EXPORT bool refusedNumberStopsAction();
+
+// For an action that leaves without keeping (Cancel, Escape, the close
+// button, Quit, Reset, Defaults): the edits under way in the fields inside
+// scope (everywhere, without one) give their typed text up for the value
+// kept, and refusals there whose message has not come yet are not told.
+ZELGUIAPPLICATION_TEST_EXPORT void dropNumberEdits(const QWidget* scope = nullptr);
+
+// While it lives, values from the engine are being shown (an editor follows
+// an update): reading a row's value then ends no edit the user is typing in.
+class ZELGUIAPPLICATION_TEST_EXPORT FollowingEngine
+{
+public:
+    FollowingEngine();
+    ~FollowingEngine();
+    FollowingEngine(const FollowingEngine&) = delete;
+    FollowingEngine& operator=(const FollowingEngine&) = delete;
+    static bool active();
+};
 
 } // namespace zel

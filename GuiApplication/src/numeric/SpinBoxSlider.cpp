@@ -3,6 +3,7 @@
 #include <zel/SliderPopup.h>
 
 #include "numeric/IntegerEdit.h"
+#include "numeric/RefusedNumber.h"
 #include "numeric/IntegerText.h"
 
 #include <QKeyEvent>
@@ -146,6 +147,13 @@ void SpinBoxSlider::emitEditCompleted()
 
 void SpinBoxSlider::focusOutEvent(QFocusEvent* event)
 {
+    // Another window's activation or a pop-up of the box leaves the typed
+    // text as it is: the spin box would put its value's text back.
+    if (!zel::focusLossEndsEdit(*event)) {
+        zel::keepTextThroughFocusLoss(*lineEdit(), event);
+        QWidget::focusOutEvent(event);
+        return;
+    }
     m_edit->end();
     QSpinBox::focusOutEvent(event);
 }

@@ -126,21 +126,27 @@ bool Float3ParamWgt::doSetValue(const QString& value)
     for (int i = 0; i < 3; ++i) {
         FloatValueEditor* editor = editors()[i];
         const QString piece = i < pieces.size() ? pieces[i].trimmed() : QString();
-        const std::optional<float> converted = toPreferredUnits(i, piece);
-        if (!converted) {
-            editor->setValue(0.0f);
-            continue;
-        }
-        // A value that needs no conversion shows as written, not rewritten with 6 digits.
-        float asWritten = 0.0f;
-        QString units;
-        zel::GuiUnitSystemHandler::convertToValueAndUnits(piece, asWritten, units);
-        if (asWritten == *converted)
-            editor->setValue(numberPart(piece));
-        else
-            editor->setValue(*converted);
+        // A number the user is typing stays; the value is what a refusal keeps.
+        editor->followValue([&] { showComponent(*editor, i, piece); });
     }
     return true;
+}
+
+void Float3ParamWgt::showComponent(FloatValueEditor& editor, int index, const QString& piece)
+{
+    const std::optional<float> converted = toPreferredUnits(index, piece);
+    if (!converted) {
+        editor.setValue(0.0f);
+        return;
+    }
+    // A value that needs no conversion shows as written, not rewritten with 6 digits.
+    float asWritten = 0.0f;
+    QString units;
+    zel::GuiUnitSystemHandler::convertToValueAndUnits(piece, asWritten, units);
+    if (asWritten == *converted)
+        editor.setValue(numberPart(piece));
+    else
+        editor.setValue(*converted);
 }
 
 // The number of a value text in the preferred units of the component's

@@ -187,9 +187,20 @@ void FloatParamWgtBase::enableParameterization()
 
 QString FloatParamWgtBase::getValue() const
 {
-    // Collecting the value ends the edit that may be running.
-    const_cast<FloatParamWgtBase*>(this)->finishEdit(false);
+    // Collecting the value ends the edit that may be running, but not while
+    // the engine's values are being shown: only the user ends an edit, and
+    // until then the row's value is the one kept behind the typed text.
+    if (!(typingUnderWay() && zel::FollowingEngine::active()))
+        const_cast<FloatParamWgtBase*>(this)->finishEdit(false);
     return m_value;
+}
+
+bool FloatParamWgtBase::typingUnderWay() const
+{
+    if (!hasStack())
+        return false;
+    auto* stack = const_cast<FloatParamWgtBase*>(this)->getStack();
+    return stack->getValueEditor()->editUnderWay();
 }
 
 void FloatParamWgtBase::getState(ParamMap& map)
@@ -238,6 +249,8 @@ QString FloatParamWgtBase::normalised(const QString& value) const
 
 bool FloatParamWgtBase::doSetValue(const QString& value)
 {
+    if (typingUnderWay())
+        return followValue(value);
     // A bound row keeps showing its host parameter whatever arrives for its object.
     const bool bound = !m_qxParameterName.isEmpty() && m_qxParameterPath == getObjectPath();
     const QString text = bound ? m_qxParameterName : value;
@@ -255,6 +268,26 @@ bool FloatParamWgtBase::doSetValue(const QString& value)
         m_setValue = normalised(m_setValue);
     m_value = m_setValue;
     return setDisplayValue();
+}
+
+// A value from outside while the user types in the editor: the row and its
+// display take it, and the editor keeps what the user typed, with the value
+// as what a refusal of the text gives way to.
+bool FloatParamWgtBase::followValue(const QString& value)
+{
+    const bool bound = !m_qxParameterName.isEmpty() && m_qxParameterPath == getObjectPath();
+    QString text = bound ? m_qxParameterName : value;
+    if (text.isEmpty())
+        text = m_fixedAsExpression || m_defaultBlank ? QString() : emptyValueDefault();
+    if (!m_fixedAsExpression && !m_defaultBlank)
+        text = normalised(text);
+    m_setValue = text;
+    m_value = text;
+    m_display->clear();
+    setDisplayValue();
+    FloatWgtStackBase* stack = getStack();
+    stack->getValueEditor()->followValue([stack, text] { stack->setValue(text); });
+    return true;
 }
 
 QString FloatParamWgtBase::unitsSuffix(const QString& units) const
@@ -438,7 +471,14 @@ void FloatParamWgtBase::finishEdit(bool announce)
     if (!hasStack())
         return;
     FloatWgtStackBase* stack = getStack();
-    const QString value = getStackValue();
+    // An edit that the focus left through the units list or the selector
+    // ends here; a refused number gives way to the row's value, whatever
+    // units the list shows.
+    FloatValueEditorBase* editor = stack->getValueEditor();
+    if (editor->editUnderWay())
+        editor->endEdit();
+    const bool refused = editor->showsRefusal() && editor->isVisibleTo(stack);
+    const QString value = refused ? m_value : getStackValue();
     QWidget* focus = QApplication::focusWidget();
     const bool focusInEdit = focus && (stack->isAncestorOf(focus) || focus == m_valexSelector);
     disconnect(stack, nullptr, this, nullptr);

@@ -120,7 +120,7 @@ bool IntParamWgt::doSetValue(const QString& value)
             m_editor->setMinimum(number);
         if (number > m_editor->maximum())
             m_editor->setMaximum(number);
-        m_editor->setValue(number);
+        m_editor->followValue(number);
     }
     if (!m_paramDisplay || !m_paramManager)
         return read;

@@ -86,10 +86,13 @@ bool SimpleFloatParamWgt::doSetValue(const QString& value)
 {
     const QString text = value.trimmed();
     float number = 0.0f;
-    if (readNumber(text, number))
-        m_editor->setValue(text);
-    else
-        m_editor->setValue(0.0f);
+    // A number the user is typing stays; the value is what a refusal keeps.
+    m_editor->followValue([&] {
+        if (readNumber(text, number))
+            m_editor->setValue(text);
+        else
+            m_editor->setValue(0.0f);
+    });
     return true;
 }
 

@@ -145,6 +145,10 @@ void PreferencesDialogBase::layOutFrame()
     connect(ok, &QPushButton::clicked, this, &PreferencesDialogBase::okPressed);
     connect(applyButton, &QPushButton::clicked, this, &PreferencesDialogBase::apply);
     connect(cancelButton, &QPushButton::clicked, this, &PreferencesDialogBase::cancel);
+    // The press that takes the focus from a number being typed already leaves it:
+    // its refusal is not told.
+    for (QPushButton* leaving : {cancelButton, tarvo, quillex})
+        connect(leaving, &QPushButton::pressed, this, [this] { zel::dropNumberEdits(this); });
     connect(tarvo, &QPushButton::clicked, this, &PreferencesDialogBase::useTarvoDefaults);
     connect(quillex, &QPushButton::clicked, this, &PreferencesDialogBase::useQXDefaults);
 }
@@ -320,6 +324,14 @@ void PreferencesDialogBase::cancel()
     reject();
 }
 
+// Cancel, Escape and the close button leave without keeping: a number being
+// typed is dropped without a message.
+void PreferencesDialogBase::reject()
+{
+    zel::dropNumberEdits(this);
+    QDialog::reject();
+}
+
 // --- Presets -----------------------------------------------------------------
 
 // The mouse functions given, and the style the application started with.
@@ -334,12 +346,14 @@ void PreferencesDialogBase::setPreset(const std::array<const char*, 9>& mouseFun
 
 void PreferencesDialogBase::useTarvoDefaults()
 {
+    zel::dropNumberEdits(this);
     setPreset(c_tarvoPreset);
     doUseTarvoDefaults();
 }
 
 void PreferencesDialogBase::useQXDefaults()
 {
+    zel::dropNumberEdits(this);
     setPreset(c_quillexPreset);
     doUseQXDefaults();
 }

@@ -7,6 +7,7 @@
 #include <zel/SingleLineExpressionEditor.h>
 #include <zel/ZELFontMetrics.h>
 
+#include "numeric/RefusedNumber.h"
 #include "stacks/FloatStackValueText.h"
 
 #include <QAbstractItemView>
@@ -131,6 +132,12 @@ void FloatWgtStackBase::initEdit(const QString& quantityType, const QString& uni
     }
     m_valueUnitWgt->setVisible(!m_isExpression);
     m_exprEditor->setVisible(m_isExpression);
+    // The units list and the slider are parts of the number's edit: going
+    // there does not end it.
+    editor->setEditParts([this, editor](const QWidget* widget) {
+        return widget && widget != editor && widget != m_exprEditor
+               && m_editWidgets.contains(const_cast<QWidget*>(widget));
+    });
 
     setQuantityType(m_quantityType);
     if (!unitsList.isEmpty())
@@ -238,6 +245,9 @@ void FloatWgtStackBase::disableEditComplete(bool p_isDisabled)
 void FloatWgtStackBase::checkEditComplete(QFocusEvent* p_event)
 {
     if (m_editCompleteDisabled)
+        return;
+    // Another window's activation or a pop-up leaves the edit under way.
+    if (p_event && !zel::focusLossEndsEdit(*p_event))
         return;
     if (m_editWidgets.contains(QApplication::focusWidget()))
         return;

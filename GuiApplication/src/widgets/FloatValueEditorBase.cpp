@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPointer>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -231,13 +233,69 @@ QString FloatValueEditorBase::typedText() const
     return fixed;
 }
 
-void FloatValueEditorBase::endTyping()
+bool FloatValueEditorBase::endTyping()
 {
     const QString typed = text();
     if (!refuses(typed))
-        return;
+        return false;
     setText(m_keptText);
+    m_showsRefusal = true;
     zel::tellRefusedNumber(*this, typed, m_keptText);
+    return true;
+}
+
+void FloatValueEditorBase::endEdit()
+{
+    endTyping();
+    m_typing = false;
+    zel::numberEditClosed(*this);
+}
+
+void FloatValueEditorBase::startEdit()
+{
+    if (!m_typing) {
+        m_keptText = text();
+        m_typing = true;
+        m_showsRefusal = false;
+        m_keysTyped = false;
+    }
+    zel::numberEditOpened(*this, [this] { endEdit(); }, [this] { dropTyping(); });
+}
+
+void FloatValueEditorBase::followValue(const std::function<void()>& set)
+{
+    m_showsRefusal = false;
+    if (!m_typing || text() == m_keptText) {
+        set();
+        if (m_typing)
+            m_keptText = text();
+        return;
+    }
+    const QString typed = text();
+    const int cursor = cursorPosition();
+    const int selected = selectionStart();
+    const int selectionLength = selectedText().size();
+    const QSignalBlocker blocker(this);
+    setText(m_keptText); // what stays kept when set leaves the text alone
+    set();
+    m_keptText = text();
+    setText(typed);
+    setCursorPosition(cursor);
+    if (selected >= 0)
+        setSelection(selected, selectionLength);
+}
+
+void FloatValueEditorBase::dropTyping()
+{
+    if (m_typing)
+        setText(m_keptText);
+    m_typing = false;
+    zel::numberEditClosed(*this);
+}
+
+void FloatValueEditorBase::setEditParts(std::function<bool(const QWidget*)> isPart)
+{
+    m_isEditPart = std::move(isPart);
 }
 
 void FloatValueEditorBase::keepShownText()
@@ -260,9 +318,16 @@ bool FloatValueEditorBase::refuses(const QString& text) const
 
 void FloatValueEditorBase::keyPressEvent(QKeyEvent* event)
 {
+    // An edit ended by an action while the focus stayed starts again with the next key.
+    if (hasFocus()) {
+        startEdit();
+        m_keysTyped = true;
+    }
     const bool ending = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (ending)
         endTyping();
+    else if (!event->text().isEmpty())
+        m_showsRefusal = false;
     LineEditWgt::keyPressEvent(event);
     if (ending)
         m_keptText = text();
@@ -270,13 +335,10 @@ void FloatValueEditorBase::keyPressEvent(QKeyEvent* event)
 
 void FloatValueEditorBase::focusInEvent(QFocusEvent* event)
 {
-    // Only the focus that starts an edit: the stacks post a second focus-in,
-    // which may arrive after the first keys.
-    if (!m_typing && hasFocus()) {
-        m_keptText = text();
-        m_typing = true;
-        zel::numberEditOpened(*this, [this] { endTyping(); });
-    }
+    // Only the focus that starts an edit keeps the text: the stacks post a
+    // second focus-in, which may arrive after the first keys.
+    if (hasFocus())
+        startEdit();
     if (sliderUsable()) {
         handOverSlider();
         // Shown again, the slider places itself at its anchor.
@@ -284,19 +346,35 @@ void FloatValueEditorBase::focusInEvent(QFocusEvent* event)
         m_slider->show();
     }
     LineEditWgt::focusInEvent(event);
-    if (m_selectOnFocusIn)
+    // Back from another window or a pop-up, the typed text is as it was
+    // left; so it is after keys that came before the stack's second focus-in.
+    if (m_selectOnFocusIn && !m_keysTyped && event->reason() != Qt::ActiveWindowFocusReason
+        && event->reason() != Qt::PopupFocusReason)
         selectAll();
 }
 
 void FloatValueEditorBase::focusOutEvent(QFocusEvent* event)
 {
-    endTyping();
+    // Another window's activation or a pop-up of the field leaves the typed
+    // text as it is, for the user to go on with.
+    if (!zel::focusLossEndsEdit(*event)) {
+        // Without the validator, whose fix-up would rewrite the typed text.
+        const QPointer<const QValidator> check = validator();
+        setValidator(nullptr);
+        QLineEdit::focusOutEvent(event);
+        setValidator(check);
+        return;
+    }
+    // A click on the units list or the slider goes on with the edit; Tab
+    // there ends the typing.
+    const bool inEdit = event->reason() == Qt::MouseFocusReason && m_isEditPart
+                        && m_isEditPart(QApplication::focusWidget());
+    if (!inEdit)
+        endEdit();
     if (m_slider && QApplication::focusWidget() != m_slider) {
         m_slider->disconnect();
         m_slider->hide();
     }
-    m_typing = false;
-    zel::numberEditClosed(*this);
     if (event->reason() == Qt::BacktabFocusReason)
         emit backTabbedOut();
     LineEditWgt::focusOutEvent(event);

@@ -3,6 +3,7 @@
 #include <zel/PositionedSlider.h>
 
 #include "numeric/IntegerEdit.h"
+#include "numeric/RefusedNumber.h"
 #include "numeric/IntegerText.h"
 
 #include <QKeyEvent>
@@ -74,6 +75,11 @@ void IntValueEditor::keyPressEvent(QKeyEvent* event)
         m_edit->end();
 }
 
+void IntValueEditor::followValue(int value)
+{
+    m_edit->follow(value);
+}
+
 QString IntValueEditor::getValue() const
 {
     return text();
@@ -134,6 +140,13 @@ void IntValueEditor::focusInEvent(QFocusEvent* event)
 
 void IntValueEditor::focusOutEvent(QFocusEvent* event)
 {
+    // Another window's activation or a pop-up of the box leaves the typed
+    // text as it is: the spin box would put its value's text back.
+    if (!zel::focusLossEndsEdit(*event)) {
+        zel::keepTextThroughFocusLoss(*lineEdit(), event);
+        QWidget::focusOutEvent(event);
+        return;
+    }
     m_edit->end();
     if (sliderTied()) {
         m_slider->disconnect();
