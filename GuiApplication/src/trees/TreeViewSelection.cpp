@@ -144,7 +144,6 @@ void TreeView::updateHierarchicalSelection()
                      deselected.end());
     const std::vector<KSLPath> deselectedTops = topmost(deselected);
     if (!deselectedTops.empty()) {
-        ensureItemsAdded(deselectedTops);
         setSubtreesSelected(deselectedTops, false);
         setParentsSelected(deselectedTops, false);
     }
