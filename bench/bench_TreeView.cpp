@@ -7,7 +7,10 @@
 // wide branch open), a parameter applied through the engine until the tree
 // has repainted, and the hierarchical selection of the wide branch. Also:
 // opening a branch of 2,000 or 10,000 children that each show a parameter
-// row, as the demo shows its objects' parameters.
+// row, as the demo shows its objects' parameters; and in the hierarchical
+// mode, Ctrl+A over an open branch of 2,000 children, alone or among 20,000
+// or 100,000 objects whose other branches are closed (their subtrees are
+// added to be selected), and the click that clears it.
 #include "BenchEngine.h"
 #include "MemoryTreeModel.h"
 #include "ParamRowsView.h"
@@ -22,6 +25,8 @@
 #include <zel/ZELProtocol.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTreeWidgetItem>
 
 #include <benchmark/benchmark.h>
@@ -210,6 +215,111 @@ void BM_Memory_OpenBranchWithParamRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Memory_OpenBranchWithParamRows)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Domains of 2,000 boundaries, each boundary with its Visibility row, as the
+// demo's generated model shows them.
+zel::refcnt_ptr<MemoryTreeModel> generatedModel(int objects)
+{
+    static std::map<int, zel::refcnt_ptr<MemoryTreeModel>> models;
+    auto& model = models[objects];
+    if (!model) {
+        model = zel::refcnt_ptr<MemoryTreeModel>(new MemoryTreeModel);
+        model->add("/CASE:Generated");
+        for (int d = 0; d < objects / 2001; ++d) {
+            const std::string domain = "/CASE:Generated/DOMAIN:d" + std::to_string(d);
+            model->add(domain);
+            for (int b = 0; b < 2000; ++b)
+                model->add(domain + "/" + boundaryName(b), {{"Visibility", b % 2 ? "Off" : "On"}});
+        }
+    }
+    return model;
+}
+
+// The generated model in the hierarchical mode, its first domain open and
+// its first boundary clicked, in an active window.
+struct GeneratedSelection
+{
+    explicit GeneratedSelection(int objects)
+    {
+        view = new ParamRowsView(&window);
+        view->setModel(generatedModel(objects));
+        view->doUpdateKSL();
+        view->setSelectionMode(TreeView::HierarchicalSelectionMode);
+        window.resize(400, 800);
+        view->resize(400, 800);
+        window.show();
+        window.activateWindow();
+        view->setOpen(QStringLiteral("/CASE:Generated"), true);
+        view->setOpen(QStringLiteral("/CASE:Generated/DOMAIN:d0"), true);
+        tree = view->tree();
+        paint(*view);
+        click("/CASE:Generated/DOMAIN:d0/BOUNDARY:b0");
+    }
+    void click(const char* path)
+    {
+        const QPoint at = tree->visualItemRect(tree->find(QString::fromLatin1(path), false)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
+        paint(*view);
+    }
+    void selectAll()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        QApplication::sendEvent(tree, &press);
+        paint(*view);
+    }
+
+    QWidget window;
+    ParamRowsView* view;
+    zel::KSLObjectTree* tree;
+};
+
+void BM_Memory_HierarchicalSelectAll(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    std::size_t selected = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<GeneratedSelection>(objects);
+        state.ResumeTiming();
+        shown->selectAll();
+        state.PauseTiming();
+        selected = shown->view->getSelected().size();
+        shown.reset();
+        state.ResumeTiming();
+    }
+    if (selected != std::size_t(1 + objects / 2001 * 2001))
+        state.SkipWithError("Ctrl+A did not select every object");
+}
+BENCHMARK(BM_Memory_HierarchicalSelectAll)->Arg(2001)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click on one boundary after Ctrl+A: everything else leaves the selection.
+void BM_Memory_HierarchicalClickAfterSelectAll(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    std::size_t selected = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<GeneratedSelection>(objects);
+        shown->selectAll();
+        state.ResumeTiming();
+        shown->click("/CASE:Generated/DOMAIN:d0/BOUNDARY:b1");
+        state.PauseTiming();
+        selected = shown->view->getSelected().size();
+        shown.reset();
+        state.ResumeTiming();
+    }
+    if (selected != 1)
+        state.SkipWithError("the click did not leave one object selected");
+}
+BENCHMARK(BM_Memory_HierarchicalClickAfterSelectAll)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef ZEL_ENGINE_EXE
 

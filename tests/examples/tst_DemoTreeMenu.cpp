@@ -12,6 +12,7 @@ private slots:
     void contextMenuCopiesPastesDuplicatesAndDeletes();
     void duplicateIsSelectedShownAndEdited();
     void selectionModesFromTheContextMenu();
+    void selectAllInHierarchicalModeOverAGeneratedModel();
     void treeDataAsKSLOpensReadOnly();
 };
 
@@ -207,6 +208,44 @@ void tst_DemoTreeMenu::selectionModesFromTheContextMenu()
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QTRY_COMPARE(selectedTexts(tree), QStringList{"/SCALAR VARIABLE:Temperature"});
     QTRY_VERIFY(f.editing("/SCALAR VARIABLE:Temperature"));
+}
+
+// In the hierarchical mode, Ctrl+A with one wide domain open and the others
+// closed takes every generated object, and a click afterwards leaves one.
+void tst_DemoTreeMenu::selectAllInHierarchicalModeOverAGeneratedModel()
+{
+    ZEL_RUN_IN_CHILD();
+    DemoFixture f(0, {"--generate", "3000"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    ObjectTreeView* tree = f.window.objectTree();
+    const QString domain = QStringLiteral("/CASE:Generated/DOMAIN:d0");
+    QVERIFY(f.openEditor(domain));
+    QTRY_VERIFY(f.engine->isIdle());
+
+    PopupChooser::choose({"Selection", "Hierarchical"});
+    rightClick(tree, domain);
+    QTRY_COMPARE(tree->selectionMode(), TreeView::HierarchicalSelectionMode);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    tree->itemForPath(domain)->setExpanded(true);
+    const QString first = domain + QStringLiteral("/BOUNDARY:b0");
+    QTreeWidgetItem* item = tree->itemForPath(first);
+    QVERIFY(item);
+    tree->view()->scrollToItem(item);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, tree->view()->visualItemRect(item).center());
+    QTRY_COMPARE(selectedTexts(tree), QStringList{first});
+
+    QTest::keyClick(tree->view(), Qt::Key_A, Qt::ControlModifier);
+    const QStringList all = selectedTexts(tree);
+    QCOMPARE(all.filter(QRegularExpression(QStringLiteral("^/CASE:Generated(/|$)"))).size(), 3000);
+    for (int row = 0; row < tree->view()->topLevelItemCount(); ++row)
+        QVERIFY(all.contains(static_cast<zel::KSLTreeItem*>(tree->view()->topLevelItem(row))->getPath()));
+
+    const QString second = domain + QStringLiteral("/BOUNDARY:b1");
+    item = tree->itemForPath(second);
+    tree->view()->scrollToItem(item);
+    QTest::mouseClick(tree->view()->viewport(), Qt::LeftButton, {}, tree->view()->visualItemRect(item).center());
+    QCOMPARE(selectedTexts(tree), QStringList{second});
 }
 
 // View > Tree Data as KSL: the engine model's objects as KSL in a modal

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTreeWidget>
 
 #include <set>
@@ -112,6 +113,12 @@ public:
 
     void setSubtreeSelected(const QString& path, bool on);
     void setParentsSelected(const QString& path, bool on);
+    // The rows are laid out once, when next needed: items added meanwhile, even
+    // thousands, then cost no look-up among the rows shown.
+    void layOutLater();
+    // Those of all the paths in one selection change; missing paths are expectation failures.
+    void setSubtreesSelected(const QStringList& paths, bool on);
+    void setParentsSelected(const QStringList& paths, bool on);
     // Whether every selectable child is selected; false when the path is missing.
     bool isAllChildrenSelected(const QString& path);
     void sortObjectsChildren(const QString& path);

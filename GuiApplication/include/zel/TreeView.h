@@ -154,6 +154,8 @@ private:
     bool childrenNeedToBeAdded(const zel::KSLPath& path) const { return m_deferred.count(path.getFullPath()) > 0; }
     void addPathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.insert(path.getFullPath()); }
     void removePathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.erase(path.getFullPath()); }
+    void addSubtrees(const std::vector<zel::KSLPath>& objects); // everything below them still deferred
+    void addDeferredChildren(const std::vector<zel::KSLPath>& deferred, bool addAll);
     bool shouldChildrenBeAdded(const zel::KSLPath& path, bool existed, bool hasChildren, bool addAll) const;
     void removeItems(const std::vector<zel::KSLPath>& removed);
     bool takeGuard(); // whether this caller owns it; "guard" is reported when it is held
@@ -163,8 +165,9 @@ private:
 
     // Selection.
     void setItemSelected(const zel::KSLPath& path, bool on);
-    void setSubtreeSelected(const zel::KSLPath& path, bool on);
-    void setParentsSelected(const zel::KSLPath& path, bool on);
+    // Each with its items added first; on: the whole subtrees. The paths lie below none of the others.
+    void setSubtreesSelected(const std::vector<zel::KSLPath>& tops, bool on);
+    void setParentsSelected(const std::vector<zel::KSLPath>& paths, bool on);
     void updateHierarchicalSelection();
     std::vector<zel::KSLPath> pickedSelection() const; // without the objects selected for their children
     void forgetPromotions(const zel::KSLPath& path); // of the path and everything below it

@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMessageBox>
+#include <QSet>
 #include <QSignalBlocker>
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -328,12 +330,29 @@ bool KSLObjectTree::makeCheckable(const QString& path, bool on)
     return true;
 }
 
+// Until the layout runs, the view drops each row's insertion and data change
+// notice instead of finding the row among those shown.
+void KSLObjectTree::layOutLater()
+{
+    scheduleDelayedItemsLayout();
+}
+
 void KSLObjectTree::setSubtreeSelected(const QString& path, bool on)
 {
-    KSLTreeItem* item = find(path, true);
-    if (!item)
+    setSubtreesSelected(QStringList{path}, on);
+}
+
+// Breadth first from all of them at once: the items of one level that follow
+// each other in the tree follow each other in the list too.
+void KSLObjectTree::setSubtreesSelected(const QStringList& paths, bool on)
+{
+    QList<QTreeWidgetItem*> items;
+    for (const QString& path : paths) {
+        if (KSLTreeItem* item = find(path, true))
+            items << item;
+    }
+    if (items.isEmpty())
         return;
-    QList<QTreeWidgetItem*> items{item};
     for (int i = 0; i < items.size(); ++i) {
         for (int child = 0; child < items.at(i)->childCount(); ++child)
             items << items.at(i)->child(child);
@@ -343,39 +362,60 @@ void KSLObjectTree::setSubtreeSelected(const QString& path, bool on)
 
 void KSLObjectTree::setParentsSelected(const QString& path, bool on)
 {
-    KSLTreeItem* item = find(path, true);
-    if (!item)
-        return;
+    setParentsSelected(QStringList{path}, on);
+}
+
+// Each item once, however many of the paths share it.
+void KSLObjectTree::setParentsSelected(const QStringList& paths, bool on)
+{
     QList<QTreeWidgetItem*> items;
-    for (QTreeWidgetItem* ancestor = item; ancestor; ancestor = ancestor->parent())
-        items << ancestor;
-    selectThroughView(items, on);
+    QSet<QTreeWidgetItem*> taken;
+    for (const QString& path : paths) {
+        for (QTreeWidgetItem* ancestor = find(path, true); ancestor && !taken.contains(ancestor);
+             ancestor = ancestor->parent()) {
+            taken.insert(ancestor);
+            items << ancestor;
+        }
+    }
+    if (!items.isEmpty())
+        selectThroughView(items, on);
 }
 
 // One selection change for all of them, so the selected set is rebuilt once.
-// Siblings that follow each other become one range: Qt merges selections
-// range by range, so ten thousand single rows would cost it quadratic time.
+// Siblings that follow each other become one range of whole rows: Qt merges
+// selections range by range, so ten thousand single rows would cost it
+// quadratic time, and so would its widening of ranges to rows. Rows that
+// cannot be selected stay out of a selection, where they would show nothing
+// and split the runs; a deselection takes them along, so that none is left
+// selected to show once it can be.
 void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool on)
 {
+    const int lastColumn = columnCount() - 1;
     QItemSelection selection;
     QModelIndex first;
     QModelIndex last;
+    QModelIndex parent;
+    const auto addRun = [&] {
+        if (first.isValid())
+            selection.append(QItemSelectionRange(first, last.sibling(last.row(), lastColumn)));
+    };
     for (QTreeWidgetItem* item : items) {
+        if (on && !(item->flags() & Qt::ItemIsSelectable))
+            continue;
         const QModelIndex index = indexFromItem(item);
         if (!index.isValid())
             continue;
-        if (last.isValid() && index.parent() == last.parent() && index.row() == last.row() + 1) {
+        const QModelIndex above = index.parent();
+        if (last.isValid() && above == parent && index.row() == last.row() + 1) {
             last = index;
             continue;
         }
-        if (first.isValid())
-            selection.select(first, last);
+        addRun();
         first = last = index;
+        parent = above;
     }
-    if (first.isValid())
-        selection.select(first, last);
-    selectionModel()->select(selection, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                            | QItemSelectionModel::Rows);
+    addRun();
+    selectionModel()->select(selection, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 bool KSLObjectTree::isAllChildrenSelected(const QString& path)

@@ -429,19 +429,57 @@ void TreeView::lazyAddItemChildren(const KSLPath& path, bool force)
 {
     if (!m_data || !childrenNeedToBeAdded(path))
         return;
-    const zel::KSLObjectTree::ColumnFitBatch batch(tree());
-    removePathWhoseChildrenNeedToBeAdded(path);
-    if (!isShown(path))
-        return; // removed meanwhile
-    Walk walk(m_shown.size());
-    addSubTree(path, shownBelow(path.getParentObject()), walk, KSLPath(), -1, force, false, true);
-    if (walk.added.empty()) {
-        reportExpectation("newPathsBegin != addedContents.end()");
+    if (!isShown(path)) {
+        removePathWhoseChildrenNeedToBeAdded(path); // removed meanwhile
         return;
     }
+    addDeferredChildren({path}, force);
+}
+
+// Whatever the subtrees of the shown objects still defer, whole: the objects
+// themselves or any shown descendant may wait for their children.
+void TreeView::addSubtrees(const std::vector<KSLPath>& objects)
+{
+    if (!m_data || m_deferred.empty())
+        return;
+    std::vector<KSLPath> deferred;
+    for (const KSLPath& object : objects) {
+        if (!isShown(object))
+            continue;
+        if (childrenNeedToBeAdded(object)) {
+            deferred.push_back(object);
+            continue;
+        }
+        const ShownRange below = shownBelow(object);
+        for (std::size_t i = below.first; i < below.last; ++i) {
+            if (childrenNeedToBeAdded(m_shown[i]))
+                deferred.push_back(m_shown[i]);
+        }
+    }
+    if (!deferred.empty())
+        addDeferredChildren(deferred, true);
+}
+
+// One walk for all of them, whose new paths join the shown list in one merge:
+// the list is read, not changed, while the walk looks paths up in it. No
+// deferred object has shown descendants, so none lies below another.
+// addAll: their whole subtrees, not only what opens by default.
+void TreeView::addDeferredChildren(const std::vector<KSLPath>& deferred, bool addAll)
+{
+    const zel::KSLObjectTree::ColumnFitBatch batch(tree());
+    tree()->layOutLater();
+    Walk walk(0); // the shown paths met again are of no interest here
+    for (const KSLPath& path : deferred) {
+        removePathWhoseChildrenNeedToBeAdded(path);
+        const std::size_t before = walk.added.size();
+        addSubTree(path, shownBelow(path.getParentObject()), walk, KSLPath(), -1, addAll, false, true);
+        if (walk.added.size() == before)
+            reportExpectation("newPathsBegin != addedContents.end()");
+    }
     std::sort(walk.added.begin(), walk.added.end());
-    const auto at = std::upper_bound(m_shown.begin(), m_shown.end(), path);
-    m_shown.insert(at, std::make_move_iterator(walk.added.begin()), std::make_move_iterator(walk.added.end()));
+    const auto middle = m_shown.insert(m_shown.end(), std::make_move_iterator(walk.added.begin()),
+                                       std::make_move_iterator(walk.added.end()));
+    std::inplace_merge(m_shown.begin(), middle, m_shown.end());
 }
 
 void TreeView::lazyUpdateItem(const KSLPath& path)

@@ -1,10 +1,14 @@
 #include <zel/TreeView.h>
 
+#include <zel/KSLObjectTree.h>
 #include <zel/StringConversions.h>
 #include <zel/TreeAndLeafReadModel.h>
 
+#include <QStringList>
+
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 using zel::KSLPath;
 
@@ -26,6 +30,27 @@ std::vector<KSLPath> difference(const std::vector<KSLPath>& from, const std::vec
     std::vector<KSLPath> rest;
     std::set_difference(from.begin(), from.end(), without.begin(), without.end(), std::back_inserter(rest));
     return rest;
+}
+
+// The paths of a sorted list that lie below none of the others: descendants
+// sort directly after their ancestor.
+std::vector<KSLPath> topmost(const std::vector<KSLPath>& sortedPaths)
+{
+    std::vector<KSLPath> tops;
+    for (const KSLPath& path : sortedPaths) {
+        if (tops.empty() || (path != tops.back() && !path.isParent(tops.back())))
+            tops.push_back(path);
+    }
+    return tops;
+}
+
+QStringList texts(const std::vector<KSLPath>& paths)
+{
+    QStringList list;
+    list.reserve(static_cast<int>(paths.size()));
+    for (const KSLPath& path : paths)
+        list << text(path);
+    return list;
 }
 
 } // namespace
@@ -96,14 +121,17 @@ void TreeView::fixAndNotifySelection()
 // Selecting an object selects its subtree; deselecting one deselects its
 // subtree and its ancestors; an object whose children are all selected is
 // selected too, walking upwards. Deselection runs first, so a single click
-// clears the rest before the clicked subtree is selected.
+// clears the rest before the clicked subtree is selected. A path below
+// another of the same list changes nothing the upper one's subtree does not:
+// only the topmost ones are worked on, each subtree once, in one selection
+// change for all of them.
 void TreeView::updateHierarchicalSelection()
 {
     const std::vector<KSLPath> current = sorted(getSelected());
     std::vector<KSLPath> deselected;
     std::vector<KSLPath> selected;
     if (current.size() == 1) {
-        deselected = m_lastSelection;
+        deselected = sorted(m_lastSelection);
         selected = current;
     } else {
         const std::vector<KSLPath> last = sorted(m_lastSelection);
@@ -111,20 +139,23 @@ void TreeView::updateHierarchicalSelection()
         selected = difference(current, last);
     }
 
-    for (const KSLPath& path : deselected) {
-        if (!m_data || !m_data->hasObject(path))
-            continue;
-        ensureItemAdded(path);
-        KSLTreeAdaptor::setSubtreeSelected(text(path), false);
-        KSLTreeAdaptor::setParentsSelected(text(path), false);
+    deselected.erase(std::remove_if(deselected.begin(), deselected.end(),
+                                    [this](const KSLPath& path) { return !m_data || !m_data->hasObject(path); }),
+                     deselected.end());
+    const std::vector<KSLPath> deselectedTops = topmost(deselected);
+    if (!deselectedTops.empty()) {
+        setSubtreesSelected(deselectedTops, false);
+        setParentsSelected(deselectedTops, false);
     }
 
+    const std::vector<KSLPath> selectedTops = topmost(selected);
     std::set<KSLPath> parents;
-    for (const KSLPath& path : selected) {
+    for (const KSLPath& path : selectedTops) {
         forgetPromotions(path); // the user picked it, or an object above it
-        setSubtreeSelected(path, true);
         parents.insert(path.getParentObject());
     }
+    if (!selectedTops.empty())
+        setSubtreesSelected(selectedTops, true);
 
     for (KSLPath parent : parents) {
         while (!parent.isRoot()) {
@@ -172,15 +203,18 @@ void TreeView::setItemSelected(const KSLPath& path, bool on)
     KSLTreeAdaptor::setSelected(text(path), on);
 }
 
-void TreeView::setSubtreeSelected(const KSLPath& path, bool on)
+// The subtrees are added whole first, deferred parts below shown objects
+// included, so that every descendant can be selected.
+void TreeView::setSubtreesSelected(const std::vector<KSLPath>& tops, bool on)
 {
-    ensureItemAdded(path);
-    lazyAddItemChildren(path, true);
-    KSLTreeAdaptor::setSubtreeSelected(text(path), on);
+    ensureItemsAdded(tops);
+    if (on)
+        addSubtrees(tops);
+    tree()->setSubtreesSelected(texts(tops), on);
 }
 
-void TreeView::setParentsSelected(const KSLPath& path, bool on)
+void TreeView::setParentsSelected(const std::vector<KSLPath>& paths, bool on)
 {
-    ensureItemAdded(path);
-    KSLTreeAdaptor::setParentsSelected(text(path), on);
+    ensureItemsAdded(paths);
+    tree()->setParentsSelected(texts(paths), on);
 }

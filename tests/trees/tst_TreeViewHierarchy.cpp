@@ -1,0 +1,412 @@
+// The tree view's hierarchical selection driven by real clicks and keys in an
+// active window, each result compared with a plain model of the mode's rules
+// worked out on the tree model's objects alone.
+#include "TestMain.h"
+
+#include <zel/KSLObjectTree.h>
+#include <zel/KSLTreeItem.h>
+#include <zel/TreePresentation.h>
+#include <zel/TreeView.h>
+#include <zel/TreeViewObserver.h>
+
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "MemoryTreeModel.h"
+#include "ParamRowsView.h"
+
+using zel::KSLPath;
+using Paths = std::vector<KSLPath>;
+using PathSet = std::set<std::string>;
+
+namespace {
+
+// Opens and refuses to select the objects it is told to.
+class SetPresentation : public zel::TreePresentation
+{
+public:
+    bool openByDefault(const KSLPath& path, const zel::TreeAndLeafReadModel*) const override
+    {
+        return open.count(path.getFullPath()) > 0;
+    }
+    bool isSelectable(const KSLPath& path, const zel::TreeAndLeafReadModel*) const override
+    {
+        return unselectable.count(path.getFullPath()) == 0;
+    }
+    PathSet open;
+    PathSet unselectable;
+};
+
+class SelectionRecorder : public zel::TreeViewObserver
+{
+public:
+    void onTreeViewSelectionChange(const TreeView*, const Paths& selection) override { reports.push_back(selection); }
+    void onTreeViewDestroyed(const TreeView*) override {}
+    std::vector<Paths> reports;
+};
+
+// Parameter rows keep the look they were given, as the demo keeps them:
+// they stay out of the selection.
+class RowsView : public ParamRowsView
+{
+public:
+    using ParamRowsView::ParamRowsView;
+
+protected:
+    void updateObject(const KSLPath& path) override
+    {
+        const zel::KSLTreeItem* item = tree()->find(QString::fromStdString(path.getFullPath()), false);
+        if (item && item->getName().first != zel::KSLObjectTree::paramType())
+            ParamRowsView::updateObject(path);
+    }
+};
+
+// A model shape: objects (parents first; "+" in front: open by default, "!":
+// cannot be selected; every object shows a Visibility row, which cannot be
+// selected either).
+struct Shape
+{
+    std::vector<std::string> objects;
+    PathSet open;
+    PathSet unselectable;
+};
+
+Shape shapeOf(const QStringList& lines)
+{
+    Shape shape;
+    for (QString line : lines) {
+        bool open = false, unselectable = false;
+        for (; line.startsWith('+') || line.startsWith('!'); line.remove(0, 1))
+            (line.startsWith('+') ? open : unselectable) = true;
+        const std::string path = line.toStdString();
+        shape.objects.push_back(path);
+        if (open)
+            shape.open.insert(path);
+        if (unselectable)
+            shape.unselectable.insert(path);
+    }
+    return shape;
+}
+
+// A wide branch: a case whose first domain (open) and others (closed) have
+// children, some of them with children of their own.
+QStringList wideShape(int domains, int children)
+{
+    QStringList lines{"+/CASE:c"};
+    for (int d = 0; d < domains; ++d) {
+        const QString domain = QStringLiteral("/CASE:c/DOMAIN:d%1").arg(d);
+        lines << (d == 0 ? "+" : "") + domain;
+        for (int b = 0; b < children; ++b) {
+            const QString boundary = domain + QStringLiteral("/BOUNDARY:b%1").arg(b);
+            lines << boundary;
+            if (b % 7 == 3)
+                lines << boundary + "/PATCH:p";
+        }
+    }
+    lines << "/CHART:ch";
+    return lines;
+}
+
+// What the hierarchical mode must select, worked out on the objects: the
+// previous selection, the selection the user's action leaves in the tree,
+// then the mode's rules (deselected subtrees and their ancestors out, selected
+// subtrees in, parents whose selectable children are all selected in too).
+class PlainModel
+{
+public:
+    explicit PlainModel(const Shape& shape)
+        : m_unselectable(shape.unselectable)
+    {
+        for (const std::string& object : shape.objects) {
+            m_objects.insert(object);
+            m_children[parentOf(object)].push_back(object);
+        }
+    }
+
+    // raw: the tree's selection right after the user's action.
+    PathSet apply(const PathSet& raw)
+    {
+        PathSet deselected, selected;
+        if (raw.size() == 1) {
+            deselected = m_last;
+            selected = raw;
+        } else {
+            std::set_difference(m_last.begin(), m_last.end(), raw.begin(), raw.end(),
+                                std::inserter(deselected, deselected.end()));
+            std::set_difference(raw.begin(), raw.end(), m_last.begin(), m_last.end(),
+                                std::inserter(selected, selected.end()));
+        }
+        PathSet result = raw;
+        for (const std::string& path : deselected) {
+            for (const std::string& below : subtree(path))
+                result.erase(below);
+            for (std::string above = path; !above.empty(); above = parentOf(above))
+                result.erase(above);
+        }
+        std::set<std::string> parents;
+        for (const std::string& path : selected) {
+            for (const std::string& below : subtree(path))
+                result.insert(below);
+            parents.insert(parentOf(path));
+        }
+        for (std::string parent : parents) {
+            for (; !parent.empty() && allChildrenIn(parent, result); parent = parentOf(parent))
+                result.insert(parent);
+        }
+        m_last.clear();
+        for (const std::string& path : result) {
+            if (!m_unselectable.count(path))
+                m_last.insert(path);
+        }
+        return m_last;
+    }
+    const PathSet& last() const { return m_last; }
+
+    static std::string parentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+private:
+    std::vector<std::string> subtree(const std::string& path) const
+    {
+        std::vector<std::string> paths{path};
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const auto children = m_children.find(paths[i]);
+            if (children != m_children.end())
+                paths.insert(paths.end(), children->second.begin(), children->second.end());
+        }
+        return paths;
+    }
+    bool allChildrenIn(const std::string& parent, const PathSet& selection) const
+    {
+        const auto children = m_children.find(parent);
+        if (children == m_children.end())
+            return true;
+        for (const std::string& child : children->second) {
+            if (!m_unselectable.count(child) && !selection.count(child))
+                return false;
+        }
+        return true;
+    }
+
+    PathSet m_objects;
+    PathSet m_unselectable;
+    std::map<std::string, std::vector<std::string>> m_children; // "" holds the top level
+    PathSet m_last;
+};
+
+// A shown, active window with a hierarchical view that shows parameter rows.
+struct Fixture
+{
+    explicit Fixture(const Shape& shape)
+        : model(new MemoryTreeModel)
+    {
+        for (const std::string& object : shape.objects)
+            model->add(object, {{"Visibility", "On"}});
+        presentation.open = shape.open;
+        presentation.unselectable = shape.unselectable;
+        view = new RowsView(&window, &presentation);
+        view->setModel(model);
+        view->doUpdateKSL();
+        view->setSelectionMode(TreeView::HierarchicalSelectionMode);
+        view->attach(&observer);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        window.resize(400, 600);
+        tree = view->tree();
+    }
+    ~Fixture() { view->detach(&observer); }
+
+    bool show()
+    {
+        window.show();
+        window.activateWindow();
+        return zel::test::waitForWindowActive(&window);
+    }
+    QTreeWidgetItem* item(const QString& path) const { return tree->find(path, false); }
+    // The objects the tree shows selected, by their items.
+    PathSet shownSelected() const
+    {
+        PathSet paths;
+        for (QTreeWidgetItem* selected : tree->selectedItems())
+            paths.insert(static_cast<zel::KSLTreeItem*>(selected)->getPath().toStdString());
+        return paths;
+    }
+    PathSet selected() const
+    {
+        PathSet paths;
+        for (const KSLPath& path : view->getSelected())
+            paths.insert(path.getFullPath());
+        return paths;
+    }
+    // Objects whose rows show (every ancestor open) and can be selected.
+    PathSet visibleSelectable(const Shape& shape) const
+    {
+        PathSet paths;
+        for (const std::string& object : shape.objects) {
+            bool visible = true;
+            for (std::string above = PlainModel::parentOf(object); visible && !above.empty();
+                 above = PlainModel::parentOf(above)) {
+                QTreeWidgetItem* ancestor = item(QString::fromStdString(above));
+                visible = ancestor && ancestor->isExpanded();
+            }
+            if (visible && !shape.unselectable.count(object))
+                paths.insert(object);
+        }
+        return paths;
+    }
+
+    // One step: "A" is Ctrl+A, "+path" a Ctrl+click, "path" a click. The
+    // selection the tree holds right after Qt's own handling is worked out
+    // for the model.
+    PathSet act(const QString& step, const Shape& shape, const PathSet& last)
+    {
+        if (step == "A") {
+            const PathSet raw = visibleSelectable(shape);
+            QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+            return raw;
+        }
+        const bool control = step.startsWith('+');
+        const QString path = step.mid(control ? 1 : 0);
+        QTreeWidgetItem* target = item(path);
+        if (!target) {
+            qWarning("no item for %s", qPrintable(path));
+            return {};
+        }
+        tree->scrollToItem(target);
+        PathSet raw{path.toStdString()};
+        if (control) {
+            raw = last;
+            if (!raw.erase(path.toStdString()))
+                raw.insert(path.toStdString());
+        }
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier,
+                          tree->visualItemRect(target).center());
+        return raw;
+    }
+
+    QWidget window;
+    zel::refcnt_ptr<MemoryTreeModel> model;
+    SetPresentation presentation;
+    RowsView* view;
+    zel::KSLObjectTree* tree;
+    SelectionRecorder observer;
+};
+
+QStringList sortedTexts(const PathSet& paths)
+{
+    QStringList texts;
+    for (const std::string& path : paths)
+        texts << QString::fromStdString(path);
+    return texts;
+}
+
+} // namespace
+
+class tst_TreeViewHierarchy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void selectionFollowsTheRules_data();
+    void selectionFollowsTheRules();
+    void wideSelectionsChangeTheTreeOnce();
+};
+
+void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
+{
+    QTest::addColumn<QStringList>("shape");
+    QTest::addColumn<QStringList>("steps");
+
+    const QString d0 = "/CASE:c/DOMAIN:d0", d1 = "/CASE:c/DOMAIN:d1";
+    const QString b3 = d0 + "/BOUNDARY:b3";
+    const QStringList wide = wideShape(3, 40);
+    QTest::newRow("Ctrl+A over an open branch, the others closed")
+        << wide << QStringList{d0 + "/BOUNDARY:b0", "A"};
+    QTest::newRow("a click after Ctrl+A clears the rest")
+        << wide << QStringList{"A", d0 + "/BOUNDARY:b1", "+" + d0 + "/BOUNDARY:b2"};
+    QTest::newRow("Ctrl+click out of Ctrl+A takes the ancestors along")
+        << wide << QStringList{"A", "+" + b3, "+" + b3};
+    QTest::newRow("Ctrl+A with everything closed") << wideShape(2, 30).replaceInStrings("+", "") << QStringList{"A"};
+    QTest::newRow("Ctrl+A with every branch open")
+        << QStringList(wideShape(2, 30)).replaceInStrings(QRegularExpression("^/CASE:c/DOMAIN"), "+/CASE:c/DOMAIN")
+        << QStringList{"A", "+" + d1 + "/BOUNDARY:b3/PATCH:p", "A"};
+
+    // An open object whose children wait for their own children.
+    const QStringList partly{"+/A:a", "+/A:a/B:b1", "/A:a/B:b1/C:c1", "/A:a/B:b1/C:c1/D:d", "/A:a/B:b2",
+                             "/A:a/B:b2/C:c2", "/E:e"};
+    QTest::newRow("partly open: a click takes the closed parts below") << partly << QStringList{"/A:a"};
+    QTest::newRow("partly open: Ctrl+A") << partly << QStringList{"/E:e", "A"};
+
+    const QStringList nested{"+/A:a",          "+/A:a/B:b",       "+/A:a/B:b/C:c",  "/A:a/B:b/C:c/D:d1",
+                             "/A:a/B:b/C:c/D:d2", "+/A:a/B:b/C:x", "/A:a/B:b/C:x/D:d3", "+/A:a/F:f",
+                             "/A:a/F:f/G:g",    "+/H:h",           "/H:h/I:i"};
+    QTest::newRow("nested: a child then its ancestors")
+        << nested << QStringList{"/A:a/B:b/C:c", "+/A:a/B:b", "+/A:a", "+/A:a/F:f/G:g"};
+    QTest::newRow("nested: the last children bring the chain")
+        << nested << QStringList{"/A:a/B:b/C:c", "+/A:a/B:b/C:x", "+/A:a/F:f", "+/H:h/I:i"};
+    QTest::newRow("nested: out and in again")
+        << nested << QStringList{"A", "+/A:a/B:b/C:c/D:d1", "+/A:a/B:b/C:c/D:d1", "+/A:a/B:b", "/H:h"};
+
+    const QStringList mixed{"+/A:a",        "+!/A:a/B:b",       "/A:a/B:b/C:c1", "/A:a/B:b/C:c2", "+/A:a/F:f",
+                            "!/A:a/F:f/G:g", "/A:a/F:f/G:h",     "!/K:k",         "/K:k/L:l",      "/M:m"};
+    QTest::newRow("mixed: rows that cannot be selected")
+        << mixed << QStringList{"/A:a/B:b/C:c1", "+/A:a/B:b/C:c2", "+/A:a/F:f/G:h", "A", "+/A:a/F:f/G:h"};
+    QTest::newRow("mixed: Ctrl+A then a click") << mixed << QStringList{"A", "/M:m", "+/A:a"};
+}
+
+// Each step is one user action: the tree shows what the plain model selects,
+// the view reports the same, and the observers hear of it once.
+void tst_TreeViewHierarchy::selectionFollowsTheRules()
+{
+    QFETCH(QStringList, shape);
+    QFETCH(QStringList, steps);
+    const Shape objects = shapeOf(shape);
+    Fixture f(objects);
+    PlainModel plain(objects);
+    QVERIFY(f.show());
+    for (const QString& step : steps) {
+        f.observer.reports.clear();
+        const PathSet raw = f.act(step, objects, plain.last());
+        const PathSet expected = plain.apply(raw);
+        const QByteArray where = "after " + step.toUtf8();
+        const QByteArray difference = where + ": " + sortedTexts(f.selected()).join(", ").toUtf8()
+                                      + "\nexpected: " + sortedTexts(expected).join(", ").toUtf8();
+        QVERIFY2(f.selected() == expected, difference.constData());
+        QVERIFY2(f.shownSelected() == expected, where.constData());
+        QVERIFY2(f.observer.reports.size() == 1, where.constData());
+        PathSet reported;
+        for (const KSLPath& path : f.observer.reports.back())
+            reported.insert(path.getFullPath());
+        QVERIFY2(reported == expected, where.constData());
+    }
+}
+
+// However many objects Ctrl+A and the click after it take in or leave out,
+// the tree's selection changes as often, and each object asks the model for
+// its children at most once: no step is repeated per selected object.
+void tst_TreeViewHierarchy::wideSelectionsChangeTheTreeOnce()
+{
+    std::map<int, std::vector<int>> changes; // by width: at Ctrl+A, at the click
+    for (const int width : {20, 400}) {
+        const Shape objects = shapeOf(wideShape(3, width));
+        Fixture f(objects);
+        QVERIFY(f.show());
+        QSignalSpy spy(f.tree->selectionModel(), &QItemSelectionModel::selectionChanged);
+        const int queriesBefore = f.model->childQueries();
+        f.act("A", objects, {});
+        QVERIFY(f.selected().size() == objects.objects.size());
+        QVERIFY2(f.model->childQueries() - queriesBefore <= 3 * width / 7 + 3, "children asked for again");
+        changes[width].push_back(spy.count());
+        spy.clear();
+        f.act("/CASE:c/DOMAIN:d0/BOUNDARY:b1", objects, f.selected());
+        QCOMPARE(f.selected().size(), std::size_t(1));
+        changes[width].push_back(spy.count());
+    }
+    QCOMPARE(changes[400], changes[20]);
+}
+
+ZEL_TEST_MAIN(tst_TreeViewHierarchy)
+#include "tst_TreeViewHierarchy.moc"
