@@ -1,4 +1,5 @@
 #include <zel/FileSaver.h>
+#include <zel/SharedFile.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -14,9 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -196,132 +195,12 @@ int nameBeside(int fd, const QByteArray& name, QByteArray* named)
     return EEXIST;
 }
 
-// The names of a file's extended attributes, its access-control list among
-// them, of the file `fd` or else the one named; false with errno when they
-// cannot be listed.
-bool attributeNames(const QByteArray& name, int fd, std::vector<QByteArray>* names)
-{
-    names->clear();
-    for (;;) {
-        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::listxattr(name.constData(), nullptr, 0);
-        if (size < 0)
-            return errno == ENOTSUP; // a file system without them: the file has none
-        QByteArray list(int(size), '\0');
-        const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), std::size_t(size))
-                                    : ::listxattr(name.constData(), list.data(), std::size_t(size));
-        if (got < 0 && errno == ERANGE)
-            continue; // grown meanwhile
-        if (got < 0)
-            return false;
-        for (const QByteArray& entry : list.left(int(got)).split('\0'))
-            if (!entry.isEmpty())
-                names->push_back(entry);
-        return true;
-    }
-}
-
-// One attribute's value; false with errno.
-bool attributeValue(const QByteArray& name, int fd, const QByteArray& attribute, QByteArray* value)
-{
-    for (;;) {
-        const ssize_t size = fd >= 0 ? ::fgetxattr(fd, attribute.constData(), nullptr, 0)
-                                     : ::getxattr(name.constData(), attribute.constData(), nullptr, 0);
-        if (size < 0)
-            return false;
-        value->resize(int(size));
-        const ssize_t got = fd >= 0 ? ::fgetxattr(fd, attribute.constData(), value->data(), std::size_t(size))
-                                    : ::getxattr(name.constData(), attribute.constData(), value->data(),
-                                                 std::size_t(size));
-        if (got < 0 && errno == ERANGE)
-            continue;
-        if (got < 0)
-            return false;
-        value->resize(int(got));
-        return true;
-    }
-}
-
-// Gives the new file `to` exactly the extended attributes of the file named
-// `from`: its access-control list (which also sets the group bits of the mode
-// from its mask), its user attributes, and none that the folder's default
-// list gave the new file. An attribute the new file already has with the
-// same value is left alone. The errno of the first that cannot be copied, or 0.
-int copyAttributes(const QByteArray& from, int to)
-{
-    std::vector<QByteArray> wanted;
-    std::vector<QByteArray> present;
-    if (!attributeNames(from, -1, &wanted) || !attributeNames(QByteArray(), to, &present))
-        return errno;
-    for (const QByteArray& attribute : present) {
-        if (std::find(wanted.begin(), wanted.end(), attribute) == wanted.end()
-            && ::fremovexattr(to, attribute.constData()) != 0)
-            return errno;
-    }
-    QByteArray value;
-    QByteArray already;
-    for (const QByteArray& attribute : wanted) {
-        if (!attributeValue(from, -1, attribute, &value))
-            return errno;
-        if (attributeValue(QByteArray(), to, attribute, &already) && already == value)
-            continue;
-        if (::fsetxattr(to, attribute.constData(), value.constData(), std::size_t(value.size()), 0) != 0)
-            return errno;
-    }
-    return 0;
-}
-
-// A write lock on the whole file, held by this open file description until
-// it is closed, so that two saves in place never write the file at once.
-// Waits up to c_lockWaitMs for another holder; EAGAIN when it still holds
-// it. A file system that takes no locks is written without one.
-int lockForWriting(int fd)
-{
-    struct flock whole = {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    timespec start = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
-    long pauseNs = 1000000;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
-            return 0;
-        if (errno == EINTR)
-            continue;
-        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
-            return 0;
-        if (errno != EAGAIN && errno != EACCES)
-            return errno;
-        timespec now = {};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 >= c_lockWaitMs)
-            return EAGAIN;
-        const timespec pause = {0, pauseNs};
-        ::nanosleep(&pause, nullptr);
-        pauseNs = std::min(pauseNs * 2, 20000000L);
-    }
-}
-
-bool isUsableBase(const QByteArray& folder)
-{
-    return folder.startsWith('/') && folder != "/";
-}
-
-// The user's own cache folder for copies of old content:
-// $XDG_CACHE_HOME/Tarvo/kept, else ~/.cache/Tarvo/kept, the home folder taken
-// from the account when HOME is unset. Never a relative name or the root
-// folder; empty when there is none.
+// The user's own cache folder for copies of old content ("kept" in the
+// cache folder of the family); empty when there is none.
 QByteArray keptFolder()
 {
-    QByteArray base = qgetenv("XDG_CACHE_HOME");
-    if (!isUsableBase(base)) {
-        QByteArray home = qgetenv("HOME");
-        if (!isUsableBase(home)) {
-            const passwd* account = ::getpwuid(::geteuid());
-            home = account && account->pw_dir ? QByteArray(account->pw_dir) : QByteArray();
-        }
-        base = isUsableBase(home) ? home + "/.cache" : QByteArray();
-    }
-    return base.isEmpty() ? base : base + "/Tarvo/kept";
+    const std::string base = SharedFile::userCacheFolder();
+    return base.empty() ? QByteArray() : QByteArray::fromStdString(base) + "/kept";
 }
 
 // Makes the folder and those above it, the new ones for the user alone; the
@@ -467,7 +346,7 @@ bool FileSaver::Target::takesItsPlace(const struct stat& old)
     // bits, and a copied list sets the group bits from its mask, which the
     // old mode's group bits are.
     if (((owner != uid_t(-1) || group != gid_t(-1)) && ::fchown(m_fd, owner, group) != 0)
-        || copyAttributes(m_name, m_fd) != 0 || ::fchmod(m_fd, old.st_mode & 07777) != 0) {
+        || SharedFile::copyAttributes(m_name.constData(), m_fd) != 0 || ::fchmod(m_fd, old.st_mode & 07777) != 0) {
         dropNewFile();
         return false;
     }
@@ -489,7 +368,7 @@ QString FileSaver::Target::openInPlace(int fd)
     m_fd = fd;
     if (::fcntl(m_fd, F_SETFL, 0) != 0)
         return systemReason(errno);
-    if (const int error = lockForWriting(m_fd))
+    if (const int error = SharedFile::lockForWriting(m_fd, c_lockWaitMs))
         return error == EAGAIN ? QStringLiteral("The file is being saved by another program") : systemReason(error);
     struct stat now = {}; // as the other program's save may have left it
     if (::fstat(m_fd, &now) != 0)

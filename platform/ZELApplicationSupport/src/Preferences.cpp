@@ -1,5 +1,6 @@
 #include <zel/Preferences.h>
 
+#include <zel/SharedFile.h>
 #include <zel/StringUtilities.h>
 
 #include "SettingsFile.h"
@@ -115,7 +116,7 @@ bool takesOldFilesPlace(const QString& target, const QString& draft)
     const gid_t group = made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid;
     // The mode last: a copied list sets the group bits from its mask, which the old mode's group bits are.
     return ((owner == uid_t(-1) && group == gid_t(-1)) || ::fchown(file.handle(), owner, group) == 0)
-           && SettingsFile::copyAttributes(QFile::encodeName(target), file.handle()) == 0
+           && SharedFile::copyAttributes(QFile::encodeName(target).constData(), file.handle()) == 0
            && ::fchmod(file.handle(), old.st_mode & 07777) == 0;
 }
 

@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include <zel/SharedFile.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,14 +12,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace zel {
@@ -33,90 +31,9 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool isUsableBase(const QByteArray& folder)
-{
-    return folder.startsWith('/') && folder != "/";
-}
-
 QByteArray ownFolderName()
 {
-    QByteArray base = qgetenv("XDG_CACHE_HOME");
-    if (!isUsableBase(base)) {
-        QByteArray home = qgetenv("HOME");
-        if (!isUsableBase(home)) {
-            const passwd* account = ::getpwuid(::geteuid());
-            home = account && account->pw_dir ? QByteArray(account->pw_dir) : QByteArray();
-        }
-        base = isUsableBase(home) ? home + "/.cache" : QByteArray();
-    }
-    return base.isEmpty() ? base : base + "/Tarvo";
-}
-
-std::vector<QByteArray> attributeNames(const QByteArray& name, int fd, bool* listed)
-{
-    std::vector<QByteArray> names;
-    *listed = true;
-    const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::listxattr(name.constData(), nullptr, 0);
-    if (size < 0) {
-        *listed = errno == ENOTSUP; // a file system without them: the file has none
-        return names;
-    }
-    QByteArray list(int(size), '\0');
-    const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), std::size_t(size))
-                                : ::listxattr(name.constData(), list.data(), std::size_t(size));
-    if (got < 0) {
-        *listed = false;
-        return names;
-    }
-    for (const QByteArray& entry : list.left(int(got)).split('\0'))
-        if (!entry.isEmpty())
-            names.push_back(entry);
-    return names;
-}
-
-bool attributeValue(const QByteArray& name, int fd, const QByteArray& attribute, QByteArray* value)
-{
-    const ssize_t size = fd >= 0 ? ::fgetxattr(fd, attribute.constData(), nullptr, 0)
-                                 : ::getxattr(name.constData(), attribute.constData(), nullptr, 0);
-    if (size < 0)
-        return false;
-    value->resize(int(size));
-    const ssize_t got = fd >= 0 ? ::fgetxattr(fd, attribute.constData(), value->data(), std::size_t(size))
-                                : ::getxattr(name.constData(), attribute.constData(), value->data(), std::size_t(size));
-    if (got < 0)
-        return false;
-    value->resize(int(got));
-    return true;
-}
-
-// A write lock on the whole file for this open file description, waiting up
-// to `waitMs` for another holder: EAGAIN when it still holds it. A file
-// system that takes no locks is written without one.
-int lockForWriting(int fd, int waitMs)
-{
-    struct flock whole = {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    timespec start = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
-    long pauseNs = 1000000;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
-            return 0;
-        if (errno == EINTR)
-            continue;
-        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
-            return 0;
-        if (errno != EAGAIN && errno != EACCES)
-            return errno;
-        timespec now = {};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 >= waitMs)
-            return EAGAIN;
-        const timespec pause = {0, pauseNs};
-        ::nanosleep(&pause, nullptr);
-        pauseNs = std::min(pauseNs * 2, 20000000L);
-    }
+    return QByteArray::fromStdString(SharedFile::userCacheFolder());
 }
 
 // Writes all bytes at the start of the file and cuts it there, on the disk
@@ -253,39 +170,12 @@ QString draftPrefix()
     return QStringLiteral("settings-%1-").arg(::getpid());
 }
 
-int copyAttributes(const QByteArray& from, int to)
-{
-    bool listed = false;
-    const std::vector<QByteArray> wanted = attributeNames(from, -1, &listed);
-    if (!listed)
-        return errno;
-    const std::vector<QByteArray> present = attributeNames(QByteArray(), to, &listed);
-    if (!listed)
-        return errno;
-    for (const QByteArray& attribute : present) {
-        if (std::find(wanted.begin(), wanted.end(), attribute) == wanted.end()
-            && ::fremovexattr(to, attribute.constData()) != 0)
-            return errno;
-    }
-    QByteArray value;
-    QByteArray already;
-    for (const QByteArray& attribute : wanted) {
-        if (!attributeValue(from, -1, attribute, &value))
-            return errno;
-        if (attributeValue(QByteArray(), to, attribute, &already) && already == value)
-            continue;
-        if (::fsetxattr(to, attribute.constData(), value.constData(), std::size_t(value.size()), 0) != 0)
-            return errno;
-    }
-    return 0;
-}
-
 QString writeInPlace(const QString& target, const QByteArray& bytes)
 {
     QFile file(target);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return file.errorString();
-    if (const int error = lockForWriting(file.handle(), c_lockWaitMs))
+    if (const int error = SharedFile::lockForWriting(file.handle(), c_lockWaitMs))
         return error == EAGAIN ? QStringLiteral("The file is being saved by another program") : systemReason(error);
     const QByteArray old = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -328,7 +218,8 @@ void cleanAfterCrash(const QString& target)
     if (copies.isEmpty())
         return;
     QFile written(target);
-    if (!written.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || lockForWriting(written.handle(), 0) != 0)
+    if (!written.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
+        || SharedFile::lockForWriting(written.handle(), 0) != 0)
         return; // a save runs now, or the file is not the user's to mend
     std::sort(copies.begin(), copies.end(),
               [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });

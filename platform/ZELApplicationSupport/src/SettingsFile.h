@@ -20,11 +20,6 @@ QString ownFolder(QString* reason);
 // "settings-<process id>-": the start of a draft's name in ownFolder().
 QString draftPrefix();
 
-// Gives the new file `to` the extended attributes of the file named `from`,
-// its access-control list among them, and no others; the errno of the first
-// that cannot be copied, or 0.
-int copyAttributes(const QByteArray& from, int to);
-
 // Writes `bytes` into the file itself, which keeps its owner, group,
 // attributes and other names. The file is locked for the write (another save
 // is waited for a bounded time), and its old content is kept in a named copy
