@@ -78,6 +78,18 @@ public:
         return zel::test::waitFor([this] { return focusedText(); }) ? focusedText() : nullptr;
     }
 
+    // Opens the edit and types `text` over the whole of it, as a user who
+    // clicks into the field and types; the line edit, or null.
+    QLineEdit* typeOver(const QString& text)
+    {
+        QLineEdit* keys = startEdit();
+        if (keys) {
+            keys->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), text);
+        }
+        return keys;
+    }
+
     // The field's line edit when the focus is in the field, null otherwise:
     // what the next key the user types reaches.
     QLineEdit* focusedText() const
@@ -257,10 +269,8 @@ void tst_RefusedNumber::focusComesBackToTheRefusedField()
 
     FieldWindow window(field);
     QVERIFY(window.activate());
-    QLineEdit* keys = window.startEdit();
+    QLineEdit* keys = window.typeOver(typed);
     QVERIFY(keys);
-    keys->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), typed);
     QCOMPARE(keys->text(), typed);
 
     ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
@@ -328,10 +338,8 @@ void tst_RefusedNumber::anotherWindowLeavesTheTypedText()
 
     FieldWindow window(field);
     QVERIFY(window.activate());
-    QLineEdit* keys = window.startEdit();
+    QLineEdit* keys = window.typeOver(QStringLiteral("-"));
     QVERIFY(keys);
-    keys->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-"));
 
     QWidget terminal;
     auto* line = new QLineEdit(&terminal);
@@ -357,10 +365,8 @@ void tst_RefusedNumber::anotherWindowLeavesTheTypedText()
     QCOMPARE(leadingNumber(window.value()), QStringLiteral("-5"));
 
     // A refused text too waits for the user in its own window.
-    keys = window.startEdit();
+    keys = window.typeOver(QStringLiteral("5+5"));
     QVERIFY(keys);
-    keys->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
     terminal.activateWindow();
     QVERIFY(zel::test::waitForWindowActive(&terminal));
     QCoreApplication::processEvents();
@@ -386,10 +392,8 @@ void tst_RefusedNumber::contextMenuLeavesTheEditOpen()
 
     FieldWindow window(field);
     QVERIFY(window.activate());
-    QLineEdit* keys = window.startEdit();
+    QLineEdit* keys = window.typeOver(QStringLiteral("abc"));
     QVERIFY(keys);
-    keys->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
 
     bool chosen = false;
     const auto chooseSelectAll = [&chosen] {
@@ -531,10 +535,8 @@ void tst_RefusedNumber::closedWindowTellsNothing()
 
     FieldWindow window(field);
     QVERIFY(window.activate());
-    QLineEdit* keys = window.startEdit();
+    QLineEdit* keys = window.typeOver(QStringLiteral("5+5"));
     QVERIFY(keys);
-    keys->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
     window.widget()->close();
     QCoreApplication::processEvents(); // a message would come now
     QVERIFY(!QApplication::activeModalWidget());
