@@ -67,8 +67,9 @@ foreach(file IN LISTS libraries)
     if(SANITIZED)
       # The sanitizers' data name each source file as the compiler was given
       # it, which no prefix map changes (GCC 12). Such a name may follow other
-      # printable bytes of the data with no terminator between them.
-      list(FILTER paths EXCLUDE REGEX "^[^ /]*${source_dir_pattern}/[^ ]+\\.(cpp|h)$")
+      # printable bytes of the data with no terminator between them. Sources
+      # compiled in groups are named by their generated group file (.cxx).
+      list(FILTER paths EXCLUDE REGEX "^[^ /]*${source_dir_pattern}/[^ ]+\\.(cpp|cxx|h)$")
     endif()
     if(paths)
       list(REMOVE_DUPLICATES paths)
