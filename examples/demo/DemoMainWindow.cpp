@@ -286,6 +286,15 @@ void DemoMainWindow::attachEngine(DemoEngineInterface* engine)
     connect(engine, &RemoteEngineInterface::updateObjectLists, m_expressionPane, &DemoExpressionPane::vocabularyChanged);
 }
 
+// The engine outlives the window: what it reports while the window's parts and
+// bases are destroyed (a command the closing editors send) must not reach
+// this part any more.
+DemoMainWindow::~DemoMainWindow()
+{
+    if (m_engine)
+        disconnect(m_engine, nullptr, this, nullptr);
+}
+
 // View > Tree Data as KSL: the tree's model as KSL text, read only.
 void DemoMainWindow::addTreeDataAction()
 {

@@ -36,6 +36,7 @@ class DemoMainWindow : public AppWindowBase, public HelpLink
 public:
     // An external port above 0 is host mode.
     explicit DemoMainWindow(int externalPort = 0);
+    ~DemoMainWindow() override;
 
     // Shows the engine's objects and follows its updates and errors; logs the commands sent to it.
     void attachEngine(DemoEngineInterface* engine);
