@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "DemoWindowTestSupport.h"
+#include "EventSync.h"
 #include "TabWalk.h"
+#include "VirtualDisplay.h"
 
 // The demo's object editor against the stand-in engine: its rows show the
 // engine's values, edit them and send them on Apply.
@@ -19,6 +21,8 @@ private slots:
     void tabGoesRoundTheWindowOnInputsOnly();
     void numberRowsEditTheVector();
     void refusedNumberStopsApply();
+    void quitLeavesTheTypedNumberUntold_data();
+    void quitLeavesTheTypedNumberUntold();
     void lineWidthIsASpinBoxWithPopUpSlider();
     void hostModeRowBindsToHostParameter();
     void floatRowsShowPreferredUnitsWhenTheModelAsks();
@@ -323,6 +327,79 @@ void tst_DemoEditorRows::refusedNumberStopsApply()
     const QString command = sent.at(0).at(0).toString();
     QVERIFY2(command.contains(QLatin1String("VarMax = 40 [m s^-1]")) && command.contains(QLatin1String("Speed")),
              qPrintable(command));
+}
+
+void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+Q") << "Ctrl+Q";
+    QTest::newRow("File > Quit") << "File > Quit";
+}
+
+// Quit while a refused number is being typed leaves without a word about it:
+// no message shows at any moment, before the window goes or after it. On an
+// X server of its own: the platform gives Quit its key there, and the window
+// system its activation.
+void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold()
+{
+    VirtualDisplay display;
+    if (!ChildRun::isChild())
+        QVERIFY2(display.start(), qPrintable(display.error()));
+    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    QFETCH(QString, how);
+    // Notes (and closes, so that nothing waits on it) any dialog that shows.
+    struct DialogWatch : QObject
+    {
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Show && widget && widget->isWindow() && qobject_cast<QDialog*>(widget)) {
+                const auto* label = widget->findChild<QTextEdit*>(QStringLiteral("label"));
+                shown << widget->objectName() + QStringLiteral(": ") + (label ? label->toPlainText() : QString());
+                QTimer::singleShot(0, widget, &QWidget::close);
+            }
+            return false;
+        }
+    } watch;
+    {
+        DemoFixture f;
+        QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+        QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+        f.window.activateWindow(); // no window manager does
+        QVERIFY(zel::test::waitForWindowActive(&f.window));
+        QTRY_VERIFY(f.engine->isIdle());
+        auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+        QVERIFY(varMax);
+        const auto focusedEditor = [varMax]() -> FloatValueEditorBase* {
+            auto* stack = varMax->findChild<FloatWgtStackBase*>();
+            return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
+        };
+        QTest::mouseClick(varMax->display(), Qt::LeftButton);
+        QTRY_VERIFY(focusedEditor());
+        focusedEditor()->selectAll();
+        QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
+        qApp->installEventFilter(&watch);
+
+        if (how == QLatin1String("Ctrl+Q")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            QMenuBar* bar = f.window.menuBar();
+            QAction* fileMenu = nullptr;
+            for (QAction* action : bar->actions()) {
+                if (action->text() == QLatin1String("&File"))
+                    fileMenu = action;
+            }
+            QVERIFY(fileMenu);
+            chooseFromMenu(QStringLiteral("&Quit"));
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fileMenu).center());
+        }
+        QTRY_VERIFY(!f.window.isVisible());
+        // A message still to come would show now.
+        QVERIFY(!zel::test::waitFor([&] { return !watch.shown.isEmpty(); }, 200));
+    }
+    flushPostedEvents();
+    QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(QLatin1Char('\n'))));
 }
 
 // A wireframe's line width is a spin box with a pop-up slider.
