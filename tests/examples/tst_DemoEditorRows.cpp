@@ -23,6 +23,8 @@ private slots:
     void refusedNumberStopsApply();
     void quitLeavesTheTypedNumberUntold_data();
     void quitLeavesTheTypedNumberUntold();
+    void refusalTakesTheNextKeysOnAnXServer_data();
+    void refusalTakesTheNextKeysOnAnXServer();
     void lineWidthIsASpinBoxWithPopUpSlider();
     void hostModeRowBindsToHostParameter();
     void floatRowsShowPreferredUnitsWhenTheModelAsks();
@@ -400,6 +402,67 @@ void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold()
     }
     flushPostedEvents();
     QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(QLatin1Char('\n'))));
+}
+
+void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer_data()
+{
+    QTest::addColumn<QString>("key"); // as xdotool names it
+    QTest::newRow("Tab") << "Tab";
+    QTest::newRow("Shift+Tab") << "shift+Tab";
+    QTest::newRow("Return") << "Return";
+}
+
+// Keys and clicks as the X server delivers them to the demo's editor: once
+// the message about a refused number is closed, whichever key ended the
+// edit, the number's editor is open again with the kept value selected, and
+// the next key the user types replaces it.
+void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer()
+{
+    VirtualDisplay display;
+    if (!ChildRun::isChild())
+        QVERIFY2(display.start(), qPrintable(display.error()));
+    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    QFETCH(QString, key);
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+    f.window.activateWindow(); // no window manager does
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    const auto focusedEditor = [varMax]() -> FloatValueEditorBase* {
+        auto* stack = varMax->findChild<FloatWgtStackBase*>();
+        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
+    };
+    QVERIFY(VirtualDisplay::movePointerTo(varMax->display(), varMax->display()->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    QTRY_VERIFY(focusedEditor());
+    focusedEditor()->selectAll();
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
+    QTRY_COMPARE(focusedEditor()->text(), QStringLiteral("5+5"));
+
+    bool closed = false;
+    ModalAnswerer answer(
+        QStringLiteral("ErrorMessage"),
+        [&closed](QWidget* box) {
+            // Keys reach the box once the server has given it the focus.
+            closed = zel::test::waitForWindowActive(box)
+                     && VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        },
+        10000);
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("key"), key}));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 10000);
+    QVERIFY(closed);
+    QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
+    QTRY_VERIFY(focusedEditor());
+    QCOMPARE(focusedEditor()->selectedText(), QStringLiteral("30"));
+
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("7")}));
+    QTRY_COMPARE(focusedEditor()->text(), QStringLiteral("7"));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    QTRY_VERIFY(!focusedEditor());
+    QCOMPARE(varMax->getValue(), QStringLiteral("7 [m s^-1]"));
 }
 
 // A wireframe's line width is a spin box with a pop-up slider.

@@ -25,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -630,36 +629,6 @@ void tst_PreferencesDialogBase::leavingDropsTheTypedNumber()
     QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
 }
 
-namespace {
-
-// Runs xdotool, which sends its keys and clicks through the X server as a
-// user's come; false, with the reason as a test warning, when it fails.
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    // The events go on meanwhile: the application takes what the tool sends.
-    if (!zel::test::waitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 10000)) {
-        tool.kill();
-        tool.waitForFinished();
-        qWarning("xdotool %s did not finish", qPrintable(arguments.join(QLatin1Char(' '))));
-        return false;
-    }
-    if (tool.error() == QProcess::FailedToStart) {
-        qWarning("xdotool could not be started (Debian package xdotool)");
-        return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-bool movePointerTo(const QWidget* widget, const QPoint& at)
-{
-    const QPoint global = widget->mapToGlobal(at);
-    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
-}
-
-} // namespace
-
 void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer_data()
 {
     QTest::addColumn<QString>("pressed");
@@ -697,11 +666,11 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
         auto* stack = tolerance->findChild<FloatWgtStackBase*>();
         return stack ? stack->getValueEditor() : nullptr;
     };
-    QVERIFY(movePointerTo(tolerance->display(), tolerance->display()->rect().center()));
-    QVERIFY(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    QVERIFY(VirtualDisplay::movePointerTo(tolerance->display(), tolerance->display()->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
     QTRY_VERIFY(editor() && editor()->hasFocus());
     editor()->selectAll();
-    QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
     QTRY_COMPARE(editor()->text(), QStringLiteral("5+5"));
 
     bool closed = false;
@@ -709,20 +678,21 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
         QStringLiteral("ErrorMessage"),
         [&closed](QWidget* box) {
             // Keys reach the box once the server has given it the focus.
-            closed = zel::test::waitForWindowActive(box) && xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            closed = zel::test::waitForWindowActive(box)
+                     && VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         },
         10000);
     QPushButton* button = ::button(dialog, qPrintable(pressed));
     QSignalSpy clicked(button, &QPushButton::clicked);
-    QVERIFY(movePointerTo(button, button->rect().center()));
-    QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QVERIFY(VirtualDisplay::movePointerTo(button, button->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
     QTRY_VERIFY(button->isDown());
     if (!releasedOnIt) {
         QWidget* beside = dialog.findChild<QStackedWidget*>(QStringLiteral("optionPages"));
-        QVERIFY(movePointerTo(beside, QPoint(beside->width() / 2, beside->height() - 5)));
+        QVERIFY(VirtualDisplay::movePointerTo(beside, QPoint(beside->width() / 2, beside->height() - 5)));
         QTRY_VERIFY(!button->isDown());
     }
-    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
 
     if (releasedOnIt) {
         QTRY_COMPARE(clicked.count(), 1);
