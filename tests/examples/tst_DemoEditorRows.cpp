@@ -25,6 +25,8 @@ private slots:
     void quitLeavesTheTypedNumberUntold();
     void refusalTakesTheNextKeysOnAnXServer_data();
     void refusalTakesTheNextKeysOnAnXServer();
+    void editorButtonsDropTheTypedNumberOnAnXServer_data();
+    void editorButtonsDropTheTypedNumberOnAnXServer();
     void lineWidthIsASpinBoxWithPopUpSlider();
     void hostModeRowBindsToHostParameter();
     void floatRowsShowPreferredUnitsWhenTheModelAsks();
@@ -463,6 +465,64 @@ void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer()
     QVERIFY(VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
     QTRY_VERIFY(!focusedEditor());
     QCOMPARE(varMax->getValue(), QStringLiteral("7 [m s^-1]"));
+}
+
+void tst_DemoEditorRows::editorButtonsDropTheTypedNumberOnAnXServer_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("shown"); // the engine's value, its default
+    QTest::newRow("Reset") << "resetButton" << "30 [m s^-1]";
+    QTest::newRow("Defaults") << "defaultsButton" << "1 [m s^-1]";
+}
+
+// A click on the editor's Reset or Defaults, its press apart from its
+// release as the X server delivers them, drops the refused number being
+// typed without a message: the row shows what the button set, and nothing
+// is sent.
+void tst_DemoEditorRows::editorButtonsDropTheTypedNumberOnAnXServer()
+{
+    VirtualDisplay display;
+    if (!ChildRun::isChild())
+        QVERIFY2(display.start(), qPrintable(display.error()));
+    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    QFETCH(QString, buttonName);
+    QFETCH(QString, shown);
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+    f.window.activateWindow(); // no window manager does
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* button = f.window.objectParams()->editor()->findChild<QPushButton*>(buttonName);
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    const auto editor = [varMax]() -> FloatValueEditorBase* {
+        auto* stack = varMax->findChild<FloatWgtStackBase*>();
+        return stack ? stack->getValueEditor() : nullptr;
+    };
+    QVERIFY(VirtualDisplay::movePointerTo(varMax->display(), varMax->display()->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    QTRY_VERIFY(editor() && editor()->hasFocus());
+    editor()->selectAll();
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
+    QTRY_COMPARE(editor()->text(), QStringLiteral("5+5"));
+
+    QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { box->close(); }, 10000);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QVERIFY(VirtualDisplay::movePointerTo(button, button->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QTRY_VERIFY(button->isDown());
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QTRY_COMPARE(clicked.count(), 1);
+    // A message about the dropped text would come now.
+    QVERIFY2(!zel::test::waitFor([&answer] { return answer.answered(); }, 300), qPrintable(answer.text()));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(varMax->display()->text(), shown);
+    QCOMPARE(varMax->getValue(), shown);
 }
 
 // A wireframe's line width is a spin box with a pop-up slider.
