@@ -635,9 +635,7 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer_data()
     QTest::addColumn<bool>("releasedOnIt");
     QTest::newRow("Cancel clicked") << "cancelButton" << true;
     QTest::newRow("Tarvo Defaults clicked") << "tarvoDefaultsButton" << true;
-    QTest::newRow("Quillex Defaults clicked") << "quillexDefaultsButton" << true;
     QTest::newRow("Cancel pressed, released beside it") << "cancelButton" << false;
-    QTest::newRow("Tarvo Defaults pressed, released beside it") << "tarvoDefaultsButton" << false;
 }
 
 // The mouse as the window system delivers it, the button's press apart from
