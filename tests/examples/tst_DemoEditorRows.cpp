@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "DemoWindowTestSupport.h"
+#include "EventSync.h"
 #include "TabWalk.h"
+#include "VirtualDisplay.h"
 
 // The demo's object editor against the stand-in engine: its rows show the
 // engine's values, edit them and send them on Apply.
@@ -19,6 +21,12 @@ private slots:
     void tabGoesRoundTheWindowOnInputsOnly();
     void numberRowsEditTheVector();
     void refusedNumberStopsApply();
+    void quitLeavesTheTypedNumberUntold_data();
+    void quitLeavesTheTypedNumberUntold();
+    void refusalTakesTheNextKeysOnAnXServer_data();
+    void refusalTakesTheNextKeysOnAnXServer();
+    void editorButtonsDropTheTypedNumberOnAnXServer_data();
+    void editorButtonsDropTheTypedNumberOnAnXServer();
     void lineWidthIsASpinBoxWithPopUpSlider();
     void hostModeRowBindsToHostParameter();
     void floatRowsShowPreferredUnitsWhenTheModelAsks();
@@ -323,6 +331,198 @@ void tst_DemoEditorRows::refusedNumberStopsApply()
     const QString command = sent.at(0).at(0).toString();
     QVERIFY2(command.contains(QLatin1String("VarMax = 40 [m s^-1]")) && command.contains(QLatin1String("Speed")),
              qPrintable(command));
+}
+
+void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+Q") << "Ctrl+Q";
+    QTest::newRow("File > Quit") << "File > Quit";
+}
+
+// Quit while a refused number is being typed leaves without a word about it:
+// no message shows at any moment, before the window goes or after it. On an
+// X server of its own: the platform gives Quit its key there, and the window
+// system its activation.
+void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold()
+{
+    VirtualDisplay display;
+    if (!ChildRun::isChild())
+        QVERIFY2(display.start(), qPrintable(display.error()));
+    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    QFETCH(QString, how);
+    // Notes (and closes, so that nothing waits on it) any dialog that shows.
+    struct DialogWatch : QObject
+    {
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Show && widget && widget->isWindow() && qobject_cast<QDialog*>(widget)) {
+                const auto* label = widget->findChild<QTextEdit*>(QStringLiteral("label"));
+                shown << widget->objectName() + QStringLiteral(": ") + (label ? label->toPlainText() : QString());
+                QTimer::singleShot(0, widget, &QWidget::close);
+            }
+            return false;
+        }
+    } watch;
+    {
+        DemoFixture f;
+        QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+        QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+        f.window.activateWindow(); // no window manager does
+        QVERIFY(zel::test::waitForWindowActive(&f.window));
+        QTRY_VERIFY(f.engine->isIdle());
+        auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+        QVERIFY(varMax);
+        const auto focusedEditor = [varMax]() -> FloatValueEditorBase* {
+            auto* stack = varMax->findChild<FloatWgtStackBase*>();
+            return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
+        };
+        QTest::mouseClick(varMax->display(), Qt::LeftButton);
+        QTRY_VERIFY(focusedEditor());
+        focusedEditor()->selectAll();
+        QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
+        qApp->installEventFilter(&watch);
+
+        if (how == QLatin1String("Ctrl+Q")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            QMenuBar* bar = f.window.menuBar();
+            QAction* fileMenu = nullptr;
+            for (QAction* action : bar->actions()) {
+                if (action->text() == QLatin1String("&File"))
+                    fileMenu = action;
+            }
+            QVERIFY(fileMenu);
+            chooseFromMenu(QStringLiteral("&Quit"));
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fileMenu).center());
+        }
+        QTRY_VERIFY(!f.window.isVisible());
+        // A message still to come would show now.
+        QVERIFY(!zel::test::waitFor([&] { return !watch.shown.isEmpty(); }, 200));
+    }
+    flushPostedEvents();
+    QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(QLatin1Char('\n'))));
+}
+
+void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer_data()
+{
+    QTest::addColumn<QString>("key"); // as xdotool names it
+    QTest::newRow("Tab") << "Tab";
+    QTest::newRow("Shift+Tab") << "shift+Tab";
+    QTest::newRow("Return") << "Return";
+}
+
+// Keys and clicks as the X server delivers them to the demo's editor: once
+// the message about a refused number is closed, whichever key ended the
+// edit, the number's editor is open again with the kept value selected, and
+// the next key the user types replaces it.
+void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer()
+{
+    VirtualDisplay display;
+    if (!ChildRun::isChild())
+        QVERIFY2(display.start(), qPrintable(display.error()));
+    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    QFETCH(QString, key);
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+    f.window.activateWindow(); // no window manager does
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    const auto focusedEditor = [varMax]() -> FloatValueEditorBase* {
+        auto* stack = varMax->findChild<FloatWgtStackBase*>();
+        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
+    };
+    QVERIFY(VirtualDisplay::movePointerTo(varMax->display(), varMax->display()->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    QTRY_VERIFY(focusedEditor());
+    focusedEditor()->selectAll();
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
+    QTRY_COMPARE(focusedEditor()->text(), QStringLiteral("5+5"));
+
+    bool closed = false;
+    ModalAnswerer answer(
+        QStringLiteral("ErrorMessage"),
+        [&closed](QWidget* box) {
+            // Keys reach the box once the server has given it the focus.
+            closed = zel::test::waitForWindowActive(box)
+                     && VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        },
+        10000);
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("key"), key}));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 10000);
+    QVERIFY(closed);
+    QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
+    QTRY_VERIFY(focusedEditor());
+    QCOMPARE(focusedEditor()->selectedText(), QStringLiteral("30"));
+
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("7")}));
+    QTRY_COMPARE(focusedEditor()->text(), QStringLiteral("7"));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    QTRY_VERIFY(!focusedEditor());
+    QCOMPARE(varMax->getValue(), QStringLiteral("7 [m s^-1]"));
+}
+
+void tst_DemoEditorRows::editorButtonsDropTheTypedNumberOnAnXServer_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("shown"); // the engine's value, its default
+    QTest::newRow("Reset") << "resetButton" << "30 [m s^-1]";
+    QTest::newRow("Defaults") << "defaultsButton" << "1 [m s^-1]";
+}
+
+// A click on the editor's Reset or Defaults, its press apart from its
+// release as the X server delivers them, drops the refused number being
+// typed without a message: the row shows what the button set, and nothing
+// is sent.
+void tst_DemoEditorRows::editorButtonsDropTheTypedNumberOnAnXServer()
+{
+    VirtualDisplay display;
+    if (!ChildRun::isChild())
+        QVERIFY2(display.start(), qPrintable(display.error()));
+    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    QFETCH(QString, buttonName);
+    QFETCH(QString, shown);
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+    f.window.activateWindow(); // no window manager does
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* button = f.window.objectParams()->editor()->findChild<QPushButton*>(buttonName);
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    QVERIFY(varMax);
+    const auto editor = [varMax]() -> FloatValueEditorBase* {
+        auto* stack = varMax->findChild<FloatWgtStackBase*>();
+        return stack ? stack->getValueEditor() : nullptr;
+    };
+    QVERIFY(VirtualDisplay::movePointerTo(varMax->display(), varMax->display()->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    QTRY_VERIFY(editor() && editor()->hasFocus());
+    editor()->selectAll();
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
+    QTRY_COMPARE(editor()->text(), QStringLiteral("5+5"));
+
+    QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { box->close(); }, 10000);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QVERIFY(VirtualDisplay::movePointerTo(button, button->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QTRY_VERIFY(button->isDown());
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QTRY_COMPARE(clicked.count(), 1);
+    // A message about the dropped text would come now.
+    QVERIFY2(!zel::test::waitFor([&answer] { return answer.answered(); }, 300), qPrintable(answer.text()));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(varMax->display()->text(), shown);
+    QCOMPARE(varMax->getValue(), shown);
 }
 
 // A wireframe's line width is a spin box with a pop-up slider.

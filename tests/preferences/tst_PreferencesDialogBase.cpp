@@ -41,6 +41,7 @@
 #include "ScopedLocale.h"
 #include "TabWalk.h"
 #include "UserInput.h"
+#include "VirtualDisplay.h"
 
 #include <memory>
 
@@ -198,6 +199,8 @@ private slots:
     void refusedNumberStopsOkAndApply();
     void leavingDropsTheTypedNumber_data();
     void leavingDropsTheTypedNumber();
+    void mouseOnTheButtonsOnAnXServer_data();
+    void mouseOnTheButtonsOnAnXServer();
     void loadsEveryPageFromThePreferences();
     void applySends_data();
     void applySends();
@@ -622,6 +625,90 @@ void tst_PreferencesDialogBase::leavingDropsTheTypedNumber()
     QCoreApplication::processEvents(); // a message would come now
     QVERIFY(!answer.answered());
     QVERIFY(!zel::refusedNumberStopsAction());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
+}
+
+void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<bool>("releasedOnIt");
+    QTest::newRow("Cancel clicked") << "cancelButton" << true;
+    QTest::newRow("Tarvo Defaults clicked") << "tarvoDefaultsButton" << true;
+    QTest::newRow("Cancel pressed, released beside it") << "cancelButton" << false;
+}
+
+// The mouse as the window system delivers it, the button's press apart from
+// its release. A click on Cancel or a defaults button drops the number being
+// typed without a word: the press's focus change ends the edit, and the
+// message about the refused text waits for the release, which drops it. A
+// press that the user moves off the button before the release clicks
+// nothing: the edit that the press ended is judged, and its refusal told.
+void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
+{
+    VirtualDisplay display;
+    if (!ChildRun::isChild())
+        QVERIFY2(display.start(), qPrintable(display.error()));
+    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    QFETCH(QString, pressed);
+    QFETCH(bool, releasedOnIt);
+
+    TestOptionsDialog dialog;
+    QSignalSpy changed(&dialog, &PreferencesDialogBase::optionsChanged);
+    dialog.setCurrentPanel("Viewer Setup");
+    dialog.show();
+    dialog.activateWindow(); // no window manager does
+    QVERIFY(zel::test::waitForWindowActive(&dialog));
+    auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
+    const auto editor = [tolerance]() -> FloatValueEditorBase* {
+        auto* stack = tolerance->findChild<FloatWgtStackBase*>();
+        return stack ? stack->getValueEditor() : nullptr;
+    };
+    QVERIFY(VirtualDisplay::movePointerTo(tolerance->display(), tolerance->display()->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    QTRY_VERIFY(editor() && editor()->hasFocus());
+    editor()->selectAll();
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
+    QTRY_COMPARE(editor()->text(), QStringLiteral("5+5"));
+
+    bool closed = false;
+    ModalAnswerer answer(
+        QStringLiteral("ErrorMessage"),
+        [&closed](QWidget* box) {
+            // Keys reach the box once the server has given it the focus.
+            closed = zel::test::waitForWindowActive(box)
+                     && VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        },
+        10000);
+    QPushButton* button = ::button(dialog, qPrintable(pressed));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QVERIFY(VirtualDisplay::movePointerTo(button, button->rect().center()));
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QTRY_VERIFY(button->isDown());
+    if (!releasedOnIt) {
+        QWidget* beside = dialog.findChild<QStackedWidget*>(QStringLiteral("optionPages"));
+        QVERIFY(VirtualDisplay::movePointerTo(beside, QPoint(beside->width() / 2, beside->height() - 5)));
+        QTRY_VERIFY(!button->isDown());
+    }
+    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+
+    if (releasedOnIt) {
+        QTRY_COMPARE(clicked.count(), 1);
+        // A message about the dropped text would come now.
+        QVERIFY(!zel::test::waitFor([&answer] { return answer.answered(); }, 300));
+        QVERIFY(!zel::refusedNumberStopsAction());
+        QCOMPARE(dialog.isVisible(), pressed != QLatin1String("cancelButton"));
+        QCOMPARE(tolerance->getValue(), QStringLiteral("0.25"));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 10000);
+        QVERIFY(closed);
+        QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(dialog.isVisible());
+        // Back in the field with the kept value selected, for the next keys.
+        QTRY_VERIFY(editor() && editor()->hasFocus());
+        QCOMPARE(editor()->selectedText(), QStringLiteral("0.25"));
+    }
     QCOMPARE(changed.count(), 0);
     QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
 }

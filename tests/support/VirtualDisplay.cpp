@@ -1,7 +1,11 @@
 #include "VirtualDisplay.h"
 
+#include "TestWaits.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QPoint>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -59,4 +63,32 @@ QStringList VirtualDisplay::environment() const
         leakOptions += QLatin1Char(':');
     return {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + m_display,
             QStringLiteral("LSAN_OPTIONS=") + leakOptions + QStringLiteral("fast_unwind_on_malloc=0")};
+}
+
+bool VirtualDisplay::xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!zel::test::waitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 10000)) {
+        tool.kill();
+        tool.waitForFinished();
+        qWarning("xdotool %s did not finish", qPrintable(arguments.join(QLatin1Char(' '))));
+        return false;
+    }
+    if (tool.error() == QProcess::FailedToStart) {
+        qWarning("xdotool could not be started (Debian package xdotool)");
+        return false;
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        qWarning("xdotool %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))),
+                 tool.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+bool VirtualDisplay::movePointerTo(const QWidget* widget, const QPoint& at)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
 }

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QPoint;
+class QWidget;
+
 // A virtual X server (Xvfb) of the test's own on a free display, for what
 // only a real window system does (the X server's test extension, for one).
 // The server stops when the object ends.
@@ -21,6 +24,13 @@ public:
     QString error() const { return m_error; }
     // The "NAME=value" entries that put a Qt program on this display.
     QStringList environment() const;
+
+    // Runs xdotool on the display the program is on, which sends its keys and
+    // clicks through the X server as a user's come; the program's events go
+    // on meanwhile. False, with the reason as a warning, when it fails.
+    static bool xdotool(const QStringList& arguments);
+    // Moves the pointer to a point of the widget.
+    static bool movePointerTo(const QWidget* widget, const QPoint& at);
 
 private:
     QTemporaryDir m_logDir; // a file, not a pipe that nobody reads while the test waits

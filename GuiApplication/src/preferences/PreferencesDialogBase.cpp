@@ -145,10 +145,6 @@ void PreferencesDialogBase::layOutFrame()
     connect(ok, &QPushButton::clicked, this, &PreferencesDialogBase::okPressed);
     connect(applyButton, &QPushButton::clicked, this, &PreferencesDialogBase::apply);
     connect(cancelButton, &QPushButton::clicked, this, &PreferencesDialogBase::cancel);
-    // The press that takes the focus from a number being typed already leaves it:
-    // its refusal is not told.
-    for (QPushButton* leaving : {cancelButton, tarvo, quillex})
-        connect(leaving, &QPushButton::pressed, this, [this] { zel::dropNumberEdits(this); });
     connect(tarvo, &QPushButton::clicked, this, &PreferencesDialogBase::useTarvoDefaults);
     connect(quillex, &QPushButton::clicked, this, &PreferencesDialogBase::useQXDefaults);
 }
