@@ -1,22 +1,16 @@
 #include "ChildRun.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QtTest>
 
 namespace {
 
-// The test programs themselves and the demo keep Qt's screens reachable until
-// exit, so their leak check needs no stacks through Qt's frames.
-bool keepsPlatformScreens(const QString& program)
-{
-    return program == QCoreApplication::applicationFilePath()
-        || QFileInfo(program).fileName() == QLatin1String("zel-demo");
-}
-
-QProcessEnvironment childEnvironment(const QString& program, const QStringList& environment,
-                                     const QStringList& unsetVariables, ChildRun::Expectation expectation)
+// The child's leak check unwinds by frame pointers, as the test program's
+// does: every program the tests start keeps Qt's exit-time screens reachable
+// (tools/leakcheck), so no suppression needs stacks through Qt's frames.
+QProcessEnvironment childEnvironment(const QStringList& environment, const QStringList& unsetVariables,
+                                     ChildRun::Expectation expectation)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (expectation == ChildRun::Dies) {
@@ -29,14 +23,6 @@ QProcessEnvironment childEnvironment(const QString& program, const QStringList& 
     for (const QString& assignment : environment) {
         const int equals = assignment.indexOf(QLatin1Char('='));
         env.insert(assignment.left(equals), assignment.mid(equals + 1));
-    }
-    const QString leakOptions = env.value(QStringLiteral("LSAN_OPTIONS"));
-    if (!keepsPlatformScreens(program) && !leakOptions.isEmpty()
-        && !leakOptions.contains(QLatin1String("fast_unwind_on_malloc"))) {
-        // Any other program (a fixture) leaves Qt's exit-time objects
-        // unreachable: the suppressions for them need full stacks, through
-        // Qt's frames.
-        env.insert(QStringLiteral("LSAN_OPTIONS"), leakOptions + QStringLiteral(":fast_unwind_on_malloc=0"));
     }
     return env;
 }
@@ -83,7 +69,7 @@ ChildRun ChildRun::runProgram(const QString& program, const QStringList& argumen
                               const QStringList& unsetVariables, Expectation expectation, int timeoutMs)
 {
     QProcess process;
-    process.setProcessEnvironment(childEnvironment(program, environment, unsetVariables, expectation));
+    process.setProcessEnvironment(childEnvironment(environment, unsetVariables, expectation));
     process.start(program, arguments);
 
     ChildRun result;
