@@ -7,6 +7,8 @@
 
 #include <zel/QTApplication.h>
 
+#include "ScreenKeeper.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -26,6 +28,7 @@ public:
     {
         if (argc < 3)
             return 2;
+        zel::leakcheck::keepPlatformScreens(); // for the leak check, as in the test programs
         RecordingObserver observer;
         QuitReportingWindow window;
         auto* engine = new RemoteEngineInterface(&observer);

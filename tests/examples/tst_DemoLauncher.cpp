@@ -71,10 +71,13 @@ void tst_DemoLauncher::screenshotWithoutDisplay()
         QSKIP("Xvfb is not installed (Debian package xvfb)");
 
     const QString shot = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).section(' ', 0, 0) + ".png");
-    QStringList environment{
-        // Leaks are reported, but not which suppressions were used.
-        "ASAN_OPTIONS=detect_leaks=1",
-        "LSAN_OPTIONS=" + qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0"};
+    // Leaks are reported, but not which suppressions were used. On the
+    // virtual X server Qt reaches the session bus, whose library keeps its
+    // last read until exit: the suppression for it needs full stacks.
+    QString leakOptions = qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0";
+    if (virtualServer)
+        leakOptions += ":fast_unwind_on_malloc=0";
+    QStringList environment{"ASAN_OPTIONS=detect_leaks=1", "LSAN_OPTIONS=" + leakOptions};
     if (!virtualServer)
         environment << "PATH=" + m_dir.filePath(QStringLiteral("failing-xvfb")) + ':' + qEnvironmentVariable("PATH");
     const ChildRun demo = ChildRun::runProgram(

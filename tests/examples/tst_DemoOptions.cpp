@@ -70,6 +70,14 @@ void showPage(QWidget* dialog, const QString& name)
     tree->setCurrentItem(tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0));
 }
 
+// The demo runs on a virtual X server, where Qt reaches the session bus,
+// whose library keeps its last read until exit: the suppression for it needs
+// full stacks. Leaks are reported, but not which suppressions were used.
+QString demoLeakOptions()
+{
+    return qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0:fast_unwind_on_malloc=0";
+}
+
 } // namespace
 
 class tst_DemoOptions : public QObject
@@ -158,7 +166,7 @@ void tst_DemoOptions::optionsScreenshot()
     QVERIFY(dir.isValid());
     const QString shot = dir.filePath("demo.png");
     const QStringList environment{"XDG_CONFIG_HOME=" + dir.path(), "ASAN_OPTIONS=detect_leaks=1",
-                                  "LSAN_OPTIONS=" + qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0"};
+                                  "LSAN_OPTIONS=" + demoLeakOptions()};
     const ChildRun demo = ChildRun::runProgram(
         QStringLiteral(ZEL_RUN_DEMO),
         {QStringLiteral(ZEL_BUILD_DIR), "--screenshot", shot, "--options", "Units"}, environment,
@@ -183,7 +191,7 @@ void tst_DemoOptions::screenshotsThatCannotBeWrittenSayWhy()
     plain.close();
     const QString shot = dir.filePath("plain/demo.png");
     const QStringList environment{"XDG_CONFIG_HOME=" + dir.path(), "ASAN_OPTIONS=detect_leaks=1",
-                                  "LSAN_OPTIONS=" + qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0"};
+                                  "LSAN_OPTIONS=" + demoLeakOptions()};
     const ChildRun demo = ChildRun::runProgram(
         QStringLiteral(ZEL_RUN_DEMO),
         {QStringLiteral(ZEL_BUILD_DIR), "--screenshot", shot, "--file-dialog", "--options", "Units"}, environment,

@@ -5,6 +5,8 @@
 #include <zel/QTApplication.h>
 #include <zel/TranslationManager.h>
 
+#include "ScreenKeeper.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -12,12 +14,22 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include <sys/resource.h>
 
 #include "ModalAnswerer.h"
 
 namespace {
+
+std::string* s_kept = nullptr;
+
+// What the planted leak is made of: a name the leak report can be searched for.
+Q_NEVER_INLINE void plantLeakInFixture()
+{
+    s_kept = new std::string(64, 'x');
+    s_kept = nullptr; // the only pointer is gone
+}
 
 class FixtureApplication : public zel::QTApplication
 {
@@ -26,6 +38,16 @@ public:
 
     int run(int, char**) override
     {
+        // Qt's screens stay where the leak check finds them: no stacks
+        // through Qt's frames are needed to tell them from a leak.
+        zel::leakcheck::keepPlatformScreens();
+        if (m_mode == "leak-in-event") {
+            QTimer::singleShot(0, [] {
+                plantLeakInFixture();
+                QApplication::quit();
+            });
+            return QApplication::exec();
+        }
         if (m_mode == "warnings") {
             qWarning("qDrawShadeRect: Invalid parameters");
             qWarning("a warning nobody expected");

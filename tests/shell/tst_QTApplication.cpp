@@ -52,6 +52,7 @@ private slots:
     void numbersStayInTheCLocale();
     void aSavePastTheFileSizeLimitFailsAndTheProcessLives();
     void packagesAreRequiredInOrder();
+    void leakInTheEventLoopIsReported();
     void qtTranslation_data();
     void qtTranslation();
 };
@@ -182,6 +183,8 @@ void tst_QTApplication::numbersStayInTheCLocale()
 
     const ChildRun run = runFixture(QStringLiteral("numeric-locale"), {QStringLiteral("LC_ALL=") + QLatin1String(decimalComma)});
     QCOMPARE(text(run.standardOutput).trimmed(), QStringLiteral("LC_NUMERIC=C"));
+    // What Qt keeps until exit is no leak: the check passes the fixture.
+    QVERIFY2(run.finished && !run.died(), run.output().constData());
 }
 
 // A file size limit ends a process that writes past it, unless the signal
@@ -204,6 +207,27 @@ void tst_QTApplication::packagesAreRequiredInOrder()
                                   "Units", "AbstractDataModels", "System", "KSLParseUtilities", "Error",
                                   "Exception", "Utilities"};
     QCOMPARE(text(run.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    QVERIFY2(run.finished && !run.died(), run.output().constData());
+}
+
+// The fixtures' leak check, like the test programs', unwinds by frame
+// pointers: a leak made in a slot that the event loop runs is still
+// reported, with the function that made it, and fails the process.
+void tst_QTApplication::leakInTheEventLoopIsReported()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const ChildRun run = runFixture(QStringLiteral("leak-in-event"));
+    QVERIFY2(run.finished && run.died(), run.output().constData());
+    QVERIFY2(run.standardError.contains("ERROR: LeakSanitizer: detected memory leaks"), run.output().constData());
+    QVERIFY2(run.standardError.contains("Direct leak of"), run.output().constData());
+    QVERIFY2(run.standardError.contains("plantLeakInFixture"), run.output().constData());
+    // Nothing but the planted leak: Qt's screens are not among the reports.
+    QCOMPARE(run.standardError.count("Direct leak of"), 1);
+    QVERIFY2(!run.standardError.contains("QScreen") && !run.standardError.contains("qoffscreen"),
+             run.output().constData());
+#else
+    QSKIP("built without the leak checker");
+#endif
 }
 
 void tst_QTApplication::qtTranslation_data()

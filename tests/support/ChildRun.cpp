@@ -1,22 +1,29 @@
 #include "ChildRun.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QtTest>
 
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
-// The test programs themselves and the demo keep Qt's screens reachable until
-// exit, so their leak check needs no stacks through Qt's frames.
-bool keepsPlatformScreens(const QString& program)
-{
-    return program == QCoreApplication::applicationFilePath()
-        || QFileInfo(program).fileName() == QLatin1String("zel-demo");
-}
-
-QProcessEnvironment childEnvironment(const QString& program, const QStringList& environment,
-                                     const QStringList& unsetVariables, ChildRun::Expectation expectation)
+// The child's leak check unwinds by frame pointers, as the test program's
+// does: every program the tests start keeps Qt's exit-time screens reachable
+// (tools/leakcheck), so no suppression needs stacks through Qt's frames.
+QProcessEnvironment childEnvironment(const QStringList& environment, const QStringList& unsetVariables,
+                                     ChildRun::Expectation expectation)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (expectation == ChildRun::Dies) {
@@ -30,16 +37,203 @@ QProcessEnvironment childEnvironment(const QString& program, const QStringList& 
         const int equals = assignment.indexOf(QLatin1Char('='));
         env.insert(assignment.left(equals), assignment.mid(equals + 1));
     }
-    const QString leakOptions = env.value(QStringLiteral("LSAN_OPTIONS"));
-    if (!keepsPlatformScreens(program) && !leakOptions.isEmpty()
-        && !leakOptions.contains(QLatin1String("fast_unwind_on_malloc"))) {
-        // Any other program (a fixture) leaves Qt's exit-time objects
-        // unreachable: the suppressions for them need full stacks, through
-        // Qt's frames.
-        env.insert(QStringLiteral("LSAN_OPTIONS"), leakOptions + QStringLiteral(":fast_unwind_on_malloc=0"));
-    }
     return env;
 }
+
+// A child process started with posix_spawn, which shares this process's
+// memory until the child's exec. QProcess forks, and a fork copies the page
+// tables of a sanitized test program (heap and shadow memory): some 20 ms of
+// CPU a child even on a quiet machine, paid by parent and child. The child
+// gets what QProcess gives it: pipes as its standard streams (its input
+// stays open and empty), default signal handling and no blocked signals.
+class SpawnedProcess
+{
+public:
+    SpawnedProcess() = default;
+    SpawnedProcess(const SpawnedProcess&) = delete;
+    SpawnedProcess& operator=(const SpawnedProcess&) = delete;
+
+    ~SpawnedProcess()
+    {
+        if (running())
+            kill();
+        for (int fd : {m_input, m_output, m_error, m_exitNotice})
+            closeDescriptor(fd);
+    }
+
+    bool start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+    {
+        int input[2];
+        int output[2];
+        int error[2];
+        if (pipe2(input, O_CLOEXEC) != 0)
+            return false;
+        if (pipe2(output, O_CLOEXEC) != 0 || pipe2(error, O_CLOEXEC) != 0) {
+            closeDescriptor(input[0]);
+            closeDescriptor(input[1]);
+            return false;
+        }
+        QByteArrayList texts{QFile::encodeName(program)};
+        for (const QString& argument : arguments)
+            texts << argument.toLocal8Bit();
+        const int argumentCount = int(texts.size());
+        for (const QString& variable : environment.toStringList())
+            texts << variable.toLocal8Bit();
+        std::vector<char*> argv;
+        std::vector<char*> envp;
+        for (int i = 0; i < texts.size(); ++i)
+            (i < argumentCount ? argv : envp).push_back(texts[i].data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, error[1], STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        // Every signal a program can handle, not the C library's own
+        // (between the standard and the real-time signals).
+        sigset_t handled;
+        sigemptyset(&handled);
+        for (int signal = 1; signal < 32; ++signal) {
+            if (signal != SIGKILL && signal != SIGSTOP)
+                sigaddset(&handled, signal);
+        }
+        for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+            sigaddset(&handled, signal);
+        posix_spawnattr_setsigdefault(&attributes, &handled);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        const int failure = posix_spawnp(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        closeDescriptor(input[0]);
+        closeDescriptor(output[1]);
+        closeDescriptor(error[1]);
+        m_input = input[1];
+        m_output = output[0];
+        m_error = error[0];
+        if (failure != 0) {
+            m_pid = -1;
+            return false;
+        }
+        m_exitNotice = int(syscall(SYS_pidfd_open, m_pid, 0)); // -1 on an old kernel: polled instead
+        return true;
+    }
+
+    // Collects the child's output until it ends or timeoutMs pass; true when it ended.
+    bool waitForExit(int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (running()) {
+            if (reap(WNOHANG))
+                break;
+            if (deadline.hasExpired())
+                return false;
+            std::vector<pollfd> watched;
+            for (int fd : {m_output, m_error, m_exitNotice}) {
+                if (fd >= 0)
+                    watched.push_back({fd, POLLIN, 0});
+            }
+            // Without a descriptor for the exit, a short poll looks again.
+            const int slice = m_exitNotice >= 0 ? 1000 : 20;
+            const int wait = deadline.isForever()
+                                 ? slice
+                                 : int(std::min<qint64>(slice, std::max<qint64>(0, deadline.remainingTime())));
+            if (poll(watched.data(), nfds_t(watched.size()), wait) < 0 && errno != EINTR)
+                return false;
+            for (const pollfd& entry : watched) {
+                if (entry.fd == m_exitNotice || !(entry.revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                if (entry.fd == m_output)
+                    readFrom(m_output, standardOutput);
+                else if (entry.fd == m_error)
+                    readFrom(m_error, standardError);
+            }
+        }
+        // What the child wrote before it ended; a grandchild that keeps
+        // the streams open is not waited for, as QProcess does not.
+        drain(m_output, standardOutput);
+        drain(m_error, standardError);
+        return true;
+    }
+
+    void kill()
+    {
+        if (!running())
+            return;
+        ::kill(m_pid, SIGKILL);
+        waitForExit(5000);
+    }
+
+    bool running() const { return m_pid > 0 && !m_ended; }
+    bool crashed() const { return m_ended && WIFSIGNALED(m_status); }
+    int exitCode() const { return !m_ended ? -1 : WIFSIGNALED(m_status) ? WTERMSIG(m_status) : WEXITSTATUS(m_status); }
+
+    QByteArray standardOutput;
+    QByteArray standardError;
+
+private:
+    bool reap(int options)
+    {
+        int status = 0;
+        pid_t done;
+        do {
+            done = waitpid(m_pid, &status, options);
+        } while (done < 0 && errno == EINTR);
+        if (done != m_pid)
+            return false;
+        m_status = status;
+        m_ended = true;
+        return true;
+    }
+
+    // Reads what is there now; closes the descriptor at the end of the stream.
+    static void readFrom(int& fd, QByteArray& text)
+    {
+        char buffer[65536];
+        ssize_t count;
+        do {
+            count = read(fd, buffer, sizeof buffer);
+        } while (count < 0 && errno == EINTR);
+        if (count > 0)
+            text.append(buffer, int(count));
+        else if (count == 0)
+            closeDescriptor(fd);
+    }
+
+    static void drain(int& fd, QByteArray& text)
+    {
+        while (fd >= 0) {
+            pollfd entry{fd, POLLIN, 0};
+            if (poll(&entry, 1, 0) <= 0 || !(entry.revents & (POLLIN | POLLHUP | POLLERR)))
+                return;
+            const int before = int(text.size());
+            readFrom(fd, text);
+            if (fd >= 0 && int(text.size()) == before)
+                return;
+        }
+    }
+
+    static void closeDescriptor(int& fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    pid_t m_pid = -1;
+    bool m_ended = false;
+    int m_status = 0;
+    int m_input = -1;
+    int m_output = -1;
+    int m_error = -1;
+    int m_exitNotice = -1;
+};
 
 void failRunningTest(const QByteArray& message, const char* file, int line)
 {
@@ -82,20 +276,17 @@ ChildRun ChildRun::runCurrentTest(const QStringList& environment, const QStringL
 ChildRun ChildRun::runProgram(const QString& program, const QStringList& arguments, const QStringList& environment,
                               const QStringList& unsetVariables, Expectation expectation, int timeoutMs)
 {
-    QProcess process;
-    process.setProcessEnvironment(childEnvironment(program, environment, unsetVariables, expectation));
-    process.start(program, arguments);
+    SpawnedProcess process;
+    const bool started = process.start(program, arguments, childEnvironment(environment, unsetVariables, expectation));
 
     ChildRun result;
-    result.finished = process.waitForFinished(timeoutMs);
-    if (!result.finished && process.state() != QProcess::NotRunning) {
+    result.finished = started && process.waitForExit(timeoutMs);
+    if (started && !result.finished)
         process.kill();
-        process.waitForFinished(5000);
-    }
-    result.standardOutput = process.readAllStandardOutput();
-    result.standardError = process.readAllStandardError();
+    result.standardOutput = process.standardOutput;
+    result.standardError = process.standardError;
     if (!result.finished) {
-        const QByteArray reason = process.error() == QProcess::FailedToStart
+        const QByteArray reason = !started
                                       ? "could not be started"
                                       : "did not finish within " + QByteArray::number(timeoutMs) + " ms and was killed";
         failRunningTest("child " + program.toLocal8Bit() + ' ' + arguments.join(QLatin1Char(' ')).toLocal8Bit() + ' '
@@ -103,7 +294,7 @@ ChildRun ChildRun::runProgram(const QString& program, const QStringList& argumen
                         __FILE__, __LINE__);
         return result;
     }
-    result.exitStatus = process.exitStatus();
+    result.exitStatus = process.crashed() ? QProcess::CrashExit : QProcess::NormalExit;
     result.exitCode = process.exitCode();
     return result;
 }

@@ -30,13 +30,9 @@ QStringList ranRows(const ChildRun& run)
     return rows;
 }
 
-// The fixture makes no window: its leak check needs no stacks through Qt's frames.
 ChildRun runFixture(const QStringList& arguments, ChildRun::Expectation expectation = ChildRun::Succeeds)
 {
-    const QString leakOptions = qEnvironmentVariable("LSAN_OPTIONS");
-    return ChildRun::runProgram(QStringLiteral(ZEL_PARTS_FIXTURE_EXE), arguments,
-                                {QStringLiteral("LSAN_OPTIONS=%1:fast_unwind_on_malloc=1").arg(leakOptions)}, {},
-                                expectation);
+    return ChildRun::runProgram(QStringLiteral(ZEL_PARTS_FIXTURE_EXE), arguments, {}, {}, expectation);
 }
 
 } // namespace
