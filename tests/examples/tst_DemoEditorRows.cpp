@@ -7,6 +7,40 @@
 // The demo's object editor against the stand-in engine: its rows show the
 // engine's values, edit them and send them on Apply.
 
+namespace {
+
+// The editor a number row opens while it is edited; null at rest.
+FloatValueEditorBase* valueEditorOf(const FloatParamWgt* row)
+{
+    auto* stack = row->findChild<FloatWgtStackBase*>();
+    return stack ? stack->getValueEditor() : nullptr;
+}
+
+// That editor while it holds the focus.
+FloatValueEditorBase* focusedValueEditorOf(const FloatParamWgt* row)
+{
+    FloatValueEditorBase* editor = valueEditorOf(row);
+    return editor && editor->hasFocus() ? editor : nullptr;
+}
+
+// The Velocity variable's VarMax row, its editor open in the active window and
+// the engine idle; null once the test has failed.
+FloatParamWgt* openVelocityVarMax(DemoFixture& f)
+{
+    [&f] {
+        QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+        QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
+        f.window.activateWindow(); // no window manager does
+        QVERIFY(zel::test::waitForWindowActive(&f.window));
+        QTRY_VERIFY(f.engine->isIdle());
+    }();
+    if (QTest::currentTestFailed())
+        return nullptr;
+    return f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+}
+
+} // namespace
+
 class tst_DemoEditorRows : public QObject
 {
     Q_OBJECT
@@ -303,10 +337,7 @@ void tst_DemoEditorRows::refusedNumberStopsApply()
 
     auto* varMax = panel->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
     QVERIFY(varMax);
-    const auto focusedEditor = [varMax]() -> FloatValueEditorBase* {
-        auto* stack = varMax->findChild<FloatWgtStackBase*>();
-        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
-    };
+    const auto focusedEditor = [varMax] { return focusedValueEditorOf(varMax); };
     QTest::mouseClick(varMax->display(), Qt::LeftButton);
     QTRY_VERIFY(focusedEditor());
     focusedEditor()->selectAll();
@@ -368,17 +399,9 @@ void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold()
     } watch;
     {
         DemoFixture f;
-        QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-        QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
-        f.window.activateWindow(); // no window manager does
-        QVERIFY(zel::test::waitForWindowActive(&f.window));
-        QTRY_VERIFY(f.engine->isIdle());
-        auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+        FloatParamWgt* varMax = openVelocityVarMax(f);
         QVERIFY(varMax);
-        const auto focusedEditor = [varMax]() -> FloatValueEditorBase* {
-            auto* stack = varMax->findChild<FloatWgtStackBase*>();
-            return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
-        };
+        const auto focusedEditor = [varMax] { return focusedValueEditorOf(varMax); };
         QTest::mouseClick(varMax->display(), Qt::LeftButton);
         QTRY_VERIFY(focusedEditor());
         focusedEditor()->selectAll();
@@ -426,17 +449,9 @@ void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer()
     ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
     QFETCH(QString, key);
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
-    f.window.activateWindow(); // no window manager does
-    QVERIFY(zel::test::waitForWindowActive(&f.window));
-    QTRY_VERIFY(f.engine->isIdle());
-    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
+    FloatParamWgt* varMax = openVelocityVarMax(f);
     QVERIFY(varMax);
-    const auto focusedEditor = [varMax]() -> FloatValueEditorBase* {
-        auto* stack = varMax->findChild<FloatWgtStackBase*>();
-        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
-    };
+    const auto focusedEditor = [varMax] { return focusedValueEditorOf(varMax); };
     QVERIFY(VirtualDisplay::movePointerTo(varMax->display(), varMax->display()->rect().center()));
     QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
     QTRY_VERIFY(focusedEditor());
@@ -488,20 +503,12 @@ void tst_DemoEditorRows::editorButtonsDropTheTypedNumberOnAnXServer()
     QFETCH(QString, buttonName);
     QFETCH(QString, shown);
     DemoFixture f;
-    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
-    QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
-    f.window.activateWindow(); // no window manager does
-    QVERIFY(zel::test::waitForWindowActive(&f.window));
-    QTRY_VERIFY(f.engine->isIdle());
+    FloatParamWgt* varMax = openVelocityVarMax(f);
+    QVERIFY(varMax);
     auto* button = f.window.objectParams()->editor()->findChild<QPushButton*>(buttonName);
     QVERIFY(button);
     QVERIFY(button->isVisible());
-    auto* varMax = f.window.objectParams()->panel()->findChild<FloatParamWgt*>(QStringLiteral("VarMax"));
-    QVERIFY(varMax);
-    const auto editor = [varMax]() -> FloatValueEditorBase* {
-        auto* stack = varMax->findChild<FloatWgtStackBase*>();
-        return stack ? stack->getValueEditor() : nullptr;
-    };
+    const auto editor = [varMax] { return valueEditorOf(varMax); };
     QVERIFY(VirtualDisplay::movePointerTo(varMax->display(), varMax->display()->rect().center()));
     QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
     QTRY_VERIFY(editor() && editor()->hasFocus());
