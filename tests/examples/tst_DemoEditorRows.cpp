@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "DemoWindowTestSupport.h"
 #include "EventSync.h"
+#include "NumberRowInput.h"
 #include "TabWalk.h"
 #include "VirtualDisplay.h"
 
@@ -8,20 +9,6 @@
 // engine's values, edit them and send them on Apply.
 
 namespace {
-
-// The editor a number row opens while it is edited; null at rest.
-FloatValueEditorBase* valueEditorOf(const FloatParamWgt* row)
-{
-    auto* stack = row->findChild<FloatWgtStackBase*>();
-    return stack ? stack->getValueEditor() : nullptr;
-}
-
-// That editor while it holds the focus.
-FloatValueEditorBase* focusedValueEditorOf(const FloatParamWgt* row)
-{
-    FloatValueEditorBase* editor = valueEditorOf(row);
-    return editor && editor->hasFocus() ? editor : nullptr;
-}
 
 // The Velocity variable's VarMax row, its editor open in the active window and
 // the engine idle; null once the test has failed.
@@ -452,12 +439,7 @@ void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer()
     FloatParamWgt* varMax = openVelocityVarMax(f);
     QVERIFY(varMax);
     const auto focusedEditor = [varMax] { return focusedValueEditorOf(varMax); };
-    QVERIFY(VirtualDisplay::movePointerTo(varMax->display(), varMax->display()->rect().center()));
-    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-    QTRY_VERIFY(focusedEditor());
-    focusedEditor()->selectAll();
-    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
-    QTRY_COMPARE(focusedEditor()->text(), QStringLiteral("5+5"));
+    QVERIFY(typeOverOnTheServer(varMax, QStringLiteral("5+5")));
 
     bool closed = false;
     ModalAnswerer answer(
@@ -508,13 +490,7 @@ void tst_DemoEditorRows::editorButtonsDropTheTypedNumberOnAnXServer()
     auto* button = f.window.objectParams()->editor()->findChild<QPushButton*>(buttonName);
     QVERIFY(button);
     QVERIFY(button->isVisible());
-    const auto editor = [varMax] { return valueEditorOf(varMax); };
-    QVERIFY(VirtualDisplay::movePointerTo(varMax->display(), varMax->display()->rect().center()));
-    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-    QTRY_VERIFY(editor() && editor()->hasFocus());
-    editor()->selectAll();
-    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
-    QTRY_COMPARE(editor()->text(), QStringLiteral("5+5"));
+    QVERIFY(typeOverOnTheServer(varMax, QStringLiteral("5+5")));
 
     QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
     ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { box->close(); }, 10000);

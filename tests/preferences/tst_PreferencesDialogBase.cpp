@@ -38,6 +38,7 @@
 #include "ChildRun.h"
 #include "EngineInterfaceFixture.h"
 #include "ModalAnswerer.h"
+#include "NumberRowInput.h"
 #include "ScopedLocale.h"
 #include "TabWalk.h"
 #include "UserInput.h"
@@ -536,10 +537,7 @@ void tst_PreferencesDialogBase::refusedNumberStopsOkAndApply()
     dialog.activateWindow();
     QVERIFY(zel::test::waitForWindowActive(&dialog));
     auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
-    const auto focusedEditor = [tolerance]() -> FloatValueEditorBase* {
-        auto* stack = tolerance->findChild<FloatWgtStackBase*>();
-        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
-    };
+    const auto focusedEditor = [tolerance] { return focusedValueEditorOf(tolerance); };
     const auto act = [&] {
         if (how.isEmpty()) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -600,10 +598,7 @@ void tst_PreferencesDialogBase::leavingDropsTheTypedNumber()
     dialog.activateWindow();
     QVERIFY(zel::test::waitForWindowActive(&dialog));
     auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
-    const auto focusedEditor = [tolerance]() -> FloatValueEditorBase* {
-        auto* stack = tolerance->findChild<FloatWgtStackBase*>();
-        return stack && stack->getValueEditor()->hasFocus() ? stack->getValueEditor() : nullptr;
-    };
+    const auto focusedEditor = [tolerance] { return focusedValueEditorOf(tolerance); };
     const QPoint centre = tolerance->display()->rect().center();
     QTest::mouseMove(tolerance->display(), centre);
     QTest::mouseClick(tolerance->display(), Qt::LeftButton, Qt::NoModifier, centre);
@@ -660,16 +655,8 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
     dialog.activateWindow(); // no window manager does
     QVERIFY(zel::test::waitForWindowActive(&dialog));
     auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
-    const auto editor = [tolerance]() -> FloatValueEditorBase* {
-        auto* stack = tolerance->findChild<FloatWgtStackBase*>();
-        return stack ? stack->getValueEditor() : nullptr;
-    };
-    QVERIFY(VirtualDisplay::movePointerTo(tolerance->display(), tolerance->display()->rect().center()));
-    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-    QTRY_VERIFY(editor() && editor()->hasFocus());
-    editor()->selectAll();
-    QVERIFY(VirtualDisplay::xdotool({QStringLiteral("type"), QStringLiteral("5+5")}));
-    QTRY_COMPARE(editor()->text(), QStringLiteral("5+5"));
+    const auto editor = [tolerance] { return valueEditorOf(tolerance); };
+    QVERIFY(typeOverOnTheServer(tolerance, QStringLiteral("5+5")));
 
     bool closed = false;
     ModalAnswerer answer(
