@@ -3,15 +3,24 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <cstdlib>
 
 // A test program whose functions and rows only say that they ran, one
 // "ran function:tag" line each: the rows that a run with "-shard K/N" runs.
+// With ZEL_FIXTURE_LEAVE_SECONDS=S it first leaves a process behind that
+// ends after S seconds, for the test main's check for leftovers.
 class PartsFixture : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { std::printf("started\n"); }
+    void initTestCase()
+    {
+        std::printf("started\n");
+        const QByteArray seconds = qgetenv("ZEL_FIXTURE_LEAVE_SECONDS");
+        if (!seconds.isEmpty()) // the shell exits at once: its sleep loses its parent
+            QCOMPARE(std::system(("sleep " + seconds + " &").constData()), 0);
+    }
     void plain() { ran(); }
     void rows_data()
     {

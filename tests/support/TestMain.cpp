@@ -5,6 +5,7 @@
 
 #include <QByteArrayList>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QMutex>
@@ -248,15 +249,35 @@ private:
 
 } // namespace
 
+// What a process runs, for the report: its command line, or its name once
+// it is ending and its command line is gone.
+QByteArray commandOf(pid_t pid)
+{
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    QByteArray command = commandLine.open(QIODevice::ReadOnly) ? commandLine.readAll() : QByteArray();
+    command.replace('\0', ' ');
+    if (!command.trimmed().isEmpty())
+        return command.trimmed();
+    QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+    return name.open(QIODevice::ReadOnly) ? "[" + name.readAll().trimmed() + "]" : QByteArray("[ended]");
+}
+
 int killLeftoverChildren()
 {
-    const QList<pid_t> children = runningChildren();
+    // A program a test ran may leave a process that is already ending (an
+    // engine told to quit by the application that just exited); it comes to
+    // this process and is gone within moments. One still there after a short
+    // grace was left running.
+    QList<pid_t> children = runningChildren();
+    QElapsedTimer grace;
+    grace.start();
+    while (!children.isEmpty() && grace.elapsed() < 3000) {
+        QThread::msleep(20);
+        children = runningChildren();
+    }
     for (const pid_t pid : children) {
-        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        QByteArray command = commandLine.open(QIODevice::ReadOnly) ? commandLine.readAll() : QByteArray();
-        command.replace('\0', ' ');
         std::fprintf(stderr, "FAIL: the tests left child process %d running: %s\n", static_cast<int>(pid),
-                     command.trimmed().constData());
+                     commandOf(pid).constData());
         ::kill(pid, SIGKILL);
     }
     return children.size();

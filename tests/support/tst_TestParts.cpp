@@ -16,6 +16,8 @@ private slots:
     void partsRunEveryRowOnce();
     void aPartThatCannotBeRunFails_data();
     void aPartThatCannotBeRunFails();
+    void leftoverProcesses_data();
+    void leftoverProcesses();
 };
 
 namespace {
@@ -30,9 +32,10 @@ QStringList ranRows(const ChildRun& run)
     return rows;
 }
 
-ChildRun runFixture(const QStringList& arguments, ChildRun::Expectation expectation = ChildRun::Succeeds)
+ChildRun runFixture(const QStringList& arguments, ChildRun::Expectation expectation = ChildRun::Succeeds,
+                    const QStringList& environment = {})
 {
-    return ChildRun::runProgram(QStringLiteral(ZEL_PARTS_FIXTURE_EXE), arguments, {}, {}, expectation);
+    return ChildRun::runProgram(QStringLiteral(ZEL_PARTS_FIXTURE_EXE), arguments, environment, {}, expectation);
 }
 
 } // namespace
@@ -95,6 +98,29 @@ void tst_TestParts::aPartThatCannotBeRunFails()
     QVERIFY2(run.died(), run.output().constData());
     QVERIFY2(run.standardError.contains(reason.toUtf8()), run.output().constData());
     QCOMPARE(ranRows(run), QStringList());
+}
+
+// A process the program's tests leave behind fails the program and is
+// killed, unless it ends within a moment, as one already ending does.
+void tst_TestParts::leftoverProcesses_data()
+{
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("ends within the grace") << "0.3" << false;
+    QTest::newRow("still running") << "60" << true;
+}
+
+void tst_TestParts::leftoverProcesses()
+{
+    QFETCH(QString, seconds);
+    QFETCH(bool, reported);
+    const ChildRun run = runFixture({QStringLiteral("plain")}, reported ? ChildRun::Dies : ChildRun::Succeeds,
+                                    {"ZEL_FIXTURE_LEAVE_SECONDS=" + seconds});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode != 0, reported);
+    QCOMPARE(run.standardError.contains("FAIL: the tests left child process"), reported);
+    if (reported)
+        QVERIFY2(run.standardError.contains("sleep " + seconds.toUtf8()), run.output().constData());
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_TestParts)
