@@ -15,8 +15,10 @@ if(ZEL_SANITIZE)
   # and every UBSan check (vptr included, which a trapping UBSan would drop)
   # stay checked.
   add_compile_options(${ZEL_SANITIZER_FLAGS} -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined,float-cast-overflow
-                      --param=asan-globals=0)
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(--param=asan-globals=0)
+  endif()
   add_link_options(${ZEL_SANITIZER_FLAGS})
 endif()
 # lld links in a third of the time GNU ld takes (Debian package lld). One
@@ -103,3 +105,4 @@ function(zel_install_library target)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
+

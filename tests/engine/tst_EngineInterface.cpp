@@ -77,7 +77,8 @@ void tst_EngineInterface::registerInstanceWhenRegisteredIsFatal()
 
 void tst_EngineInterface::constructionRegistersItself()
 {
-    QCOMPARE(EngineInterface::instance(), &engine());
+    RecordingEngine& registered = engine(); // built before instance() is asked
+    QCOMPARE(EngineInterface::instance(), &registered);
     QCOMPARE(engine().objectName(), QStringLiteral("EngineInterface"));
     QCOMPARE(engine().parent(), nullptr);
     QCOMPARE(engine().metaObject()->className(), "EngineInterface");

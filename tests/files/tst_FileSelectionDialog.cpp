@@ -600,7 +600,7 @@ void tst_FileSelectionDialog::optionPages()
     for (const auto& [typeName, page] : {std::pair<QString, QFrame*>{"Framed", first}, {"Other", second},
                                          {"Save", nullptr}}) {
         bool visible = false;
-        run(typeName, QString(), true, false, {{"fileDialog", [&](QWidget* w) {
+        run(typeName, QString(), true, false, {{"fileDialog", [&, page = page](QWidget* w) {
                                                     QCOMPARE(w->isVisible(), true);
                                                     visible = page && page->isVisible();
                                                     if (!page) {

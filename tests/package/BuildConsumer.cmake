@@ -70,6 +70,10 @@ foreach(file IN LISTS libraries)
       # printable bytes of the data with no terminator between them. Sources
       # compiled in groups are named by their generated group file (.cxx).
       list(FILTER paths EXCLUDE REGEX "^[^ /]*${source_dir_pattern}/[^ ]+\\.(cpp|cxx|h)$")
+      # Clang's type descriptors name a lambda's type by where it is written,
+      # "(lambda at FILE:LINE:COLUMN)", with no prefix map either.
+      list(TRANSFORM paths REPLACE "\\(lambda at ${source_dir_pattern}/" "(lambda at ")
+      list(FILTER paths INCLUDE REGEX "${source_dir_pattern}(/|$)")
     endif()
     if(paths)
       list(REMOVE_DUPLICATES paths)

@@ -451,7 +451,7 @@ void tst_TypedNumbers::typedNumber_data()
             rest = QStringLiteral(" [K]");
             kept = QStringLiteral("300");
         }
-        const auto row = [&](const char* name, const char* typed, const QString& value, bool refused = false) {
+        const auto row = [&, field = field](const char* name, const char* typed, const QString& value, bool refused = false) {
             QTest::newRow(qPrintable(prefix + QLatin1String(name)))
                 << field << QString::fromLatin1(typed) << value + rest << refused;
         };
@@ -516,7 +516,7 @@ void tst_TypedNumbers::typedNumber_data()
     };
     for (const auto& [name, field] : integers) {
         const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
-        const auto row = [&](const char* name, const char* typed, const char* value, bool refused = false) {
+        const auto row = [&, field = field](const char* name, const char* typed, const char* value, bool refused = false) {
             QTest::newRow(qPrintable(prefix + QLatin1String(name)))
                 << field << QString::fromLatin1(typed) << QString::fromLatin1(value) << refused;
         };
@@ -581,7 +581,7 @@ void tst_TypedNumbers::typedNumber_data()
     for (const auto& [name, field] : lists) {
         const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
         const bool units = field == Field::ListRowWithUnits;
-        const auto row = [&](const char* name, const char* typed, const char* plain, const char* withUnits,
+        const auto row = [&, field = field](const char* name, const char* typed, const char* plain, const char* withUnits,
                              bool refused = false) {
             QTest::newRow(qPrintable(prefix + QLatin1String(name)))
                 << field << QString::fromLatin1(typed) << QString::fromLatin1(units ? withUnits : plain) << refused;
@@ -727,7 +727,7 @@ void tst_TypedNumbers::stepJudgesTypedText_data()
     };
     for (const auto& [name, field] : boxes) {
         const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
-        const auto row = [&](const char* name, const char* typed, int read, bool refused = false) {
+        const auto row = [&, field = field](const char* name, const char* typed, int read, bool refused = false) {
             QTest::newRow(qPrintable(prefix + QLatin1String(name)))
                 << field << QString::fromLatin1(typed) << read << refused;
         };

@@ -71,6 +71,7 @@ template<class Predicate>
 // waited, which Qt's report of a too short time-out reads.
 #undef QTRY_LOOP_IMPL
 #define QTRY_LOOP_IMPL(expr, timeoutValue, step)                                                                      \
+    static_cast<void>(step); /* Qt's step: this loop looks every c_lookEveryMs */                                     \
     if (!(expr)) {                                                                                                     \
         QTest::qWait(0);                                                                                               \
     }                                                                                                                  \

@@ -15,7 +15,7 @@
 class JavaHelpServer;
 class ParamWgt;
 class PickHandlerIF;
-class ProgressBarCustomisation;
+struct ProgressBarCustomisation;
 class ProgressWgt;
 class QStatusBar;
 class QTextEdit;

@@ -21,7 +21,7 @@ public:
         RemoteServerPath = 1, // "Specifying Remote Server Path" checked
         MappedLocalPath = 2, // "Use Directory Mappings in Options" checked
     };
-    enum FileDialogExtensionID {
+    enum FileDialogExtensionID : int {
         RemoteFileExtension = 0,
         NoExtension = 1,
     };

@@ -27,7 +27,7 @@ ZELGUIAPPLICATION_EXPORT std::string helpTokenForApplication(const QString& appl
 class ZELGUIAPPLICATION_EXPORT JavaHelpServer : zel::NonCopyable
 {
 public:
-    enum HelpType { PdfHelp = 0, HostHelp = 1, RegularHelp = 2 };
+    enum HelpType : int { PdfHelp = 0, HostHelp = 1, RegularHelp = 2 };
 
     explicit JavaHelpServer(const QString& applicationName);
     virtual ~JavaHelpServer();

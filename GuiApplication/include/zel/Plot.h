@@ -33,7 +33,7 @@ class ZELGUIAPPLICATION_EXPORT Plot : public QWidget
 public:
     enum ChartType { LineChart = 0, HistogramChart = 1 };
     // XAxis: bottom and top; YAxis, or any other value: left and right.
-    enum AxisType { XAxis = 0, YAxis = 1 };
+    enum AxisType : int { XAxis = 0, YAxis = 1 };
     enum ChartComponent { Title = 0, TickLabels = 1, AxisTitles = 2, Legend = 3 };
 
     // The style of one curve, given with every addLine.

@@ -9,7 +9,7 @@
 class ZELGUIAPPLICATION_EXPORT PreferencesIF
 {
 public:
-    enum AppType { Launcher = 0, PreProcessing = 1, PostProcessing = 2, Meshing = 3, SolverManager = 4 };
+    enum AppType : int { Launcher = 0, PreProcessing = 1, PostProcessing = 2, Meshing = 3, SolverManager = 4 };
 
     // Called once by the application at start-up: (re)initialises the store
     // for the kind (2 for any value outside 0 to 4) and creates the facade.

@@ -43,7 +43,7 @@ class ZELGUIAPPLICATION_EXPORT RemoteEngineInterface : public EngineInterface, p
     Q_OBJECT
 
 public:
-    enum GUIInterrupts { AnimationStop = 0, OperationStop = 1, QuickAnimationStop = 2, ChartOperationStop = 3 };
+    enum GUIInterrupts : int { AnimationStop = 0, OperationStop = 1, QuickAnimationStop = 2, ChartOperationStop = 3 };
     using SecondsClock = std::function<std::int64_t()>;
 
     explicit RemoteEngineInterface(zel::ProcessingModeObserver* observer); // not owned

@@ -25,7 +25,7 @@ void ColourMapParamWgt::initialize()
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_combo, &QComboBox::textActivated, this, qOverload<const QString&>(&ParamWgt::valueChanged));
-    connect(m_combo, &QComboBox::textActivated, this, qOverload<const QString&>(&ParamWgt::valueChange));
+    connect(m_combo, &QComboBox::textActivated, this, qOverload<const QString&>(&ColourMapParamWgt::valueChange));
     setEditor(m_combo);
 }
 

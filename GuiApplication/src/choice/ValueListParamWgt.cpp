@@ -44,7 +44,7 @@ ValueListParamWgt::ValueListParamWgt(QWidget* parent, const char* name, QString 
 {
     m_editor->setObjectName(QStringLiteral("Value list editor"));
     connect(m_editor, &QLineEdit::textChanged, this, qOverload<const QString&>(&ParamWgt::valueChanged));
-    connect(m_editor, &QLineEdit::textChanged, this, qOverload<const QString&>(&ParamWgt::valueChange));
+    connect(m_editor, &QLineEdit::textChanged, this, qOverload<const QString&>(&ValueListParamWgt::valueChange));
     setEditor(m_editor);
 }
 

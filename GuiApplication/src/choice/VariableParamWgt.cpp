@@ -56,7 +56,7 @@ VariableParamWgt::VariableParamWgt(QWidget* parent, const char* name, const QStr
     m_combo->setEditable(m_editable || m_multipleSelection);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(m_combo, &QComboBox::textActivated, this, qOverload<const QString&>(&ParamWgt::valueChanged));
-    connect(m_combo, &QComboBox::textActivated, this, qOverload<const QString&>(&ParamWgt::valueChange));
+    connect(m_combo, &QComboBox::textActivated, this, qOverload<const QString&>(&VariableParamWgt::valueChange));
     connect(m_combo, &QComboBox::textActivated, this, &VariableParamWgt::variableValueChange);
     setEditor(m_combo);
 

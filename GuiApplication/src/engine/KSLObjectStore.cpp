@@ -75,7 +75,7 @@ void KSLObjectStore::makeRoot()
     root->singleton = true;
     m_root = root;
     insertSlot(root, hashText(QStringView()));
-    append(m_types[root->type].objects, root, &Node::indexInType);
+    append(m_types[root->type]->objects, root, &Node::indexInType);
 }
 
 void KSLObjectStore::clear()
@@ -221,7 +221,7 @@ std::uint32_t KSLObjectStore::typeIndex(QStringView type)
 {
     // Objects of a few types alternate: the last ones are tried first.
     for (const std::uint32_t recent : m_recentTypes) {
-        if (recent < m_types.size() && sameText(m_types[recent].name, type))
+        if (recent < m_types.size() && sameText(m_types[recent]->name, type))
             return recent;
     }
     const std::uint32_t index = findOrAddType(type);
@@ -235,9 +235,9 @@ std::uint32_t KSLObjectStore::findOrAddType(QStringView type)
     const auto it = m_typeIndexes.find(type);
     if (it != m_typeIndexes.end())
         return it->second;
-    m_types.push_back(TypeEntry{type.toString(), NodeList()});
+    m_types.push_back(std::make_unique<TypeEntry>(TypeEntry{type.toString(), NodeList()}));
     const auto index = std::uint32_t(m_types.size() - 1);
-    m_typeIndexes.emplace(QStringView(m_types.back().name), index);
+    m_typeIndexes.emplace(QStringView(m_types.back()->name), index);
     return index;
 }
 
@@ -275,7 +275,7 @@ KSLObjectStore::Node* KSLObjectStore::child(Node* parent, QStringView type, QStr
     node->singleton = singleton;
     insertSlot(node, hash);
     append(parent->children, node, &Node::indexInParent);
-    append(m_types[node->type].objects, node, &Node::indexInType);
+    append(m_types[node->type]->objects, node, &Node::indexInType);
     return node;
 }
 
@@ -303,7 +303,7 @@ void KSLObjectStore::destroySubtree(Node* top)
                 pending.push_back(child);
         }
         eraseSlot(node);
-        remove(m_types[node->type].objects, node->indexInType, &Node::indexInType);
+        remove(m_types[node->type]->objects, node->indexInType, &Node::indexInType);
         releaseParameters(node);
         node->children.items.release(m_arena);
         if (node->hasTexts)
@@ -438,7 +438,7 @@ KSLObjectStore::Nodes KSLObjectStore::objectsOfType(QStringView type) const
     const auto it = m_typeIndexes.find(type);
     if (it == m_typeIndexes.end())
         return Nodes{nullptr, nullptr};
-    auto& list = const_cast<NodeList&>(m_types[it->second].objects);
+    auto& list = const_cast<NodeList&>(m_types[it->second]->objects);
     return inPathOrder(list, &Node::indexInType);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -113,7 +114,7 @@ public:
     static bool pathLess(const Node* a, const Node* b);
     static bool pathTextLess(QStringView a, QStringView b);
     QStringView name(const Node* node) const;
-    const QString& typeText(const Node* node) const { return m_types[node->type].name; }
+    const QString& typeText(const Node* node) const { return m_types[node->type]->name; }
     const QString& nameText(const Node* node) const;
     bool hasChildren(const Node* node) const { return node->children.items.size > node->children.gaps; }
     // Unordered: for looking at every child.
@@ -190,7 +191,9 @@ private:
     Slot* m_slots = nullptr;
     std::uint32_t m_slotCount = 0; // a power of two, or 0
     std::uint32_t m_objectCount = 0;
-    std::deque<TypeEntry> m_types; // a deque keeps the texts where they are
+    // Each entry on its own keeps its text where it is. Not a deque: clang
+    // would export the operators on a deque's iterators over this private type.
+    std::vector<std::unique_ptr<TypeEntry>> m_types;
     std::uint32_t m_recentTypes[4] = {c_noName, c_noName, c_noName, c_noName}; // most recent first
     std::unordered_map<QStringView, std::uint32_t, ViewHash> m_typeIndexes;
     std::deque<QString> m_names;

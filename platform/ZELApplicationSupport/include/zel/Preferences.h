@@ -11,7 +11,7 @@ namespace zel {
 class Preferences
 {
 public:
-    enum AppType { Launcher = 0, PreProcessing = 1, PostProcessing = 2, Meshing = 3, SolverManager = 4 };
+    enum AppType : int { Launcher = 0, PreProcessing = 1, PostProcessing = 2, Meshing = 3, SolverManager = 4 };
 
     // Selects the application kind and loads its saved values; with
     // inMemoryOnly nothing is read from or written to a file.

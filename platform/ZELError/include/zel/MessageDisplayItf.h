@@ -8,7 +8,7 @@ namespace zel {
 class MessageDisplayItf
 {
 public:
-    enum Severity { Fatal = 0, Error = 1, Warning = 2, Information = 3 };
+    enum Severity : int { Fatal = 0, Error = 1, Warning = 2, Information = 3 };
 
     virtual ~MessageDisplayItf() = default;
     virtual void displayMessage(const std::string& text, Severity severity, const std::string& title) = 0;
