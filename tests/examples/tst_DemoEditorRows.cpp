@@ -364,10 +364,7 @@ void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold_data()
 // system its activation.
 void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold()
 {
-    VirtualDisplay display;
-    if (!ChildRun::isChild())
-        QVERIFY2(display.start(), qPrintable(display.error()));
-    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    ZEL_RUN_IN_CHILD_ON_AN_X_SERVER();
     QFETCH(QString, how);
     // Notes (and closes, so that nothing waits on it) any dialog that shows.
     struct DialogWatch : QObject
@@ -430,10 +427,7 @@ void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer_data()
 // the next key the user types replaces it.
 void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer()
 {
-    VirtualDisplay display;
-    if (!ChildRun::isChild())
-        QVERIFY2(display.start(), qPrintable(display.error()));
-    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    ZEL_RUN_IN_CHILD_ON_AN_X_SERVER();
     QFETCH(QString, key);
     DemoFixture f;
     FloatParamWgt* varMax = openVelocityVarMax(f);
@@ -441,18 +435,10 @@ void tst_DemoEditorRows::refusalTakesTheNextKeysOnAnXServer()
     const auto focusedEditor = [varMax] { return focusedValueEditorOf(varMax); };
     QVERIFY(typeOverOnTheServer(varMax, QStringLiteral("5+5")));
 
-    bool closed = false;
-    ModalAnswerer answer(
-        QStringLiteral("ErrorMessage"),
-        [&closed](QWidget* box) {
-            // Keys reach the box once the server has given it the focus.
-            closed = zel::test::waitForWindowActive(box)
-                     && VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        },
-        10000);
+    RefusalClosedOnTheServer answer;
     QVERIFY(VirtualDisplay::xdotool({QStringLiteral("key"), key}));
     QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 10000);
-    QVERIFY(closed);
+    QVERIFY(answer.closed());
     QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
     QTRY_VERIFY(focusedEditor());
     QCOMPARE(focusedEditor()->selectedText(), QStringLiteral("30"));
@@ -478,10 +464,7 @@ void tst_DemoEditorRows::editorButtonsDropTheTypedNumberOnAnXServer_data()
 // is sent.
 void tst_DemoEditorRows::editorButtonsDropTheTypedNumberOnAnXServer()
 {
-    VirtualDisplay display;
-    if (!ChildRun::isChild())
-        QVERIFY2(display.start(), qPrintable(display.error()));
-    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    ZEL_RUN_IN_CHILD_ON_AN_X_SERVER();
     QFETCH(QString, buttonName);
     QFETCH(QString, shown);
     DemoFixture f;

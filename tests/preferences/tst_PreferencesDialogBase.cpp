@@ -641,10 +641,7 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer_data()
 // nothing: the edit that the press ended is judged, and its refusal told.
 void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
 {
-    VirtualDisplay display;
-    if (!ChildRun::isChild())
-        QVERIFY2(display.start(), qPrintable(display.error()));
-    ZEL_RUN_IN_CHILD(display.environment(), {QStringLiteral("WAYLAND_DISPLAY")});
+    ZEL_RUN_IN_CHILD_ON_AN_X_SERVER();
     QFETCH(QString, pressed);
     QFETCH(bool, releasedOnIt);
 
@@ -658,15 +655,7 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
     const auto editor = [tolerance] { return valueEditorOf(tolerance); };
     QVERIFY(typeOverOnTheServer(tolerance, QStringLiteral("5+5")));
 
-    bool closed = false;
-    ModalAnswerer answer(
-        QStringLiteral("ErrorMessage"),
-        [&closed](QWidget* box) {
-            // Keys reach the box once the server has given it the focus.
-            closed = zel::test::waitForWindowActive(box)
-                     && VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        },
-        10000);
+    RefusalClosedOnTheServer answer;
     QPushButton* button = ::button(dialog, qPrintable(pressed));
     QSignalSpy clicked(button, &QPushButton::clicked);
     QVERIFY(VirtualDisplay::movePointerTo(button, button->rect().center()));
@@ -688,7 +677,7 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
         QCOMPARE(tolerance->getValue(), QStringLiteral("0.25"));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 10000);
-        QVERIFY(closed);
+        QVERIFY(answer.closed());
         QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
         QCOMPARE(clicked.count(), 0);
         QVERIFY(dialog.isVisible());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModalAnswerer.h"
+#include "TestWaits.h"
 #include "VirtualDisplay.h"
 
 #include <zel/FloatParamWgt.h>
@@ -39,3 +41,25 @@ inline bool typeOverOnTheServer(FloatParamWgt* row, const QString& text)
     }();
     return !QTest::currentTestFailed();
 }
+
+// The message about a refused number, closed with the X server's Return key
+// as the user closes it; closed() says whether the key could be sent.
+class RefusalClosedOnTheServer : public ModalAnswerer
+{
+public:
+    RefusalClosedOnTheServer()
+        : ModalAnswerer(
+            QStringLiteral("ErrorMessage"),
+            [this](QWidget* box) {
+                // Keys reach the box once the server has given it the focus.
+                m_closed = zel::test::waitForWindowActive(box)
+                           && VirtualDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            },
+            10000)
+    {
+    }
+    bool closed() const { return m_closed; }
+
+private:
+    bool m_closed = false;
+};

@@ -38,3 +38,12 @@ private:
     QString m_display; // ":N" once the server takes clients
     QString m_error;
 };
+
+// Runs the current test function in a child process on a virtual X server
+// of its own (see ZEL_RUN_IN_CHILD, ChildRun.h); the server stops with the
+// function's end in the parent.
+#define ZEL_RUN_IN_CHILD_ON_AN_X_SERVER()                                                                              \
+    VirtualDisplay zelDisplay;                                                                                         \
+    if (!ChildRun::isChild())                                                                                          \
+        QVERIFY2(zelDisplay.start(), qPrintable(zelDisplay.error()));                                                  \
+    ZEL_RUN_IN_CHILD(zelDisplay.environment(), {QStringLiteral("WAYLAND_DISPLAY")})
