@@ -451,7 +451,8 @@ void tst_TypedNumbers::typedNumber_data()
             rest = QStringLiteral(" [K]");
             kept = QStringLiteral("300");
         }
-        const auto row = [&, field = field](const char* name, const char* typed, const QString& value, bool refused = false) {
+        const auto row = [&, field = field](const char* name, const char* typed, const QString& value,
+                                            bool refused = false) {
             QTest::newRow(qPrintable(prefix + QLatin1String(name)))
                 << field << QString::fromLatin1(typed) << value + rest << refused;
         };
@@ -516,7 +517,8 @@ void tst_TypedNumbers::typedNumber_data()
     };
     for (const auto& [name, field] : integers) {
         const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
-        const auto row = [&, field = field](const char* name, const char* typed, const char* value, bool refused = false) {
+        const auto row = [&, field = field](const char* name, const char* typed, const char* value,
+                                            bool refused = false) {
             QTest::newRow(qPrintable(prefix + QLatin1String(name)))
                 << field << QString::fromLatin1(typed) << QString::fromLatin1(value) << refused;
         };
@@ -581,8 +583,8 @@ void tst_TypedNumbers::typedNumber_data()
     for (const auto& [name, field] : lists) {
         const QString prefix = QString::fromLatin1(name) + QLatin1String(": ");
         const bool units = field == Field::ListRowWithUnits;
-        const auto row = [&, field = field](const char* name, const char* typed, const char* plain, const char* withUnits,
-                             bool refused = false) {
+        const auto row = [&, field = field](const char* name, const char* typed, const char* plain,
+                                            const char* withUnits, bool refused = false) {
             QTest::newRow(qPrintable(prefix + QLatin1String(name)))
                 << field << QString::fromLatin1(typed) << QString::fromLatin1(units ? withUnits : plain) << refused;
         };

@@ -69,7 +69,8 @@ AxisSelectorParamWgt::AxisSelectorParamWgt(QWidget* parent, const char* name, QS
     m_axisCombo->addItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
     layout->addWidget(m_axisCombo);
     // A user's choice of axis reaches the editor like every other edit.
-    connect(m_axisCombo, &QComboBox::textActivated, this, qOverload<const QString&>(&AxisSelectorParamWgt::valueChange));
+    connect(m_axisCombo, &QComboBox::textActivated, this,
+            qOverload<const QString&>(&AxisSelectorParamWgt::valueChange));
 
     setEditor(holder);
     holder->setFocusProxy(m_frameCombo); // Tab and the row's focus reach the combos, not the bare holder
