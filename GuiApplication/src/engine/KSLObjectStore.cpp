@@ -438,7 +438,7 @@ KSLObjectStore::Nodes KSLObjectStore::objectsOfType(QStringView type) const
     const auto it = m_typeIndexes.find(type);
     if (it == m_typeIndexes.end())
         return Nodes{nullptr, nullptr};
-    auto& list = const_cast<NodeList&>(m_types[it->second]->objects);
+    NodeList& list = m_types[it->second]->objects; // put in order on first read
     return inPathOrder(list, &Node::indexInType);
 }
 
