@@ -4,6 +4,7 @@
 // virtual X server, writes its screenshots and says nothing on standard error;
 // when no virtual X server can start it still runs, offscreen, and says why.
 #include "ChildRun.h"
+#include "VirtualDisplay.h"
 
 #include <QImage>
 #include <QStandardPaths>
@@ -72,12 +73,10 @@ void tst_DemoLauncher::screenshotWithoutDisplay()
 
     const QString shot = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).section(' ', 0, 0) + ".png");
     // Leaks are reported, but not which suppressions were used. On the
-    // virtual X server Qt reaches the session bus, whose library keeps its
-    // last read until exit: the suppression for it needs full stacks.
-    QString leakOptions = qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0";
-    if (virtualServer)
-        leakOptions += ":fast_unwind_on_malloc=0";
-    QStringList environment{"ASAN_OPTIONS=detect_leaks=1", "LSAN_OPTIONS=" + leakOptions};
+    // virtual X server, as on any display of the tests, no session bus.
+    const QString leakOptions = qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0";
+    QStringList environment{"ASAN_OPTIONS=detect_leaks=1", "LSAN_OPTIONS=" + leakOptions,
+                            VirtualDisplay::noSessionBus()};
     if (!virtualServer)
         environment << "PATH=" + m_dir.filePath(QStringLiteral("failing-xvfb")) + ':' + qEnvironmentVariable("PATH");
     const ChildRun demo = ChildRun::runProgram(

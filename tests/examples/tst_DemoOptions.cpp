@@ -11,6 +11,7 @@
 #include "ChildRun.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
+#include "VirtualDisplay.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/Preferences.h>
@@ -70,12 +71,13 @@ void showPage(QWidget* dialog, const QString& name)
     tree->setCurrentItem(tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0));
 }
 
-// The demo runs on a virtual X server, where Qt reaches the session bus,
-// whose library keeps its last read until exit: the suppression for it needs
-// full stacks. Leaks are reported, but not which suppressions were used.
-QString demoLeakOptions()
+// The demo runs on a virtual X server, without a session bus as on any
+// display of the tests. Leaks are reported, but not which suppressions were used.
+QStringList demoEnvironment(const QTemporaryDir& config)
 {
-    return qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0:fast_unwind_on_malloc=0";
+    return {"XDG_CONFIG_HOME=" + config.path(), "ASAN_OPTIONS=detect_leaks=1",
+            "LSAN_OPTIONS=" + qEnvironmentVariable("LSAN_OPTIONS") + ":print_suppressions=0",
+            VirtualDisplay::noSessionBus()};
 }
 
 } // namespace
@@ -165,8 +167,7 @@ void tst_DemoOptions::optionsScreenshot()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString shot = dir.filePath("demo.png");
-    const QStringList environment{"XDG_CONFIG_HOME=" + dir.path(), "ASAN_OPTIONS=detect_leaks=1",
-                                  "LSAN_OPTIONS=" + demoLeakOptions()};
+    const QStringList environment = demoEnvironment(dir);
     const ChildRun demo = ChildRun::runProgram(
         QStringLiteral(ZEL_RUN_DEMO),
         {QStringLiteral(ZEL_BUILD_DIR), "--screenshot", shot, "--options", "Units"}, environment,
@@ -190,8 +191,7 @@ void tst_DemoOptions::screenshotsThatCannotBeWrittenSayWhy()
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
     const QString shot = dir.filePath("plain/demo.png");
-    const QStringList environment{"XDG_CONFIG_HOME=" + dir.path(), "ASAN_OPTIONS=detect_leaks=1",
-                                  "LSAN_OPTIONS=" + demoLeakOptions()};
+    const QStringList environment = demoEnvironment(dir);
     const ChildRun demo = ChildRun::runProgram(
         QStringLiteral(ZEL_RUN_DEMO),
         {QStringLiteral(ZEL_BUILD_DIR), "--screenshot", shot, "--file-dialog", "--options", "Units"}, environment,

@@ -55,14 +55,16 @@ bool VirtualDisplay::start(int timeoutMs)
 
 QStringList VirtualDisplay::environment() const
 {
-    // On a display Qt reaches the session bus, whose library keeps its last
-    // read until exit, deep in frames without frame pointers: the suppression
-    // for it needs full stacks, affordable in the few programs run here.
-    QString leakOptions = qEnvironmentVariable("LSAN_OPTIONS");
-    if (!leakOptions.isEmpty())
-        leakOptions += QLatin1Char(':');
-    return {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + m_display,
-            QStringLiteral("LSAN_OPTIONS=") + leakOptions + QStringLiteral("fast_unwind_on_malloc=0")};
+    // No session bus: a Qt program on a display would reach one through
+    // libdbus, which keeps its last read until exit, a leak whose stack only
+    // slow unwinding through frames without frame pointers could match to a
+    // suppression. "disabled:" names no transport; libdbus refuses it at once.
+    return {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + m_display, noSessionBus()};
+}
+
+QString VirtualDisplay::noSessionBus()
+{
+    return QStringLiteral("DBUS_SESSION_BUS_ADDRESS=disabled:");
 }
 
 bool VirtualDisplay::xdotool(const QStringList& arguments)

@@ -24,6 +24,9 @@ public:
     QString error() const { return m_error; }
     // The "NAME=value" entries that put a Qt program on this display.
     QStringList environment() const;
+    // The "NAME=value" entry that keeps a program from the session bus, for
+    // programs that start a display of their own.
+    static QString noSessionBus();
 
     // Runs xdotool on the display the program is on, which sends its keys and
     // clicks through the X server as a user's come; the program's events go
