@@ -89,7 +89,7 @@ void tst_ColourMapParamWgt::valuesAgainstTheEngineLists_data()
 
 void tst_ColourMapParamWgt::valuesAgainstTheEngineLists()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, names);
     QFETCH(QString, defaultName);
     QFETCH(QString, value);

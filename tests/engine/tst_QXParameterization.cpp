@@ -99,7 +99,7 @@ void tst_QXParameterization::bind_data()
 
 void tst_QXParameterization::bind()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, name);
     QFETCH(QString, value);
     TracedEngine engine(s_model, QByteArray());
@@ -152,7 +152,7 @@ void tst_QXParameterization::nameList_data()
 // The dialog lists the names; a double click on the first one takes it.
 void tst_QXParameterization::nameList()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, quantityType);
     QFETCH(bool, integer);
     QFETCH(QStringList, listed);
@@ -207,7 +207,7 @@ void tst_QXParameterization::validator_data()
 
 void tst_QXParameterization::validator()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, name);
     QFETCH(bool, floatRow);
     TracedEngine engine(s_model, QByteArray());

@@ -228,7 +228,7 @@ void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal_data()
 
 void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, update);
     QFETCH(QString, reason);
     QStringList script = busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
@@ -337,7 +337,7 @@ void tst_RemoteEngineInterface::interruptKinds_data()
 
 void tst_RemoteEngineInterface::interruptKinds()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(int, kind);
     QFETCH(QString, payload);
     ScriptedPeer peer(QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG"});

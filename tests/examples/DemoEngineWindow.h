@@ -32,6 +32,7 @@ struct DemoEngineWindow
         if (!started)
             return;
         engine = new DemoEngineInterface(store);
+        ownedEngine.reset(engine);
         engine->initialize(new RemoteEngineProtocol(
             std::make_unique<zel::ZELProtocol>("127.0.0.1", engineProcess.port(), 10)));
         window.attachEngine(engine);
@@ -69,7 +70,12 @@ struct DemoEngineWindow
 
     EngineProcess engineProcess;
     bool started = false;
-    DemoConfigStore* store = new DemoConfigStore; // one per process, like the application's
+    // One store and one engine API at a time in a process, like the
+    // application's: they end after the window, so that the rows of a table
+    // can run one after another in one process (ZEL_RUN_ROWS_IN_ONE_CHILD).
+    std::unique_ptr<DemoConfigStore> ownedStore{new DemoConfigStore};
+    DemoConfigStore* store = ownedStore.get();
+    std::unique_ptr<DemoEngineInterface> ownedEngine;
     DemoMainWindow window;
     DemoEngineInterface* engine = nullptr;
 };

@@ -303,7 +303,7 @@ void tst_DemoChartPage::choiceRowsOfferWhatTheChartReads()
 {
     QFETCH(QString, parameter);
     QFETCH(QStringList, values);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -390,7 +390,7 @@ void tst_DemoChartPage::lineColoursRowRefusesWhatTheChartCannotRead()
 {
     QFETCH(QString, typed);
     QFETCH(bool, taken);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));

@@ -230,7 +230,7 @@ void tst_DemoEditorRows::tabGoesRoundTheWindowOnInputsOnly_data()
 void tst_DemoEditorRows::tabGoesRoundTheWindowOnInputsOnly()
 {
     QFETCH(QString, object);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(object));

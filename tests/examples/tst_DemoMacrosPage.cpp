@@ -201,7 +201,7 @@ void tst_DemoMacrosPage::typedNumbersAreSentAsMeant()
     QFETCH(QString, segments);
     QFETCH(QString, call);
     QFETCH(bool, refused);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     ScopedLocale userLocale(locale.constData());
     if (!userLocale.active())
         QSKIP("the locale is not installed");

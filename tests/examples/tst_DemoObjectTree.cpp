@@ -261,7 +261,7 @@ void tst_DemoObjectTree::renamedObjectStaysSelectedAndOpen()
     QFETCH(bool, inPlace);
     QFETCH(QString, path);
     QFETCH(QString, renamed);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -327,7 +327,7 @@ void tst_DemoObjectTree::singletonKeepsItsNameAndSettings()
 {
     QFETCH(QString, path);
     QFETCH(QString, parameter);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -491,7 +491,7 @@ void tst_DemoObjectTree::parameterRowSelectsItsObject()
     QFETCH(QString, path);
     QFETCH(QString, parameter);
     QFETCH(bool, byKey);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();

@@ -517,7 +517,7 @@ void tst_DemoRename::renameKeepsTheObjectWhole()
     QFETCH(QString, path);
     QFETCH(QString, newName);
     QFETCH(QStringList, held);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));

@@ -196,7 +196,7 @@ void tst_DemoWorkspaces::contourBoxShowsAndSwitchesItsVisibility()
     QFETCH(bool, inTree);
     QFETCH(QString, shown);
     QFETCH(QString, hidden);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));

@@ -125,7 +125,7 @@ void tst_FileDialogWithEngine::remotePathReturnedVerbatim_data()
 
 void tst_FileDialogWithEngine::remotePathReturnedVerbatim()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, typeName);
     QFETCH(QString, write);
     Engine engine;
@@ -261,7 +261,7 @@ void tst_FileDialogWithEngine::stateSelection_data()
 
 void tst_FileDialogWithEngine::stateSelection()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, selection);
     QFETCH(QString, marked);
     QFETCH(QString, clicks);

@@ -1,11 +1,16 @@
 #include "ChildRun.h"
 
+#include "TestMain.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <vector>
 
@@ -243,7 +248,174 @@ void failRunningTest(const QByteArray& message, const char* file, int line)
         qCritical("%s", message.constData());
 }
 
+// What the child that ran a table said of one row.
+struct RowOutcome
+{
+    QByteArray type = "none"; // Qt Test's incident: "pass", "fail", "skip", ...
+    QByteArray description;
+    QByteArray file;
+    int line = 0;
+    QByteArray messages; // the row's warnings and other lines, for a failure
+};
+
+// The rows of one test function as one child ran them.
+struct TableRun
+{
+    QByteArray function;
+    QByteArrayList order; // the rows in the order the child ran them
+    QHash<QByteArray, RowOutcome> rows;
+    QByteArrayList taken; // the rows this process has reported
+    QByteArray setupFailure; // the child's initTestCase failed
+    int failures = 0; // the rows and functions the child's log says failed
+    bool complete = false; // the log goes on to cleanupTestCase's outcome
+    bool endedBadly = false; // beyond the failures in its log
+    bool told = false; // a row has failed with the child's trouble
+    QByteArray output;
+
+    QByteArray trouble() const
+    {
+        QByteArray indented = output.trimmed();
+        indented.replace('\n', "\n    "); // set apart from this program's own lines
+        return "the child that ran the rows of " + function + " ended badly; its output:\n    " + indented;
+    }
+};
+
+std::unique_ptr<TableRun> s_table;
+QByteArrayList s_untoldTrouble; // of tables whose rows could not tell it
+
+// The trouble of the table run last, if no row told it.
+void keepUntoldTrouble()
+{
+    if (s_table && s_table->endedBadly && !s_table->told)
+        s_untoldTrouble << s_table->trouble();
+    s_table.reset();
+}
+
+// Qt Test's XML log of the child: what it said of each row of the table.
+// A log cut short by a crash holds the rows that ran before it.
+void readTableLog(QIODevice* log, TableRun& table)
+{
+    QXmlStreamReader xml(log);
+    QByteArray function;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("TestFunction")) {
+            function = xml.attributes().value(QLatin1String("name")).toUtf8();
+            continue;
+        }
+        const bool incident = xml.name() == QLatin1String("Incident");
+        if (!incident && xml.name() != QLatin1String("Message"))
+            continue;
+        const QByteArray type = xml.attributes().value(QLatin1String("type")).toUtf8();
+        const QByteArray file = xml.attributes().value(QLatin1String("file")).toUtf8();
+        const int line = xml.attributes().value(QLatin1String("line")).toInt();
+        QByteArray tag;
+        QByteArray description;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("DataTag"))
+                tag = xml.readElementText().toUtf8();
+            else if (xml.name() == QLatin1String("Description"))
+                description = xml.readElementText().toUtf8();
+            else
+                xml.skipCurrentElement();
+        }
+        const bool failed = incident && (type == "fail" || type == "xpass");
+        if (failed)
+            ++table.failures;
+        if (failed && function == "initTestCase")
+            table.setupFailure = description + " (" + file + ':' + QByteArray::number(line) + ')';
+        if (incident && function == "cleanupTestCase")
+            table.complete = true;
+        if (function != table.function)
+            continue;
+        if (!table.rows.contains(tag))
+            table.order << tag;
+        RowOutcome& row = table.rows[tag];
+        if (incident || type == "skip") { // Qt Test logs a skip as a message
+            row.type = type;
+            row.description = description;
+            row.file = file;
+            row.line = line;
+        } else {
+            row.messages += type + ": " + description + '\n';
+        }
+    }
+}
+
+std::unique_ptr<TableRun> runTable(const QByteArray& function, const QStringList& environment,
+                                   const QStringList& unsetVariables)
+{
+    auto table = std::make_unique<TableRun>();
+    table->function = function;
+    QTemporaryDir logDir;
+    const QString logPath = logDir.filePath(QStringLiteral("rows.xml"));
+    QStringList arguments;
+    for (const QByteArray& row : zel::test::chosenRows(function))
+        arguments << QString::fromUtf8(row);
+    arguments << QStringLiteral("-o") << logPath + QStringLiteral(",xml") << QStringLiteral("-o")
+              << QStringLiteral("-,txt");
+    const ChildRun child = ChildRun::runProgram(QCoreApplication::applicationFilePath(), arguments,
+                                                QStringList{QStringLiteral("ZEL_TEST_CHILD=1")} + environment,
+                                                unsetVariables);
+    table->output = child.output();
+    QFile log(logPath);
+    if (log.open(QIODevice::ReadOnly))
+        readTableLog(&log, *table);
+    // Qt Test's exit code counts the failures; the test main adds its own.
+    table->endedBadly = child.finished && (child.crashed() || child.exitCode != table->failures);
+    return table;
+}
+
 } // namespace
+
+void ChildRun::takeRowFromOneChild(const QStringList& environment, const QStringList& unsetVariables)
+{
+    const QByteArray function = QTest::currentTestFunction();
+    const QByteArray tag = QTest::currentDataTag();
+    if (!s_table || s_table->function != function || s_table->taken.contains(tag)) {
+        keepUntoldTrouble();
+        s_table = runTable(function, environment, unsetVariables);
+    }
+    TableRun& table = *s_table;
+    table.taken << tag;
+    if (QTest::currentTestFailed()) { // the child could not be run or did not end: told already
+        table.told = true;
+        return;
+    }
+    const RowOutcome row = table.rows.value(tag);
+    QByteArray failure;
+    if (!table.setupFailure.isEmpty()) {
+        failure = "the child's initTestCase failed: " + table.setupFailure;
+    } else if (row.type == "skip") {
+        QTest::qSkip(row.description.constData(), row.file.constData(), row.line);
+        return;
+    } else if (row.type == "fail" || row.type == "xpass") {
+        failure = row.description + (row.messages.isEmpty() ? QByteArray() : "\n" + row.messages);
+    } else if (row.type != "pass" && row.type != "xfail") {
+        failure = "this row has no outcome: " + table.trouble();
+        table.told = true;
+    }
+    // A child that ran all its rows and then ended badly (a leak, a stray
+    // warning) fails the row it ran last; one cut short fails the rows it
+    // did not finish, or, when this process runs none of them, the program.
+    if (failure.isEmpty() && table.endedBadly && table.complete && tag == table.order.value(table.order.size() - 1)) {
+        failure = table.trouble();
+        table.told = true;
+    }
+    if (failure.isEmpty())
+        return;
+    const bool located = !row.file.isEmpty() && row.type == "fail";
+    QTest::qFail(failure.constData(), located ? row.file.constData() : __FILE__, located ? row.line : __LINE__);
+}
+
+QByteArrayList ChildRun::takeUntoldTableTrouble()
+{
+    keepUntoldTrouble();
+    QByteArrayList trouble;
+    trouble.swap(s_untoldTrouble);
+    return trouble;
+}
 
 bool ChildRun::isChild()
 {

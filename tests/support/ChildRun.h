@@ -43,6 +43,17 @@ struct ChildRun
     static ChildRun runCurrentTest(const QStringList& environment = {}, const QStringList& unsetVariables = {},
                                    Expectation expectation = Succeeds, int timeoutMs = defaultTimeoutMs());
 
+    // Runs the rows of the current test function that this program runs in
+    // one child process, which the first of them starts; each row then
+    // passes, fails or is skipped as it did in the child, and the row the
+    // child ran last also fails when the child ended badly after its rows
+    // (a leak, a crash, a stray warning). For tables whose rows need no
+    // fresh process of their own: each row still builds its own objects.
+    static void takeRowFromOneChild(const QStringList& environment = {}, const QStringList& unsetVariables = {});
+    // What children that ran tables did wrong that none of their rows could
+    // fail for (the test main fails the program with it); empty once taken.
+    static QByteArrayList takeUntoldTableTrouble();
+
     // Runs any program the same way, with "NAME=value" entries added to the environment.
     static ChildRun runProgram(const QString& program, const QStringList& arguments,
                                const QStringList& environment = {}, const QStringList& unsetVariables = {},
@@ -56,6 +67,16 @@ struct ChildRun
         if (!ChildRun::isChild()) {                                                                                    \
             const ChildRun zelChild = ChildRun::runCurrentTest(__VA_ARGS__);                                          \
             QVERIFY2(zelChild.finished && !zelChild.died(), zelChild.output().constData());                           \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)
+
+// Runs the current row in the child that runs the whole table (see
+// ChildRun::takeRowFromOneChild) and, in this process, takes its outcome.
+#define ZEL_RUN_ROWS_IN_ONE_CHILD(...)                                                                                 \
+    do {                                                                                                               \
+        if (!ChildRun::isChild()) {                                                                                    \
+            ChildRun::takeRowFromOneChild(__VA_ARGS__);                                                               \
             return;                                                                                                    \
         }                                                                                                              \
     } while (false)

@@ -15,7 +15,9 @@
 
 #include <memory>
 
-// The engine API is one per process: each test runs in a child process of its own (ZEL_RUN_IN_CHILD).
+// The engine API is one per process: each test runs in a child process of
+// its own (ZEL_RUN_IN_CHILD), or the rows of a table one after another in one
+// (ZEL_RUN_ROWS_IN_ONE_CHILD), each with a fixture of its own.
 class RecordingObserver final : public zel::ProcessingModeObserver
 {
 public:
@@ -43,10 +45,14 @@ struct EngineInterfaceFixture
         auto* protocol = new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>("127.0.0.1", port, 10));
         engine->initialize(protocol);
     }
+    // The engine API goes first, so that the next fixture of the process can register its own.
+    ~EngineInterfaceFixture() { delete engine; }
+    EngineInterfaceFixture(const EngineInterfaceFixture&) = delete;
+    EngineInterfaceFixture& operator=(const EngineInterfaceFixture&) = delete;
 
     RecordingObserver observer;
     RecordingWindowServices window;
-    RemoteEngineInterface* engine; // lives as long as the process, like the application's
+    RemoteEngineInterface* engine;
 };
 
 // The requests the engine received after the first `from`, up to a sentinel

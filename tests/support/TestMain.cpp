@@ -40,6 +40,7 @@ bool allowed(const QString& message)
 }
 
 QtMessageHandler s_testLibHandler = nullptr;
+QByteArrayList s_runArguments; // what Qt Test was given, the program's name left out
 Qt::HANDLE s_mainThread = nullptr;
 QMutex s_strayMutex;
 QStringList s_stray; // outside a test function, or from another thread
@@ -63,6 +64,10 @@ int runPass(QObject& test, int argc, char** argv)
     QTest::qInit(&test, argc, argv);
     s_testLibHandler = qInstallMessageHandler(failOnWarnings);
     int failures = QTest::qRun();
+    for (const QByteArray& trouble : ChildRun::takeUntoldTableTrouble()) {
+        std::fprintf(stderr, "FAIL: %s\n", trouble.constData());
+        ++failures;
+    }
     qInstallMessageHandler(s_testLibHandler);
     QTest::qCleanup();
     QMutexLocker lock(&s_strayMutex);
@@ -283,6 +288,28 @@ int killLeftoverChildren()
     return children.size();
 }
 
+QByteArrayList chosenRows(const QByteArray& function)
+{
+    // Qt Test's options that take the next argument as their value.
+    static const QByteArrayList s_withValue{"-o", "-maxwarnings", "-eventdelay", "-keydelay", "-mousedelay",
+                                            "-seed", "-minimumvalue", "-minimumtotal", "-iterations",
+                                            "-median", "-perfcounter"};
+    QByteArrayList rows;
+    for (int i = 0; i < s_runArguments.size(); ++i) {
+        const QByteArray& argument = s_runArguments.at(i);
+        if (argument.startsWith('-')) {
+            if (s_withValue.contains(argument))
+                ++i;
+            continue;
+        }
+        if (argument == function || argument == function + "()")
+            return {function};
+        if (argument.startsWith(function + ':'))
+            rows << argument;
+    }
+    return rows.isEmpty() ? QByteArrayList{function} : rows;
+}
+
 void prepare()
 {
     // Processes that lose their parent come to this one, so the check for
@@ -299,6 +326,9 @@ int runPasses(QObject& test, int argc, char** argv, Locales locales)
     Arguments arguments(argc, argv, test.metaObject()->className());
     if (!arguments.isValid())
         return 1;
+    s_runArguments.clear();
+    for (int i = 1; i < arguments.count(); ++i)
+        s_runArguments << arguments.values()[i];
     int failures = runPass(test, arguments.count(), arguments.values());
     if (locales == Locales::CAndDecimalComma)
         failures += runDecimalCommaPass(test, arguments.count(), arguments.values());

@@ -3,6 +3,7 @@
 #include "TestWaits.h"
 
 #include <QApplication>
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QObject>
 
@@ -20,6 +21,10 @@ enum class Locales {
 };
 
 void prepare();
+// The rows of `function` that this run of the program runs, as a command
+// line names them to Qt Test: "function:tag" each, or the function alone
+// when it runs whole.
+QByteArrayList chosenRows(const QByteArray& function);
 int runPasses(QObject& test, int argc, char** argv, Locales locales);
 int killLeftoverChildren();
 

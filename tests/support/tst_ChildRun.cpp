@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -23,6 +26,8 @@ private slots:
     void childEndsTheRunThoughAGrandchildKeepsItsStreams();
     void failedRunFailsTheTest_data();
     void failedRunFailsTheTest();
+    void rowsOfATableShareOneChild_data();
+    void rowsOfATableShareOneChild();
 };
 
 namespace {
@@ -174,6 +179,90 @@ void tst_ChildRun::failedRunFailsTheTest()
     QVERIFY2(child.output().contains(reason.toUtf8()), child.output().constData());
     QVERIFY2(child.standardOutput.contains("finished=0"), child.output().constData());
     QVERIFY2(clock.elapsed() < ChildRun::defaultTimeoutMs() / 2, qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_ChildRun::rowsOfATableShareOneChild_data()
+{
+    QTest::addColumn<QString>("script"); // what each row does in the child
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("reported"); // the outcome of each row the program runs
+    QTest::addColumn<QStringList>("ran"); // the rows the children ran, one child a table
+    QTest::addColumn<int>("failures"); // the program's exit code
+
+    const QStringList four{"rows:row 1", "rows:row 2", "rows:row 3", "rows:row 4"};
+    const QStringList moreFour{"moreRows:row 1", "moreRows:row 2", "moreRows:row 3", "moreRows:row 4"};
+    QTest::newRow("each table in a child of its own")
+        << "pass,fail,skip,pass" << QStringList()
+        << QStringList{"PASS rows(row 1)", "FAIL rows(row 2)", "SKIP rows(row 3)", "PASS rows(row 4)",
+                       "PASS moreRows(row 1)", "FAIL moreRows(row 2)", "SKIP moreRows(row 3)",
+                       "PASS moreRows(row 4)"}
+        << four + moreFour << 2;
+    QTest::newRow("chosen rows only") << "pass,pass,pass,pass" << QStringList{"rows:row 2", "rows:row 4"}
+                                      << QStringList{"PASS rows(row 2)", "PASS rows(row 4)"}
+                                      << QStringList{"rows:row 2", "rows:row 4"} << 0;
+    QTest::newRow("a part of the program") << "pass,fail,pass" << QStringList{"-shard", "1/2"}
+                                           << QStringList{"PASS rows(row 1)", "FAIL rows(row 2)", "PASS rows(row 3)"}
+                                           << QStringList{"rows:row 1", "rows:row 2", "rows:row 3"} << 1;
+    QTest::newRow("a crash fails the rows it cut off")
+        << "pass,abort,pass" << QStringList{"rows"}
+        << QStringList{"PASS rows(row 1)", "FAIL rows(row 2)", "FAIL rows(row 3)"}
+        << QStringList{"rows:row 1", "rows:row 2"} << 2;
+    QTest::newRow("a bad end after the rows fails the last row")
+        << "pass,pass,exit" << QStringList{"rows"}
+        << QStringList{"PASS rows(row 1)", "PASS rows(row 2)", "FAIL rows(row 3)"}
+        << QStringList{"rows:row 1", "rows:row 2", "rows:row 3"} << 1;
+    QTest::newRow("a crash after the rows fails the program")
+        << "pass,abortAtCleanup" << QStringList{"rows"} << QStringList{"PASS rows(row 1)", "PASS rows(row 2)"}
+        << QStringList{"rows:row 1", "rows:row 2"} << 1;
+}
+
+// A table's rows run in one child, started by the first of them, and each
+// row reports what it did there; nothing a child does wrong goes untold.
+void tst_ChildRun::rowsOfATableShareOneChild()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, reported);
+    QFETCH(QStringList, ran);
+    QFETCH(int, failures);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ranFile = dir.filePath(QStringLiteral("ran"));
+    const ChildRun run = ChildRun::runProgram(QStringLiteral(ZEL_TABLE_FIXTURE_EXE), arguments,
+                                              {"ZEL_TABLE_SCRIPT=" + script, "ZEL_TABLE_RAN=" + ranFile});
+    QVERIFY2(run.finished && !run.crashed(), run.output().constData());
+    QStringList outcomes;
+    static const QRegularExpression s_outcome(QStringLiteral("^(PASS|FAIL|SKIP)!? +: TableFixture::(\\w+\\(.*\\))"));
+    for (const QByteArray& line : run.standardOutput.split('\n')) {
+        const QRegularExpressionMatch match = s_outcome.match(QString::fromUtf8(line));
+        if (match.hasMatch() && !match.captured(2).endsWith(QLatin1String("TestCase()")))
+            outcomes << match.captured(1) + QLatin1Char(' ') + match.captured(2);
+    }
+    QCOMPARE(outcomes, reported);
+    QCOMPARE(run.exitCode, failures);
+    if (script.contains(QLatin1String("abortAtCleanup")))
+        QVERIFY2(run.standardError.contains("FAIL: the child that ran the rows of rows ended badly"),
+                 run.output().constData());
+
+    QFile file(ranFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList rows;
+    QHash<QString, QSet<QString>> children; // by function
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QString text = QString::fromUtf8(line);
+        const QString row = text.section(QLatin1Char(' '), 0, -2);
+        rows << row;
+        children[row.section(QLatin1Char(':'), 0, 0)] << text.section(QLatin1Char(' '), -1);
+    }
+    QCOMPARE(rows, ran);
+    for (auto it = children.cbegin(); it != children.cend(); ++it)
+        QVERIFY2(it.value().size() == 1, qPrintable(it.key()));
+    QSet<QString> all;
+    for (const QSet<QString>& pids : children)
+        all += pids;
+    QCOMPARE(all.size(), children.size()); // no child runs two tables
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_ChildRun)
