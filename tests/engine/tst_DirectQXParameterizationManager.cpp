@@ -109,7 +109,7 @@ void tst_DirectQXParameterizationManager::bindings_data()
 
 void tst_DirectQXParameterizationManager::bindings()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(Steps, steps);
     QFETCH(QString, ksl);
     QFETCH(QString, displayPath);

@@ -415,7 +415,7 @@ void tst_IntParamWgt::bindToAnExistingParameter_data()
 
 void tst_IntParamWgt::bindToAnExistingParameter()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, name);
     HostEngineSession session("", s_model);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));

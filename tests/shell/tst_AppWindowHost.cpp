@@ -292,7 +292,7 @@ void tst_AppWindowHost::upstreamCheck_data()
 
 void tst_AppWindowHost::upstreamCheck()
 {
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, button);
     QFETCH(QStringList, sent);
     HostEngineSession session(s_upstreamScenario);

@@ -93,11 +93,16 @@ public:
         if (!model.isEmpty())
             arguments << QStringLiteral("--model") << write(QStringLiteral("model"), model);
         started = engine.start(arguments);
-        remote = new RemoteEngineInterface(hostTestStore()); // lives as long as the process
+        remote = new RemoteEngineInterface(hostTestStore());
         if (started)
             remote->initialize(
                 new RemoteEngineProtocol(std::make_unique<zel::ZELProtocol>("127.0.0.1", engine.port(), 10)));
     }
+
+    // The engine API goes first, so that the next session of the process can register its own.
+    ~HostEngineSession() { delete remote; }
+    HostEngineSession(const HostEngineSession&) = delete;
+    HostEngineSession& operator=(const HostEngineSession&) = delete;
 
     // The engine's record: "ACTION >verb args", "HOST CODE payload", ...
     QStringList record() const
