@@ -131,7 +131,7 @@ void tst_DemoBusyEngine::clicksDuringAQueryLeaveOneEditorOfTheLastObject()
     QFETCH(QString, last);
     QFETCH(QStringList, rows);
 
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     BusyDemo f;
     QVERIFY2(f.ready(), qPrintable(f.demo.engineProcess.errorText()));
     f.click(QStringLiteral("/CHART:Convergence"));

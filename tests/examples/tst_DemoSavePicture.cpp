@@ -206,7 +206,7 @@ void tst_DemoSavePicture::existingPictureBringsTheOverwriteQuestion()
     QFETCH(QString, workingDirectory);
     QFETCH(QString, folder);
     QFETCH(QString, answer);
-    ZEL_RUN_IN_CHILD();
+    ZEL_RUN_ROWS_IN_ONE_CHILD();
     SeparateFolders folders;
     QVERIFY2(folders.ready(), qPrintable(folders.f.engineProcess.errorText()));
     DemoFixture& f = folders.f;
