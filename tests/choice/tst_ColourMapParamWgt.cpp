@@ -89,7 +89,6 @@ void tst_ColourMapParamWgt::valuesAgainstTheEngineLists_data()
 
 void tst_ColourMapParamWgt::valuesAgainstTheEngineLists()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, names);
     QFETCH(QString, defaultName);
     QFETCH(QString, value);
@@ -118,7 +117,6 @@ void tst_ColourMapParamWgt::valuesAgainstTheEngineLists()
 
 void tst_ColourMapParamWgt::choosingTheDefaultEntry()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, answers(QStringLiteral("A,B"), QStringLiteral("B")));
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture api(engine.process.port());

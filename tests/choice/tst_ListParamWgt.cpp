@@ -4,7 +4,6 @@
 // separators, enabled states), the menu and buttons run through real clicks,
 // the Delete key, user actions, its value with and without the all-rows
 // flag, rows from the stand-in engine's category and normalised widths.
-#include "ChildRun.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "TestApplication.h"
@@ -571,7 +570,6 @@ void tst_ListParamWgt::longListUpdatesButtonsOnce()
 
 void tst_ListParamWgt::rowsFromEngineCategory()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, QByteArray());
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture fixture(engine.process.port());

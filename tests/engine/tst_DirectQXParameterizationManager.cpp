@@ -109,7 +109,6 @@ void tst_DirectQXParameterizationManager::bindings_data()
 
 void tst_DirectQXParameterizationManager::bindings()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(Steps, steps);
     QFETCH(QString, ksl);
     QFETCH(QString, displayPath);
@@ -161,7 +160,6 @@ void tst_DirectQXParameterizationManager::nullArgumentsAreFatal()
 
 void tst_DirectQXParameterizationManager::quickBindingsToANewNameBothSurvive()
 {
-    ZEL_RUN_IN_CHILD();
     HostEngineSession session("", s_model);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     HostWindow window;

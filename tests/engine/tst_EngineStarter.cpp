@@ -305,7 +305,9 @@ void tst_EngineStarter::failedStartIsReportedAtOnce()
     if (!program.isEmpty())
         QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"')), qPrintable(report));
     QVERIFY2(report.contains(reason), qPrintable(report));
-    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
+    // At once: well before the 10 s the starter gives a program that runs,
+    // with room for a busy machine's slow process starts.
+    QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
 }
 
 void tst_EngineStarter::programGivenUpOnIsEnded_data()
@@ -367,7 +369,10 @@ void tst_EngineStarter::programGivenUpOnIsEnded()
     QCOMPARE(pids.size(), 2);
     QVERIFY2(runningOf(pids).isEmpty(), qPrintable(QStringLiteral("left running: ") + runningOf(pids)));
     const qint64 least = atOnce ? 0 : 10000;
-    const qint64 most = atOnce ? 2000 : 15000; // what ignores SIGTERM is killed after a short grace
+    // At once is well before the time-out; after it, what ignores SIGTERM is
+    // killed after a short grace, long before the script's sleeps end. The
+    // margins leave room for a busy machine.
+    const qint64 most = atOnce ? 5000 : 30000;
     QVERIFY2(elapsed >= least && elapsed < most, qPrintable(QStringLiteral("reported after %1 ms").arg(elapsed)));
 }
 

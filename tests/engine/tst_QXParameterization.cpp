@@ -1,6 +1,5 @@
 #include "TestMain.h"
 
-#include "ChildRun.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 
@@ -99,7 +98,6 @@ void tst_QXParameterization::bind_data()
 
 void tst_QXParameterization::bind()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, name);
     QFETCH(QString, value);
     TracedEngine engine(s_model, QByteArray());
@@ -118,7 +116,6 @@ void tst_QXParameterization::bind()
 
 void tst_QXParameterization::readAndRelease()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, QByteArray());
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -152,7 +149,6 @@ void tst_QXParameterization::nameList_data()
 // The dialog lists the names; a double click on the first one takes it.
 void tst_QXParameterization::nameList()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, quantityType);
     QFETCH(bool, integer);
     QFETCH(QStringList, listed);
@@ -207,7 +203,6 @@ void tst_QXParameterization::validator_data()
 
 void tst_QXParameterization::validator()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, name);
     QFETCH(bool, floatRow);
     TracedEngine engine(s_model, QByteArray());

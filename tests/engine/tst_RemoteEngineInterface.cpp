@@ -72,7 +72,6 @@ private slots:
 
 void tst_RemoteEngineInterface::firstCommandThenCache()
 {
-    ZEL_RUN_IN_CHILD();
     ScriptedPeer peer(busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
                       + cacheRefresh("1\n[STATE]\nSCALAR VARIABLE:p\nVarMin=SI;0\nEND"));
     EngineInterfaceFixture f(peer.port());
@@ -96,7 +95,6 @@ void tst_RemoteEngineInterface::firstCommandThenCache()
 
 void tst_RemoteEngineInterface::queuedCommandsAreSentOneAtATime()
 {
-    ZEL_RUN_IN_CHILD();
     QStringList script = QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG", "gate", "<TROK", "<ENOK", ">QURY",
                                      s_categories, "<ENOK"}
                          + cacheRefresh("1\n[STATE]\nA:a\nEND");
@@ -128,7 +126,6 @@ void tst_RemoteEngineInterface::queuedCommandsAreSentOneAtATime()
 
 void tst_RemoteEngineInterface::failedCommandStillCompletes()
 {
-    ZEL_RUN_IN_CHILD();
     ScriptedPeer peer(busyCommand("<ENER bad object") + QStringList{">QURY", s_categories, "<ENOK"}
                       + cacheRefresh("1\n[STATE]\nZ:z\nEND"));
     EngineInterfaceFixture f(peer.port());
@@ -145,7 +142,6 @@ void tst_RemoteEngineInterface::failedCommandStillCompletes()
 
 void tst_RemoteEngineInterface::commandFinishedAtOnceCompletes()
 {
-    ZEL_RUN_IN_CHILD();
     ScriptedPeer peer(QStringList{">SKSL", "<TROK", "<ENOK", ">QURY", s_categories, "<ENOK"}
                       + cacheRefresh("1\n[STATE]\nA:a\nEND") + QStringList{">SKSL", "<TROK", "<ENOK"}
                       + cacheRefresh("2\n[STATE]\nA:b\nEND"));
@@ -163,7 +159,6 @@ void tst_RemoteEngineInterface::commandFinishedAtOnceCompletes()
 
 void tst_RemoteEngineInterface::commandWithoutUpdateEndsInEngineReady()
 {
-    ZEL_RUN_IN_CHILD();
     QStringList script = busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
                          + cacheRefresh("1\n[STATE]\nZ:z\nEND");
     script += busyCommand() + cacheRefresh("2\n[STATE]\nA:a\nEND");
@@ -187,7 +182,6 @@ void tst_RemoteEngineInterface::commandWithoutUpdateEndsInEngineReady()
 
 void tst_RemoteEngineInterface::prependedTextsGoFirstInKeyOrder()
 {
-    ZEL_RUN_IN_CHILD();
     ScriptedPeer peer(busyCommand() + QStringList{">QURY", s_categories, "<ENOK"} + cacheRefresh("1\n[STATE]\nZ:z\nEND"));
     EngineInterfaceFixture f(peer.port());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -202,7 +196,6 @@ void tst_RemoteEngineInterface::prependedTextsGoFirstInKeyOrder()
 
 void tst_RemoteEngineInterface::blankCommandSendsNothing()
 {
-    ZEL_RUN_IN_CHILD();
     ScriptedPeer peer({});
     EngineInterfaceFixture f(peer.port());
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
@@ -228,7 +221,6 @@ void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal_data()
 
 void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, update);
     QFETCH(QString, reason);
     QStringList script = busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
@@ -253,7 +245,6 @@ void tst_RemoteEngineInterface::malformedUpdateBecomesErrorSignal()
 
 void tst_RemoteEngineInterface::commandFromUpdateSlotIsQueuedThenSent()
 {
-    ZEL_RUN_IN_CHILD();
     QStringList script = busyCommand() + QStringList{">QURY", s_categories, "<ENOK"}
                          + cacheRefresh("1\n[STATE]\nA:a\nEND");
     script += busyCommand() + cacheRefresh("2\n[STATE]\nA:b\nEND");
@@ -279,7 +270,6 @@ void tst_RemoteEngineInterface::commandFromUpdateSlotIsQueuedThenSent()
 
 void tst_RemoteEngineInterface::processingEndsBeforeUpdateSignal()
 {
-    ZEL_RUN_IN_CHILD();
     ScriptedPeer peer(busyCommand() + QStringList{">QURY", s_categories, "<ENOK"} + cacheRefresh("1\n[STATE]\nZ:z\nEND"));
     EngineInterfaceFixture f(peer.port());
     QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
@@ -300,7 +290,6 @@ void tst_RemoteEngineInterface::processingEndsBeforeUpdateSignal()
 // not wait for the release: the text goes out at once, inside the lock.
 void tst_RemoteEngineInterface::hostsKSLGoesOutWhileItHoldsTheLock()
 {
-    ZEL_RUN_IN_CHILD();
     ScriptedPeer peer(QStringList{"<RQLK", ">LKGR", "<TROK", "<ENBY", ">GPRG",
                                   "<TROK GUI QX CMD,PTSK,Parse KSL,A:a\nEND\n", "<ENBY", ">SKSL", "<TROK", "<ENBY",
                                   ">GUOK", "<TROK", ">GPRG", "<TROK RLLK", "<ENOK", ">QURY", s_categories, "<ENOK"}
@@ -337,7 +326,6 @@ void tst_RemoteEngineInterface::interruptKinds_data()
 
 void tst_RemoteEngineInterface::interruptKinds()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(int, kind);
     QFETCH(QString, payload);
     ScriptedPeer peer(QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG"});

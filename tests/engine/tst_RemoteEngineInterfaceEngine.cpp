@@ -68,7 +68,6 @@ private:
 
 void tst_RemoteEngineInterfaceEngine::firstCommandThenCache()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -85,7 +84,6 @@ void tst_RemoteEngineInterfaceEngine::firstCommandThenCache()
 
 void tst_RemoteEngineInterfaceEngine::queueOfThreeCommands()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine("on ksl VECTOR\n  wait 300\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -113,7 +111,6 @@ void tst_RemoteEngineInterfaceEngine::queueOfThreeCommands()
 
 void tst_RemoteEngineInterfaceEngine::treeQueriesFromTheCache()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -167,7 +164,6 @@ void tst_RemoteEngineInterfaceEngine::checkProgress()
 
 void tst_RemoteEngineInterfaceEngine::progressAndPrediction()
 {
-    ZEL_RUN_IN_CHILD();
     checkProgress();
 }
 
@@ -184,7 +180,6 @@ void tst_RemoteEngineInterfaceEngine::progressUnderDecimalCommaLocale()
 
 void tst_RemoteEngineInterfaceEngine::progressBeyondTheWholeShowsFull()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine("on ksl >solve\n  progress 1e10,Meshing|mesh\n  wait 1000\n"
                   "  progress 0.1,Solving|solve, Prediction = 1,1e10,5\n  wait 1500\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
@@ -202,7 +197,6 @@ void tst_RemoteEngineInterfaceEngine::progressBeyondTheWholeShowsFull()
 
 void tst_RemoteEngineInterfaceEngine::failedCommandStillCompletes()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine("on ksl >mesh\n  wait 100\n  error Mesh generation failed\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -221,7 +215,6 @@ void tst_RemoteEngineInterfaceEngine::failedCommandStillCompletes()
 
 void tst_RemoteEngineInterfaceEngine::lockHandOverWithHostCommand()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine("once after CHNG\n  lock\n  wait 200\n  host WTTL,My project\n  unlock\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());

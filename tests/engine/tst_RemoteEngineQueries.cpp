@@ -241,7 +241,6 @@ private slots:
 
 void tst_RemoteEngineQueries::queryPhrasesAndAnswers()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -310,7 +309,6 @@ void tst_RemoteEngineQueries::queryPhrasesAndAnswers()
 
 void tst_RemoteEngineQueries::parametersInEachUnits()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -374,7 +372,6 @@ void tst_RemoteEngineQueries::parametersInEachUnits()
 
 void tst_RemoteEngineQueries::answersFromTheCache()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -423,7 +420,6 @@ void tst_RemoteEngineQueries::answersFromTheCache()
 
 void tst_RemoteEngineQueries::variableRanges()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -450,7 +446,6 @@ void tst_RemoteEngineQueries::variableRanges()
 
 void tst_RemoteEngineQueries::busyEngineRefusesQuery()
 {
-    ZEL_RUN_IN_CHILD();
     // The slow command outlasts the test, so every query below meets a busy
     // engine however long a loaded machine takes over them.
     Engine engine(QStringLiteral("on ksl >slow\n  wait %1\nend\n").arg(ChildRun::defaultTimeoutMs()));
@@ -511,7 +506,6 @@ void tst_RemoteEngineQueries::busyEngineWaitedForWhenAsked()
 
 void tst_RemoteEngineQueries::uniqueNames()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -541,7 +535,6 @@ void tst_RemoteEngineQueries::uniqueNames()
 // when the second is named, and still they get different names.
 void tst_RemoteEngineQueries::uniqueNamesUnderBusyEngine()
 {
-    ZEL_RUN_IN_CHILD();
     // Busy through both one-second refusals, until the test lets it go on.
     QTemporaryDir gate;
     const QString goOn = gate.filePath(QStringLiteral("go on"));
@@ -574,7 +567,6 @@ void tst_RemoteEngineQueries::uniqueNamesUnderBusyEngine()
 
 void tst_RemoteEngineQueries::createAndModifyObjects()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());

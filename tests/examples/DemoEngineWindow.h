@@ -71,8 +71,8 @@ struct DemoEngineWindow
     EngineProcess engineProcess;
     bool started = false;
     // One store and one engine API at a time in a process, like the
-    // application's: they end after the window, so that the rows of a table
-    // can run one after another in one process (ZEL_RUN_ROWS_IN_ONE_CHILD).
+    // application's: they end after the window, so that tests, and the rows
+    // of a table, run one after another in one process.
     std::unique_ptr<DemoConfigStore> ownedStore{new DemoConfigStore};
     DemoConfigStore* store = ownedStore.get();
     std::unique_ptr<DemoEngineInterface> ownedEngine;

@@ -131,7 +131,6 @@ void tst_DemoBusyEngine::clicksDuringAQueryLeaveOneEditorOfTheLastObject()
     QFETCH(QString, last);
     QFETCH(QStringList, rows);
 
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     BusyDemo f;
     QVERIFY2(f.ready(), qPrintable(f.demo.engineProcess.errorText()));
     f.click(QStringLiteral("/CHART:Convergence"));
@@ -203,7 +202,6 @@ void tst_DemoBusyEngine::clicksDuringAQueryLeaveOneEditorOfTheLastObject()
 // Greyscale's own rows.
 void tst_DemoBusyEngine::aClickWhileDefaultsWaitsLeavesTheirEditorToEnd()
 {
-    ZEL_RUN_IN_CHILD();
     BusyDemo f;
     QVERIFY2(f.ready(), qPrintable(f.demo.engineProcess.errorText()));
     const QString frame = QStringLiteral("/COORDINATE FRAME:Frame 1");

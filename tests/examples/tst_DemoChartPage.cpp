@@ -136,7 +136,6 @@ private slots:
 
 void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
 {
-    ZEL_RUN_IN_CHILD();
     DemoModelEngine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture& api = engine.api;
@@ -195,7 +194,6 @@ void tst_DemoChartPage::plotsTheChartObjectsAndFollowsTheEngine()
 // window is resized, the hidden page follows.
 void tst_DemoChartPage::exportsAtThePageSizeWhetherOrNotThePageWasShown()
 {
-    ZEL_RUN_IN_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     f.window.resize(1000, 700);
@@ -303,7 +301,6 @@ void tst_DemoChartPage::choiceRowsOfferWhatTheChartReads()
 {
     QFETCH(QString, parameter);
     QFETCH(QStringList, values);
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -390,7 +387,6 @@ void tst_DemoChartPage::lineColoursRowRefusesWhatTheChartCannotRead()
 {
     QFETCH(QString, typed);
     QFETCH(bool, taken);
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));

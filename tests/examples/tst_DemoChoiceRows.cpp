@@ -22,7 +22,6 @@ private slots:
 // colour maps. Choices in both reach the engine on Apply.
 void tst_DemoChoiceRows::variableAndColourMapRows()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
@@ -76,7 +75,6 @@ void tst_DemoChoiceRows::variableAndColourMapRows()
 // list becomes the value and reaches the engine on Apply.
 void tst_DemoChoiceRows::twoListRowOffersItsLongerListInTheDialog()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
@@ -109,7 +107,6 @@ void tst_DemoChoiceRows::twoListRowOffersItsLongerListInTheDialog()
 // Edit opens the selected variable's editor.
 void tst_DemoChoiceRows::listRowShowsTheCategoryWithNewEditDelete()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
@@ -157,7 +154,6 @@ void tst_DemoChoiceRows::listRowShowsTheCategoryWithNewEditDelete()
 // plain click replaces the value and ends the wait; neither selects the object.
 void tst_DemoChoiceRows::rowTakesObjectsPickedInTheTree()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -205,7 +201,6 @@ void tst_DemoChoiceRows::rowTakesObjectsPickedInTheTree()
 // The contour's "Locations" row, clicked, takes objects clicked in the tree.
 void tst_DemoChoiceRows::contourRowTakesObjectsPickedInTheTree()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
@@ -240,7 +235,6 @@ void tst_DemoChoiceRows::contourRowTakesObjectsPickedInTheTree()
 // offers the model's frames.
 void tst_DemoChoiceRows::frameOriginTakesPointPickedInTheTree()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/COORDINATE FRAME:Frame 1")));

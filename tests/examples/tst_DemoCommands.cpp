@@ -36,7 +36,6 @@ private slots:
 // model at start, a Delete in the tree, Apply in the editor.
 void tst_DemoCommands::logPaneShowsTheFirstLineOfEachCommand()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -74,7 +73,6 @@ void tst_DemoCommands::logPaneShowsTheFirstLineOfEachCommand()
 // it in the status bar.
 void tst_DemoCommands::logPaneShowsACommandBeforeItsErrors()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -112,7 +110,6 @@ void tst_DemoCommands::logPaneShowsACommandBeforeItsErrors()
 // mode; edited and processed, it replaces the engine's object and the tree follows.
 void tst_DemoCommands::commandEditorReplacesTheObject()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -159,7 +156,6 @@ void tst_DemoCommands::commandEditorReplacesTheObject()
 
 void tst_DemoCommands::solveShowsProgress()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QTRY_COMPARE(f.window.objectTree()->view()->topLevelItemCount(), 19);
@@ -223,7 +219,6 @@ void tst_DemoCommands::toolOutputGoesToTheLogAndItsEndToTheStatusBar()
 // start is named.
 void tst_DemoCommands::toolCommandWordsArriveAsQuoted()
 {
-    ZEL_RUN_IN_CHILD();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString tool = dir.filePath(QStringLiteral("my tool.sh"));
@@ -273,7 +268,6 @@ void tst_DemoCommands::toolCommandWordsArriveAsQuoted()
 // and follows it as it grows.
 void tst_DemoCommands::viewerFollowsAGrowingFile()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.window.findChild<QAction*>(QStringLiteral("viewFileAction")));
@@ -365,7 +359,6 @@ void tst_DemoCommands::importRefusesAPathThatIsNoFile()
 // engine is asked to save; a refused or cancelled name sends nothing.
 void tst_DemoCommands::saveStateChecksTheNameBeforeSending()
 {
-    ZEL_RUN_IN_CHILD();
     QTemporaryDir dir;
     QFile old(dir.filePath("old.kst"));
     QVERIFY(old.open(QIODevice::WriteOnly));

@@ -56,7 +56,6 @@ private slots:
 
 void tst_DemoEditorRows::selectedObjectShowsItsPanel()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -88,7 +87,6 @@ void tst_DemoEditorRows::selectedObjectShowsItsPanel()
 // of its editor, click Apply; the engine takes the value and the tree shows it.
 void tst_DemoEditorRows::clickEditApplyShowsInTheTree()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -122,7 +120,6 @@ void tst_DemoEditorRows::clickEditApplyShowsInTheTree()
 // that the user switches off and on with its check box.
 void tst_DemoEditorRows::rowKindsAndSwitchableGroup()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
@@ -165,7 +162,6 @@ void tst_DemoEditorRows::rowKindsAndSwitchableGroup()
 // leaves the editor and goes round the window, on inputs only, back into it.
 void tst_DemoEditorRows::tabWalksTheContourAsShown()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
@@ -197,7 +193,6 @@ void tst_DemoEditorRows::tabWalksTheContourAsShown()
 // the frame that holds the origin's inputs; Shift+Tab walks the same way back.
 void tst_DemoEditorRows::tabWalksTheFrameOnItsInputs()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/COORDINATE FRAME:Hub")));
@@ -230,7 +225,6 @@ void tst_DemoEditorRows::tabGoesRoundTheWindowOnInputsOnly_data()
 void tst_DemoEditorRows::tabGoesRoundTheWindowOnInputsOnly()
 {
     QFETCH(QString, object);
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(object));
@@ -253,7 +247,6 @@ void tst_DemoEditorRows::tabGoesRoundTheWindowOnInputsOnly()
 // Its length is an integer row from the widget factory.
 void tst_DemoEditorRows::numberRowsEditTheVector()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -309,7 +302,6 @@ void tst_DemoEditorRows::numberRowsEditTheVector()
 // number with its text selected, and the next keys correct it.
 void tst_DemoEditorRows::refusedNumberStopsApply()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/VECTOR VARIABLE:Velocity")));
@@ -494,7 +486,6 @@ void tst_DemoEditorRows::editorButtonsDropTheTypedNumberOnAnXServer()
 // A wireframe's line width is a spin box with a pop-up slider.
 void tst_DemoEditorRows::lineWidthIsASpinBoxWithPopUpSlider()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/WIREFRAME:Mesh Lines")));
@@ -508,7 +499,6 @@ void tst_DemoEditorRows::lineWidthIsASpinBoxWithPopUpSlider()
 // pressure's maximum makes the input parameter, which the tree then shows.
 void tst_DemoEditorRows::hostModeRowBindsToHostParameter()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f(4321);
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
@@ -539,7 +529,6 @@ void tst_DemoEditorRows::hostModeRowBindsToHostParameter()
 // converted while the value it reports stays the engine's.
 void tst_DemoEditorRows::floatRowsShowPreferredUnitsWhenTheModelAsks()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Pressure")));
@@ -566,7 +555,6 @@ void tst_DemoEditorRows::floatRowsShowPreferredUnitsWhenTheModelAsks()
 // other shows unit names and writes the units.
 void tst_DemoEditorRows::comboRowsWriteTheChosenValue()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/UNIT SYSTEM")));

@@ -134,7 +134,6 @@ private slots:
 // virtual screen has room for.
 void tst_DemoFirstView::preferredSizeShowsTheEditorsRowsAndTheTreesValues()
 {
-    ZEL_RUN_IN_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowExposed(&f.window));
@@ -198,7 +197,6 @@ void tst_DemoFirstView::logPaneGrowsWithItsLines()
 // parameters; a generated boundary shows its one parameter as a row.
 void tst_DemoFirstView::objectOfATypeWithoutRowsOpensItsEditor()
 {
-    ZEL_RUN_IN_CHILD();
     DemoEngineWindow f(DemoEngineWindow::modelArguments() + QStringList{"--generate", "20"});
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowExposed(&f.window));
@@ -277,7 +275,6 @@ void tst_DemoFirstView::rowLabelsShowWhole()
 // the editor's caption shows the name elided, whole in its tip.
 void tst_DemoFirstView::longNameNeverWidensTheWindow()
 {
-    ZEL_RUN_IN_CHILD();
     DemoEngineWindow f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowExposed(&f.window));

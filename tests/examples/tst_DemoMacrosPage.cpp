@@ -118,7 +118,6 @@ private slots:
 
 void tst_DemoMacrosPage::calculateHasTheEngineRecordTheCall()
 {
-    ZEL_RUN_IN_CHILD();
     RecordingMacrosPage f;
     QVERIFY2(f.start(), qPrintable(f.engine.errorText()));
     const QString& record = f.record;
@@ -156,7 +155,6 @@ void tst_DemoMacrosPage::calculateHasTheEngineRecordTheCall()
 // status bar still shows the call after it.
 void tst_DemoMacrosPage::windowsStatusBarKeepsTheCallAfterTheUpdate()
 {
-    ZEL_RUN_IN_CHILD();
     DemoEngineWindow f;
     DemoMacrosPage* page = nullptr;
     showMacrosPage(f, page);
@@ -267,7 +265,6 @@ void tst_DemoMacrosPage::typedNumbersAreSentAsMeant()
 // number with its text selected, and the next keys correct it.
 void tst_DemoMacrosPage::refusedNumberStopsCalculate()
 {
-    ZEL_RUN_IN_CHILD();
     RecordingMacrosPage f;
     QVERIFY2(f.start(), qPrintable(f.engine.errorText()));
     QTRY_VERIFY(recorded(f.record).contains(QStringLiteral("ACTION >readsession filename=")
@@ -311,7 +308,6 @@ void tst_DemoMacrosPage::refusedNumberStopsCalculate()
 // View Report, and Shift+Tab the same way back.
 void tst_DemoMacrosPage::tabWalksThePageAsShown()
 {
-    ZEL_RUN_IN_CHILD();
     RecordingMacrosPage f;
     QVERIFY2(f.start(), qPrintable(f.engine.errorText()));
     MacroCalculator* runner = f.page->runner();

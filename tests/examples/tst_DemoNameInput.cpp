@@ -2,7 +2,6 @@
 // break, a tab or any other control character never reaches a command, and no
 // new object takes its type's name. The engine's whole tree, read from its
 // state file before and after each step, shows that no other object changed.
-#include "ChildRun.h"
 #include "DemoWindowTestSupport.h"
 #include "TestMain.h"
 
@@ -136,7 +135,6 @@ private slots:
 // and its parent and every other object stay as they were.
 void tst_DemoNameInput::renameTakesNoControlCharacter()
 {
-    ZEL_RUN_IN_CHILD();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     NameFixture f(dir.filePath(QStringLiteral("state")));
@@ -187,7 +185,6 @@ void tst_DemoNameInput::renameTakesNoControlCharacter()
 // one object in the engine.
 void tst_DemoNameInput::newAndDuplicateTakeNoControlCharacterNorTheTypesName()
 {
-    ZEL_RUN_IN_CHILD();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     NameFixture f(dir.filePath(QStringLiteral("state")));

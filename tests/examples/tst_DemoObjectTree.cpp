@@ -33,7 +33,6 @@ private slots:
 
 void tst_DemoObjectTree::treeFollowsTheCache()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -72,7 +71,6 @@ void tst_DemoObjectTree::treeFollowsTheCache()
 // and the objects the update changed are bold, the others plain.
 void tst_DemoObjectTree::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -111,7 +109,6 @@ void tst_DemoObjectTree::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
 // becomes KSL for the engine, and the box follows the engine's value.
 void tst_DemoObjectTree::visibilityCheckBoxSwitchesTheObject()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -144,7 +141,6 @@ void tst_DemoObjectTree::visibilityCheckBoxSwitchesTheObject()
 // Delete deletes the selected object in the engine; on a parameter row it deletes nothing.
 void tst_DemoObjectTree::deleteKeyDeletesTheSelectedObject()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -166,7 +162,6 @@ void tst_DemoObjectTree::deleteKeyDeletesTheSelectedObject()
 // object in place, the engine following; a taken name is refused with a box.
 void tst_DemoObjectTree::treeFindsAndRenamesInPlace()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -261,7 +256,6 @@ void tst_DemoObjectTree::renamedObjectStaysSelectedAndOpen()
     QFETCH(bool, inPlace);
     QFETCH(QString, path);
     QFETCH(QString, renamed);
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -327,7 +321,6 @@ void tst_DemoObjectTree::singletonKeepsItsNameAndSettings()
 {
     QFETCH(QString, path);
     QFETCH(QString, parameter);
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -386,7 +379,6 @@ void tst_DemoObjectTree::singletonKeepsItsNameAndSettings()
 // Return on an object or one of its parameters: the object's editor takes the keyboard.
 void tst_DemoObjectTree::returnOpensTheEditorAtItsFirstRow()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -411,7 +403,6 @@ void tst_DemoObjectTree::returnOpensTheEditorAtItsFirstRow()
 
 void tst_DemoObjectTree::objectAskedForIsSelected()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.openEditor(QStringLiteral("/SCALAR VARIABLE:Temperature")));
@@ -430,7 +421,6 @@ void tst_DemoObjectTree::objectAskedForIsSelected()
 // description, or its type and name; singletons are "nonEdit", the last update's objects "changed".
 void tst_DemoObjectTree::treeShowsIconsTipsAndStates()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -491,7 +481,6 @@ void tst_DemoObjectTree::parameterRowSelectsItsObject()
     QFETCH(QString, path);
     QFETCH(QString, parameter);
     QFETCH(bool, byKey);
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();

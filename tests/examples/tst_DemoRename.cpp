@@ -1,6 +1,5 @@
 // A rename in the demo's tree against the stand-in engine: the values that
 // name the renamed object follow it, and nothing else changes.
-#include "ChildRun.h"
 #include "DemoEngineWindow.h"
 #include "TestMain.h"
 
@@ -267,7 +266,6 @@ void tst_DemoRename::renamedValue()
 // origin: its axis still names the frame, under its new name.
 void tst_DemoRename::renamedFrameStaysTheAxisFrameThroughAnApply()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -320,7 +318,6 @@ void tst_DemoRename::renamedFrameStaysTheAxisFrameThroughAnApply()
 // new path; one that names a path that only starts alike stays.
 void tst_DemoRename::valuesNamingTheRenamedPathFollowIt()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -346,7 +343,6 @@ void tst_DemoRename::valuesNamingTheRenamedPathFollowIt()
 // the library's named expressions; look-alikes stay.
 void tst_DemoRename::valuesNamingARenamedVariableFollowIt()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -395,7 +391,6 @@ void tst_DemoRename::valuesNamingARenamedVariableFollowIt()
 // is told which object holds it, and the engine is sent nothing.
 void tst_DemoRename::renameStopsAtAValueItCannotRewrite()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -427,7 +422,6 @@ void tst_DemoRename::renameStopsAtAValueItCannotRewrite()
 // the user is told so, and nothing is sent. Other objects rename as before.
 void tst_DemoRename::noObjectTakesItsTypesName()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -463,7 +457,6 @@ void tst_DemoRename::noObjectTakesItsTypesName()
 // reports nothing; the edit then ends as any other.
 void tst_DemoRename::secondF2LeavesTheEditorAsItIs()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -517,7 +510,6 @@ void tst_DemoRename::renameKeepsTheObjectWhole()
     QFETCH(QString, path);
     QFETCH(QString, newName);
     QFETCH(QStringList, held);
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));

@@ -21,7 +21,6 @@ private slots:
 // double click opens the editor.
 void tst_DemoTreeMenu::contextMenuRunsTheTreesActions()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -95,7 +94,6 @@ void tst_DemoTreeMenu::contextMenuRunsTheTreesActions()
 // a branch, and the Delete key deletes.
 void tst_DemoTreeMenu::contextMenuCopiesPastesDuplicatesAndDeletes()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -154,7 +152,6 @@ void tst_DemoTreeMenu::contextMenuCopiesPastesDuplicatesAndDeletes()
 // editor once the engine's update brings it.
 void tst_DemoTreeMenu::duplicateIsSelectedShownAndEdited()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f(0, {"--generate", "3000"});
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -182,7 +179,6 @@ void tst_DemoTreeMenu::duplicateIsSelectedShownAndEdited()
 // takes an object's descendants with it, and the editor stays with one object.
 void tst_DemoTreeMenu::selectionModesFromTheContextMenu()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
     ObjectTreeView* tree = f.window.objectTree();
@@ -214,7 +210,6 @@ void tst_DemoTreeMenu::selectionModesFromTheContextMenu()
 // closed takes every generated object, and a click afterwards leaves one.
 void tst_DemoTreeMenu::selectAllInHierarchicalModeOverAGeneratedModel()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f(0, {"--generate", "3000"});
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -252,7 +247,6 @@ void tst_DemoTreeMenu::selectAllInHierarchicalModeOverAGeneratedModel()
 // window whose editor cannot send them.
 void tst_DemoTreeMenu::treeDataAsKSLOpensReadOnly()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));

@@ -1,7 +1,6 @@
 // The buttons beside the demo's object tree against the stand-in engine: they
 // follow the tree's selection, and what they run changes the engine, which
 // the tree then follows.
-#include "ChildRun.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
 #include "TestMain.h"
@@ -83,7 +82,6 @@ private slots:
 
 void tst_DemoTreeToolbar::buttonsFollowTheTreeAndDeleteChangesTheEngine()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowExposed(&f.window));
@@ -111,7 +109,6 @@ void tst_DemoTreeToolbar::buttonsFollowTheTreeAndDeleteChangesTheEngine()
 // Paste is there once something was copied; copies appear after the engine's update.
 void tst_DemoTreeToolbar::copyPasteAndDuplicateChangeTheEngine()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowExposed(&f.window));
@@ -142,7 +139,6 @@ void tst_DemoTreeToolbar::copyPasteAndDuplicateChangeTheEngine()
 
 void tst_DemoTreeToolbar::newObjectIsNamedThenMadeInItsEditor()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowExposed(&f.window));

@@ -1,7 +1,6 @@
 // The demo's Variables tab against the stand-in engine with the demo's model:
 // the model's variables in a tree with actions that duplicate, create, edit
 // and delete them through the engine.
-#include "ChildRun.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
 #include "PopupChooser.h"
@@ -89,7 +88,6 @@ private slots:
 
 void tst_DemoVariablesPage::duplicateMakesACopyInTheEngine()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.page);
@@ -129,7 +127,6 @@ void tst_DemoVariablesPage::duplicateMakesACopyInTheEngine()
 // an edit applied next changes the copy and leaves the original alone.
 void tst_DemoVariablesPage::duplicateOpensTheCopyInTheEditor()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.window.showPage(QStringLiteral("Variables")));
@@ -162,7 +159,6 @@ void tst_DemoVariablesPage::duplicateOpensTheCopyInTheEditor()
 
 void tst_DemoVariablesPage::newEditAndDelete()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(f.window.showPage(QStringLiteral("Variables")));

@@ -124,7 +124,6 @@ private slots:
 
 void tst_DemoWorkspaces::objectsListFiltersCreatesAndDeletes()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QCOMPARE(f.tabTexts(), QStringList({"Objects", "Command Editor", "Chart", "Variables", "Macros"}));
@@ -196,7 +195,6 @@ void tst_DemoWorkspaces::contourBoxShowsAndSwitchesItsVisibility()
     QFETCH(bool, inTree);
     QFETCH(QString, shown);
     QFETCH(QString, hidden);
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -227,7 +225,6 @@ void tst_DemoWorkspaces::contourBoxShowsAndSwitchesItsVisibility()
 
 void tst_DemoWorkspaces::commandEditorTabClosesComesBackAndFloats()
 {
-    ZEL_RUN_IN_CHILD();
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowExposed(&f.window));

@@ -114,7 +114,6 @@ private slots:
 
 void tst_ExpressionPopupsDataBase::entriesOfEveryKind()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, "");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture api(engine.process.port());
@@ -150,7 +149,6 @@ void tst_ExpressionPopupsDataBase::entriesOfEveryKind()
 
 void tst_ExpressionPopupsDataBase::applicationLists()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, "");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture api(engine.process.port());
@@ -171,7 +169,6 @@ void tst_ExpressionPopupsDataBase::applicationLists()
 
 void tst_ExpressionPopupsDataBase::oneQueryPerListUntilInvalidated()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, "query expression constants\ncanned,1\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture api(engine.process.port());
@@ -206,7 +203,6 @@ void tst_ExpressionPopupsDataBase::oneQueryPerListUntilInvalidated()
 // report now: nothing removed lingers, nothing changed is listed twice.
 void tst_ExpressionPopupsDataBase::refillReplacesEveryList()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, "");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture api(engine.process.port());
@@ -249,7 +245,6 @@ void tst_ExpressionPopupsDataBase::refillReplacesEveryList()
 // constant once, with its new value, and drops the one no longer reported.
 void tst_ExpressionPopupsDataBase::changedConstantsAreReplaced()
 {
-    ZEL_RUN_IN_CHILD();
     ScriptedPeer peer({">QURY", "<TROK pi,3.14,old,1", "<ENOK", ">QURY", "<TROK pi,3.1416", "<ENOK"});
     EngineInterfaceFixture api(peer.port());
     ExpressionPopupsDataBase source(api.engine);

@@ -356,7 +356,6 @@ void tst_FileDialogRemoteExtension::remoteRootFromTheEngine_data()
 
 void tst_FileDialogRemoteExtension::remoteRootFromTheEngine()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, answer);
     QFETCH(QString, root);
 
@@ -386,7 +385,6 @@ void tst_FileDialogRemoteExtension::createsByIdAndAsksOnce_data()
 
 void tst_FileDialogRemoteExtension::createsByIdAndAsksOnce()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(int, id);
     QFETCH(bool, created);
 

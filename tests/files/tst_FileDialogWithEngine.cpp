@@ -1,4 +1,3 @@
-#include "ChildRun.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "FileDialogTestSupport.h"
@@ -125,7 +124,6 @@ void tst_FileDialogWithEngine::remotePathReturnedVerbatim_data()
 
 void tst_FileDialogWithEngine::remotePathReturnedVerbatim()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, typeName);
     QFETCH(QString, write);
     Engine engine;
@@ -168,7 +166,6 @@ void tst_FileDialogWithEngine::remotePathReturnedVerbatim()
 
 void tst_FileDialogWithEngine::localOnlyRunHidesTheOptions()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -194,7 +191,6 @@ void tst_FileDialogWithEngine::localOnlyRunHidesTheOptions()
 
 void tst_FileDialogWithEngine::unmappedChoiceAsksAgain()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -215,7 +211,6 @@ void tst_FileDialogWithEngine::unmappedChoiceAsksAgain()
 
 void tst_FileDialogWithEngine::stateObjectCandidates()
 {
-    ZEL_RUN_IN_CHILD();
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
@@ -261,7 +256,6 @@ void tst_FileDialogWithEngine::stateSelection_data()
 
 void tst_FileDialogWithEngine::stateSelection()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, selection);
     QFETCH(QString, marked);
     QFETCH(QString, clicks);

@@ -1,6 +1,5 @@
 #include "TestMain.h"
 
-#include "ChildRun.h"
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
@@ -106,7 +105,6 @@ private slots:
 
 void tst_FloatRowBinding::bindNewNameThenUnbind()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, QByteArray());
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     HostRow h(engine.process.port());
@@ -147,7 +145,6 @@ void tst_FloatRowBinding::bindNewNameThenUnbind()
 
 void tst_FloatRowBinding::cancelLeavesRowUnbound()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, QByteArray());
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     HostRow h(engine.process.port());
@@ -169,7 +166,6 @@ void tst_FloatRowBinding::cancelLeavesRowUnbound()
 
 void tst_FloatRowBinding::valueNamingInputParameterShowsItBound()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, QByteArray());
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     HostRow h(engine.process.port());
@@ -194,7 +190,6 @@ void tst_FloatRowBinding::valueNamingInputParameterShowsItBound()
 
 void tst_FloatRowBinding::programmaticValuesNeverOpenTheDialog()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, QByteArray());
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     HostRow h(engine.process.port());
@@ -210,7 +205,6 @@ void tst_FloatRowBinding::programmaticValuesNeverOpenTheDialog()
 
 void tst_FloatRowBinding::noSelectorOutsideTheHost()
 {
-    ZEL_RUN_IN_CHILD();
     TracedEngine engine(s_model, QByteArray());
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());

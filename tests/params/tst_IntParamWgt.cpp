@@ -1,6 +1,5 @@
 #include "TestMain.h"
 
-#include "ChildRun.h"
 #include "HostTestSupport.h"
 #include "ModalAnswerer.h"
 
@@ -353,7 +352,6 @@ void tst_IntParamWgt::pickButtonIsTheExtension()
 
 void tst_IntParamWgt::bindThroughTheNameDialogThenUnbind()
 {
-    ZEL_RUN_IN_CHILD();
     HostEngineSession session("", s_model);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     HostRow h(session, "N");
@@ -415,7 +413,6 @@ void tst_IntParamWgt::bindToAnExistingParameter_data()
 
 void tst_IntParamWgt::bindToAnExistingParameter()
 {
-    ZEL_RUN_ROWS_IN_ONE_CHILD();
     QFETCH(QString, name);
     HostEngineSession session("", s_model);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
@@ -434,7 +431,6 @@ void tst_IntParamWgt::bindToAnExistingParameter()
 
 void tst_IntParamWgt::cancelledDialogLeavesTheValue()
 {
-    ZEL_RUN_IN_CHILD();
     HostEngineSession session("", s_model);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     HostRow h(session, "N");
@@ -453,7 +449,6 @@ void tst_IntParamWgt::cancelledDialogLeavesTheValue()
 
 void tst_IntParamWgt::storedBindingChoosesTheView()
 {
-    ZEL_RUN_IN_CHILD();
     HostEngineSession session("", s_model);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     HostRow h(session, "M"); // bound to "Size" in the model
@@ -479,7 +474,6 @@ void tst_IntParamWgt::storedBindingChoosesTheView()
 
 void tst_IntParamWgt::noBindingOutsideTheHost()
 {
-    ZEL_RUN_IN_CHILD();
     HostEngineSession session("", s_model);
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     HostWindow window(false, 0);

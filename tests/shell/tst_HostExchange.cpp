@@ -109,7 +109,6 @@ void tst_HostExchange::hostExchangeAroundTheLock()
 // The engine stays silent while the host works with the lock.
 void tst_HostExchange::queryWhileTheHostHoldsTheLockIsAnsweredAtOnce()
 {
-    ZEL_RUN_IN_CHILD();
     QTemporaryDir gate;
     const QString goOn = gate.filePath(QStringLiteral("go on"));
     HostEngineSession session(
@@ -129,7 +128,6 @@ void tst_HostExchange::queryWhileTheHostHoldsTheLockIsAnsweredAtOnce()
 
 void tst_HostExchange::lateHostMessageAfterTheWindowIsGone()
 {
-    ZEL_RUN_IN_CHILD();
     HostEngineSession session("once after REDY\n  lock\n  host XXXX,late\n  unlock\nend\n");
     QVERIFY2(session.started, qPrintable(session.engine.errorText()));
     {

@@ -15,9 +15,9 @@
 
 #include <memory>
 
-// The engine API is one per process: each test runs in a child process of
-// its own (ZEL_RUN_IN_CHILD), or the rows of a table one after another in one
-// (ZEL_RUN_ROWS_IN_ONE_CHILD), each with a fixture of its own.
+// The engine API is one per process at a time: the fixture deletes it at its
+// end, so that tests, and the rows of a table, run one after another in one
+// process, each with a fixture of its own.
 class RecordingObserver final : public zel::ProcessingModeObserver
 {
 public:
