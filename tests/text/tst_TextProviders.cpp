@@ -626,6 +626,51 @@ private slots:
         }
     }
 
+    // A file of several update() slices is read through one buffer: what
+    // changes between two of its updates (growth, a shorter rewrite, a
+    // rewrite of one slice's size) is indexed as a fresh read would index it.
+    void fileChangedBetweenTheSlicesOfItsIndexing()
+    {
+        // Lines of 100 bytes, each after the first named by its number.
+        const auto lines = [](int count, char fill) {
+            QByteArray text(100 * count, fill);
+            for (int i = 0; i < count; ++i) {
+                const QByteArray number = QByteArray::number(i);
+                text.replace(100 * i, number.size(), number);
+                text[100 * i + 99] = '\n';
+            }
+            return text;
+        };
+        const QByteArray large = lines(200000, 'x'); // 20 MB: three slices
+        const QList<QByteArray> changes{large + numberedLines(3, 7), lines(4000, 'y'),
+                                        lines(90000, 'z') + "open"};
+        for (int change = 0; change < changes.size(); ++change) {
+            TextFile file;
+            file.write(large);
+            FileTextProvider provider(file.path());
+            QVERIFY(provider.update());
+            QVERIFY(provider.hasPendingText());
+            if (change == 0)
+                file.append(numberedLines(3, 7));
+            else
+                file.write(changes.at(change));
+            while (provider.update() && provider.hasPendingText()) {
+            }
+            QVERIFY(!provider.hasPendingText());
+            const QByteArray& content = changes.at(change);
+            TextFile fresh;
+            fresh.write(content);
+            FileTextProvider model(fresh.path());
+            while (model.update() && model.hasPendingText()) {
+            }
+            QCOMPARE(provider.getLineCount(), model.getLineCount());
+            const TextProvider::Line last = model.getLineCount() - 1;
+            for (TextProvider::Line line : {TextProvider::Line(0), last / 2, last - 1, last})
+                QCOMPARE(fromBytes(provider.getText(line, line)), fromBytes(model.getText(line, line)));
+            QCOMPARE(provider.bytesIndexed(), qint64(content.size()));
+        }
+    }
+
     void streamAddText_data()
     {
         QTest::addColumn<QList<QByteArray>>("pieces");

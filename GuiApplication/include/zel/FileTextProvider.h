@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace zel {
 class ZELStream;
@@ -81,5 +82,8 @@ private:
     bool m_replaced = false;       // the last update indexed the file anew
     std::string m_firstBytes;      // the first indexed bytes, a few thousand at most
     std::string m_lastBytes;       // the last indexed bytes, as many
+    // What update() reads into, kept while the indexing catches up with the
+    // file: a large file is read through one buffer, not a new one per update.
+    std::vector<char> m_readBuffer;
     mutable std::string m_readFailure;
 };

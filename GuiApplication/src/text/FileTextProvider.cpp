@@ -121,23 +121,28 @@ bool FileTextProvider::update()
     }
     const std::int64_t before = m_bytesIndexed;
     const std::int64_t end = std::min(size, m_bytesIndexed + c_sliceBytes);
-    std::vector<char> piece(std::size_t(std::min(c_pieceBytes, end - m_bytesIndexed)));
+    const std::size_t pieceBytes = std::size_t(std::min(c_pieceBytes, end - m_bytesIndexed));
+    if (m_readBuffer.size() < pieceBytes)
+        m_readBuffer.resize(pieceBytes);
+    char* const piece = m_readBuffer.data();
     stream.seekg(m_bytesIndexed);
     while (m_bytesIndexed < end) {
         const std::int64_t position = stream.tellg();
         if (position < 0)
             break;
-        const std::int64_t got = stream.read(piece.data(), std::min<std::int64_t>(end - m_bytesIndexed, std::int64_t(piece.size())));
+        const std::int64_t got = stream.read(piece, std::min<std::int64_t>(end - m_bytesIndexed, std::int64_t(pieceBytes)));
         if (got <= 0) {
             // The file shrank meanwhile, or gives fewer bytes than its size
             // says: the next update tries again, no pending text spins meanwhile.
             m_knownSize = m_bytesIndexed;
             break;
         }
-        indexPiece(piece.data(), got, position);
-        keepSamples(piece.data(), got, position);
+        indexPiece(piece, got, position);
+        keepSamples(piece, got, position);
         m_bytesIndexed += got;
     }
+    if (!hasPendingText())
+        std::vector<char>().swap(m_readBuffer); // caught up: a growing file's next bytes are few
     return m_replaced || m_bytesIndexed > before; // an update that read nothing changed nothing
 }
 
