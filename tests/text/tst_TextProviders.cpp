@@ -602,6 +602,33 @@ private slots:
         QCOMPARE(streamProvider.search(bytes(pattern), caseSensitive, line, column, forward), expected);
     }
 
+    // A short file is read through buffers of its own size: from every start,
+    // both ways, patterns as long as what is left or longer are found as the
+    // text in memory finds them.
+    void fileSearchFromEveryStartOfAShortFile()
+    {
+        const QByteArray text("abcab\nAB\n\ncabca\nb");
+        TextFile file;
+        file.write(text);
+        FileTextProvider fromFile(file.path());
+        fromFile.update();
+        StreamTextProvider fromStream;
+        fromStream.addText(bytes(text));
+        QCOMPARE(fromFile.getLineCount(), fromStream.getLineCount());
+        for (const QByteArray pattern : {"a", "b", "ab", "ca", "bca", "cabca", "abcab", "abcabx", "b\nAB"}) {
+            for (const bool caseSensitive : {true, false}) {
+                for (TextProvider::Line line = 0; line < fromFile.getLineCount(); ++line) {
+                    for (qint64 column = -1; column <= 6; ++column) {
+                        for (const bool forward : {true, false}) {
+                            QCOMPARE(fromFile.search(bytes(pattern), caseSensitive, line, column, forward),
+                                     fromStream.search(bytes(pattern), caseSensitive, line, column, forward));
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     // Matches that straddle the file's read pieces (a few MiB) are found both ways.
     void fileSearchAcrossReadPieces()
     {

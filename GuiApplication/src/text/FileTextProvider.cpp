@@ -303,10 +303,12 @@ std::string FileTextProvider::readTextBounded(Line first, Line last, std::int64_
 
 std::int64_t FileTextProvider::skipLines(zel::ZELStream& stream, std::int64_t start, std::int64_t count) const
 {
-    std::vector<char> piece(static_cast<std::size_t>(c_scanBytes));
+    // No larger than what is left to read: a short file's lines cost no 64 KiB buffer each.
+    std::vector<char> piece(std::size_t(std::clamp<std::int64_t>(m_bytesIndexed - start, 1, c_scanBytes)));
     for (std::int64_t position = start; count > 0 && position < m_bytesIndexed;) {
         stream.seekg(position);
-        const std::int64_t got = stream.read(piece.data(), std::min(c_scanBytes, m_bytesIndexed - position));
+        const std::int64_t got =
+            stream.read(piece.data(), std::min(std::int64_t(piece.size()), m_bytesIndexed - position));
         if (got <= 0)
             return -1;
         const char* next = piece.data();
@@ -359,7 +361,9 @@ std::int64_t FileTextProvider::findForward(zel::ZELStream& stream, const std::st
                                            std::int64_t from) const
 {
     const std::int64_t overlap = std::int64_t(pattern.size()) - 1;
-    std::vector<char> piece(std::size_t(std::max(c_pieceBytes, 2 * std::int64_t(pattern.size()))));
+    // Pieces overlap by the pattern's length less one; a piece of what is left suffices.
+    const std::int64_t pieceBytes = std::min(c_pieceBytes, m_bytesIndexed - from);
+    std::vector<char> piece(std::size_t(std::max(pieceBytes, 2 * std::int64_t(pattern.size()))));
     for (std::int64_t position = from; position < m_bytesIndexed;) {
         const std::int64_t size = std::min<std::int64_t>(std::int64_t(piece.size()), m_bytesIndexed - position);
         stream.seekg(position);
@@ -381,8 +385,8 @@ std::int64_t FileTextProvider::findBackward(zel::ZELStream& stream, const std::s
                                             std::int64_t lastStart) const
 {
     const std::int64_t length = std::int64_t(pattern.size());
-    std::vector<char> piece(std::size_t(std::max(c_pieceBytes, 2 * length)));
     std::int64_t end = std::min(lastStart + length, m_bytesIndexed); // exclusive
+    std::vector<char> piece(std::size_t(std::max(std::min(c_pieceBytes, end), 2 * length)));
     while (end >= length) {
         const std::int64_t begin = std::max<std::int64_t>(0, end - std::int64_t(piece.size()));
         const std::int64_t size = end - begin;
