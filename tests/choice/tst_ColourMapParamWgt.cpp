@@ -10,8 +10,8 @@
 #include <QtTest>
 
 // The colour-map row against the stand-in engine, which answers its two
-// queries as each case says. The engine API is one per process, so each
-// case runs in a child process with an engine of its own.
+// queries as each case says. Each case has an engine and an engine API of
+// its own, which end with it.
 namespace {
 
 const char* const s_model = "[KSL]\n";

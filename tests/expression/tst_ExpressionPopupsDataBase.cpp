@@ -11,8 +11,8 @@
 
 // The vocabulary source against the stand-in engine: the entries of every
 // kind, one engine query per list until the cache is invalidated, and a
-// refill that replaces what changed. The engine API is one per process, so
-// each case runs in a child process with an engine of its own.
+// refill that replaces what changed. Each case has an engine and an engine
+// API of its own, which end with it.
 namespace {
 
 const char* const s_model = R"([CATEGORIES]
