@@ -480,7 +480,16 @@ void tst_DemoChartPage::exportToAPipeOrSocketIsToldInOneSentence()
             return;
         modal->setProperty("answered", true);
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(path);
+            // Written into the name field as typing would: selectFile() leaves
+            // a field that has the focus as it is, with the suggested name.
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(field);
+            {
+                const QSignalBlocker silent(field);
+                field->setText(path);
+            }
+            if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+                list->clearSelection();
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             if (QAbstractButton* replace = box->button(QMessageBox::Yes)) {
