@@ -655,8 +655,8 @@ void tst_FileSaver::aReplaceAndASaveInPlaceTakeTurns()
         QVERIFY2(replace.commit(), qPrintable(replace.errorString()));
     } else {
         startChild();
-        QVERIFY(zel::test::waitFor([&] { return QFileInfo::exists(QDir(signalFolder).filePath(QStringLiteral("half"))); },
-                                   ChildRun::defaultTimeoutMs()));
+        const QString half = QDir(signalFolder).filePath(QStringLiteral("half"));
+        QVERIFY(zel::test::waitFor([&] { return QFileInfo::exists(half); }, ChildRun::defaultTimeoutMs()));
         if (order == QLatin1String("in place holds")) {
             QElapsedTimer clock;
             clock.start();
@@ -742,18 +742,21 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy_data()
     QTest::addColumn<uint>("fileGroup");
     QTest::addColumn<uint>("fileMode");
     QTest::addColumn<int>("nameLength"); // of the saved file's name; 0 for "saved.txt"
-    QTest::addColumn<bool>("besideTheFile"); // else in the user's cache folder
+    QTest::addColumn<QString>("place"); // of the copy: "beside", "cache" or "temporary"
     QTest::addColumn<uint>("copyGroup");
     QTest::addColumn<uint>("copyMode");
     QTest::newRow("colleague's 0660 file in a set-group-ID folder: the copy beside it")
-        << uint(c_otherUser) << 02775u << uint(c_otherUser) << uint(c_sharedGroup) << 0660u << 0 << true
+        << uint(c_otherUser) << 02775u << uint(c_otherUser) << uint(c_sharedGroup) << 0660u << 0 << "beside"
         << uint(c_sharedGroup) << 0660u;
     QTest::newRow("file of a group the user is not in: the copy's group has no rights")
-        << uint(c_otherUser) << 02777u << uint(c_otherUser) << 0u << 0666u << 0 << true << uint(c_sharedGroup) << 0606u;
+        << uint(c_otherUser) << 02777u << uint(c_otherUser) << 0u << 0666u << 0 << "beside" << uint(c_sharedGroup)
+        << 0606u;
     QTest::newRow("folder the user cannot write: the copy in the cache folder")
-        << 0u << 0775u << uint(c_user) << uint(c_group) << 0640u << 0 << false << uint(c_group) << 0640u;
+        << 0u << 0775u << uint(c_user) << uint(c_group) << 0640u << 0 << "cache" << uint(c_group) << 0640u;
     QTest::newRow("name of 255 bytes: the copy in the cache folder")
-        << uint(c_user) << 0775u << uint(c_user) << uint(c_group) << 0664u << 255 << false << uint(c_group) << 0664u;
+        << uint(c_user) << 0775u << uint(c_user) << uint(c_group) << 0664u << 255 << "cache" << uint(c_group) << 0664u;
+    QTest::newRow("cache folder in root's home: the copy in the temporary folder, the user's alone")
+        << 0u << 0775u << uint(c_user) << uint(c_sharedGroup) << 0664u << 0 << "temporary" << uint(c_group) << 0600u;
 }
 
 // A save in place killed in the middle of its writes: the old content is in
@@ -771,7 +774,7 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
     QFETCH(uint, fileGroup);
     QFETCH(uint, fileMode);
     QFETCH(int, nameLength);
-    QFETCH(bool, besideTheFile);
+    QFETCH(QString, place);
     QFETCH(uint, copyGroup);
     QFETCH(uint, copyMode);
     if (ChildRun::isChild()) {
@@ -811,14 +814,26 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
     }
     const QString cache = userCache(base.path());
     QVERIFY(!cache.isEmpty());
-    const QStringList environment{QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache};
+    const QString temporary = base.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temporary) && ::chmod(QFile::encodeName(temporary).constData(), 01777) == 0);
+    const bool besideTheFile = place == QLatin1String("beside");
+    QStringList environment{QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("TMPDIR=") + temporary};
+    QStringList unset;
+    if (place == QLatin1String("temporary")) {
+        environment << QStringLiteral("HOME=/root");
+        unset << QStringLiteral("XDG_CACHE_HOME");
+    } else {
+        environment << QStringLiteral("XDG_CACHE_HOME=") + cache;
+    }
 
-    const ChildRun child = ChildRun::runCurrentTest(environment, {}, ChildRun::Dies);
+    const ChildRun child = ChildRun::runCurrentTest(environment, unset, ChildRun::Dies);
     QVERIFY2(child.crashed(), child.output().constData());
 
     const QByteArray mixed = contentOf(file);
     QVERIFY(mixed.startsWith(newBytes().left(20000))); // killed in the middle of the save
-    const QString copyFolder = besideTheFile ? folder : QDir(cache).filePath(QStringLiteral("Tarvo/kept"));
+    const QString copyFolder = besideTheFile                   ? folder
+                               : place == QLatin1String("cache") ? QDir(cache).filePath(QStringLiteral("Tarvo/kept"))
+                                                                 : temporary;
     QString start = besideTheFile ? name : file;
     start.replace(QLatin1Char('/'), QLatin1Char('%'));
     start = start.right(255 - 11) + QStringLiteral(".old.");
@@ -839,13 +854,15 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
     told.replace(told.size() - 7, 1, QLatin1Char('-'));
     const ChildRun tellingSave = ChildRun::runCurrentTest(
         environment
-        + QStringList{QStringLiteral("ZEL_TOLD=An earlier save of the file did not end: its old content is in \"%1\", "
-                                     "and the file may hold a mix of two versions. Saving again writes over the file")
-                          .arg(told)});
+            + QStringList{QStringLiteral("ZEL_TOLD=An earlier save of the file did not end: its old content is in "
+                                         "\"%1\", and the file may hold a mix of two versions. Saving again writes "
+                                         "over the file")
+                              .arg(told)},
+        unset);
     QVERIFY2(tellingSave.finished && !tellingSave.died(), tellingSave.output().constData());
     QVERIFY(contentOf(file) == mixed);
     QVERIFY(contentOf(told) == FailingWrite::oldBytes());
-    const ChildRun save = ChildRun::runCurrentTest(environment + QStringList{QStringLiteral("ZEL_TOLD=")});
+    const ChildRun save = ChildRun::runCurrentTest(environment + QStringList{QStringLiteral("ZEL_TOLD=")}, unset);
     QVERIFY2(save.finished && !save.died(), save.output().constData());
     QVERIFY(contentOf(file) == versionBytes('c', 100));
 
@@ -854,7 +871,10 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
         entries << QFileInfo(told).fileName();
     entries.sort();
     QCOMPARE(entriesOf(folder), entries);
-    QCOMPARE(keptCopiesIn(cache), besideTheFile ? QStringList() : QStringList{QFileInfo(told).fileName()});
+    QCOMPARE(keptCopiesIn(cache), place == QLatin1String("cache") ? QStringList{QFileInfo(told).fileName()}
+                                                                   : QStringList());
+    QCOMPARE(entriesOf(temporary), place == QLatin1String("temporary") ? QStringList{QFileInfo(told).fileName()}
+                                                                       : QStringList());
     QCOMPARE(contentOf(told), FailingWrite::oldBytes());
     for (const QString& usersFile : qAsConst(usersFiles))
         QCOMPARE(contentOf(QDir(folder).filePath(usersFile)), usersFile.mid(name.size()).toUtf8());

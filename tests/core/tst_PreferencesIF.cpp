@@ -541,7 +541,7 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp_data()
     QTest::newRow("killed while writing the draft beside the file") << false << "draft";
     QTest::newRow("killed while writing the draft in the user's folder") << true << "draft";
     QTest::newRow("stopped in the middle of a write in place") << true << "in place";
-    QTest::newRow("nothing stopped: the user's own files beside") << false << "none";
+    QTest::newRow("nothing stopped: the user's own files and a link beside") << false << "none";
 }
 
 // A save stopped by the end of its process leaves drafts, or a file half
@@ -577,8 +577,12 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
         QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.filePath("other.ini")).constData())
                 == 0);
     const QStringList usersFiles{"Meshing.ini.old", "Meshing.ini.old.bak", "Meshing.ini.old.a1b2c3d"};
-    for (const QString& usersFile : usersFiles)
-        QVERIFY(FailingWrite::writeFile(folder.filePath(usersFile), "[Preferences]\nKept=" + usersFile.toUtf8() + '\n'));
+    for (const QString& usersFile : usersFiles) {
+        const QByteArray content = "[Preferences]\nKept=" + usersFile.toUtf8() + '\n';
+        QVERIFY(FailingWrite::writeFile(folder.filePath(usersFile), content));
+    }
+    // A link of a copy's name is no copy: what it points to is never taken.
+    QVERIFY(QFile::link(usersFiles.last(), folder.filePath(QStringLiteral("Meshing.ini.old.Link01"))));
     QStringList entries = entriesOf(folder.path());
     const QString ownFolder = cache.filePath(QStringLiteral("Tarvo"));
     if (stopped == QLatin1String("none")) {

@@ -143,7 +143,8 @@ int nameBeside(int fd, const QByteArray& name, QByteArray* named)
 } // namespace
 
 // One of four ways to write the file:
-// - Replace: a new file beside the old one takes its place on commit;
+// - Replace: a new file beside the old one takes its place on commit, the old
+//   one locked until then;
 // - InPlace: the old file itself is written under a lock, its content kept in
 //   a named copy until the commit, which a crash leaves to be found;
 // - NewFile: a file that did not exist is written under its name, removed on failure;
@@ -374,7 +375,8 @@ int FileSaver::Target::putBackOldContent()
         m_fd = openRetrying(m_name, O_WRONLY);
     if (m_fd < 0)
         return errno;
-    if (const int error = SharedFile::copyStart(m_keptFd, m_fd, m_truncated ? m_oldSize : std::min(m_written, m_oldSize)))
+    const int64_t written = m_truncated ? m_oldSize : std::min(m_written, m_oldSize);
+    if (const int error = SharedFile::copyStart(m_keptFd, m_fd, written))
         return error;
     return m_written > m_oldSize && ::ftruncate(m_fd, m_oldSize) != 0 ? errno : 0;
 }

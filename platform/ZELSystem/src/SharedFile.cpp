@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <random>
+#include <set>
 #include <vector>
 
 #include <dirent.h>
@@ -116,8 +118,9 @@ struct Place
 {
     std::string folder;
     std::string start;
-    bool own = false;   // the user's own folder, made when missing
-    int missing = 0;    // the errno that stands for a folder that cannot be named
+    bool own = false;    // the user's own folder, made when missing
+    bool shared = false; // a folder everyone may add to: copies there are the user's alone
+    int missing = 0;     // the errno that stands for a folder that cannot be named
 };
 
 std::vector<Place> placesOf(const std::string& name)
@@ -132,18 +135,23 @@ std::vector<Place> placesOf(const std::string& name)
     const std::size_t room = NAME_MAX - (sizeof c_keptEnding - 1) - c_randomSize;
     const std::string flat = whole.size() > room ? whole.substr(whole.size() - room) : whole;
     const std::string cache = userCacheFolder();
-    return {{folderOf(name), baseOf(name), false, 0},
-            {cache.empty() ? std::string("~/.cache/Tarvo/kept") : cache + "/kept", flat, true, cache.empty() ? ENOENT : 0},
-            {temporaryFolder(), flat, false, 0}};
+    return {{folderOf(name), baseOf(name), false, false, 0},
+            {cache.empty() ? std::string("~/.cache/Tarvo/kept") : cache + "/kept", flat, true, false,
+             cache.empty() ? ENOENT : 0},
+            {temporaryFolder(), flat, false, true, 0}};
 }
 
 // The copy has the file's group and mode bits, never wider: where it cannot
-// have the file's group, its group has no rights to it.
-int giveGroupAndMode(int fd, const struct stat& file)
+// have the file's group, its group has no rights to it. In a folder that
+// everyone may reach, where the file's folder may have kept others out, the
+// copy is the user's alone.
+int giveGroupAndMode(int fd, const struct stat& file, bool shared)
 {
     struct stat made = {};
     if (::fstat(fd, &made) != 0)
         return errno;
+    if (shared)
+        return ::fchmod(fd, file.st_mode & 0700) == 0 ? 0 : errno;
     const bool sameGroup = made.st_gid == file.st_gid || ::fchown(fd, uid_t(-1), file.st_gid) == 0;
     return ::fchmod(fd, file.st_mode & (sameGroup ? 0777 : 0707)) == 0 ? 0 : errno;
 }
@@ -170,7 +178,7 @@ int keepIn(const Place& place, const struct stat& file, int source, int64_t size
     // disk's own failures are the file system's to survive.
     int error = copyStart(source, fd, size);
     if (!error)
-        error = giveGroupAndMode(fd, file);
+        error = giveGroupAndMode(fd, file, place.shared);
     const std::string handle = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; !error && name.empty(); ++attempt) {
         const std::string candidate = start + randomLetters();
@@ -370,8 +378,12 @@ std::vector<std::string> keptCopiesOf(const std::string& name)
         DIR* folder = ::opendir(place.folder.c_str());
         if (!folder)
             continue;
+        // Files only; where everyone may add one, only the user's own.
         while (const dirent* entry = ::readdir(folder)) {
-            if (isKeptCopyName(entry->d_name, place.start))
+            struct stat status = {};
+            if (isKeptCopyName(entry->d_name, place.start)
+                && ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG(status.st_mode) && (!place.shared || status.st_uid == ::geteuid()))
                 copies.push_back(place.folder + '/' + entry->d_name);
         }
         ::closedir(folder);
@@ -381,11 +393,18 @@ std::vector<std::string> keptCopiesOf(const std::string& name)
 
 std::string tellStrandedCopies(const std::string& name)
 {
+    // A copy that cannot be renamed (another user's in a sticky folder) is
+    // told once in the process's life.
+    static std::mutex toldLock;
+    static std::set<std::string> toldAlready;
+    const std::lock_guard<std::mutex> locked(toldLock);
     std::string where;
     for (const std::string& copy : keptCopiesOf(name)) {
         std::string told = copy;
         told.replace(told.size() - c_randomSize - (sizeof c_toldEnding - 1), sizeof c_toldEnding - 1, c_toldEnding);
         const bool renamed = ::renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, told.c_str(), RENAME_NOREPLACE) == 0;
+        if (!renamed && !toldAlready.insert(copy).second)
+            continue;
         where += (where.empty() ? "\"" : ", \"") + (renamed ? told : copy) + '"';
     }
     if (where.empty())

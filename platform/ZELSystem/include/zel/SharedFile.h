@@ -75,13 +75,15 @@ struct KeptCopy
 // `name`, whose status is `status`: in the first of the places above that
 // takes it, which shows it under its name only once whole where the file
 // system allows. The copy has the file's group and mode bits, never wider:
-// without the group, without the group's bits. Empty with *copy, or the
+// without the group, without the group's bits; in the temporary folder,
+// which everyone may reach, the owner's bits alone. Empty with *copy, or the
 // reason naming each place tried and why it did not take the copy.
 std::string keepCopy(const std::string& name, const struct stat& status, int source, int64_t size,
                      KeptCopy* copy);
 
 // The copies of the file `name`'s old content that lie in the places above,
-// by their exact name form.
+// by their exact name form: files only, and in the temporary folder only the
+// user's own.
 std::vector<std::string> keptCopiesOf(const std::string& name);
 
 // Whether `entry` (a name in a folder) is a copy named from `start`: the
@@ -92,6 +94,8 @@ bool isKeptCopyName(const std::string& entry, const std::string& start);
 // save which no longer runs left is told once. It is given a name of the
 // user's ("<...>.old-XXXXXX", no longer one of the library's), and the
 // reason returned names where the old content is; empty when there is none.
+// A copy that cannot be renamed (another user's in a sticky folder) is told
+// once in the process's life.
 std::string tellStrandedCopies(const std::string& name);
 
 } // namespace SharedFile
