@@ -61,6 +61,7 @@ private slots:
     void anotherProgramsLockIsTold();
     void aKilledSaveLeavesTheOldContentInANamedCopy_data();
     void aKilledSaveLeavesTheOldContentInANamedCopy();
+    void aColleaguesStrandedCopyIsToldOnce();
     void theOldContentNeedsNoTemporaryFolder_data();
     void theOldContentNeedsNoTemporaryFolder();
 };
@@ -878,6 +879,51 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
     QCOMPARE(contentOf(told), FailingWrite::oldBytes());
     for (const QString& usersFile : qAsConst(usersFiles))
         QCOMPARE(contentOf(QDir(folder).filePath(usersFile)), usersFile.mid(name.size()).toUtf8());
+}
+
+// A colleague's save of a shared file in a sticky folder was stopped: the
+// copy it left is the colleague's, which the user may not rename. The user's
+// first save tells where the old content is and leaves the file; a later one
+// of the same run writes the file. The colleague's copy stays as it was.
+void tst_FileSaver::aColleaguesStrandedCopyIsToldOnce()
+{
+    const QByteArray mixed = newBytes().left(20000) + FailingWrite::oldBytes().mid(20000);
+    if (ChildRun::isChild()) {
+        QVERIFY(OtherUser::become());
+        const QString file = qEnvironmentVariable("ZEL_SAVED_FILE");
+        QString failure;
+        QVERIFY(!zel::FileSaver::save(file, newBytes(), &failure));
+        QCOMPARE(failure, QStringLiteral("An earlier save of the file did not end: its old content is in \"%1\", and "
+                                         "the file may hold a mix of two versions. Saving again writes over the file")
+                              .arg(file + QStringLiteral(".old.Ab12Cd")));
+        QVERIFY(contentOf(file) == mixed);
+        QVERIFY2(zel::FileSaver::save(file, newBytes(), &failure), qPrintable(failure));
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
+    const QString folder = base.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
+    const QString copy = file + QStringLiteral(".old.Ab12Cd");
+    QVERIFY(FailingWrite::writeFile(file, mixed));
+    QVERIFY(FailingWrite::writeFile(copy, FailingWrite::oldBytes()));
+    for (const QString& path : {file, copy})
+        QVERIFY(OtherUser::setOwner(path, OtherUser::c_otherUser, OtherUser::c_sharedGroup, 0660));
+    QVERIFY(OtherUser::setOwner(folder, 0, 0, 01777));
+    const QString cache = userCache(base.path());
+    QVERIFY(!cache.isEmpty());
+
+    const ChildRun child = ChildRun::runCurrentTest(
+        {QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache});
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+    QVERIFY(contentOf(file) == newBytes());
+    QVERIFY(contentOf(copy) == FailingWrite::oldBytes());
+    QCOMPARE(OtherUser::statusOf(copy).owner, OtherUser::c_otherUser);
+    QCOMPARE(entriesOf(folder), (QStringList{"saved.txt", "saved.txt.old.Ab12Cd"}));
+    QCOMPARE(keptCopiesIn(cache), QStringList());
 }
 
 void tst_FileSaver::theOldContentNeedsNoTemporaryFolder_data()
