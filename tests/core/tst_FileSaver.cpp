@@ -6,6 +6,7 @@
 #include "ChildRun.h"
 #include "FailingWrite.h"
 #include "FileAttributes.h"
+#include "HeldLock.h"
 #include "OtherUser.h"
 #include "SpecialPaths.h"
 #include "TestWaits.h"
@@ -193,6 +194,13 @@ QByteArray contentOf(const QString& path)
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A folder "shared" in `base`, which an ordinary user may reach.
+QString sharedFolder(const QTemporaryDir& base)
+{
+    const QString folder = base.filePath(QStringLiteral("shared"));
+    return ::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0 && QDir().mkdir(folder) ? folder : QString();
 }
 
 // A folder "cache" of the user's own in `base`, for its copies of old content.
@@ -441,9 +449,8 @@ void tst_FileSaver::keepsAccessListsAndAttributes()
     if (!OtherUser::canSwitch())
         QSKIP("only root can run a child as another user");
     QTemporaryDir base;
-    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
-    const QString folder = base.filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkdir(folder));
+    const QString folder = sharedFolder(base);
+    QVERIFY(!folder.isEmpty());
     const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
     QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
     QVERIFY(OtherUser::setOwner(file, OtherUser::c_user, OtherUser::c_group, 0640));
@@ -617,10 +624,9 @@ void tst_FileSaver::aReplaceAndASaveInPlaceTakeTurns()
     if (!OtherUser::canSwitch())
         QSKIP("only root can run a child as another user");
     QTemporaryDir base;
-    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
-    const QString folder = base.filePath(QStringLiteral("shared"));
+    const QString folder = sharedFolder(base);
     const QString signalFolder = base.filePath(QStringLiteral("signals"));
-    QVERIFY(QDir().mkdir(folder) && QDir().mkdir(signalFolder));
+    QVERIFY(!folder.isEmpty() && QDir().mkdir(signalFolder));
     QVERIFY(OtherUser::setOwner(signalFolder, OtherUser::c_user, OtherUser::c_group, 0755));
     const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
     QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
@@ -719,13 +725,8 @@ void tst_FileSaver::anotherProgramsLockIsTold()
                        QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("hard.txt"))).constData())
                 == 0);
     const QStringList entries = entriesOf(folder.path());
-    const int other = ::open(QFile::encodeName(file).constData(), (readLock ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    QVERIFY(other >= 0);
-    const auto closeOther = qScopeGuard([other] { ::close(other); });
-    struct flock whole = {};
-    whole.l_type = readLock ? F_RDLCK : F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    QVERIFY(::fcntl(other, F_SETLK, &whole) == 0); // a process's lock, as most programs take
+    const HeldLock other(file, readLock ? HeldLock::Reader : HeldLock::Writer);
+    QVERIFY(other.isHeld());
 
     QString failure;
     QVERIFY(!zel::FileSaver::save(file, newBytes(), &failure));
@@ -796,9 +797,8 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
     if (!OtherUser::canSwitch())
         QSKIP("only root can run a child as another user");
     QTemporaryDir base;
-    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
-    const QString folder = base.filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkdir(folder));
+    const QString folder = sharedFolder(base);
+    QVERIFY(!folder.isEmpty());
     const QString name = nameLength > 0 ? QString(nameLength - 4, QLatin1Char('n')) + QStringLiteral(".txt")
                                         : QStringLiteral("saved.txt");
     const QString file = QDir(folder).filePath(name);
@@ -903,9 +903,8 @@ void tst_FileSaver::aColleaguesStrandedCopyIsToldOnce()
     if (!OtherUser::canSwitch())
         QSKIP("only root can run a child as another user");
     QTemporaryDir base;
-    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
-    const QString folder = base.filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkdir(folder));
+    const QString folder = sharedFolder(base);
+    QVERIFY(!folder.isEmpty());
     const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
     const QString copy = file + QStringLiteral(".old.Ab12Cd");
     QVERIFY(FailingWrite::writeFile(file, mixed));

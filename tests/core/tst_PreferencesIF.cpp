@@ -14,6 +14,7 @@
 #include "ChildRun.h"
 #include "FailingWrite.h"
 #include "FileAttributes.h"
+#include "HeldLock.h"
 #include "OtherUser.h"
 #include "ScopedLocale.h"
 
@@ -181,6 +182,36 @@ QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
+
+// A settings folder and a cache folder of the test's own, and the messages
+// on standard error, until the object goes.
+class OwnSettingsFolders
+{
+public:
+    OwnSettingsFolders()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+        MessageHandler::instance()->setMessageBoxVisibility(false);
+        QDir().mkpath(settingsFolder().path());
+    }
+    ~OwnSettingsFolders()
+    {
+        qputenv("XDG_CONFIG_HOME", m_configBefore);
+        qputenv("XDG_CACHE_HOME", m_cacheBefore);
+        MessageHandler::instance()->setMessageBoxVisibility(true);
+    }
+    OwnSettingsFolders(const OwnSettingsFolders&) = delete;
+    OwnSettingsFolders& operator=(const OwnSettingsFolders&) = delete;
+
+    QDir settingsFolder() const { return QDir(m_home.filePath(QStringLiteral("Tarvo"))); }
+
+private:
+    const QByteArray m_configBefore = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray m_cacheBefore = qgetenv("XDG_CACHE_HOME");
+    QTemporaryDir m_home;
+    QTemporaryDir m_cache;
+};
 
 // The files in the folder and in those below it.
 QStringList filesUnder(const QString& folder)
@@ -493,20 +524,9 @@ void tst_PreferencesIF::saveWaitsForAnotherSaveOfTheFile()
     QFETCH(bool, secondName);
     QFETCH(bool, readLock);
     QFETCH(QString, reason);
-    QTemporaryDir home;
-    QTemporaryDir cache;
-    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("XDG_CONFIG_HOME", before);
-        qputenv("XDG_CACHE_HOME", cacheBefore);
-        MessageHandler::instance()->setMessageBoxVisibility(true);
-    });
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    MessageHandler::instance()->setMessageBoxVisibility(false);
-    const QDir folder(home.filePath(QStringLiteral("Tarvo")));
-    QVERIFY(QDir().mkpath(folder.path()));
+    const OwnSettingsFolders folders;
+    const QDir folder = folders.settingsFolder();
+    QVERIFY(folder.exists());
     const QString file = folder.filePath(QStringLiteral("Meshing.ini"));
     const QByteArray oldBytes = "[Preferences]\nKept=old\n";
     QVERIFY(FailingWrite::writeFile(file, oldBytes));
@@ -515,13 +535,8 @@ void tst_PreferencesIF::saveWaitsForAnotherSaveOfTheFile()
                 == 0);
     const QStringList entries = entriesOf(folder.path());
     PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
-    const int other = ::open(QFile::encodeName(file).constData(), (readLock ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    QVERIFY(other >= 0);
-    const auto closeOther = qScopeGuard([other] { ::close(other); });
-    struct flock whole = {};
-    whole.l_type = readLock ? F_RDLCK : F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    QVERIFY(::fcntl(other, readLock ? F_SETLK : F_OFD_SETLK, &whole) == 0); // a reader's as most programs take it
+    const HeldLock other(file, readLock ? HeldLock::Reader : HeldLock::Writer, readLock ? F_SETLK : F_OFD_SETLK);
+    QVERIFY(other.isHeld());
 
     preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/new"));
     CerrCapture told;
@@ -629,20 +644,9 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
 // writes the file.
 void tst_PreferencesIF::aCopyTheStartCouldNotPutBackIsTold()
 {
-    QTemporaryDir home;
-    QTemporaryDir cache;
-    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("XDG_CONFIG_HOME", before);
-        qputenv("XDG_CACHE_HOME", cacheBefore);
-        MessageHandler::instance()->setMessageBoxVisibility(true);
-    });
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    MessageHandler::instance()->setMessageBoxVisibility(false);
-    const QDir folder(home.filePath(QStringLiteral("Tarvo")));
-    QVERIFY(QDir().mkpath(folder.path()));
+    const OwnSettingsFolders folders;
+    const QDir folder = folders.settingsFolder();
+    QVERIFY(folder.exists());
     const QString file = folder.filePath(QStringLiteral("Meshing.ini"));
     const QByteArray mixed = "[Preferences]\nKept=new\nTemporary%20Directory=/scr";
     const QByteArray oldBytes = "[Preferences]\nKept=old\n";
@@ -650,13 +654,8 @@ void tst_PreferencesIF::aCopyTheStartCouldNotPutBackIsTold()
     const QString copy = file + QStringLiteral(".old.Q1w2E3");
     QVERIFY(FailingWrite::writeFile(copy, oldBytes));
     {
-        const int other = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-        QVERIFY(other >= 0);
-        const auto closeOther = qScopeGuard([other] { ::close(other); });
-        struct flock whole = {};
-        whole.l_type = F_RDLCK;
-        whole.l_whence = SEEK_SET;
-        QVERIFY(::fcntl(other, F_OFD_SETLK, &whole) == 0);
+        const HeldLock other(file, HeldLock::Reader);
+        QVERIFY(other.isHeld());
         PreferencesIF::instance(PreferencesIF::Meshing);
     }
     PreferencesIF* preferences = PreferencesIF::instance();
