@@ -2,7 +2,8 @@
 
 // What a save needs so that a file stays what it was to its other users:
 // the same extended attributes (the access-control list among them), one
-// writer at a time, and a folder of the user's own for copies and drafts.
+// save at a time, a folder of the user's own for copies and drafts, and the
+// copy of the old content that a save in place keeps until it is done.
 
 #include <cstdint>
 #include <string>
