@@ -63,8 +63,8 @@ private slots:
     void aKilledSaveLeavesTheOldContentInANamedCopy_data();
     void aKilledSaveLeavesTheOldContentInANamedCopy();
     void aColleaguesStrandedCopyIsToldOnce();
-    void theOldContentNeedsNoTemporaryFolder_data();
-    void theOldContentNeedsNoTemporaryFolder();
+    void theOldContentGoesToTheFirstPlaceThatTakesIt_data();
+    void theOldContentGoesToTheFirstPlaceThatTakesIt();
 };
 
 void tst_FileSaver::replacesTheOldFileOnceAllIsWritten()
@@ -925,7 +925,7 @@ void tst_FileSaver::aColleaguesStrandedCopyIsToldOnce()
     QCOMPARE(keptCopiesIn(cache), QStringList());
 }
 
-void tst_FileSaver::theOldContentNeedsNoTemporaryFolder_data()
+void tst_FileSaver::theOldContentGoesToTheFirstPlaceThatTakesIt_data()
 {
     QTest::addColumn<QString>("tmpDir");  // "missing", "empty", "unwritable", "full" or "" (as it is)
     QTest::addColumn<QString>("cache");   // "own", "none" (no XDG_CACHE_HOME, empty HOME), "root's" or "full"
@@ -951,7 +951,7 @@ void tst_FileSaver::theOldContentNeedsNoTemporaryFolder_data()
 // where that cannot take it, to the temporary folder. Where none can, the
 // save fails naming each place and why, the file as it was. Nothing is left
 // in the working folder, nor a copy anywhere.
-void tst_FileSaver::theOldContentNeedsNoTemporaryFolder()
+void tst_FileSaver::theOldContentGoesToTheFirstPlaceThatTakesIt()
 {
     QFETCH(QString, tmpDir);
     QFETCH(QString, cache);

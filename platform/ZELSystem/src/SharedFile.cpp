@@ -86,7 +86,7 @@ std::string systemReason(int error)
 std::string randomLetters()
 {
     static const char c_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937 generator{std::random_device{}()};
+    thread_local std::mt19937 generator{std::random_device{}()}; // saves may run on several threads
     std::uniform_int_distribution<int> pick(0, int(sizeof c_letters) - 2);
     std::string letters;
     for (int i = 0; i < c_randomSize; ++i)
