@@ -6,6 +6,7 @@
 #include "ChildRun.h"
 #include "FailingWrite.h"
 #include "FileAttributes.h"
+#include "HeldLock.h"
 #include "OtherUser.h"
 #include "SpecialPaths.h"
 #include "TestWaits.h"
@@ -16,9 +17,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
 #include <csignal>
 #include <thread>
 
@@ -53,10 +56,15 @@ private slots:
     void keepsAccessListsAndAttributes();
     void twoSavesInPlaceGiveOneWholeVersion_data();
     void twoSavesInPlaceGiveOneWholeVersion();
+    void aReplaceAndASaveInPlaceTakeTurns_data();
+    void aReplaceAndASaveInPlaceTakeTurns();
+    void anotherProgramsLockIsTold_data();
+    void anotherProgramsLockIsTold();
     void aKilledSaveLeavesTheOldContentInANamedCopy_data();
     void aKilledSaveLeavesTheOldContentInANamedCopy();
-    void theOldContentNeedsNoTemporaryFolder_data();
-    void theOldContentNeedsNoTemporaryFolder();
+    void aColleaguesStrandedCopyIsToldOnce();
+    void theOldContentGoesToTheFirstPlaceThatTakesIt_data();
+    void theOldContentGoesToTheFirstPlaceThatTakesIt();
 };
 
 void tst_FileSaver::replacesTheOldFileOnceAllIsWritten()
@@ -186,6 +194,13 @@ QByteArray contentOf(const QString& path)
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A folder "shared" in `base`, which an ordinary user may reach.
+QString sharedFolder(const QTemporaryDir& base)
+{
+    const QString folder = base.filePath(QStringLiteral("shared"));
+    return ::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0 && QDir().mkdir(folder) ? folder : QString();
 }
 
 // A folder "cache" of the user's own in `base`, for its copies of old content.
@@ -434,9 +449,8 @@ void tst_FileSaver::keepsAccessListsAndAttributes()
     if (!OtherUser::canSwitch())
         QSKIP("only root can run a child as another user");
     QTemporaryDir base;
-    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
-    const QString folder = base.filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkdir(folder));
+    const QString folder = sharedFolder(base);
+    QVERIFY(!folder.isEmpty());
     const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
     QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
     QVERIFY(OtherUser::setOwner(file, OtherUser::c_user, OtherUser::c_group, 0640));
@@ -551,93 +565,397 @@ void tst_FileSaver::twoSavesInPlaceGiveOneWholeVersion()
     QCOMPARE(entriesOf(folder.path()), entries);
 }
 
+namespace {
+
+// Whether a process other than this one has the file at `path` open.
+bool openElsewhere(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir processes(QStringLiteral("/proc"));
+    for (const QString& pid : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid.toInt() <= 0 || pid.toInt() == ::getpid())
+            continue;
+        const QDir handles(processes.filePath(pid + QStringLiteral("/fd")));
+        for (const QString& fd : handles.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(handles.filePath(fd)).symLinkTarget() == target)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void tst_FileSaver::aReplaceAndASaveInPlaceTakeTurns_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("in place first, ends while the replace waits") << "in place waits";
+    QTest::newRow("in place first, goes on: the replace is refused") << "in place holds";
+    QTest::newRow("replace first, ends while the save in place waits") << "replace first";
+}
+
+// A colleague's group-writable file in a shared folder: the user (a group
+// member) can save it only in place, its owner's side (here root) by
+// replacing it. Begun while the other writes, each waits for the other's
+// lock on the file: the file holds one whole version, the later one, and a
+// save that could not wait long enough says why.
+void tst_FileSaver::aReplaceAndASaveInPlaceTakeTurns()
+{
+    QFETCH(QString, order);
+    const QByteArray inPlaceBytes = versionBytes('i', 3000);
+    const QByteArray replaceBytes = versionBytes('r', 2000);
+    if (ChildRun::isChild()) {
+        QVERIFY(OtherUser::become());
+        const QString file = qEnvironmentVariable("ZEL_SAVED_FILE");
+        const QDir marks(qEnvironmentVariable("ZEL_SIGNALS"));
+        if (order == QLatin1String("replace first")) {
+            QString failure;
+            QVERIFY2(zel::FileSaver::save(file, inPlaceBytes, &failure), qPrintable(failure));
+            return;
+        }
+        zel::FileSaver saver(file);
+        QVERIFY2(saver.write(inPlaceBytes.left(inPlaceBytes.size() / 2)), qPrintable(saver.errorString()));
+        QVERIFY(FailingWrite::writeFile(marks.filePath(QStringLiteral("half")), "half"));
+        QVERIFY(zel::test::waitFor([&] { return marks.exists(QStringLiteral("go")); }, ChildRun::defaultTimeoutMs()));
+        QVERIFY(saver.write(inPlaceBytes.mid(inPlaceBytes.size() / 2)));
+        QVERIFY2(saver.commit(), qPrintable(saver.errorString()));
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    const QString folder = sharedFolder(base);
+    const QString signalFolder = base.filePath(QStringLiteral("signals"));
+    QVERIFY(!folder.isEmpty() && QDir().mkdir(signalFolder));
+    QVERIFY(OtherUser::setOwner(signalFolder, OtherUser::c_user, OtherUser::c_group, 0755));
+    const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
+    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    QVERIFY(OtherUser::setOwner(file, OtherUser::c_otherUser, OtherUser::c_sharedGroup, 0660));
+    QVERIFY(OtherUser::setOwner(folder, OtherUser::c_otherUser, OtherUser::c_sharedGroup, 02775));
+    const QStringList entries = entriesOf(folder);
+    const QString cache = userCache(base.path());
+    QVERIFY(!cache.isEmpty());
+
+    ChildRun child;
+    std::thread inPlace;
+    const auto startChild = [&] {
+        inPlace = std::thread([&] {
+            child = ChildRun::runCurrentTest({QStringLiteral("ZEL_SAVED_FILE=") + file,
+                                              QStringLiteral("ZEL_SIGNALS=") + signalFolder,
+                                              QStringLiteral("XDG_CACHE_HOME=") + cache});
+        });
+    };
+    const auto go = [&] { return FailingWrite::writeFile(QDir(signalFolder).filePath(QStringLiteral("go")), "go"); };
+    auto joined = qScopeGuard([&] {
+        (void)go();
+        if (inPlace.joinable())
+            inPlace.join();
+    });
+    bool replaced = false;
+    QString reason;
+    if (order == QLatin1String("replace first")) {
+        zel::FileSaver replace(file);
+        QVERIFY(replace.write(replaceBytes.left(1000)));
+        startChild();
+        QVERIFY(zel::test::waitFor([&] { return openElsewhere(file); }, ChildRun::defaultTimeoutMs()));
+        QVERIFY(replace.write(replaceBytes.mid(1000)));
+        QVERIFY2(replace.commit(), qPrintable(replace.errorString()));
+    } else {
+        startChild();
+        const QString half = QDir(signalFolder).filePath(QStringLiteral("half"));
+        QVERIFY(zel::test::waitFor([&] { return QFileInfo::exists(half); }, ChildRun::defaultTimeoutMs()));
+        if (order == QLatin1String("in place holds")) {
+            QElapsedTimer clock;
+            clock.start();
+            replaced = zel::FileSaver::save(file, replaceBytes, &reason);
+            QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed()))); // it waited
+            QVERIFY(go());
+        } else {
+            std::thread replace([&] { replaced = zel::FileSaver::save(file, replaceBytes, &reason); });
+            const bool waiting = zel::test::waitFor([&] { return openHandlesOf(file) >= 1; });
+            QVERIFY(go());
+            replace.join();
+            QVERIFY(waiting);
+        }
+    }
+    inPlace.join();
+    joined.dismiss();
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+    if (order == QLatin1String("in place waits")) {
+        QVERIFY2(replaced, qPrintable(reason));
+        QVERIFY(contentOf(file) == replaceBytes);
+    } else if (order == QLatin1String("in place holds")) {
+        QVERIFY(!replaced);
+        QCOMPARE(reason, QStringLiteral("The file is being saved by another program"));
+        QVERIFY(contentOf(file) == inPlaceBytes);
+    } else {
+        QVERIFY(contentOf(file) == inPlaceBytes); // written into the new file, not the one it replaced
+    }
+    const OtherUser::Status after = OtherUser::statusOf(file);
+    QCOMPARE(after.owner, OtherUser::c_otherUser);
+    QCOMPARE(after.group, OtherUser::c_sharedGroup);
+    QCOMPARE(QString::number(after.mode, 8), QStringLiteral("660"));
+    QCOMPARE(entriesOf(folder), entries);
+    QCOMPARE(keptCopiesIn(cache), QStringList());
+}
+
+void tst_FileSaver::anotherProgramsLockIsTold_data()
+{
+    QTest::addColumn<bool>("secondName"); // a hard link: the file is written in place, else replaced
+    QTest::addColumn<bool>("readLock");   // a reader's lock, else a writer's
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("writer's lock, replace") << false << false << "The file is being saved by another program";
+    QTest::newRow("reader's lock, in place") << true << true << "The file is locked by another program";
+    QTest::newRow("reader's lock, replace") << false << true << "The file is locked by another program";
+}
+
+// Another program holds a POSIX lock on the file (as a reader or writer
+// would, on the whole file): either way of saving waits for it a bounded
+// time, then says what holds the file, and leaves it as it was.
+void tst_FileSaver::anotherProgramsLockIsTold()
+{
+    QFETCH(bool, secondName);
+    QFETCH(bool, readLock);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("saved.txt"));
+    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    if (secondName)
+        QVERIFY(::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("hard.txt"))).constData())
+                == 0);
+    const QStringList entries = entriesOf(folder.path());
+    const HeldLock other(file, readLock ? HeldLock::Reader : HeldLock::Writer);
+    QVERIFY(other.isHeld());
+
+    QString failure;
+    QVERIFY(!zel::FileSaver::save(file, newBytes(), &failure));
+    QCOMPARE(failure, reason);
+    QVERIFY(contentOf(file) == FailingWrite::oldBytes());
+    QCOMPARE(entriesOf(folder.path()), entries);
+}
+
 void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy_data()
 {
     using namespace OtherUser;
     QTest::addColumn<uint>("folderOwner");
+    QTest::addColumn<uint>("folderMode");
     QTest::addColumn<uint>("fileOwner");
     QTest::addColumn<uint>("fileGroup");
+    QTest::addColumn<uint>("fileMode");
     QTest::addColumn<int>("nameLength"); // of the saved file's name; 0 for "saved.txt"
-    QTest::addColumn<bool>("besideTheFile"); // else in the user's cache folder
-    QTest::newRow("colleague's file: the copy beside it")
-        << uint(c_otherUser) << uint(c_otherUser) << uint(c_sharedGroup) << 0 << true;
+    QTest::addColumn<QString>("place"); // of the copy: "beside", "cache" or "temporary"
+    QTest::addColumn<uint>("copyGroup");
+    QTest::addColumn<uint>("copyMode");
+    QTest::newRow("colleague's 0660 file in a set-group-ID folder: the copy beside it")
+        << uint(c_otherUser) << 02775u << uint(c_otherUser) << uint(c_sharedGroup) << 0660u << 0 << "beside"
+        << uint(c_sharedGroup) << 0660u;
+    QTest::newRow("file of a group the user is not in: the copy's group has no rights")
+        << uint(c_otherUser) << 02777u << uint(c_otherUser) << 0u << 0666u << 0 << "beside" << uint(c_sharedGroup)
+        << 0606u;
     QTest::newRow("folder the user cannot write: the copy in the cache folder")
-        << 0u << uint(c_user) << uint(c_group) << 0 << false;
+        << 0u << 0775u << uint(c_user) << uint(c_group) << 0640u << 0 << "cache" << uint(c_group) << 0640u;
     QTest::newRow("name of 255 bytes: the copy in the cache folder")
-        << uint(c_user) << uint(c_user) << uint(c_group) << 255 << false;
+        << uint(c_user) << 0775u << uint(c_user) << uint(c_group) << 0664u << 255 << "cache" << uint(c_group) << 0664u;
+    QTest::newRow("cache folder in root's home: the copy in the temporary folder, the user's alone")
+        << 0u << 0775u << uint(c_user) << uint(c_sharedGroup) << 0664u << 0 << "temporary" << uint(c_group) << 0600u;
 }
 
 // A save in place killed in the middle of its writes: the old content is in
 // a copy whose name tells which file it keeps, beside the file where the
-// folder takes one, else in the user's cache folder.
+// folder takes one, else in the user's cache folder, with the file's group
+// and mode bits. The next save of the file tells where the old content is
+// and leaves the file; the copy is then the user's, and the save after that
+// writes the file. The user's own files beside it, of names that only begin
+// like a copy's, are never touched.
 void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
 {
     QFETCH(uint, folderOwner);
+    QFETCH(uint, folderMode);
     QFETCH(uint, fileOwner);
     QFETCH(uint, fileGroup);
+    QFETCH(uint, fileMode);
     QFETCH(int, nameLength);
-    QFETCH(bool, besideTheFile);
+    QFETCH(QString, place);
+    QFETCH(uint, copyGroup);
+    QFETCH(uint, copyMode);
     if (ChildRun::isChild()) {
         QVERIFY(OtherUser::become());
-        zel::FileSaver file(qEnvironmentVariable("ZEL_SAVED_FILE"));
-        QVERIFY2(file.write(newBytes().left(20000)), qPrintable(file.errorString()));
+        const QString file = qEnvironmentVariable("ZEL_SAVED_FILE");
+        if (qEnvironmentVariableIsSet("ZEL_TOLD")) {
+            QString failure;
+            const bool saved = zel::FileSaver::save(file, versionBytes('c', 100), &failure);
+            QCOMPARE(saved, failure.isEmpty());
+            QCOMPARE(failure, qEnvironmentVariable("ZEL_TOLD"));
+            return;
+        }
+        zel::FileSaver saver(file);
+        QVERIFY2(saver.write(newBytes().left(20000)), qPrintable(saver.errorString()));
         std::raise(SIGKILL);
         return;
     }
     if (!OtherUser::canSwitch())
         QSKIP("only root can run a child as another user");
     QTemporaryDir base;
-    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
-    const QString folder = base.filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkdir(folder));
+    const QString folder = sharedFolder(base);
+    QVERIFY(!folder.isEmpty());
     const QString name = nameLength > 0 ? QString(nameLength - 4, QLatin1Char('n')) + QStringLiteral(".txt")
                                         : QStringLiteral("saved.txt");
     const QString file = QDir(folder).filePath(name);
     QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
-    QVERIFY(OtherUser::setOwner(file, fileOwner, fileGroup, 0664));
-    QVERIFY(OtherUser::setOwner(folder, folderOwner, folderOwner == 0 ? 0 : OtherUser::c_sharedGroup, 0775));
+    QVERIFY(OtherUser::setOwner(file, fileOwner, fileGroup, fileMode));
+    QVERIFY(OtherUser::setOwner(folder, folderOwner, folderOwner == 0 ? 0 : OtherUser::c_sharedGroup, folderMode));
+    // The user's own files beside it.
+    QStringList usersFiles;
+    for (const QString& ending : {QStringLiteral(".old"), QStringLiteral(".old.bak"), QStringLiteral(".old.a1b2c3d")}) {
+        if (QFile::encodeName(name + ending).size() <= NAME_MAX) {
+            usersFiles << name + ending;
+            QVERIFY(FailingWrite::writeFile(QDir(folder).filePath(usersFiles.last()), ending.toUtf8()));
+        }
+    }
     const QString cache = userCache(base.path());
     QVERIFY(!cache.isEmpty());
+    const QString temporary = base.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(temporary) && ::chmod(QFile::encodeName(temporary).constData(), 01777) == 0);
+    const bool besideTheFile = place == QLatin1String("beside");
+    QStringList environment{QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("TMPDIR=") + temporary};
+    QStringList unset;
+    if (place == QLatin1String("temporary")) {
+        environment << QStringLiteral("HOME=/root");
+        unset << QStringLiteral("XDG_CACHE_HOME");
+    } else {
+        environment << QStringLiteral("XDG_CACHE_HOME=") + cache;
+    }
 
-    const ChildRun child = ChildRun::runCurrentTest(
-        {QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache}, {}, ChildRun::Dies);
+    const ChildRun child = ChildRun::runCurrentTest(environment, unset, ChildRun::Dies);
     QVERIFY2(child.crashed(), child.output().constData());
 
-    QVERIFY(contentOf(file).startsWith(newBytes().left(20000))); // killed in the middle of the save
-    const QString copyFolder = besideTheFile ? folder : QDir(cache).filePath(QStringLiteral("Tarvo/kept"));
+    const QByteArray mixed = contentOf(file);
+    QVERIFY(mixed.startsWith(newBytes().left(20000))); // killed in the middle of the save
+    const QString copyFolder = besideTheFile                   ? folder
+                               : place == QLatin1String("cache") ? QDir(cache).filePath(QStringLiteral("Tarvo/kept"))
+                                                                 : temporary;
     QString start = besideTheFile ? name : file;
     start.replace(QLatin1Char('/'), QLatin1Char('%'));
     start = start.right(255 - 11) + QStringLiteral(".old.");
     QStringList copies = entriesOf(copyFolder);
-    copies.removeAll(name);
+    for (const QString& entry : QStringList{name} + usersFiles)
+        copies.removeAll(entry);
     QCOMPARE(copies.size(), 1);
     QVERIFY2(copies.first().startsWith(start) && copies.first().size() == start.size() + 6,
              qPrintable(copies.first()));
-    QVERIFY(contentOf(QDir(copyFolder).filePath(copies.first())) == FailingWrite::oldBytes());
+    const QString copy = QDir(copyFolder).filePath(copies.first());
+    QVERIFY(contentOf(copy) == FailingWrite::oldBytes());
+    const OtherUser::Status copyStatus = OtherUser::statusOf(copy);
+    QCOMPARE(copyStatus.group, gid_t(copyGroup));
+    QCOMPARE(QString::number(copyStatus.mode, 8), QString::number(copyMode, 8));
+
+    // The next save tells where the old content is, once, and leaves the file.
+    QString told = copy;
+    told.replace(told.size() - 7, 1, QLatin1Char('-'));
+    const ChildRun tellingSave = ChildRun::runCurrentTest(
+        environment
+            + QStringList{QStringLiteral("ZEL_TOLD=An earlier save of the file did not end: its old content is in "
+                                         "\"%1\", and the file may hold a mix of two versions. Saving again writes "
+                                         "over the file")
+                              .arg(told)},
+        unset);
+    QVERIFY2(tellingSave.finished && !tellingSave.died(), tellingSave.output().constData());
+    QVERIFY(contentOf(file) == mixed);
+    QVERIFY(contentOf(told) == FailingWrite::oldBytes());
+    const ChildRun save = ChildRun::runCurrentTest(environment + QStringList{QStringLiteral("ZEL_TOLD=")}, unset);
+    QVERIFY2(save.finished && !save.died(), save.output().constData());
+    QVERIFY(contentOf(file) == versionBytes('c', 100));
+
+    QStringList entries = QStringList{name} + usersFiles;
+    if (besideTheFile)
+        entries << QFileInfo(told).fileName();
+    entries.sort();
+    QCOMPARE(entriesOf(folder), entries);
+    QCOMPARE(keptCopiesIn(cache), place == QLatin1String("cache") ? QStringList{QFileInfo(told).fileName()}
+                                                                   : QStringList());
+    QCOMPARE(entriesOf(temporary), place == QLatin1String("temporary") ? QStringList{QFileInfo(told).fileName()}
+                                                                       : QStringList());
+    QCOMPARE(contentOf(told), FailingWrite::oldBytes());
+    for (const QString& usersFile : qAsConst(usersFiles))
+        QCOMPARE(contentOf(QDir(folder).filePath(usersFile)), usersFile.mid(name.size()).toUtf8());
 }
 
-void tst_FileSaver::theOldContentNeedsNoTemporaryFolder_data()
+// A colleague's save of a shared file in a sticky folder was stopped: the
+// copy it left is the colleague's, which the user may not rename. The user's
+// first save tells where the old content is and leaves the file; a later one
+// of the same run writes the file. The colleague's copy stays as it was.
+void tst_FileSaver::aColleaguesStrandedCopyIsToldOnce()
+{
+    const QByteArray mixed = newBytes().left(20000) + FailingWrite::oldBytes().mid(20000);
+    if (ChildRun::isChild()) {
+        QVERIFY(OtherUser::become());
+        const QString file = qEnvironmentVariable("ZEL_SAVED_FILE");
+        QString failure;
+        QVERIFY(!zel::FileSaver::save(file, newBytes(), &failure));
+        QCOMPARE(failure, QStringLiteral("An earlier save of the file did not end: its old content is in \"%1\", and "
+                                         "the file may hold a mix of two versions. Saving again writes over the file")
+                              .arg(file + QStringLiteral(".old.Ab12Cd")));
+        QVERIFY(contentOf(file) == mixed);
+        QVERIFY2(zel::FileSaver::save(file, newBytes(), &failure), qPrintable(failure));
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    const QString folder = sharedFolder(base);
+    QVERIFY(!folder.isEmpty());
+    const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
+    const QString copy = file + QStringLiteral(".old.Ab12Cd");
+    QVERIFY(FailingWrite::writeFile(file, mixed));
+    QVERIFY(FailingWrite::writeFile(copy, FailingWrite::oldBytes()));
+    for (const QString& path : {file, copy})
+        QVERIFY(OtherUser::setOwner(path, OtherUser::c_otherUser, OtherUser::c_sharedGroup, 0660));
+    QVERIFY(OtherUser::setOwner(folder, 0, 0, 01777));
+    const QString cache = userCache(base.path());
+    QVERIFY(!cache.isEmpty());
+
+    const ChildRun child = ChildRun::runCurrentTest(
+        {QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache});
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+    QVERIFY(contentOf(file) == newBytes());
+    QVERIFY(contentOf(copy) == FailingWrite::oldBytes());
+    QCOMPARE(OtherUser::statusOf(copy).owner, OtherUser::c_otherUser);
+    QCOMPARE(entriesOf(folder), (QStringList{"saved.txt", "saved.txt.old.Ab12Cd"}));
+    QCOMPARE(keptCopiesIn(cache), QStringList());
+}
+
+void tst_FileSaver::theOldContentGoesToTheFirstPlaceThatTakesIt_data()
 {
     QTest::addColumn<QString>("tmpDir");  // "missing", "empty", "unwritable", "full" or "" (as it is)
-    QTest::addColumn<QString>("cache");   // "own", "none" (no XDG_CACHE_HOME, empty HOME) or "full"
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("temporary folder missing") << "missing" << "own" << true;
-    QTest::newRow("temporary folder named empty") << "empty" << "own" << true;
-    QTest::newRow("temporary folder unwritable") << "unwritable" << "own" << true;
-    QTest::newRow("temporary folder on a full disk") << "full" << "own" << true;
-    QTest::newRow("cache folder on a full disk") << "" << "full" << false;
-    QTest::newRow("no cache folder named") << "empty" << "none" << false;
+    QTest::addColumn<QString>("cache");   // "own", "none" (no XDG_CACHE_HOME, empty HOME), "root's" or "full"
+    QTest::addColumn<QString>("reason");  // of a refusal, with %folder, %disk, %locked and %home; empty when saved
+    const QString folderRefused = QStringLiteral("Cannot keep the old content in \"%folder\": Permission denied; ");
+    QTest::newRow("temporary folder missing") << "missing" << "own" << QString();
+    QTest::newRow("temporary folder named empty") << "empty" << "own" << QString();
+    QTest::newRow("temporary folder unwritable") << "unwritable" << "own" << QString();
+    QTest::newRow("temporary folder on a full disk") << "full" << "own" << QString();
+    QTest::newRow("cache folder on a full disk: the temporary folder") << "" << "full" << QString();
+    QTest::newRow("no cache folder named: the temporary folder") << "empty" << "none" << QString();
+    QTest::newRow("cache folder in root's home: the temporary folder") << "" << "root's" << QString();
+    QTest::newRow("cache folder full, temporary folder unwritable")
+        << "unwritable" << "full"
+        << folderRefused + "in \"%disk/Tarvo/kept\": No space left on device; in \"%locked\": Permission denied";
+    QTest::newRow("no cache folder, temporary folder on a full disk")
+        << "full" << "none"
+        << folderRefused + "in \"%home/.cache/Tarvo/kept\": Permission denied; in \"%disk\": No space left on device";
 }
 
 // The file's folder takes no copy (the user cannot write it), so the old
-// content goes to the user's cache folder, whatever the temporary folder is.
-// Where that cannot take it, the save fails naming the folder, the file as it
-// was, and nothing is left in the working folder.
-void tst_FileSaver::theOldContentNeedsNoTemporaryFolder()
+// content goes to the user's cache folder, whatever the temporary folder is;
+// where that cannot take it, to the temporary folder. Where none can, the
+// save fails naming each place and why, the file as it was. Nothing is left
+// in the working folder, nor a copy anywhere.
+void tst_FileSaver::theOldContentGoesToTheFirstPlaceThatTakesIt()
 {
     QFETCH(QString, tmpDir);
     QFETCH(QString, cache);
-    QFETCH(bool, saved);
+    QFETCH(QString, reason);
     if (ChildRun::isChild()) {
         const QByteArray disk = qgetenv("ZEL_SMALL_DISK");
         if (tmpDir == QLatin1String("full") || cache == QLatin1String("full")) {
@@ -656,17 +974,16 @@ void tst_FileSaver::theOldContentNeedsNoTemporaryFolder()
         QVERIFY(::chdir(qgetenv("ZEL_WORK_FOLDER").constData()) == 0);
         QVERIFY(OtherUser::become());
         QString failure;
-        QCOMPARE(zel::FileSaver::save(qEnvironmentVariable("ZEL_SAVED_FILE"), newBytes(), &failure), saved);
-        if (cache == QLatin1String("full")) {
-            QCOMPARE(failure, QStringLiteral("Cannot keep the old content in \"%1/Tarvo/kept\": No space left on device")
-                                  .arg(QFile::decodeName(disk)));
-        } else if (cache == QLatin1String("none")) {
-            const passwd* account = ::getpwuid(OtherUser::c_user);
-            QVERIFY(account);
-            const QString start = QStringLiteral("Cannot keep the old content in \"%1/.cache/Tarvo/kept\": ")
-                                      .arg(QFile::decodeName(account->pw_dir));
-            QVERIFY2(failure.startsWith(start), qPrintable(failure));
-        }
+        const bool saved = zel::FileSaver::save(qEnvironmentVariable("ZEL_SAVED_FILE"), newBytes(), &failure);
+        QCOMPARE(saved, reason.isEmpty());
+        const passwd* account = ::getpwuid(OtherUser::c_user);
+        QVERIFY(account);
+        QString expected = reason;
+        expected.replace(QStringLiteral("%folder"), QFileInfo(qEnvironmentVariable("ZEL_SAVED_FILE")).path())
+            .replace(QStringLiteral("%disk"), QFile::decodeName(disk))
+            .replace(QStringLiteral("%locked"), qEnvironmentVariable("ZEL_LOCKED_FOLDER"))
+            .replace(QStringLiteral("%home"), QFile::decodeName(account->pw_dir));
+        QCOMPARE(failure, expected);
         return;
     }
     if (!OtherUser::canSwitch())
@@ -678,8 +995,10 @@ void tst_FileSaver::theOldContentNeedsNoTemporaryFolder()
     const QString work = dir.filePath(QStringLiteral("work"));
     const QString locked = dir.filePath(QStringLiteral("locked"));
     const QString disk = dir.filePath(QStringLiteral("disk"));
-    for (const QString& made : {folder, work, locked, disk})
+    const QString temporary = dir.filePath(QStringLiteral("tmp")); // the temporary folder "as it is"
+    for (const QString& made : {folder, work, locked, disk, temporary})
         QVERIFY(QDir().mkdir(made));
+    QVERIFY(::chmod(QFile::encodeName(temporary).constData(), 01777) == 0);
     QVERIFY(OtherUser::setOwner(work, OtherUser::c_user, OtherUser::c_group, 0755));
     const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
     QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
@@ -687,7 +1006,7 @@ void tst_FileSaver::theOldContentNeedsNoTemporaryFolder()
     const QString ownCache = userCache(base.path());
     QVERIFY(!ownCache.isEmpty());
     QStringList environment{QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("ZEL_WORK_FOLDER=") + work,
-                            QStringLiteral("ZEL_SMALL_DISK=") + disk};
+                            QStringLiteral("ZEL_SMALL_DISK=") + disk, QStringLiteral("ZEL_LOCKED_FOLDER=") + locked};
     QStringList unset;
     if (tmpDir == QLatin1String("missing"))
         environment << QStringLiteral("TMPDIR=") + dir.filePath(QStringLiteral("missing"));
@@ -697,10 +1016,14 @@ void tst_FileSaver::theOldContentNeedsNoTemporaryFolder()
         environment << QStringLiteral("TMPDIR=") + locked;
     else if (tmpDir == QLatin1String("full"))
         environment << QStringLiteral("TMPDIR=") + disk;
+    else
+        environment << QStringLiteral("TMPDIR=") + temporary;
     if (cache == QLatin1String("own"))
         environment << QStringLiteral("XDG_CACHE_HOME=") + ownCache;
     else if (cache == QLatin1String("full"))
         environment << QStringLiteral("XDG_CACHE_HOME=") + disk;
+    else if (cache == QLatin1String("root's"))
+        environment << QStringLiteral("HOME=/root");
     else
         environment << QStringLiteral("HOME=");
     if (cache != QLatin1String("own") && cache != QLatin1String("full"))
@@ -713,10 +1036,11 @@ void tst_FileSaver::theOldContentNeedsNoTemporaryFolder()
     if (child.standardOutput.contains("SKIP   :"))
         QSKIP("no file system of its own can be mounted here");
 
-    QVERIFY(contentOf(file) == (saved ? newBytes() : FailingWrite::oldBytes()));
+    QVERIFY(contentOf(file) == (reason.isEmpty() ? newBytes() : FailingWrite::oldBytes()));
     QCOMPARE(entriesOf(folder), entries);
     QCOMPARE(entriesOf(work), QStringList());
     QCOMPARE(keptCopiesIn(ownCache), QStringList());
+    QCOMPARE(entriesOf(temporary), QStringList());
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_FileSaver)

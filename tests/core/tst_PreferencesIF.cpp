@@ -5,6 +5,7 @@
 #include <zel/PreferencesIF.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QtTest>
@@ -13,6 +14,7 @@
 #include "ChildRun.h"
 #include "FailingWrite.h"
 #include "FileAttributes.h"
+#include "HeldLock.h"
 #include "OtherUser.h"
 #include "ScopedLocale.h"
 
@@ -47,9 +49,11 @@ private slots:
     void fullDiskIsToldWithTheSystemsReason();
     void saveKeepsAccessListAndAttributes_data();
     void saveKeepsAccessListAndAttributes();
+    void saveWaitsForAnotherSaveOfTheFile_data();
     void saveWaitsForAnotherSaveOfTheFile();
     void aStartAfterAStoppedSaveCleansUp_data();
     void aStartAfterAStoppedSaveCleansUp();
+    void aCopyTheStartCouldNotPutBackIsTold();
 
 private:
     QTemporaryDir m_configHome;
@@ -177,6 +181,46 @@ QByteArray bytesOf(const QString& path)
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A settings folder and a cache folder of the test's own, and the messages
+// on standard error, until the object goes.
+class OwnSettingsFolders
+{
+public:
+    OwnSettingsFolders()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+        MessageHandler::instance()->setMessageBoxVisibility(false);
+        QDir().mkpath(settingsFolder().path());
+    }
+    ~OwnSettingsFolders()
+    {
+        qputenv("XDG_CONFIG_HOME", m_configBefore);
+        qputenv("XDG_CACHE_HOME", m_cacheBefore);
+        MessageHandler::instance()->setMessageBoxVisibility(true);
+    }
+    OwnSettingsFolders(const OwnSettingsFolders&) = delete;
+    OwnSettingsFolders& operator=(const OwnSettingsFolders&) = delete;
+
+    QDir settingsFolder() const { return QDir(m_home.filePath(QStringLiteral("Tarvo"))); }
+
+private:
+    const QByteArray m_configBefore = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray m_cacheBefore = qgetenv("XDG_CACHE_HOME");
+    QTemporaryDir m_home;
+    QTemporaryDir m_cache;
+};
+
+// The files in the folder and in those below it.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator found(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files << found.next();
+    return files;
 }
 
 } // namespace
@@ -341,7 +385,7 @@ void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers()
     QVERIFY2(child.finished && !child.died(), child.output().constData());
 
     QCOMPARE(entriesOf(folder.path()), entries);
-    QCOMPARE(entriesOf(cache + QStringLiteral("/Tarvo")), QStringList()); // no draft or copy left
+    QCOMPARE(filesUnder(cache + QStringLiteral("/Tarvo")), QStringList()); // no draft or copy left
     QStringList names{"Meshing.ini"};
     names += links;
     if (!loop)
@@ -460,66 +504,71 @@ void tst_PreferencesIF::saveKeepsAccessListAndAttributes()
     QCOMPARE(entriesOf(folder.path()), QStringList{"Meshing.ini"});
 }
 
-// Another program saves the settings file in place (it has a second name)
-// and holds it: the save waits a bounded time, then says so, and the file
-// stays as the other program leaves it.
+void tst_PreferencesIF::saveWaitsForAnotherSaveOfTheFile_data()
+{
+    QTest::addColumn<bool>("secondName"); // a hard link: the file is written in place, else replaced
+    QTest::addColumn<bool>("readLock");   // another program reads the file under a lock, else saves it
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("saved in place by another program") << true << false << "The file is being saved by another program";
+    QTest::newRow("replace: saved in place by another program")
+        << false << false << "The file is being saved by another program";
+    QTest::newRow("read under a lock by another program") << true << true << "The file is locked by another program";
+}
+
+// Another program saves the settings file in place or reads it under a lock,
+// and holds it: the save, in place or by replacing it, waits a bounded time,
+// then says what holds the file, and the file stays as the other program
+// leaves it.
 void tst_PreferencesIF::saveWaitsForAnotherSaveOfTheFile()
 {
-    QTemporaryDir home;
-    QTemporaryDir cache;
-    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("XDG_CONFIG_HOME", before);
-        qputenv("XDG_CACHE_HOME", cacheBefore);
-        MessageHandler::instance()->setMessageBoxVisibility(true);
-    });
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    MessageHandler::instance()->setMessageBoxVisibility(false);
-    const QDir folder(home.filePath(QStringLiteral("Tarvo")));
-    QVERIFY(QDir().mkpath(folder.path()));
+    QFETCH(bool, secondName);
+    QFETCH(bool, readLock);
+    QFETCH(QString, reason);
+    const OwnSettingsFolders folders;
+    const QDir folder = folders.settingsFolder();
+    QVERIFY(folder.exists());
     const QString file = folder.filePath(QStringLiteral("Meshing.ini"));
     const QByteArray oldBytes = "[Preferences]\nKept=old\n";
     QVERIFY(FailingWrite::writeFile(file, oldBytes));
-    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.filePath("other.ini")).constData())
-            == 0);
+    if (secondName)
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.filePath("other.ini")).constData())
+                == 0);
+    const QStringList entries = entriesOf(folder.path());
     PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
-    const int other = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
-    QVERIFY(other >= 0);
-    const auto closeOther = qScopeGuard([other] { ::close(other); });
-    struct flock whole = {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    QVERIFY(::fcntl(other, F_OFD_SETLK, &whole) == 0);
+    const HeldLock other(file, readLock ? HeldLock::Reader : HeldLock::Writer, readLock ? F_SETLK : F_OFD_SETLK);
+    QVERIFY(other.isHeld());
 
     preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/new"));
     CerrCapture told;
     preferences->saveData();
     QCOMPARE(QString::fromStdString(told.text()),
-             QStringLiteral("WARNING: The settings could not be saved to file\n%1\nThe file is being saved by another "
-                            "program\nThey apply until the application ends.\n")
-                 .arg(file));
+             QStringLiteral("WARNING: The settings could not be saved to file\n%1\n%2\n"
+                            "They apply until the application ends.\n")
+                 .arg(file, reason));
     QCOMPARE(bytesOf(file), oldBytes);
-    QCOMPARE(entriesOf(folder.path()), (QStringList{"Meshing.ini", "other.ini"}));
+    QCOMPARE(entriesOf(folder.path()), entries);
 }
 
 void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp_data()
 {
     QTest::addColumn<bool>("secondName"); // a hard link: the file is written in place
-    QTest::addColumn<bool>("writingInPlace"); // stopped in its write in place, else in its draft
-    QTest::newRow("killed while writing the draft beside the file") << false << false;
-    QTest::newRow("killed while writing the draft in the user's folder") << true << false;
-    QTest::newRow("stopped in the middle of a write in place") << true << true;
+    QTest::addColumn<QString>("stopped"); // "draft" (killed writing it), "in place" (in the write), "none"
+    QTest::newRow("killed while writing the draft beside the file") << false << "draft";
+    QTest::newRow("killed while writing the draft in the user's folder") << true << "draft";
+    QTest::newRow("stopped in the middle of a write in place") << true << "in place";
+    QTest::newRow("nothing stopped: the user's own files and a link beside") << false << "none";
 }
 
 // A save stopped by the end of its process leaves drafts, or a file half
 // written with its old content in a copy: the next start removes the drafts
-// and puts the old content back, so the file holds one whole version.
+// and puts the old content back, so the file holds one whole version. The
+// user's own files beside it, whose names only begin as a copy's do, are
+// neither read nor removed.
 void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
 {
     QFETCH(bool, secondName);
-    QFETCH(bool, writingInPlace);
+    QFETCH(QString, stopped);
+    const bool writingInPlace = stopped == QLatin1String("in place");
     if (ChildRun::isChild()) {
         // Killed by the file size limit in the middle of the draft's write.
         qputenv("XDG_CONFIG_HOME", qgetenv("ZEL_SETTINGS_HOME"));
@@ -542,9 +591,17 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
     if (secondName)
         QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.filePath("other.ini")).constData())
                 == 0);
+    const QStringList usersFiles{"Meshing.ini.old", "Meshing.ini.old.bak", "Meshing.ini.old.a1b2c3d"};
+    for (const QString& usersFile : usersFiles) {
+        const QByteArray content = "[Preferences]\nKept=" + usersFile.toUtf8() + '\n';
+        QVERIFY(FailingWrite::writeFile(folder.filePath(usersFile), content));
+    }
+    // A link of a copy's name is no copy: what it points to is never taken.
+    QVERIFY(QFile::link(usersFiles.last(), folder.filePath(QStringLiteral("Meshing.ini.old.Link01"))));
     QStringList entries = entriesOf(folder.path());
     const QString ownFolder = cache.filePath(QStringLiteral("Tarvo"));
-    if (writingInPlace) {
+    if (stopped == QLatin1String("none")) {
+    } else if (writingInPlace) {
         // What a save in place leaves when it ends between its writes: new
         // bytes over the old ones, and the old content in its copy beside.
         QVERIFY(FailingWrite::writeFile(file, "[Preferences]\nKept=new\nTemporary%20Directory=/scr"));
@@ -577,6 +634,53 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
     QCOMPARE(entriesOf(ownFolder), QStringList{running});
     QCOMPARE(bytesOf(file), oldBytes);
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), QStringLiteral("old"));
+    for (const QString& usersFile : usersFiles)
+        QCOMPARE(bytesOf(folder.filePath(usersFile)), "[Preferences]\nKept=" + usersFile.toUtf8() + '\n');
+}
+
+// A save in place stopped while another program held the file: the start
+// could not put the old content back, so the next save tells where it is and
+// leaves the file; the copy is then the user's, and the save after that
+// writes the file.
+void tst_PreferencesIF::aCopyTheStartCouldNotPutBackIsTold()
+{
+    const OwnSettingsFolders folders;
+    const QDir folder = folders.settingsFolder();
+    QVERIFY(folder.exists());
+    const QString file = folder.filePath(QStringLiteral("Meshing.ini"));
+    const QByteArray mixed = "[Preferences]\nKept=new\nTemporary%20Directory=/scr";
+    const QByteArray oldBytes = "[Preferences]\nKept=old\n";
+    QVERIFY(FailingWrite::writeFile(file, mixed));
+    const QString copy = file + QStringLiteral(".old.Q1w2E3");
+    QVERIFY(FailingWrite::writeFile(copy, oldBytes));
+    {
+        const HeldLock other(file, HeldLock::Reader);
+        QVERIFY(other.isHeld());
+        PreferencesIF::instance(PreferencesIF::Meshing);
+    }
+    PreferencesIF* preferences = PreferencesIF::instance();
+    QCOMPARE(bytesOf(file), mixed); // not put back while the file was held
+    QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), QStringLiteral("new"));
+
+    preferences->setPrefValue(QStringLiteral("Kept"), QStringLiteral("newer"));
+    const QString told = file + QStringLiteral(".old-Q1w2E3");
+    {
+        CerrCapture message;
+        preferences->saveData();
+        QCOMPARE(QString::fromStdString(message.text()),
+                 QStringLiteral("WARNING: The settings could not be saved to file\n%1\nAn earlier save of the file did "
+                                "not end: its old content is in \"%2\", and the file may hold a mix of two versions. "
+                                "Saving again writes over the file\nThey apply until the application ends.\n")
+                     .arg(file, told));
+    }
+    QCOMPARE(bytesOf(file), mixed);
+    QCOMPARE(bytesOf(told), oldBytes);
+    CerrCapture message;
+    preferences->saveData();
+    QCOMPARE(QString::fromStdString(message.text()), QString());
+    QVERIFY2(bytesOf(file).contains("Kept=newer"), bytesOf(file).constData());
+    QCOMPARE(entriesOf(folder.path()), (QStringList{"Meshing.ini", "Meshing.ini.old-Q1w2E3"}));
+    QCOMPARE(bytesOf(told), oldBytes);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_PreferencesIF)

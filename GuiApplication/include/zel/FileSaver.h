@@ -19,11 +19,13 @@ namespace zel {
 // (its access-control list among them) and mode, which takes its place on
 // commit. Where it cannot (any of these cannot be given, the file has other
 // names, the folder takes no new file or no name of that length), the old
-// file is written itself under a lock on it (a second such save waits a
-// bounded time, then fails), its content kept first in a named copy beside
-// it or in the user's cache folder, put back when the save fails and removed
-// once it is done; a crash leaves the copy to be found. A failed save leaves
-// the old file and no fragment behind. A device holds nothing to keep and is
+// file is written itself, its content kept first in a named copy (beside
+// it, in the user's cache folder or in the temporary folder), put back when
+// the save fails and removed once it is done; a crash leaves the copy, which
+// the next save tells instead of writing the file. Either way the old file
+// is locked until the new content is in its place: a second save waits a
+// bounded time, then fails. A failed save leaves the old file and no
+// fragment behind, or names the copy that holds the old content. A device holds nothing to keep and is
 // written directly; a named pipe or socket is refused at once. Each failure
 // is told by the system's reason, or by a phrase of the same kind.
 class ZELGUIAPPLICATION_EXPORT FileSaver

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <vector>
+#include <cstdint>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,10 +25,7 @@ namespace zel {
 namespace {
 
 const int c_maxLinkHops = 40; // as the system follows them in a path
-const std::size_t c_copyBlock = std::size_t(1) << 20;
 const int c_endingSize = 7; // of a new file's name beside the old one: ".XXXXXX"
-const char c_keptEnding[] = ".old"; // of a copy of the old content, before the random ending
-const int c_lockWaitMs = 2000; // for another program's save of the same file
 
 QString systemReason(int error)
 {
@@ -41,59 +39,6 @@ int openRetrying(const QByteArray& name, int flags, mode_t mode = 0)
         fd = ::open(name.constData(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-// Writes all bytes at the file's position; the first failure's errno, or 0.
-// `done` counts what reached the file, a short write's part included.
-int writeAll(int fd, const char* data, qint64 size, qint64* done = nullptr)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        data += written;
-        size -= written;
-        if (done)
-            *done += written;
-    }
-    return 0;
-}
-
-// Copies `size` bytes from the start of one file to the start of another;
-// the errno of a failure, or 0. The kernel copies where it can, without the
-// bytes passing through this process.
-int copyStart(int from, int to, qint64 size)
-{
-    loff_t in = 0;
-    loff_t out = 0;
-    while (size > 0) {
-        const ssize_t copied = ::copy_file_range(from, &in, to, &out, std::size_t(std::min<qint64>(size, 1 << 30)), 0);
-        if (copied < 0 && errno == EINTR)
-            continue;
-        if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-            break; // copied here below
-        if (copied <= 0)
-            return copied < 0 ? errno : EIO; // the source is shorter than what it is to give
-        size -= copied;
-    }
-    if (size == 0)
-        return 0;
-    if (::lseek(from, in, SEEK_SET) < 0 || ::lseek(to, out, SEEK_SET) < 0)
-        return errno;
-    std::vector<char> block(c_copyBlock);
-    while (size > 0) {
-        const ssize_t got = ::read(from, block.data(), std::size_t(std::min<qint64>(size, qint64(block.size()))));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return got < 0 ? errno : EIO;
-        if (const int error = writeAll(to, block.data(), got))
-            return error;
-        size -= got;
-    }
-    return 0;
 }
 
 // Content on its way to the disk: a failure here is one of the save.
@@ -195,47 +140,11 @@ int nameBeside(int fd, const QByteArray& name, QByteArray* named)
     return EEXIST;
 }
 
-// The user's own cache folder for copies of old content ("kept" in the
-// cache folder of the family); empty when there is none.
-QByteArray keptFolder()
-{
-    const std::string base = SharedFile::userCacheFolder();
-    return base.empty() ? QByteArray() : QByteArray::fromStdString(base) + "/kept";
-}
-
-// Makes the folder and those above it, the new ones for the user alone; the
-// last one must be a folder of the user's own. The errno of a failure, or 0.
-int makeOwnFolder(const QByteArray& folder)
-{
-    for (int slash = folder.indexOf('/', 1); slash >= 0 || !folder.isEmpty(); slash = folder.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? folder : folder.left(slash);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-            return errno;
-        if (slash < 0)
-            break;
-    }
-    struct stat status = {};
-    if (::lstat(folder.constData(), &status) != 0)
-        return errno;
-    if (!S_ISDIR(status.st_mode))
-        return ENOTDIR;
-    return status.st_uid == ::geteuid() && (status.st_mode & 022) == 0 ? 0 : EACCES;
-}
-
-// The name, in the cache folder, of a copy of the file `name`: its whole
-// path with each "/" as "%", its start left off where it is too long.
-QByteArray keptNameInCache(const QByteArray& folder, const QByteArray& name)
-{
-    QByteArray flat = name;
-    flat.replace('/', '%');
-    const int room = NAME_MAX - int(sizeof c_keptEnding - 1) - c_endingSize;
-    return folder + '/' + flat.right(room);
-}
-
 } // namespace
 
 // One of four ways to write the file:
-// - Replace: a new file beside the old one takes its place on commit;
+// - Replace: a new file beside the old one takes its place on commit, the old
+//   one locked until then;
 // - InPlace: the old file itself is written under a lock, its content kept in
 //   a named copy until the commit, which a crash leaves to be found;
 // - NewFile: a file that did not exist is written under its name, removed on failure;
@@ -249,29 +158,32 @@ public:
 
     // The reason why the file cannot be opened for the save; empty once it is.
     QString open(const QString& fileName);
-    int write(const char* data, qint64 size) { return writeAll(m_fd, data, size, &m_written); }
+    int write(const char* data, qint64 size) { return SharedFile::writeAll(m_fd, data, size, &m_written); }
     // The errno of a failure, after which the save is undone; 0 once the content is in place.
     int commit();
     // Undoes what the save did: the old file as it was, no new file left.
     void abandon();
+    // The copy that holds the old content after a failure that could not put it back.
+    QString leftCopy() const { return QFile::decodeName(m_leftCopy); }
 
 private:
     QString openExisting(const struct stat& old);
     bool takesItsPlace(const struct stat& old);
-    QString openInPlace(int fd);
-    QString keepOldContent();
-    int keepIn(const QByteArray& name, int source);
+    QString openInPlace(int fd, const struct stat& old);
+    QString keepOldContent(const struct stat& old);
     int putBackOldContent();
     void dropNewFile();
 
     Kind m_kind = Kind::Device;
     int m_fd = -1;
+    int m_lockFd = -1;     // replace: the old file, locked until the new one takes its place
     int m_keptFd = -1;     // in place: the old content
     QByteArray m_keptName; // in place: the copy's name, until the save is done
+    QByteArray m_leftCopy; // the copy left after a failure
     QByteArray m_name;     // the file the content is for
     QByteArray m_newName;  // the file made for the save, when there is one
-    qint64 m_oldSize = 0;
-    qint64 m_written = 0;
+    int64_t m_oldSize = 0;
+    int64_t m_written = 0;
     bool m_truncated = false;
     bool m_done = false;   // committed or undone: nothing left to undo
 };
@@ -315,14 +227,22 @@ QString FileSaver::Target::openExisting(const struct stat& old)
         m_fd = openRetrying(m_name, O_WRONLY);
         return m_fd >= 0 ? QString() : systemReason(errno);
     }
-    // Saved only where the user may write the file itself.
-    const int fd = openRetrying(m_name, O_WRONLY | O_NONBLOCK);
+    // Saved only where the user may write the file itself, under its lock for
+    // either way of writing it: one save of the file at a time.
+    struct stat locked = {};
+    std::string reason;
+    const int fd = SharedFile::openLocked(m_name.toStdString(), O_WRONLY | O_NONBLOCK, &locked, &reason);
     if (fd < 0)
-        return systemReason(errno);
+        return QString::fromStdString(reason);
+    reason = SharedFile::tellStrandedCopies(m_name.toStdString());
+    if (!reason.empty()) {
+        ::close(fd);
+        return QString::fromStdString(reason);
+    }
     // Other names would be left with the old content.
-    if (old.st_nlink > 1 || !takesItsPlace(old))
-        return openInPlace(fd);
-    ::close(fd);
+    if (locked.st_nlink > 1 || !takesItsPlace(locked))
+        return openInPlace(fd, locked);
+    m_lockFd = fd;
     return QString();
 }
 
@@ -362,84 +282,29 @@ void FileSaver::Target::dropNewFile()
     m_newName.clear();
 }
 
-QString FileSaver::Target::openInPlace(int fd)
+QString FileSaver::Target::openInPlace(int fd, const struct stat& old)
 {
     m_kind = Kind::InPlace;
     m_fd = fd;
     if (::fcntl(m_fd, F_SETFL, 0) != 0)
         return systemReason(errno);
-    if (const int error = SharedFile::lockForWriting(m_fd, c_lockWaitMs))
-        return error == EAGAIN ? QStringLiteral("The file is being saved by another program") : systemReason(error);
-    struct stat now = {}; // as the other program's save may have left it
-    if (::fstat(m_fd, &now) != 0)
-        return systemReason(errno);
-    m_oldSize = now.st_size;
-    return keepOldContent(); // on failure nothing is written: the destructor only closes
+    m_oldSize = old.st_size;
+    return keepOldContent(old); // on failure nothing is written: the destructor only closes
 }
 
-// In a named copy, read from the file as it is now: beside it where the
-// folder takes one, else in the user's cache folder. The copy shows under its
-// name only once it is whole. The reason of a failure, naming the folder.
-QString FileSaver::Target::keepOldContent()
+// In a named copy, read from the locked file: see SharedFile::keepCopy. The
+// reason of a failure names each place tried.
+QString FileSaver::Target::keepOldContent(const struct stat& old)
 {
-    const int source = openRetrying(m_name, O_RDONLY | O_NONBLOCK);
+    const int source = openRetrying("/proc/self/fd/" + QByteArray::number(m_fd), O_RDONLY | O_NONBLOCK);
     if (source < 0)
         return systemReason(errno);
-    const int slash = m_name.lastIndexOf('/');
-    int error = m_name.size() - slash - 1 + int(sizeof c_keptEnding - 1) + c_endingSize > NAME_MAX
-                    ? ENAMETOOLONG
-                    : keepIn(m_name, source);
-    QByteArray folder = folderOf(m_name);
-    if (error) {
-        folder = keptFolder();
-        error = folder.isEmpty() ? ENOENT : makeOwnFolder(folder);
-        if (!error)
-            error = keepIn(keptNameInCache(folder, m_name), source);
-        if (folder.isEmpty())
-            folder = "~/.cache";
-    }
+    SharedFile::KeptCopy copy;
+    const std::string reason = SharedFile::keepCopy(m_name.toStdString(), old, source, m_oldSize, &copy);
     ::close(source);
-    if (!error)
-        return QString();
-    return QStringLiteral("Cannot keep the old content in \"%1\": %2")
-        .arg(QFile::decodeName(folder), systemReason(error));
-}
-
-// Copies the old content to a new file named `name` with the kept ending and
-// a random one; the errno of a failure, or 0.
-int FileSaver::Target::keepIn(const QByteArray& name, int source)
-{
-    const QByteArray prefix = name + c_keptEnding;
-    m_keptFd = openRetrying(folderOf(name), O_RDWR | O_TMPFILE, 0600);
-    if (m_keptFd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return errno;
-    bool named = false;
-    if (m_keptFd < 0) { // a file system without unnamed files: named at once
-        for (int attempt = 0; attempt < 100 && m_keptFd < 0; ++attempt) {
-            m_keptName = prefix + randomEnding();
-            m_keptFd = openRetrying(m_keptName, O_RDWR | O_CREAT | O_EXCL, 0600);
-            if (m_keptFd < 0 && errno != EEXIST)
-                break;
-        }
-        named = m_keptFd >= 0;
-        if (!named) {
-            m_keptName.clear();
-            return errno;
-        }
-    }
-    // Not synced: the copy is for a save that its process's end stops; the
-    // disk's own failures are the file system's to survive.
-    int error = copyStart(source, m_keptFd, m_oldSize);
-    if (!error && !named)
-        error = nameBeside(m_keptFd, prefix, &m_keptName);
-    if (error) {
-        ::close(m_keptFd);
-        m_keptFd = -1;
-        if (!m_keptName.isEmpty())
-            ::unlink(m_keptName.constData());
-        m_keptName.clear();
-    }
-    return error;
+    m_keptFd = copy.fd;
+    m_keptName = QByteArray::fromStdString(copy.name);
+    return QString::fromStdString(reason);
 }
 
 int FileSaver::Target::commit()
@@ -463,6 +328,9 @@ int FileSaver::Target::commit()
         error = closeChecked(m_fd);
     if (!error && m_kind == Kind::Replace && ::rename(m_newName.constData(), m_name.constData()) != 0)
         error = errno;
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // the new file in place: a save waiting on the old one finds it
+    m_lockFd = -1;
     if (error) {
         m_done = false;
         abandon();
@@ -483,7 +351,7 @@ void FileSaver::Target::abandon()
     if (m_kind == Kind::InPlace && (m_written > 0 || m_truncated) && m_keptFd >= 0 && putBackOldContent() == 0)
         (void)syncData(m_fd);
     else if (m_written > 0 || m_truncated)
-        m_keptName.clear();
+        m_leftCopy = std::exchange(m_keptName, QByteArray());
     if (!m_keptName.isEmpty())
         ::unlink(m_keptName.constData());
     m_keptName.clear();
@@ -495,6 +363,9 @@ void FileSaver::Target::abandon()
     m_keptFd = -1;
     if (!m_newName.isEmpty())
         ::unlink(m_newName.constData());
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 // The bytes written over the old content get it back; those past its end go.
@@ -504,7 +375,8 @@ int FileSaver::Target::putBackOldContent()
         m_fd = openRetrying(m_name, O_WRONLY);
     if (m_fd < 0)
         return errno;
-    if (const int error = copyStart(m_keptFd, m_fd, m_truncated ? m_oldSize : std::min(m_written, m_oldSize)))
+    const int64_t written = m_truncated ? m_oldSize : std::min(m_written, m_oldSize);
+    if (const int error = SharedFile::copyStart(m_keptFd, m_fd, written))
         return error;
     return m_written > m_oldSize && ::ftruncate(m_fd, m_oldSize) != 0 ? errno : 0;
 }
@@ -523,8 +395,8 @@ bool FileSaver::write(const char* data, qint64 size)
     // by one for the rest, which fails with the system's reason.
     if (!hasError()) {
         if (const int error = m_target->write(data, size)) {
-            fail(systemReason(error));
             m_target->abandon();
+            fail(systemReason(error));
         }
     }
     return !hasError();
@@ -546,8 +418,9 @@ bool FileSaver::commit()
 
 void FileSaver::fail(const QString& reason)
 {
+    const QString copy = m_target->leftCopy();
     if (m_error.isEmpty())
-        m_error = reason;
+        m_error = copy.isEmpty() ? reason : QStringLiteral("%1; the old content is in \"%2\"").arg(reason, copy);
 }
 
 bool FileSaver::save(const QString& fileName, const QByteArray& data, QString* reason)

@@ -191,9 +191,7 @@ QString writeSettings(const QString& path, const SettingsMap& values)
             return bytes.errorString();
         return SettingsFile::writeInPlace(target, bytes.readAll());
     }
-    if (std::rename(QFile::encodeName(readBack).constData(), QFile::encodeName(target).constData()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return QString();
+    return SettingsFile::replaceBy(target, readBack);
 }
 } // namespace
 

@@ -2,16 +2,18 @@
 
 #include <zel/SharedFile.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -22,9 +24,6 @@ namespace zel {
 namespace SettingsFile {
 
 namespace {
-
-const int c_lockWaitMs = 2000; // for another program's save of the file
-const char c_keptEnding[] = ".old."; // of a copy of the old content, before a random ending
 
 QString systemReason(int error)
 {
@@ -42,81 +41,11 @@ int replaceContent(int fd, const QByteArray& bytes)
 {
     if (::lseek(fd, 0, SEEK_SET) < 0)
         return errno;
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        data += written;
-        left -= written;
-    }
+    if (const int error = SharedFile::writeAll(fd, bytes.constData(), bytes.size()))
+        return error;
     if (::ftruncate(fd, bytes.size()) != 0)
         return errno;
     return ::fdatasync(fd) == 0 || errno == EINVAL ? 0 : errno;
-}
-
-// The start of the names of copies of `target`'s old content: beside it, and in the own folder.
-QStringList keptPrefixes(const QString& target)
-{
-    QStringList prefixes{target + QLatin1String(c_keptEnding)};
-    const QString own = QFile::decodeName(ownFolderName());
-    if (!own.isEmpty()) {
-        QString flat = target;
-        flat.replace(QLatin1Char('/'), QLatin1Char('%'));
-        const int room = NAME_MAX - int(sizeof c_keptEnding - 1) - 6;
-        prefixes << own + QLatin1Char('/') + flat.right(room) + QLatin1String(c_keptEnding);
-    }
-    return prefixes;
-}
-
-QByteArray randomName(const QByteArray& start)
-{
-    static const char c_letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = start;
-    for (int i = 0; i < 6; ++i)
-        name += c_letters[QRandomGenerator::global()->bounded(int(sizeof c_letters) - 1)];
-    return name;
-}
-
-// A whole copy of `bytes`, named after `prefix` with a random ending, which
-// shows under its name only once whole where the file system allows; its
-// name, or empty with *error.
-QString keepCopy(const QString& prefix, const QByteArray& bytes, int* error)
-{
-    const QByteArray start = QFile::encodeName(prefix);
-    const int slash = start.lastIndexOf('/');
-    *error = start.size() - slash - 1 + 6 > NAME_MAX ? ENAMETOOLONG : 0;
-    if (*error)
-        return QString();
-    QByteArray kept;
-    int fd = ::open(start.left(std::max(slash, 1)).constData(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
-    const bool named = fd < 0;
-    if (named && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        *error = errno;
-    for (int attempt = 0; named && !*error && fd < 0; ++attempt) {
-        kept = randomName(start);
-        fd = ::open(kept.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && (errno != EEXIST || attempt == 100))
-            *error = errno;
-    }
-    if (*error)
-        return QString();
-    *error = replaceContent(fd, bytes);
-    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
-    for (int attempt = 0; !named && !*error && kept.isEmpty(); ++attempt) {
-        const QByteArray name = randomName(start);
-        if (::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-            kept = name;
-        else if (errno != EEXIST || attempt == 100)
-            *error = errno;
-    }
-    ::close(fd);
-    if (*error && named)
-        ::unlink(kept.constData());
-    return *error ? QString() : QFile::decodeName(kept);
 }
 
 // The running process whose drafts these are, from "<pid>-...": false when it no longer runs.
@@ -172,31 +101,50 @@ QString draftPrefix()
 
 QString writeInPlace(const QString& target, const QByteArray& bytes)
 {
-    QFile file(target);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return file.errorString();
-    if (const int error = SharedFile::lockForWriting(file.handle(), c_lockWaitMs))
-        return error == EAGAIN ? QStringLiteral("The file is being saved by another program") : systemReason(error);
-    const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    const QStringList prefixes = keptPrefixes(target);
-    int error = 0;
-    QString kept = keepCopy(prefixes.first(), old, &error);
-    if (kept.isEmpty()) {
-        QString reason;
-        const QString own = ownFolder(&reason);
-        if (own.isEmpty())
-            return QStringLiteral("Cannot keep the old content: %1").arg(reason);
-        kept = keepCopy(prefixes.last(), old, &error);
-        if (kept.isEmpty())
-            return QStringLiteral("Cannot keep the old content in \"%1\": %2").arg(own, systemReason(error));
+    const std::string name = QFile::encodeName(target).toStdString();
+    struct stat old = {};
+    std::string reason;
+    const int fd = SharedFile::openLocked(name, O_RDWR, &old, &reason);
+    if (fd < 0)
+        return QString::fromStdString(reason);
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    reason = SharedFile::tellStrandedCopies(name);
+    SharedFile::KeptCopy copy;
+    if (reason.empty())
+        reason = SharedFile::keepCopy(name, old, fd, old.st_size, &copy);
+    if (!reason.empty())
+        return QString::fromStdString(reason);
+    const auto closeCopy = qScopeGuard([&copy] { ::close(copy.fd); });
+    const int error = replaceContent(fd, bytes);
+    if (error
+        && (SharedFile::copyStart(copy.fd, fd, old.st_size) != 0 || ::ftruncate(fd, old.st_size) != 0
+            || ::fdatasync(fd) != 0)) {
+        // The copy stays: the old content is there alone.
+        return QStringLiteral("%1; the old content is in \"%2\"")
+            .arg(systemReason(error), QString::fromStdString(copy.name));
     }
-    error = replaceContent(file.handle(), bytes);
-    if (error && replaceContent(file.handle(), old) != 0)
-        return systemReason(error); // the copy stays: the old content is there alone
-    QFile::remove(kept);
+    ::unlink(copy.name.c_str());
     return error ? systemReason(error) : QString();
+}
+
+QString replaceBy(const QString& target, const QString& draft)
+{
+    const std::string name = QFile::encodeName(target).toStdString();
+    struct stat old = {};
+    std::string reason;
+    int fd = -1;
+    // A file the user may replace but not write takes no write lock: it has no save in place.
+    if (::stat(name.c_str(), &old) == 0 && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0) {
+        fd = SharedFile::openLocked(name, O_WRONLY | O_NONBLOCK, &old, &reason);
+        if (fd < 0)
+            return QString::fromStdString(reason);
+        reason = SharedFile::tellStrandedCopies(name);
+    }
+    if (reason.empty() && std::rename(QFile::encodeName(draft).constData(), name.c_str()) != 0)
+        reason = std::strerror(errno);
+    if (fd >= 0)
+        ::close(fd); // after the rename: a save waiting for the old file finds the new one
+    return QString::fromStdString(reason);
 }
 
 void cleanAfterCrash(const QString& target)
@@ -207,30 +155,42 @@ void cleanAfterCrash(const QString& target)
     if (!own.isEmpty())
         removeStaleDrafts(QDir(own), QStringLiteral("settings-"));
     // A copy of the old content stays only when a save in place was stopped:
-    // the file may hold a mix, which the copy replaces.
-    QFileInfoList copies;
-    for (const QString& prefix : keptPrefixes(target)) {
-        const QFileInfo start(prefix);
-        const QFileInfoList found =
-            start.dir().entryInfoList({start.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Time);
-        copies += found;
+    // the file may hold a mix, which the copy replaces. Only the copies of
+    // the library's own name form are taken, and only those of the user or
+    // of the file's owner: no one else's file becomes the settings.
+    const std::string name = QFile::encodeName(target).toStdString();
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return; // not the user's to mend
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat status = {};
+    if (SharedFile::lockForWriting(fd, 0) != 0 || ::fstat(fd, &status) != 0)
+        return; // a save runs now
+    std::string newest;
+    struct timespec newestTime = {};
+    std::vector<std::string> copies;
+    for (const std::string& copy : SharedFile::keptCopiesOf(name)) {
+        struct stat found = {};
+        if (::lstat(copy.c_str(), &found) != 0 || !S_ISREG(found.st_mode)
+            || (found.st_uid != ::geteuid() && found.st_uid != status.st_uid))
+            continue;
+        copies.push_back(copy);
+        if (newest.empty() || found.st_mtim.tv_sec > newestTime.tv_sec
+            || (found.st_mtim.tv_sec == newestTime.tv_sec && found.st_mtim.tv_nsec > newestTime.tv_nsec)) {
+            newest = copy;
+            newestTime = found.st_mtim;
+        }
     }
-    if (copies.isEmpty())
+    if (copies.empty())
         return;
-    QFile written(target);
-    if (!written.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
-        || SharedFile::lockForWriting(written.handle(), 0) != 0)
-        return; // a save runs now, or the file is not the user's to mend
-    std::sort(copies.begin(), copies.end(),
-              [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
-    QFile newest(copies.first().filePath());
-    if (!newest.open(QIODevice::ReadOnly))
+    QFile copy(QFile::decodeName(QByteArray::fromStdString(newest)));
+    if (!copy.open(QIODevice::ReadOnly))
         return;
-    const QByteArray old = newest.readAll();
-    if (newest.error() != QFileDevice::NoError || replaceContent(written.handle(), old) != 0)
+    const QByteArray old = copy.readAll();
+    if (copy.error() != QFileDevice::NoError || replaceContent(fd, old) != 0)
         return;
-    for (const QFileInfo& copy : qAsConst(copies))
-        QFile::remove(copy.filePath());
+    for (const std::string& kept : copies)
+        ::unlink(kept.c_str());
 }
 
 } // namespace SettingsFile

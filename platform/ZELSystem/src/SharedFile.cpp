@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <mutex>
+#include <random>
+#include <set>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/xattr.h>
@@ -66,6 +73,131 @@ bool isUsableBase(const char* folder)
     return folder && folder[0] == '/' && folder[1] != '\0';
 }
 
+const char c_keptEnding[] = ".old."; // of a copy's name, before its random ending
+const char c_toldEnding[] = ".old-"; // of a copy's name once the user has been told of it
+const int c_randomSize = 6;          // letters or digits at the end of a copy's name
+const std::size_t c_copyBlock = std::size_t(1) << 20;
+
+std::string systemReason(int error)
+{
+    return std::strerror(error);
+}
+
+std::string randomLetters()
+{
+    static const char c_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 generator{std::random_device{}()}; // saves may run on several threads
+    std::uniform_int_distribution<int> pick(0, int(sizeof c_letters) - 2);
+    std::string letters;
+    for (int i = 0; i < c_randomSize; ++i)
+        letters += c_letters[pick(generator)];
+    return letters;
+}
+
+std::string folderOf(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string(".") : name.substr(0, std::max<std::size_t>(slash, 1));
+}
+
+std::string baseOf(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string temporaryFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return isUsableBase(folder) ? std::string(folder) : std::string("/tmp");
+}
+
+// Where copies of the file's old content lie, in the order they are made:
+// each a folder and the start of a copy's name in it.
+struct Place
+{
+    std::string folder;
+    std::string start;
+    bool own = false;    // the user's own folder, made when missing
+    bool shared = false; // a folder everyone may add to: copies there are the user's alone
+    int missing = 0;     // the errno that stands for a folder that cannot be named
+};
+
+std::vector<Place> placesOf(const std::string& name)
+{
+    std::string whole = name;
+    if (whole.empty() || whole[0] != '/') {
+        char here[PATH_MAX];
+        if (::getcwd(here, sizeof here))
+            whole = std::string(here) + '/' + whole;
+    }
+    std::replace(whole.begin(), whole.end(), '/', '%');
+    const std::size_t room = NAME_MAX - (sizeof c_keptEnding - 1) - c_randomSize;
+    const std::string flat = whole.size() > room ? whole.substr(whole.size() - room) : whole;
+    const std::string cache = userCacheFolder();
+    return {{folderOf(name), baseOf(name), false, false, 0},
+            {cache.empty() ? std::string("~/.cache/Tarvo/kept") : cache + "/kept", flat, true, false,
+             cache.empty() ? ENOENT : 0},
+            {temporaryFolder(), flat, false, true, 0}};
+}
+
+// The copy has the file's group and mode bits, never wider: where it cannot
+// have the file's group, its group has no rights to it. In a folder that
+// everyone may reach, where the file's folder may have kept others out, the
+// copy is the user's alone.
+int giveGroupAndMode(int fd, const struct stat& file, bool shared)
+{
+    struct stat made = {};
+    if (::fstat(fd, &made) != 0)
+        return errno;
+    if (shared)
+        return ::fchmod(fd, file.st_mode & 0700) == 0 ? 0 : errno;
+    const bool sameGroup = made.st_gid == file.st_gid || ::fchown(fd, uid_t(-1), file.st_gid) == 0;
+    return ::fchmod(fd, file.st_mode & (sameGroup ? 0777 : 0707)) == 0 ? 0 : errno;
+}
+
+// A copy in the folder of `place`; the errno of a failure, or 0.
+int keepIn(const Place& place, const struct stat& file, int source, int64_t size, KeptCopy* copy)
+{
+    if (place.start.size() + (sizeof c_keptEnding - 1) + c_randomSize > NAME_MAX)
+        return ENAMETOOLONG;
+    const std::string start = place.folder + '/' + place.start + c_keptEnding;
+    int fd = ::open(place.folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return errno;
+    std::string name;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) { // a file system without unnamed files
+        name = start + randomLetters();
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+    // Not synced: the copy is for a save that its process's end stops; the
+    // disk's own failures are the file system's to survive.
+    int error = copyStart(source, fd, size);
+    if (!error)
+        error = giveGroupAndMode(fd, file, place.shared);
+    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; !error && name.empty(); ++attempt) {
+        const std::string candidate = start + randomLetters();
+        if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            name = candidate;
+        else if (errno != EEXIST || attempt == 100)
+            error = errno;
+    }
+    if (error) {
+        ::close(fd);
+        if (!name.empty())
+            ::unlink(name.c_str());
+        return error;
+    }
+    copy->fd = fd;
+    copy->name = name;
+    return 0;
+}
+
 } // namespace
 
 int copyAttributes(const char* from, int to)
@@ -88,6 +220,54 @@ int copyAttributes(const char* from, int to)
             continue;
         if (::fsetxattr(to, attribute.c_str(), value.data(), value.size(), 0) != 0)
             return errno;
+    }
+    return 0;
+}
+
+int writeAll(int fd, const char* data, int64_t size, int64_t* done)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        data += written;
+        size -= written;
+        if (done)
+            *done += written;
+    }
+    return 0;
+}
+
+int copyStart(int from, int to, int64_t size)
+{
+    loff_t in = 0;
+    loff_t out = 0;
+    while (size > 0) {
+        const ssize_t copied = ::copy_file_range(from, &in, to, &out, std::size_t(std::min<int64_t>(size, 1 << 30)), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            break; // copied here below
+        if (copied <= 0)
+            return copied < 0 ? errno : EIO; // the source is shorter than what it is to give
+        size -= copied;
+    }
+    if (size == 0)
+        return 0;
+    if (::lseek(from, in, SEEK_SET) < 0 || ::lseek(to, out, SEEK_SET) < 0)
+        return errno;
+    std::vector<char> block(c_copyBlock);
+    while (size > 0) {
+        const ssize_t got = ::read(from, block.data(), std::size_t(std::min<int64_t>(size, int64_t(block.size()))));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? errno : EIO;
+        if (const int error = writeAll(to, block.data(), got))
+            return error;
+        size -= got;
     }
     return 0;
 }
@@ -119,6 +299,120 @@ int lockForWriting(int fd, int waitMs)
     }
 }
 
+std::string lockWithReason(int fd, int waitMs)
+{
+    const int error = lockForWriting(fd, waitMs);
+    if (error != EAGAIN)
+        return error ? systemReason(error) : std::string();
+    struct flock holder = {};
+    holder.l_type = F_WRLCK;
+    holder.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &holder) == 0 && holder.l_type == F_RDLCK)
+        return "The file is locked by another program";
+    return "The file is being saved by another program";
+}
+
+int openLocked(const std::string& name, int flags, struct stat* status, std::string* reason)
+{
+    // A save that replaced the file while this one waited leaves the lock on
+    // a file no longer under the name: the new one is locked instead.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int fd = -1;
+        do {
+            fd = ::open(name.c_str(), flags | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            *reason = systemReason(errno);
+            return -1;
+        }
+        *reason = lockWithReason(fd, c_saveLockWaitMs);
+        struct stat now = {};
+        if (reason->empty() && ::fstat(fd, status) != 0)
+            *reason = systemReason(errno);
+        if (!reason->empty()) {
+            ::close(fd);
+            return -1;
+        }
+        if (::stat(name.c_str(), &now) == 0 && now.st_dev == status->st_dev && now.st_ino == status->st_ino)
+            return fd;
+        ::close(fd);
+    }
+    *reason = "The file is being saved by another program";
+    return -1;
+}
+
+std::string keepCopy(const std::string& name, const struct stat& status, int source, int64_t size, KeptCopy* copy)
+{
+    std::string reason = "Cannot keep the old content";
+    const std::vector<Place> places = placesOf(name);
+    for (const Place& place : places) {
+        int error = place.missing;
+        if (!error && place.own)
+            error = makeOwnFolder(place.folder);
+        if (!error)
+            error = keepIn(place, status, source, size, copy);
+        if (!error)
+            return std::string();
+        reason += (&place == &places.front() ? " in \"" : "; in \"") + place.folder + "\": " + systemReason(error);
+    }
+    return reason;
+}
+
+bool isKeptCopyName(const std::string& entry, const std::string& start)
+{
+    const std::size_t ending = sizeof c_keptEnding - 1;
+    if (entry.size() != start.size() + ending + c_randomSize || entry.compare(0, start.size(), start) != 0
+        || entry.compare(start.size(), ending, c_keptEnding) != 0)
+        return false;
+    return std::all_of(entry.begin() + std::ptrdiff_t(start.size() + ending), entry.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+std::vector<std::string> keptCopiesOf(const std::string& name)
+{
+    std::vector<std::string> copies;
+    for (const Place& place : placesOf(name)) {
+        if (place.missing)
+            continue;
+        DIR* folder = ::opendir(place.folder.c_str());
+        if (!folder)
+            continue;
+        // Files only; where everyone may add one, only the user's own.
+        while (const dirent* entry = ::readdir(folder)) {
+            struct stat status = {};
+            if (isKeptCopyName(entry->d_name, place.start)
+                && ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG(status.st_mode) && (!place.shared || status.st_uid == ::geteuid()))
+                copies.push_back(place.folder + '/' + entry->d_name);
+        }
+        ::closedir(folder);
+    }
+    return copies;
+}
+
+std::string tellStrandedCopies(const std::string& name)
+{
+    // A copy that cannot be renamed (another user's in a sticky folder) is
+    // told once in the process's life.
+    static std::mutex toldLock;
+    static std::set<std::string> toldAlready;
+    const std::lock_guard<std::mutex> locked(toldLock);
+    std::string where;
+    for (const std::string& copy : keptCopiesOf(name)) {
+        std::string told = copy;
+        told.replace(told.size() - c_randomSize - (sizeof c_toldEnding - 1), sizeof c_toldEnding - 1, c_toldEnding);
+        const bool renamed = ::renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, told.c_str(), RENAME_NOREPLACE) == 0;
+        if (!renamed && !toldAlready.insert(copy).second)
+            continue;
+        where += (where.empty() ? "\"" : ", \"") + (renamed ? told : copy) + '"';
+    }
+    if (where.empty())
+        return std::string();
+    return "An earlier save of the file did not end: its old content is in " + where
+           + ", and the file may hold a mix of two versions. Saving again writes over the file";
+}
+
 std::string userCacheFolder()
 {
     const char* cache = std::getenv("XDG_CACHE_HOME");
@@ -130,6 +424,23 @@ std::string userCacheFolder()
         home = account ? account->pw_dir : nullptr;
     }
     return isUsableBase(home) ? std::string(home) + "/.cache/Tarvo" : std::string();
+}
+
+int makeOwnFolder(const std::string& folder)
+{
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = slash == std::string::npos ? folder : folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return errno;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat status = {};
+    if (::lstat(folder.c_str(), &status) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        return ENOTDIR;
+    return status.st_uid == ::geteuid() && (status.st_mode & 022) == 0 ? 0 : EACCES;
 }
 
 } // namespace SharedFile

@@ -2,9 +2,14 @@
 
 // What a save needs so that a file stays what it was to its other users:
 // the same extended attributes (the access-control list among them), one
-// writer at a time, and a folder of the user's own for copies and drafts.
+// save at a time, a folder of the user's own for copies and drafts, and the
+// copy of the old content that a save in place keeps until it is done.
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace zel {
 namespace SharedFile {
@@ -26,6 +31,73 @@ int lockForWriting(int fd, int waitMs);
 // account when HOME is unset. Never a relative name or the root folder;
 // empty when there is none. The folder may not exist yet.
 std::string userCacheFolder();
+
+// Makes the folder and those above it, the new ones for the user alone; the
+// last one must be a folder of the user's own that no one else may write.
+// The errno of a failure, or 0.
+int makeOwnFolder(const std::string& folder);
+
+// Writes all bytes at the file's position; the first failure's errno, or 0.
+// `done`, when given, counts what reached the file, a short write's part too.
+int writeAll(int fd, const char* data, int64_t size, int64_t* done = nullptr);
+
+// Copies `size` bytes from the start of one file to the start of another;
+// the errno of a failure, or 0. The kernel copies where it can.
+int copyStart(int from, int to, int64_t size);
+
+// The user's reason when the write lock on the open file cannot be had
+// within `waitMs` (see lockForWriting): "The file is being saved by another
+// program" while another holds a write lock, "The file is locked by another
+// program" while a reader holds it; empty once the lock is held.
+std::string lockWithReason(int fd, int waitMs);
+
+// How long a save waits for another one of the same file, in milliseconds.
+const int c_saveLockWaitMs = 2000;
+
+// Opens the existing file `name` with `flags` (for writing) and takes the
+// write lock on it as lockWithReason does; the file must still be the one of
+// that name once locked (a save that replaced it is waited for, and the new
+// file locked instead). *status is the locked file's. The fd, or -1 with
+// *reason (the system's, or the lock's).
+int openLocked(const std::string& name, int flags, struct stat* status, std::string* reason);
+
+// A copy of a file's old content while the file is written in place: beside
+// it as "<name>.old.XXXXXX" (six random letters or digits), else in the
+// user's cache folder ("<cache>/kept/<whole path, each / as %>.old.XXXXXX",
+// the path's start left off where it is too long), else in the temporary
+// folder under the same name. No name of another form is such a copy.
+struct KeptCopy
+{
+    int fd = -1;      // open for reading and writing
+    std::string name; // empty while the copy has none yet
+};
+
+// Makes a whole copy of the first `size` bytes of `source` for the file
+// `name`, whose status is `status`: in the first of the places above that
+// takes it, which shows it under its name only once whole where the file
+// system allows. The copy has the file's group and mode bits, never wider:
+// without the group, without the group's bits; in the temporary folder,
+// which everyone may reach, the owner's bits alone. Empty with *copy, or the
+// reason naming each place tried and why it did not take the copy.
+std::string keepCopy(const std::string& name, const struct stat& status, int source, int64_t size,
+                     KeptCopy* copy);
+
+// The copies of the file `name`'s old content that lie in the places above,
+// by their exact name form: files only, and in the temporary folder only the
+// user's own.
+std::vector<std::string> keptCopiesOf(const std::string& name);
+
+// Whether `entry` (a name in a folder) is a copy named from `start`: the
+// start, ".old." and six letters or digits, nothing after.
+bool isKeptCopyName(const std::string& entry, const std::string& start);
+
+// Under the write lock on the file `name`: a copy of its old content that a
+// save which no longer runs left is told once. It is given a name of the
+// user's ("<...>.old-XXXXXX", no longer one of the library's), and the
+// reason returned names where the old content is; empty when there is none.
+// A copy that cannot be renamed (another user's in a sticky folder) is told
+// once in the process's life.
+std::string tellStrandedCopies(const std::string& name);
 
 } // namespace SharedFile
 } // namespace zel
