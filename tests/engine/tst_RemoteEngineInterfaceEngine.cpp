@@ -3,6 +3,7 @@
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "EventSync.h"
+#include "TestWaits.h"
 #include "ScriptedPeer.h"
 
 #include <zel/MessageValidatorIF.h>
@@ -55,12 +56,15 @@ private slots:
     void progressUnderDecimalCommaLocale();
     void progressBeyondTheWholeShowsFull();
     void failedCommandStillCompletes();
+    void lockHandOverWithHostCommand_data();
     void lockHandOverWithHostCommand();
     void engineExitReachesQuitHook();
     void engineCrashReachesErrorPath();
     void brokenEngineEndsTheApplication_data();
     void brokenEngineEndsTheApplication();
     void killedEngineEndsTheApplication();
+    void engineKilledWhileIdleIsReported_data();
+    void engineKilledWhileIdleIsReported();
 
 private:
     void checkProgress();
@@ -213,9 +217,18 @@ void tst_RemoteEngineInterfaceEngine::failedCommandStillCompletes()
     QVERIFY(!f.observer.processing);
 }
 
+void tst_RemoteEngineInterfaceEngine::lockHandOverWithHostCommand_data()
+{
+    QTest::addColumn<QString>("pause"); // the engine's steps between the update and its lock request
+    QTest::newRow("at once after the update") << QString();
+    // Long after the last exchange: the link watches for the connection's end by then.
+    QTest::newRow("once the link has been idle a while") << QStringLiteral("  wait 1000\n");
+}
+
 void tst_RemoteEngineInterfaceEngine::lockHandOverWithHostCommand()
 {
-    Engine engine("once after CHNG\n  lock\n  wait 200\n  host WTTL,My project\n  unlock\nend\n");
+    QFETCH(QString, pause);
+    Engine engine("once after CHNG\n" + pause + "  lock\n  wait 200\n  host WTTL,My project\n  unlock\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
     RecordingHostLink host;
@@ -322,6 +335,52 @@ void tst_RemoteEngineInterfaceEngine::killedEngineEndsTheApplication()
     const QByteArray error = app.readAllStandardError();
     QVERIFY2(error.contains("The application has encountered an unexpected problem"), error.constData());
     QVERIFY2(error.contains("unexpected end of transmission from engine"), error.constData());
+    QVERIFY(app.exitCode() != 0);
+}
+
+void tst_RemoteEngineInterfaceEngine::engineKilledWhileIdleIsReported_data()
+{
+    QTest::addColumn<QStringList>("options"); // of tst_EngineAppFixture, after the command
+    QTest::newRow("nothing reads the idle link") << QStringList();
+    QTest::newRow("the idle lock timer reads it") << QStringList{"--lock-timer"};
+}
+
+// The engine killed while the application is idle, and nothing sent to it
+// afterwards: the application sees the connection end when it happens, calls
+// the main window's quit hook, and reports the end once through its error
+// path, in the words a request meeting the end uses.
+void tst_RemoteEngineInterfaceEngine::engineKilledWhileIdleIsReported()
+{
+    QFETCH(QStringList, options);
+    Engine engine;
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    QProcess app;
+    app.setProcessEnvironment([] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+        return env;
+    }());
+    app.start(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
+              QStringList{QString::number(engine.process.port()), "SCALAR VARIABLE:p\nEND\n"} + options);
+    QByteArray output;
+    QVERIFY2(zel::test::waitFor(
+                 [&] {
+                     output += app.readAllStandardOutput();
+                     return output.contains("objects updated\n") || app.state() == QProcess::NotRunning;
+                 },
+                 ChildRun::defaultTimeoutMs()),
+             "the command did not complete");
+    QVERIFY2(app.state() == QProcess::Running, (output + app.readAllStandardError()).constData());
+    engine.process.kill();
+    QVERIFY2(app.waitForFinished(ChildRun::defaultTimeoutMs()), "the end of the connection went unnoticed");
+    output += app.readAllStandardOutput();
+    const QByteArray error = app.readAllStandardError();
+    QCOMPARE(output.count("quit hook called\n"), 1);
+    QCOMPARE(error.count("The application has encountered an unexpected problem"), 1);
+    QVERIFY2(error.contains("RemoteEngineProtocol::") && error.contains(": Communications error: unexpected end of "
+                                                                            "transmission from engine.\n"),
+             error.constData());
+    QVERIFY2(output.contains("dialog answered 1"), output.constData());
     QVERIFY(app.exitCode() != 0);
 }
 

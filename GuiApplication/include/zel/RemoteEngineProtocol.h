@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 
+class QSocketNotifier;
 class QTimer;
 
 namespace zel {
@@ -70,6 +71,12 @@ public:
     // not even the quit.
     bool isConnected() const;
 
+    // The link sees the engine end the connection when it happens, also while
+    // nothing is asked of it: the callback's connectionLost() is called, and
+    // zel::socketError raised from the event loop with the text a request
+    // meeting the end would raise. An end after the quit was sent is expected
+    // and reported to nobody.
+
     // How long the engine may stay silent while it owes a reply (zero: for
     // ever), before the reply or in the middle of one of its frames; a reply
     // that keeps coming, however slowly, is not cut off. Past it the
@@ -81,6 +88,7 @@ public:
 
 private Q_SLOTS:
     void timerTick();
+    void watchConnection();
 
 private:
     enum class TickEnd { Nothing, Ready, Quit };
@@ -114,6 +122,10 @@ private:
     bool hostHoldsProgressRequest() const;
     bool replayingCrossedReply() const;
     bool hasInput(); // a message waits on the socket or in the crossed reply
+    bool readerAtWork() const;
+    void pauseEndWatch();
+    void resumeEndWatchLater();
+    void noticeEngineLeft();
 
     zel::ZELProtocol* m_protocol;
     bool m_progressRequestOutstanding = false;
@@ -136,4 +148,8 @@ private:
     std::deque<Message> m_crossedReply;  // a poll reply read by a blocking request, replayed to the poll
     std::chrono::milliseconds m_replyTimeout = c_defaultReplyTimeout;
     QElapsedTimer m_progressRequestClock; // since the outstanding "GPRG" went out
+    QSocketNotifier* m_endWatch = nullptr; // on while no exchange runs
+    bool m_endWatchResumeDue = false;
+    bool m_quitSent = false;            // the engine ends the connection as told
+    bool m_engineLeftNoticed = false;   // connectionLost() has been called
 };
