@@ -64,15 +64,26 @@ QString writeProgram(const QTemporaryDir& dir, const QString& name, const QByteA
     return path;
 }
 
+// Script lines that run COMMAND in a session of its own, as the script's
+// child or (DETACH) as an orphan, its parent gone at once (a double fork);
+// CHILD holds its pid once they are done.
+QByteArray sessionChild(const QByteArray& command, bool detach)
+{
+    const QByteArray start = "setsid sh -c 'echo $$ > CHILD.tmp && mv CHILD.tmp CHILD; exec " + command + "' &";
+    return (detach ? "( " + start + " )" : start) + "\nwhile [ ! -e CHILD ]; do sleep 0.01; done\n";
+}
+
 const int s_executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const int s_readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // A shell script's text with its words in place: PIDS (a file to write pids
-// to, whole once it exists), ENGINE (the stand-in engine) and PORT2 (a free
-// port other than the one the connection is made to).
+// to, whole once it exists), CHILD (the same for one pid), ENGINE (the
+// stand-in engine) and PORT2 (a free port other than the one the connection
+// is made to).
 QByteArray scriptText(QByteArray text, const QTemporaryDir& dir, unsigned short connectionPort = 0)
 {
     text.replace("PIDS", '"' + dir.filePath(QStringLiteral("pids")).toUtf8() + '"');
+    text.replace("CHILD", '"' + dir.filePath(QStringLiteral("child")).toUtf8() + '"');
     text.replace("ENGINE", '"' + EngineProcess::executable().toUtf8() + '"');
     unsigned short otherPort = freePort();
     while (otherPort == connectionPort)
@@ -327,8 +338,13 @@ void tst_EngineStarter::programGivenUpOnIsEnded_data()
     QTest::newRow("killed, leaving a child behind")
         << QByteArray("sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nkill -9 $$\n")
         << "was killed by signal 9 before" << true;
-    QTest::newRow("hands on to an engine on another port and exits")
-        << QByteArray("ENGINE -g -p PORT2 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nexit 0\n") << timeOut << false;
+    const QByteArray recordChild = "echo $$ $(cat CHILD) > PIDS.tmp && mv PIDS.tmp PIDS\n";
+    QTest::newRow("fails, leaving a child in a session of its own")
+        << sessionChild("sleep 60", false) + recordChild + "exit 1\n" << "ended with exit status 1 before" << true;
+    QTest::newRow("fails, leaving a double-forked child in a session of its own")
+        << sessionChild("sleep 60", true) + recordChild + "exit 1\n" << "ended with exit status 1 before" << true;
+    QTest::newRow("hands on to an engine in a session of its own on another port and exits")
+        << sessionChild("ENGINE -g -p PORT2", false) + recordChild + "exit 0\n" << timeOut << false;
 }
 
 // A program that will not take the connection is given up on, at once when
@@ -379,14 +395,24 @@ void tst_EngineStarter::programGivenUpOnIsEnded()
 void tst_EngineStarter::engineEndsWithItsApplication_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::newRow("SIGKILL") << int(SIGKILL);
-    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::addColumn<QByteArray>("start"); // the program's lines that start its child and write PIDS
+
+    const QByteArray inItsGroup = "sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\n";
+    const QByteArray recordChild = "echo $$ $(cat CHILD) > PIDS.tmp && mv PIDS.tmp PIDS\n";
+    QTest::newRow("SIGKILL") << int(SIGKILL) << inItsGroup;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << inItsGroup;
+    QTest::newRow("SIGKILL, a child in a session of its own") << int(SIGKILL)
+                                                             << sessionChild("sleep 60", false) + recordChild;
+    QTest::newRow("SIGKILL, a double-forked child in a session of its own")
+        << int(SIGKILL) << sessionChild("sleep 60", true) + recordChild;
 }
 
-// The application killed while its engine starts takes the engine with it.
+// The application killed while its engine starts takes the engine with it,
+// and what the engine started, wherever that went.
 void tst_EngineStarter::engineEndsWithItsApplication()
 {
     QFETCH(int, signal);
+    QFETCH(QByteArray, start);
     if (ChildRun::isChild()) {
         const QString dir = qEnvironmentVariable("ZEL_TEST_FOLDER");
         zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
@@ -398,10 +424,9 @@ void tst_EngineStarter::engineEndsWithItsApplication()
     }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString program = writeProgram(
-        dir, QStringLiteral("engine program"),
-        scriptText("sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nexec sleep 60\n", dir),
-        QFileDevice::Permissions(s_executable));
+    const QString program = writeProgram(dir, QStringLiteral("engine program"),
+                                         scriptText(start + "exec sleep 60\n", dir),
+                                         QFileDevice::Permissions(s_executable));
     const ChildRun application = ChildRun::runCurrentTest(
         {QStringLiteral("ZEL_POSTENGINE_EXE=") + program, QStringLiteral("ZEL_TEST_FOLDER=") + dir.path()}, {},
         ChildRun::Dies);
