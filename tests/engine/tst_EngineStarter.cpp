@@ -11,6 +11,7 @@
 #include <zel/Socket.h>
 #include <zel/SocketError.h>
 #include <zel/SocketServer.h>
+#include <zel/StringUtilities.h>
 #include <zel/ZELProtocol.h>
 
 #include <QtTest>
@@ -34,6 +35,8 @@ private slots:
     void startedEngineIsConnected();
     void failedStartIsReportedAtOnce_data();
     void failedStartIsReportedAtOnce();
+    void startFailureShowsNamesReadably_data();
+    void startFailureShowsNamesReadably();
     void programGivenUpOnIsEnded_data();
     void programGivenUpOnIsEnded();
     void engineEndsWithItsApplication_data();
@@ -265,7 +268,7 @@ void tst_EngineStarter::failedStartIsReportedAtOnce_data()
     QTest::newRow("a bare name nowhere on PATH") << "zel-no-such-engine" << none << s_executable << "not found on PATH";
     QTest::newRow("a bare name on PATH, its interpreter missing")
         << "zel-engine-on-path" << QByteArray("#!/no/such/interpreter\n") << s_executable
-        << "/zel-engine-on-path: its interpreter \"/no/such/interpreter\" was not found";
+        << "/zel-engine-on-path\": its interpreter \"/no/such/interpreter\" was not found";
     QTest::newRow("the variable empty") << QString() << none << s_executable
                                         << "the variable ZEL_POSTENGINE_EXE that names it is empty";
     QTest::newRow("ends at once") << file << QByteArray("#!/bin/sh\nexit 3\n") << s_executable
@@ -319,6 +322,63 @@ void tst_EngineStarter::failedStartIsReportedAtOnce()
     // At once: well before the 10 s the starter gives a program that runs,
     // with room for a busy machine's slow process starts.
     QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
+}
+
+void tst_EngineStarter::startFailureShowsNamesReadably_data()
+{
+    QTest::addColumn<QByteArray>("name");  // of the program in the temporary folder
+    QTest::addColumn<QByteArray>("text");  // null: no such file
+    QTest::addColumn<QByteArray>("shown"); // in the report
+
+    const QByteArray none;
+    QTest::newRow("a script with Windows line ends")
+        << QByteArray("engine program") << QByteArray("#!/bin/sh\r\nexec sleep 60\r\n")
+        << QByteArray("/engine program\": its first line ends with a carriage return (Windows line ends), so its "
+                      "interpreter \"/bin/sh\\r\" was not found");
+    QTest::newRow("a terminal's escape sequence in the interpreter's name")
+        << QByteArray("engine program") << QByteArray("#!/no/such\x1b[2J\n")
+        << QByteArray("its interpreter \"/no/such\\u001B[2J\" was not found");
+    QTest::newRow("a line feed in the name") << QByteArray("engine\nprogram") << none
+                                             << QByteArray("/engine\\nprogram\": No such file or directory");
+    QTest::newRow("quotes and a backslash in the name")
+        << QByteArray("engine \"x\\\" program") << none
+        << QByteArray("/engine \\\"x\\\\\\\" program\": No such file or directory");
+    QTest::newRow("a byte that is not UTF-8 in the name") << QByteArray("engine\xff") << none
+                                                          << QByteArray("/engine\\xFF\": No such file or directory");
+}
+
+// Names that hold control characters, quotes or bytes that are not UTF-8 are
+// shown escaped, so that the report reads as one line and names the file
+// unambiguously; a script with Windows line ends is told as such.
+void tst_EngineStarter::startFailureShowsNamesReadably()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray program = QFile::encodeName(dir.path()) + '/' + name;
+    if (!text.isNull()) {
+        QFile file(QFile::decodeName(program));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::Permissions(s_executable)));
+    }
+    qputenv("ZEL_POSTENGINE_EXE", program);
+    QByteArray report;
+    try {
+        zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
+        starter.startEngine();
+        QFAIL("the program started");
+    } catch (const zel::Error& e) {
+        report = e.what();
+    }
+    qunsetenv("ZEL_POSTENGINE_EXE");
+    QVERIFY2(report.contains("Cannot start the engine program \""), report.constData());
+    QVERIFY2(report.contains(shown), report.constData());
+    QCOMPARE(zel::StringUtilities::findControlCharacter(report.toStdString()), std::string::npos);
+    QVERIFY2(QString::fromUtf8(report).toUtf8() == report, "the report is not UTF-8 throughout");
 }
 
 void tst_EngineStarter::programGivenUpOnIsEnded_data()
