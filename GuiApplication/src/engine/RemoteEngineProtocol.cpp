@@ -40,9 +40,8 @@ void REICallbackInterface::connectionLost()
 RemoteEngineProtocol::RemoteEngineProtocol(zel::ZELProtocol* protocol)
     : m_protocol(protocol)
 {
-    const zel::Socket& socket = m_protocol->socket();
-    if (socket.isOpen() && QAbstractEventDispatcher::instance()) {
-        m_endWatch = new QSocketNotifier(socket.descriptor(), QSocketNotifier::Read, this);
+    if (m_protocol && m_protocol->socket().isOpen() && QAbstractEventDispatcher::instance()) {
+        m_endWatch = new QSocketNotifier(m_protocol->socket().descriptor(), QSocketNotifier::Read, this);
         connect(m_endWatch, &QSocketNotifier::activated, this, &RemoteEngineProtocol::watchConnection);
     }
 }
