@@ -282,37 +282,41 @@ void tst_RemoteEngineInterfaceEngine::engineCrashReachesErrorPath()
 
 // The application of tst_EngineAppFixture against an engine that breaks the
 // protocol while a command runs: each break ends the application through its
-// error path, with the reason on standard error, in bounded time.
+// error path, with the reason on standard error once, in bounded time; an
+// engine that leaves calls the main window's quit hook first.
 void tst_RemoteEngineInterfaceEngine::brokenEngineEndsTheApplication_data()
 {
     QTest::addColumn<QStringList>("fault"); // the engine's side once the command polls
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("leaves"); // the engine ends the connection
 
     QTest::newRow("connection closed inside a command")
-        << QStringList{"close"} << "unexpected end of transmission from engine, expected status code.";
+        << QStringList{"close"} << "unexpected end of transmission from engine, expected status code." << true;
     QTest::newRow("connection closed inside a reply")
-        << QStringList{"<TROK", "close"} << "unexpected end of transmission from engine, expected engine status code.";
+        << QStringList{"<TROK", "close"} << "unexpected end of transmission from engine, expected engine status code."
+        << true;
     QTest::newRow("code that is not letters")
-        << QStringList{"header 12#$ 0"} << "Malformed frame: the code is not four letters.";
+        << QStringList{"header 12#$ 0"} << "Malformed frame: the code is not four letters." << false;
     QTest::newRow("length over 256 MiB")
-        << QStringList{"header TROK 268435457"} << "Malformed frame: payload of 268435457 bytes is too long.";
+        << QStringList{"header TROK 268435457"} << "Malformed frame: payload of 268435457 bytes is too long." << false;
     QTest::newRow("unknown engine status")
-        << QStringList{"<TROK", "<WXYZ"} << "unrecognised engine status code \"WXYZ\" from engine.";
+        << QStringList{"<TROK", "<WXYZ"} << "unrecognised engine status code \"WXYZ\" from engine." << false;
 }
 
 void tst_RemoteEngineInterfaceEngine::brokenEngineEndsTheApplication()
 {
     QFETCH(QStringList, fault);
     QFETCH(QString, reason);
+    QFETCH(bool, leaves);
     ScriptedPeer peer(QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG"} + fault);
     const ChildRun app = ChildRun::runProgram(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
                                               {QString::number(peer.port()), ">solve"},
                                               {"QT_QPA_PLATFORM=offscreen"}, {}, ChildRun::Dies);
     QVERIFY(app.finished);
-    QVERIFY2(app.standardError.contains("The application has encountered an unexpected problem"),
-             app.output().constData());
+    QCOMPARE(app.standardError.count("The application has encountered an unexpected problem"), 1);
     QVERIFY2(app.standardError.contains(reason.toUtf8()), app.output().constData());
     QVERIFY2(app.standardOutput.contains("dialog answered 1"), app.output().constData());
+    QCOMPARE(app.standardOutput.count("quit hook called\n"), leaves ? 1 : 0);
     QVERIFY(app.exitCode != 0);
 }
 
@@ -333,8 +337,9 @@ void tst_RemoteEngineInterfaceEngine::killedEngineEndsTheApplication()
     engine.process.kill();
     QVERIFY2(app.waitForFinished(ChildRun::defaultTimeoutMs()), "the application did not end");
     const QByteArray error = app.readAllStandardError();
-    QVERIFY2(error.contains("The application has encountered an unexpected problem"), error.constData());
+    QCOMPARE(error.count("The application has encountered an unexpected problem"), 1);
     QVERIFY2(error.contains("unexpected end of transmission from engine"), error.constData());
+    QCOMPARE(app.readAllStandardOutput().count("quit hook called\n"), 1);
     QVERIFY(app.exitCode() != 0);
 }
 
