@@ -42,6 +42,16 @@ public:
     QStringList handled;
 };
 
+// tst_EngineAppFixture started with the arguments, to be watched while it
+// runs. It leaves its event loop from an error report, its objects still up.
+void startApplication(QProcess& app, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+    app.setProcessEnvironment(env);
+    app.start(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture", arguments);
+}
+
 } // namespace
 
 class tst_RemoteEngineInterfaceEngine : public QObject
@@ -326,13 +336,7 @@ void tst_RemoteEngineInterfaceEngine::killedEngineEndsTheApplication()
     Engine engine("on ksl >solve\n  wait 60000\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     QProcess app;
-    app.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
-        return env;
-    }());
-    app.start(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
-              {QString::number(engine.process.port()), ">solve"});
+    startApplication(app, {QString::number(engine.process.port()), ">solve"});
     QTRY_VERIFY_WITH_TIMEOUT(engine.requests().contains("GPRG"), 10000); // the slow command runs
     engine.process.kill();
     QVERIFY2(app.waitForFinished(ChildRun::defaultTimeoutMs()), "the application did not end");
@@ -360,13 +364,7 @@ void tst_RemoteEngineInterfaceEngine::engineKilledWhileIdleIsReported()
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     QProcess app;
-    app.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
-        return env;
-    }());
-    app.start(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
-              QStringList{QString::number(engine.process.port()), "SCALAR VARIABLE:p\nEND\n"} + options);
+    startApplication(app, QStringList{QString::number(engine.process.port()), "SCALAR VARIABLE:p\nEND\n"} + options);
     QByteArray output;
     QVERIFY2(zel::test::waitFor(
                  [&] {
