@@ -68,14 +68,13 @@ public:
 
     // False once the link has failed: the engine ended the stream, a send
     // failed or a reply was overdue. Nothing can be sent over it any more,
-    // not even the quit.
-    bool isConnected() const;
-
-    // The link sees the engine end the connection when it happens, also while
-    // nothing is asked of it: the callback's connectionLost() is called, and
-    // zel::socketError raised from the event loop with the text a request
-    // meeting the end would raise. An end after the quit was sent is expected
+    // not even the quit. The link sees the engine end the stream when it
+    // happens, also while nothing is asked of it: the callback's
+    // connectionLost() is called, then zel::socketError raised from the event
+    // loop ("unexpected end of transmission from engine", as a request
+    // meeting the end raises it). An end after the quit was sent is expected
     // and reported to nobody.
+    bool isConnected() const;
 
     // How long the engine may stay silent while it owes a reply (zero: for
     // ever), before the reply or in the middle of one of its frames; a reply

@@ -140,8 +140,6 @@ struct Descendants
 {
     pid_t pids[c_mostDescendants];
     int count = 0;
-
-    bool holds(pid_t pid) const { return std::find(pids, pids + count, pid) != pids + count; }
 };
 
 // The parent of the process, and whether it still runs (a zombie does not);
@@ -193,6 +191,9 @@ void findDescendants(pid_t root, Descendants* found)
     pid_t parents[c_mostDescendants]; // root and those found, zombies included: their children are below root too
     int parentCount = 0;
     parents[parentCount++] = root;
+    const auto isParent = [&](pid_t pid) {
+        return std::find(parents, parents + parentCount, pid) != parents + parentCount;
+    };
     for (bool grew = true; grew;) {
         grew = false;
         const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -210,11 +211,11 @@ void findDescendants(pid_t root, Descendants* found)
                 const char* c = entry->d_name;
                 for (; *c >= '0' && *c <= '9'; ++c)
                     pid = pid * 10 + (*c - '0');
-                if (*c != '\0' || pid <= 0 || std::find(parents, parents + parentCount, pid) != parents + parentCount)
+                if (*c != '\0' || pid <= 0 || isParent(pid))
                     continue;
                 bool runs = false;
                 const pid_t parent = parentOf(pid, &runs);
-                if (parent <= 0 || std::find(parents, parents + parentCount, parent) == parents + parentCount)
+                if (parent <= 0 || !isParent(parent))
                     continue;
                 if (parentCount < c_mostDescendants) {
                     parents[parentCount++] = pid;
