@@ -2,6 +2,8 @@
 // API connected to the engine on the port given as the first argument. It
 // submits the command given as the second argument and runs the event loop,
 // so that the engine's exit or crash takes the application's own paths.
+// "--lock-timer" as the third argument starts the idle lock timer. Each
+// update of the objects prints "objects updated".
 #include "EngineInterfaceFixture.h"
 #include "ModalAnswerer.h"
 
@@ -36,6 +38,12 @@ public:
             "127.0.0.1", static_cast<unsigned short>(QString::fromLatin1(argv[1]).toUInt()), 10)));
         ModalAnswerer answer(QStringLiteral("expectation failed"),
                              ModalAnswerer::clickButton(QStringLiteral("continue button")), 20000);
+        if (argc > 3 && QByteArray(argv[3]) == "--lock-timer")
+            engine->startENBTimer();
+        QObject::connect(engine, &RemoteEngineInterface::updateObjectLists, [] {
+            std::printf("objects updated\n");
+            std::fflush(stdout);
+        });
         engine->sendKSL(QString::fromUtf8(argv[2]));
         const int code = QApplication::exec();
         std::printf("event loop returned %d, dialog answered %d\n", code, answer.answered());

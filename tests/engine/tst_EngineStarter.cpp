@@ -11,6 +11,7 @@
 #include <zel/Socket.h>
 #include <zel/SocketError.h>
 #include <zel/SocketServer.h>
+#include <zel/StringUtilities.h>
 #include <zel/ZELProtocol.h>
 
 #include <QtTest>
@@ -34,6 +35,8 @@ private slots:
     void startedEngineIsConnected();
     void failedStartIsReportedAtOnce_data();
     void failedStartIsReportedAtOnce();
+    void startFailureShowsNamesReadably_data();
+    void startFailureShowsNamesReadably();
     void programGivenUpOnIsEnded_data();
     void programGivenUpOnIsEnded();
     void engineEndsWithItsApplication_data();
@@ -64,15 +67,26 @@ QString writeProgram(const QTemporaryDir& dir, const QString& name, const QByteA
     return path;
 }
 
+// Script lines that run COMMAND in a session of its own, as the script's
+// child or (DETACH) as an orphan, its parent gone at once (a double fork);
+// CHILD holds its pid once they are done.
+QByteArray sessionChild(const QByteArray& command, bool detach)
+{
+    const QByteArray start = "setsid sh -c 'echo $$ > CHILD.tmp && mv CHILD.tmp CHILD; exec " + command + "' &";
+    return (detach ? "( " + start + " )" : start) + "\nwhile [ ! -e CHILD ]; do sleep 0.01; done\n";
+}
+
 const int s_executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const int s_readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // A shell script's text with its words in place: PIDS (a file to write pids
-// to, whole once it exists), ENGINE (the stand-in engine) and PORT2 (a free
-// port other than the one the connection is made to).
+// to, whole once it exists), CHILD (the same for one pid), ENGINE (the
+// stand-in engine) and PORT2 (a free port other than the one the connection
+// is made to).
 QByteArray scriptText(QByteArray text, const QTemporaryDir& dir, unsigned short connectionPort = 0)
 {
     text.replace("PIDS", '"' + dir.filePath(QStringLiteral("pids")).toUtf8() + '"');
+    text.replace("CHILD", '"' + dir.filePath(QStringLiteral("child")).toUtf8() + '"');
     text.replace("ENGINE", '"' + EngineProcess::executable().toUtf8() + '"');
     unsigned short otherPort = freePort();
     while (otherPort == connectionPort)
@@ -254,7 +268,7 @@ void tst_EngineStarter::failedStartIsReportedAtOnce_data()
     QTest::newRow("a bare name nowhere on PATH") << "zel-no-such-engine" << none << s_executable << "not found on PATH";
     QTest::newRow("a bare name on PATH, its interpreter missing")
         << "zel-engine-on-path" << QByteArray("#!/no/such/interpreter\n") << s_executable
-        << "/zel-engine-on-path: its interpreter \"/no/such/interpreter\" was not found";
+        << "/zel-engine-on-path\": its interpreter \"/no/such/interpreter\" was not found";
     QTest::newRow("the variable empty") << QString() << none << s_executable
                                         << "the variable ZEL_POSTENGINE_EXE that names it is empty";
     QTest::newRow("ends at once") << file << QByteArray("#!/bin/sh\nexit 3\n") << s_executable
@@ -310,6 +324,63 @@ void tst_EngineStarter::failedStartIsReportedAtOnce()
     QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
 }
 
+void tst_EngineStarter::startFailureShowsNamesReadably_data()
+{
+    QTest::addColumn<QByteArray>("name");  // of the program in the temporary folder
+    QTest::addColumn<QByteArray>("text");  // null: no such file
+    QTest::addColumn<QByteArray>("shown"); // in the report
+
+    const QByteArray none;
+    QTest::newRow("a script with Windows line ends")
+        << QByteArray("engine program") << QByteArray("#!/bin/sh\r\nexec sleep 60\r\n")
+        << QByteArray("/engine program\": its first line ends with a carriage return (Windows line ends), so its "
+                      "interpreter \"/bin/sh\\r\" was not found");
+    QTest::newRow("a terminal's escape sequence in the interpreter's name")
+        << QByteArray("engine program") << QByteArray("#!/no/such\x1b[2J\n")
+        << QByteArray("its interpreter \"/no/such\\u001B[2J\" was not found");
+    QTest::newRow("a line feed in the name") << QByteArray("engine\nprogram") << none
+                                             << QByteArray("/engine\\nprogram\": No such file or directory");
+    QTest::newRow("quotes and a backslash in the name")
+        << QByteArray("engine \"x\\\" program") << none
+        << QByteArray("/engine \\\"x\\\\\\\" program\": No such file or directory");
+    QTest::newRow("a byte that is not UTF-8 in the name") << QByteArray("engine\xff") << none
+                                                          << QByteArray("/engine\\xFF\": No such file or directory");
+}
+
+// Names that hold control characters, quotes or bytes that are not UTF-8 are
+// shown escaped, so that the report reads as one line and names the file
+// unambiguously; a script with Windows line ends is told as such.
+void tst_EngineStarter::startFailureShowsNamesReadably()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray program = QFile::encodeName(dir.path()) + '/' + name;
+    if (!text.isNull()) {
+        QFile file(QFile::decodeName(program));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::Permissions(s_executable)));
+    }
+    qputenv("ZEL_POSTENGINE_EXE", program);
+    QByteArray report;
+    try {
+        zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
+        starter.startEngine();
+        QFAIL("the program started");
+    } catch (const zel::Error& e) {
+        report = e.what();
+    }
+    qunsetenv("ZEL_POSTENGINE_EXE");
+    QVERIFY2(report.contains("Cannot start the engine program \""), report.constData());
+    QVERIFY2(report.contains(shown), report.constData());
+    QCOMPARE(zel::StringUtilities::findControlCharacter(report.toStdString()), std::string::npos);
+    QVERIFY2(QString::fromUtf8(report).toUtf8() == report, "the report is not UTF-8 throughout");
+}
+
 void tst_EngineStarter::programGivenUpOnIsEnded_data()
 {
     QTest::addColumn<QByteArray>("script");
@@ -327,8 +398,13 @@ void tst_EngineStarter::programGivenUpOnIsEnded_data()
     QTest::newRow("killed, leaving a child behind")
         << QByteArray("sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nkill -9 $$\n")
         << "was killed by signal 9 before" << true;
-    QTest::newRow("hands on to an engine on another port and exits")
-        << QByteArray("ENGINE -g -p PORT2 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nexit 0\n") << timeOut << false;
+    const QByteArray recordChild = "echo $$ $(cat CHILD) > PIDS.tmp && mv PIDS.tmp PIDS\n";
+    QTest::newRow("fails, leaving a child in a session of its own")
+        << sessionChild("sleep 60", false) + recordChild + "exit 1\n" << "ended with exit status 1 before" << true;
+    QTest::newRow("fails, leaving a double-forked child in a session of its own")
+        << sessionChild("sleep 60", true) + recordChild + "exit 1\n" << "ended with exit status 1 before" << true;
+    QTest::newRow("hands on to an engine in a session of its own on another port and exits")
+        << sessionChild("ENGINE -g -p PORT2", false) + recordChild + "exit 0\n" << timeOut << false;
 }
 
 // A program that will not take the connection is given up on, at once when
@@ -379,14 +455,24 @@ void tst_EngineStarter::programGivenUpOnIsEnded()
 void tst_EngineStarter::engineEndsWithItsApplication_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::newRow("SIGKILL") << int(SIGKILL);
-    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::addColumn<QByteArray>("start"); // the program's lines that start its child and write PIDS
+
+    const QByteArray inItsGroup = "sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\n";
+    const QByteArray recordChild = "echo $$ $(cat CHILD) > PIDS.tmp && mv PIDS.tmp PIDS\n";
+    QTest::newRow("SIGKILL") << int(SIGKILL) << inItsGroup;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << inItsGroup;
+    QTest::newRow("SIGKILL, a child in a session of its own") << int(SIGKILL)
+                                                             << sessionChild("sleep 60", false) + recordChild;
+    QTest::newRow("SIGKILL, a double-forked child in a session of its own")
+        << int(SIGKILL) << sessionChild("sleep 60", true) + recordChild;
 }
 
-// The application killed while its engine starts takes the engine with it.
+// The application killed while its engine starts takes the engine with it,
+// and what the engine started, wherever that went.
 void tst_EngineStarter::engineEndsWithItsApplication()
 {
     QFETCH(int, signal);
+    QFETCH(QByteArray, start);
     if (ChildRun::isChild()) {
         const QString dir = qEnvironmentVariable("ZEL_TEST_FOLDER");
         zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
@@ -398,10 +484,9 @@ void tst_EngineStarter::engineEndsWithItsApplication()
     }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString program = writeProgram(
-        dir, QStringLiteral("engine program"),
-        scriptText("sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nexec sleep 60\n", dir),
-        QFileDevice::Permissions(s_executable));
+    const QString program = writeProgram(dir, QStringLiteral("engine program"),
+                                         scriptText(start + "exec sleep 60\n", dir),
+                                         QFileDevice::Permissions(s_executable));
     const ChildRun application = ChildRun::runCurrentTest(
         {QStringLiteral("ZEL_POSTENGINE_EXE=") + program, QStringLiteral("ZEL_TEST_FOLDER=") + dir.path()}, {},
         ChildRun::Dies);

@@ -3,6 +3,7 @@
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "EventSync.h"
+#include "TestWaits.h"
 #include "ScriptedPeer.h"
 
 #include <zel/MessageValidatorIF.h>
@@ -41,6 +42,16 @@ public:
     QStringList handled;
 };
 
+// tst_EngineAppFixture started with the arguments, to be watched while it
+// runs. It leaves its event loop from an error report, its objects still up.
+void startApplication(QProcess& app, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
+    app.setProcessEnvironment(env);
+    app.start(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture", arguments);
+}
+
 } // namespace
 
 class tst_RemoteEngineInterfaceEngine : public QObject
@@ -55,12 +66,15 @@ private slots:
     void progressUnderDecimalCommaLocale();
     void progressBeyondTheWholeShowsFull();
     void failedCommandStillCompletes();
+    void lockHandOverWithHostCommand_data();
     void lockHandOverWithHostCommand();
     void engineExitReachesQuitHook();
     void engineCrashReachesErrorPath();
     void brokenEngineEndsTheApplication_data();
     void brokenEngineEndsTheApplication();
     void killedEngineEndsTheApplication();
+    void engineKilledWhileIdleIsReported_data();
+    void engineKilledWhileIdleIsReported();
 
 private:
     void checkProgress();
@@ -213,9 +227,18 @@ void tst_RemoteEngineInterfaceEngine::failedCommandStillCompletes()
     QVERIFY(!f.observer.processing);
 }
 
+void tst_RemoteEngineInterfaceEngine::lockHandOverWithHostCommand_data()
+{
+    QTest::addColumn<QString>("pause"); // the engine's steps between the update and its lock request
+    QTest::newRow("at once after the update") << QString();
+    // Long after the last exchange: the link watches for the connection's end by then.
+    QTest::newRow("once the link has been idle a while") << QStringLiteral("  wait 1000\n");
+}
+
 void tst_RemoteEngineInterfaceEngine::lockHandOverWithHostCommand()
 {
-    Engine engine("once after CHNG\n  lock\n  wait 200\n  host WTTL,My project\n  unlock\nend\n");
+    QFETCH(QString, pause);
+    Engine engine("once after CHNG\n" + pause + "  lock\n  wait 200\n  host WTTL,My project\n  unlock\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     EngineInterfaceFixture f(engine.process.port());
     RecordingHostLink host;
@@ -269,37 +292,41 @@ void tst_RemoteEngineInterfaceEngine::engineCrashReachesErrorPath()
 
 // The application of tst_EngineAppFixture against an engine that breaks the
 // protocol while a command runs: each break ends the application through its
-// error path, with the reason on standard error, in bounded time.
+// error path, with the reason on standard error once, in bounded time; an
+// engine that leaves calls the main window's quit hook first.
 void tst_RemoteEngineInterfaceEngine::brokenEngineEndsTheApplication_data()
 {
     QTest::addColumn<QStringList>("fault"); // the engine's side once the command polls
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("leaves"); // the engine ends the connection
 
     QTest::newRow("connection closed inside a command")
-        << QStringList{"close"} << "unexpected end of transmission from engine, expected status code.";
+        << QStringList{"close"} << "unexpected end of transmission from engine, expected status code." << true;
     QTest::newRow("connection closed inside a reply")
-        << QStringList{"<TROK", "close"} << "unexpected end of transmission from engine, expected engine status code.";
+        << QStringList{"<TROK", "close"} << "unexpected end of transmission from engine, expected engine status code."
+        << true;
     QTest::newRow("code that is not letters")
-        << QStringList{"header 12#$ 0"} << "Malformed frame: the code is not four letters.";
+        << QStringList{"header 12#$ 0"} << "Malformed frame: the code is not four letters." << false;
     QTest::newRow("length over 256 MiB")
-        << QStringList{"header TROK 268435457"} << "Malformed frame: payload of 268435457 bytes is too long.";
+        << QStringList{"header TROK 268435457"} << "Malformed frame: payload of 268435457 bytes is too long." << false;
     QTest::newRow("unknown engine status")
-        << QStringList{"<TROK", "<WXYZ"} << "unrecognised engine status code \"WXYZ\" from engine.";
+        << QStringList{"<TROK", "<WXYZ"} << "unrecognised engine status code \"WXYZ\" from engine." << false;
 }
 
 void tst_RemoteEngineInterfaceEngine::brokenEngineEndsTheApplication()
 {
     QFETCH(QStringList, fault);
     QFETCH(QString, reason);
+    QFETCH(bool, leaves);
     ScriptedPeer peer(QStringList{">SKSL", "<TROK", "<ENBY", ">GPRG"} + fault);
     const ChildRun app = ChildRun::runProgram(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
                                               {QString::number(peer.port()), ">solve"},
                                               {"QT_QPA_PLATFORM=offscreen"}, {}, ChildRun::Dies);
     QVERIFY(app.finished);
-    QVERIFY2(app.standardError.contains("The application has encountered an unexpected problem"),
-             app.output().constData());
+    QCOMPARE(app.standardError.count("The application has encountered an unexpected problem"), 1);
     QVERIFY2(app.standardError.contains(reason.toUtf8()), app.output().constData());
     QVERIFY2(app.standardOutput.contains("dialog answered 1"), app.output().constData());
+    QCOMPARE(app.standardOutput.count("quit hook called\n"), leaves ? 1 : 0);
     QVERIFY(app.exitCode != 0);
 }
 
@@ -309,19 +336,54 @@ void tst_RemoteEngineInterfaceEngine::killedEngineEndsTheApplication()
     Engine engine("on ksl >solve\n  wait 60000\nend\n");
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
     QProcess app;
-    app.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_abort=0"));
-        return env;
-    }());
-    app.start(QCoreApplication::applicationDirPath() + "/tst_EngineAppFixture",
-              {QString::number(engine.process.port()), ">solve"});
+    startApplication(app, {QString::number(engine.process.port()), ">solve"});
     QTRY_VERIFY_WITH_TIMEOUT(engine.requests().contains("GPRG"), 10000); // the slow command runs
     engine.process.kill();
     QVERIFY2(app.waitForFinished(ChildRun::defaultTimeoutMs()), "the application did not end");
     const QByteArray error = app.readAllStandardError();
-    QVERIFY2(error.contains("The application has encountered an unexpected problem"), error.constData());
+    QCOMPARE(error.count("The application has encountered an unexpected problem"), 1);
     QVERIFY2(error.contains("unexpected end of transmission from engine"), error.constData());
+    QCOMPARE(app.readAllStandardOutput().count("quit hook called\n"), 1);
+    QVERIFY(app.exitCode() != 0);
+}
+
+void tst_RemoteEngineInterfaceEngine::engineKilledWhileIdleIsReported_data()
+{
+    QTest::addColumn<QStringList>("options"); // of tst_EngineAppFixture, after the command
+    QTest::newRow("nothing reads the idle link") << QStringList();
+    QTest::newRow("the idle lock timer reads it") << QStringList{"--lock-timer"};
+}
+
+// The engine killed while the application is idle, and nothing sent to it
+// afterwards: the application sees the connection end when it happens, calls
+// the main window's quit hook, and reports the end once through its error
+// path, in the words a request meeting the end uses.
+void tst_RemoteEngineInterfaceEngine::engineKilledWhileIdleIsReported()
+{
+    QFETCH(QStringList, options);
+    Engine engine;
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    QProcess app;
+    startApplication(app, QStringList{QString::number(engine.process.port()), "SCALAR VARIABLE:p\nEND\n"} + options);
+    QByteArray output;
+    QVERIFY2(zel::test::waitFor(
+                 [&] {
+                     output += app.readAllStandardOutput();
+                     return output.contains("objects updated\n") || app.state() == QProcess::NotRunning;
+                 },
+                 ChildRun::defaultTimeoutMs()),
+             "the command did not complete");
+    QVERIFY2(app.state() == QProcess::Running, (output + app.readAllStandardError()).constData());
+    engine.process.kill();
+    QVERIFY2(app.waitForFinished(ChildRun::defaultTimeoutMs()), "the end of the connection went unnoticed");
+    output += app.readAllStandardOutput();
+    const QByteArray error = app.readAllStandardError();
+    QCOMPARE(output.count("quit hook called\n"), 1);
+    QCOMPARE(error.count("The application has encountered an unexpected problem"), 1);
+    QVERIFY2(error.contains("RemoteEngineProtocol::") && error.contains(": Communications error: unexpected end of "
+                                                                            "transmission from engine.\n"),
+             error.constData());
+    QVERIFY2(output.contains("dialog answered 1"), output.constData());
     QVERIFY(app.exitCode() != 0);
 }
 

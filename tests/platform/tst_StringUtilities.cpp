@@ -3,7 +3,10 @@
 #include <zel/Error.h>
 #include <zel/StringUtilities.h>
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <iterator>
 
 class tst_StringUtilities : public QObject
 {
@@ -23,6 +26,9 @@ private slots:
     void controlCharactersAreThoseOfUnicode();
     void checkNoControlCharacter_data();
     void checkNoControlCharacter();
+    void quoted_data();
+    void quoted();
+    void quotedReadsBack();
 };
 
 void tst_StringUtilities::splitString_data()
@@ -202,6 +208,98 @@ void tst_StringUtilities::checkNoControlCharacter()
         QCOMPARE(thrown, QString());
     else
         QVERIFY2(thrown.contains(error), qPrintable(thrown));
+}
+
+void tst_StringUtilities::quoted_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("blanks and non-ASCII as they are") << QByteArray("/opt/Größe x/engine")
+                                                      << QByteArray("\"/opt/Größe x/engine\"");
+    QTest::newRow("empty") << QByteArray("") << QByteArray("\"\"");
+    QTest::newRow("quotes and backslashes") << QByteArray("a \"b\" \\n") << QByteArray("\"a \\\"b\\\" \\\\n\"");
+    QTest::newRow("line feed, carriage return, tab") << QByteArray("a\nb\r\tc") << QByteArray("\"a\\nb\\r\\tc\"");
+    QTest::newRow("a terminal's escape sequence") << QByteArray("a\x1b[2Jb") << QByteArray("\"a\\u001B[2Jb\"");
+    QTest::newRow("NUL and DEL") << QByteArray("a\0b\x7f", 4) << QByteArray("\"a\\u0000b\\u007F\"");
+    QTest::newRow("C1 control and line separator") << QByteArray("a\xc2\x9b" "b\xe2\x80\xa8")
+                                                   << QByteArray("\"a\\u009Bb\\u2028\"");
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("a\xff\xc3(\xed\xa0\x80\xf0\x9f\x98")
+                                              << QByteArray("\"a\\xFF\\xC3(\\xED\\xA0\\x80\\xF0\\x9F\\x98\"");
+    QTest::newRow("overlong form") << QByteArray("\xc0\xaf") << QByteArray("\"\\xC0\\xAF\"");
+    QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x98\x80") << QByteArray("\"\xf0\x9f\x98\x80\"");
+}
+
+void tst_StringUtilities::quoted()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(QByteArray::fromStdString(zel::StringUtilities::quoted(text.toStdString())), shown);
+}
+
+namespace {
+
+// The text a quoted() text shows; false when it is not one.
+bool readBack(const QByteArray& shown, QByteArray* text)
+{
+    if (shown.size() < 2 || !shown.startsWith('"') || !shown.endsWith('"'))
+        return false;
+    text->clear();
+    for (int i = 1; i < shown.size() - 1; ++i) {
+        const char c = shown.at(i);
+        if (c == '"')
+            return false;
+        if (c != '\\') {
+            *text += c;
+            continue;
+        }
+        if (++i >= shown.size() - 1)
+            return false;
+        const char kind = shown.at(i);
+        const int digits = kind == 'u' ? 4 : kind == 'x' ? 2 : 0;
+        if (digits == 0) {
+            const QByteArray plain("nrt\"\\"), meant("\n\r\t\"\\");
+            if (!plain.contains(kind))
+                return false;
+            *text += meant.at(plain.indexOf(kind));
+            continue;
+        }
+        bool ok = false;
+        const uint value = shown.mid(i + 1, digits).toUInt(&ok, 16);
+        if (!ok || i + digits >= shown.size() - 1)
+            return false;
+        i += digits;
+        if (kind == 'x')
+            *text += char(value);
+        else
+            *text += QString(QChar(ushort(value))).toUtf8(); // the escaped controls are of the basic plane
+    }
+    return true;
+}
+
+} // namespace
+
+// Different texts are shown differently, and no control character is shown
+// raw: every shown text reads back as its text, for random texts of the
+// pieces that matter (escapes' letters, controls, quotes, backslashes, bytes
+// that are UTF-8 alone, together or not at all).
+void tst_StringUtilities::quotedReadsBack()
+{
+    const QByteArray pieces[] = {"a", "n", "u", "x", "0", "F", "\\", "\"", "\n", "\r", "\t", "\x1b",
+                                 QByteArray(1, '\0'), "\xc2\x85", "\xe2\x80\xa8", "\xc3\xa9", "\xff", "\xc3",
+                                 "\x80", "\xed\xa0\x80", "\xf0\x9f\x98\x80", "\xe2\x80"};
+    QRandomGenerator random(1414);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray text;
+        for (int count = random.bounded(10); count > 0; --count)
+            text += pieces[random.bounded(int(std::size(pieces)))];
+        const std::string shown = zel::StringUtilities::quoted(text.toStdString());
+        QByteArray back;
+        QVERIFY2(readBack(QByteArray::fromStdString(shown), &back) && back == text,
+                 qPrintable(QString::fromLatin1(text.toHex(' ')) + " shown as " + QString::fromStdString(shown)));
+        QCOMPARE(zel::StringUtilities::findControlCharacter(shown), std::string::npos);
+        QVERIFY(QString::fromUtf8(shown.data(), int(shown.size())).toUtf8() == QByteArray::fromStdString(shown));
+    }
 }
 
 ZEL_TEST_APPLESS_MAIN(tst_StringUtilities)

@@ -48,7 +48,8 @@ public:
 
     virtual void initialize() {}
     // Called when the engine announces it is about to exit, before the engine
-    // link ends the event loop.
+    // link ends the event loop; and when the engine ends the connection
+    // unannounced, before the link reports its failure.
     void quitApplication() override = 0;
     virtual void show() { QWidget::show(); }
     virtual void hide() { QWidget::hide(); }

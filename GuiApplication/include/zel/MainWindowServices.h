@@ -20,7 +20,9 @@ public:
     virtual void setProgress(int percent, const QString& text) = 0;
     virtual void resetProgress() = 0;
     virtual void showStatusMessage(const QString& text, int timeoutMs) = 0;
-    // Called when the engine announces it is about to exit.
+    // Called when the engine leaves: when it announces it is about to exit,
+    // and when it ends the connection unannounced (the link's failure is
+    // reported after it).
     virtual void quitApplication() = 0;
     virtual bool hasExternalComms() const = 0;
     virtual PickHandlerIF* getPickHandler() const = 0;

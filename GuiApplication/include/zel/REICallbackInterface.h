@@ -17,4 +17,7 @@ public:
     virtual void updateProgressPredicted() = 0; // a poll tick found no message
     virtual void quit() = 0;                    // the engine announced its exit
     virtual void timerTick() = 0;               // start of every poll tick
+    // The engine ended the connection without announcing its exit, whatever
+    // the link was doing: called once, before the link raises its failure.
+    virtual void connectionLost();
 };

@@ -181,6 +181,7 @@ protected:
     void updateProgressPredicted() override;
     void quit() override;
     void timerTick() override;
+    void connectionLost() override; // the main window's quit hook; the link then reports its failure
 
 private Q_SLOTS:
     void timerTickENB();

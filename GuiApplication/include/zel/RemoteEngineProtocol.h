@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 
+class QSocketNotifier;
 class QTimer;
 
 namespace zel {
@@ -67,7 +68,12 @@ public:
 
     // False once the link has failed: the engine ended the stream, a send
     // failed or a reply was overdue. Nothing can be sent over it any more,
-    // not even the quit.
+    // not even the quit. The link sees the engine end the stream when it
+    // happens, also while nothing is asked of it: the callback's
+    // connectionLost() is called, then zel::socketError raised from the event
+    // loop ("unexpected end of transmission from engine", as a request
+    // meeting the end raises it). An end after the quit was sent is expected
+    // and reported to nobody.
     bool isConnected() const;
 
     // How long the engine may stay silent while it owes a reply (zero: for
@@ -81,6 +87,7 @@ public:
 
 private Q_SLOTS:
     void timerTick();
+    void watchConnection();
 
 private:
     enum class TickEnd { Nothing, Ready, Quit };
@@ -114,6 +121,10 @@ private:
     bool hostHoldsProgressRequest() const;
     bool replayingCrossedReply() const;
     bool hasInput(); // a message waits on the socket or in the crossed reply
+    bool readerAtWork() const;
+    void pauseEndWatch();
+    void resumeEndWatchLater();
+    void noticeEngineLeft();
 
     zel::ZELProtocol* m_protocol;
     bool m_progressRequestOutstanding = false;
@@ -136,4 +147,8 @@ private:
     std::deque<Message> m_crossedReply;  // a poll reply read by a blocking request, replayed to the poll
     std::chrono::milliseconds m_replyTimeout = c_defaultReplyTimeout;
     QElapsedTimer m_progressRequestClock; // since the outstanding "GPRG" went out
+    QSocketNotifier* m_endWatch = nullptr; // on while no exchange runs
+    bool m_endWatchResumeDue = false;
+    bool m_quitSent = false;            // the engine ends the connection as told
+    bool m_engineLeftNoticed = false;   // connectionLost() has been called
 };

@@ -38,6 +38,11 @@ EngineStatus classifyEngineStatus(const std::string& code)
     return EngineStatus::Unrecognised;
 }
 
+std::string endOfTransmissionText()
+{
+    return "Communications error: unexpected end of transmission from engine.";
+}
+
 std::string transmissionErrorText(const std::string& code)
 {
     if (code.empty())

@@ -15,6 +15,8 @@ enum class EngineStatus { Ready, Busy, Failed, LockReleased, LockRequest, Crash,
 ZELGUIAPPLICATION_TEST_EXPORT Transmission classifyTransmission(const std::string& code);
 ZELGUIAPPLICATION_TEST_EXPORT EngineStatus classifyEngineStatus(const std::string& code);
 
+// The engine ended the connection while no reply was awaited.
+ZELGUIAPPLICATION_TEST_EXPORT std::string endOfTransmissionText();
 ZELGUIAPPLICATION_TEST_EXPORT std::string transmissionErrorText(const std::string& code); // empty or unknown code
 ZELGUIAPPLICATION_TEST_EXPORT std::string engineStatusErrorText(const std::string& code);
 

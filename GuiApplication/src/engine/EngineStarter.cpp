@@ -5,6 +5,7 @@
 #include <zel/RemoteEngineProtocol.h>
 #include <zel/Socket.h>
 #include <zel/SocketError.h>
+#include <zel/StringUtilities.h>
 #include <zel/WatchedProcess.h>
 #include <zel/ZELProtocol.h>
 
@@ -61,7 +62,7 @@ public:
             return;
         m_process.end();
         throw socketError("EngineStarter", "makeConnection",
-                          "The engine program \"" + m_program + "\" " + endingOf(waitStatus)
+                          "The engine program " + StringUtilities::quoted(m_program) + " " + endingOf(waitStatus)
                               + " before it took the connection to " + address + ".");
     }
 
@@ -69,8 +70,9 @@ public:
     {
         m_process.end();
         throw socketError("EngineStarter", "makeConnection",
-                          "The engine program \"" + m_program + "\" did not take the connection to " + address
-                              + " within " + std::to_string(s_connectSeconds) + " s (last try: " + reason + ").");
+                          "The engine program " + StringUtilities::quoted(m_program)
+                              + " did not take the connection to " + address + " within "
+                              + std::to_string(s_connectSeconds) + " s (last try: " + reason + ").");
     }
 
     void release() { m_process.release(); } // it has taken the connection: it runs on alone
@@ -126,8 +128,8 @@ void EngineStarter::startEngine()
     int error = 0;
     if (!started->start(arguments, &error))
         throw Error("EngineStarter", "startEngine",
-                    "Cannot start the engine program \"" + arguments.front()
-                        + "\": " + ProcessControl::startFailureReason(arguments.front(), error));
+                    "Cannot start the engine program " + StringUtilities::quoted(arguments.front()) + ": "
+                        + ProcessControl::startFailureReason(arguments.front(), error));
     m_started = std::move(started);
 }
 

@@ -378,6 +378,12 @@ void RemoteEngineInterface::quit()
     QCoreApplication::exit(0);
 }
 
+void RemoteEngineInterface::connectionLost()
+{
+    if (MainWindowServices* window = mainWindow())
+        window->quitApplication();
+}
+
 void RemoteEngineInterface::updateProgress(const std::string& payload)
 {
     const zel::ProgressReport report = zel::ProgressReport::parse(payload);

@@ -11,6 +11,8 @@
 #include <zel/SocketError.h>
 #include <zel/ZELProtocol.h>
 
+#include <QAbstractEventDispatcher>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,9 +33,17 @@ void EngineProtocolInterface::processActivity()
 
 REICallbackInterface::~REICallbackInterface() = default;
 
+void REICallbackInterface::connectionLost()
+{
+}
+
 RemoteEngineProtocol::RemoteEngineProtocol(zel::ZELProtocol* protocol)
     : m_protocol(protocol)
 {
+    if (m_protocol && m_protocol->socket().isOpen() && QAbstractEventDispatcher::instance()) {
+        m_endWatch = new QSocketNotifier(m_protocol->socket().descriptor(), QSocketNotifier::Read, this);
+        connect(m_endWatch, &QSocketNotifier::activated, this, &RemoteEngineProtocol::watchConnection);
+    }
 }
 
 RemoteEngineProtocol::RemoteEngineProtocol(std::unique_ptr<zel::ZELProtocol> protocol)
@@ -42,12 +52,16 @@ RemoteEngineProtocol::RemoteEngineProtocol(std::unique_ptr<zel::ZELProtocol> pro
     m_ownedProtocol = std::move(protocol);
 }
 
-RemoteEngineProtocol::~RemoteEngineProtocol() = default;
+RemoteEngineProtocol::~RemoteEngineProtocol()
+{
+    delete m_endWatch; // before the socket it watches is closed
+}
 
 // --- sending and receiving -------------------------------------------------
 
 void RemoteEngineProtocol::sendInternal(const std::string& code, const std::string& payload)
 {
+    pauseEndWatch();
     try {
         m_protocol->send(code, payload);
     } catch (const zel::socketError& error) {
@@ -115,6 +129,7 @@ void RemoteEngineProtocol::replyTimedOut(const char* function)
 
 const EngineProtocolInterface::Message& RemoteEngineProtocol::receive()
 {
+    pauseEndWatch();
     waitForData();
     if (replayingCrossedReply()) {
         m_lastMessage = m_crossedReply.front();
@@ -130,6 +145,8 @@ const EngineProtocolInterface::Message& RemoteEngineProtocol::receive()
     } catch (const zel::socketTimeout&) {
         replyTimedOut("waitForData"); // the same report as a stall before the frame
     }
+    if (m_lastMessage.first.empty() && !m_protocol->socket().isOpen())
+        noticeEngineLeft(); // the caller raises the failure, saying what it expected instead
     if (m_lastMessage.first == "TRER")
         throw zel::comm::error(s_className, "receive",
                                "Communications error reported by engine: " + m_lastMessage.second,
@@ -223,6 +240,60 @@ void RemoteEngineProtocol::engineCrash(const Message& message)
     }
     throw zel::socketError(s_className, "engineCrash",
                            crashText(message.first, message.second, followUp.first, followUp.second));
+}
+
+// --- the connection's end --------------------------------------------------
+
+// A reader waits for the socket, or will read it: it meets the end itself.
+bool RemoteEngineProtocol::readerAtWork() const
+{
+    return m_receiving || m_blockingRequestRunning || m_tickRunning || pollActive();
+}
+
+// The watch is off while an exchange runs (the exchange reads the socket
+// itself) and comes back a poll interval after the last one.
+void RemoteEngineProtocol::pauseEndWatch()
+{
+    if (m_endWatch)
+        m_endWatch->setEnabled(false);
+    resumeEndWatchLater();
+}
+
+void RemoteEngineProtocol::resumeEndWatchLater()
+{
+    if (!m_endWatch || m_endWatchResumeDue)
+        return;
+    m_endWatchResumeDue = true;
+    QTimer::singleShot(s_pollIntervalMs, this, [this] {
+        m_endWatchResumeDue = false;
+        if (m_protocol->socket().isOpen() && !m_quitSent)
+            m_endWatch->setEnabled(true);
+    });
+}
+
+void RemoteEngineProtocol::watchConnection()
+{
+    // The socket stays readable while a message waits for its reader (a lock
+    // request waits for the idle lock timer): one look now, the next later.
+    m_endWatch->setEnabled(false);
+    zel::Socket& socket = m_protocol->socket();
+    if (!socket.isOpen() || m_quitSent)
+        return;
+    if (!readerAtWork() && socket.peerHasClosed()) {
+        socket.close();
+        noticeEngineLeft();
+        throw zel::socketError(s_className, "watchConnection", endOfTransmissionText());
+    }
+    resumeEndWatchLater();
+}
+
+void RemoteEngineProtocol::noticeEngineLeft()
+{
+    if (m_engineLeftNoticed || m_quitSent)
+        return;
+    m_engineLeftNoticed = true;
+    if (m_callback)
+        m_callback->connectionLost();
 }
 
 // --- the poll --------------------------------------------------------------
@@ -483,6 +554,7 @@ void RemoteEngineProtocol::sendInterrupt(const std::string& code, const std::str
 
 void RemoteEngineProtocol::sendQuit(const std::string& code, const std::string& payload)
 {
+    m_quitSent = true;
     sendInternal(code, payload);
 }
 
@@ -514,6 +586,8 @@ bool RemoteEngineProtocol::checkSocket(Message& message)
     if (!m_protocol->socket().hasData(0))
         return false;
     message = receive();
+    if (message.first.empty() && !m_protocol->socket().isOpen())
+        throw zel::socketError(s_className, "checkSocket", endOfTransmissionText());
     return true;
 }
 

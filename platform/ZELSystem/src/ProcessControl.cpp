@@ -2,6 +2,8 @@
 
 #include "SpawnSettings.h"
 
+#include <zel/StringUtilities.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -142,12 +144,19 @@ std::string interpreterFailure(const std::string& file, int error)
     const std::string interpreter = scriptInterpreter(file);
     if (interpreter.empty())
         return std::string();
+    // A script written with Windows line ends names an interpreter whose name
+    // ends with the carriage return, which the system looks for as it is.
+    const bool windowsLineEnd = interpreter.back() == '\r';
+    const std::string named = std::string(windowsLineEnd ? "its first line ends with a carriage return (Windows "
+                                                           "line ends), so its interpreter "
+                                                         : "its interpreter ")
+                            + StringUtilities::quoted(interpreter);
     struct stat status;
     const bool exists = ::stat(interpreter.c_str(), &status) == 0;
     if (!exists && (errno == ENOENT || errno == ENOTDIR))
-        return "its interpreter \"" + interpreter + "\" was not found";
+        return named + " was not found";
     const std::string reason = exists && S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : std::strerror(error);
-    return "its interpreter \"" + interpreter + "\" cannot be run: " + reason;
+    return named + " cannot be run: " + reason;
 }
 
 } // namespace
@@ -185,7 +194,7 @@ std::string ProcessControl::startFailureReason(const std::string& program, int e
         reason = interpreterFailure(file, error);
     if (reason.empty())
         reason = std::strerror(error);
-    return file == program ? reason : file + ": " + reason;
+    return file == program ? reason : StringUtilities::quoted(file) + ": " + reason;
 }
 
 ProcessControl* ProcessControl::instance()

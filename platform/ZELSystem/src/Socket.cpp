@@ -99,6 +99,18 @@ bool Socket::hasData(int timeoutMs) const
     return ready > 0;
 }
 
+bool Socket::peerHasClosed() const
+{
+    if (m_fd < 0)
+        return true;
+    pollfd entry{m_fd, POLLRDHUP, 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 void Socket::close()
 {
     if (m_fd >= 0)

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -28,6 +29,7 @@ constexpr char c_release = 'r';
 constexpr char c_end = 'e';
 constexpr int c_killWaitMs = 1000;    // for what SIGKILL has hit to be gone
 constexpr int c_releaseLimitMs = 2000; // for the process in between to end once released
+constexpr int c_mostDescendants = 4096; // looked at in one round; more are ended round by round
 
 struct StartReport
 {
@@ -131,27 +133,150 @@ bool groupRuns(pid_t group)
     return ::kill(-group, 0) == 0 || errno == EPERM;
 }
 
-// Waits until the process group is gone, up to limitMs, reaping on the way.
-void awaitGroupEnd(pid_t program, int reports, bool* programEnded, int limitMs, const sigset_t& open)
+// The program's end, and its descendants' wherever they went, runs in the
+// process in between, and again in the application should that process hang.
+// So: no allocation, /proc read with plain system calls.
+struct Descendants
+{
+    pid_t pids[c_mostDescendants];
+    int count = 0;
+};
+
+// The parent of the process, and whether it still runs (a zombie does not);
+// -1 when it is gone or cannot be read.
+pid_t parentOf(pid_t pid, bool* runs)
+{
+    char path[32] = "/proc/";
+    char digits[16];
+    int length = 0;
+    for (pid_t rest = pid; rest > 0 && length < 15; rest /= 10)
+        digits[length++] = static_cast<char>('0' + rest % 10);
+    int at = 6;
+    while (length > 0)
+        path[at++] = digits[--length];
+    for (const char c : {'/', 's', 't', 'a', 't', '\0'})
+        path[at++] = c;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[512];
+    ssize_t got;
+    do {
+        got = ::read(fd, text, sizeof text - 1);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got <= 0)
+        return -1;
+    // "PID (NAME) STATE PPID ...": the name may hold anything, ")" included.
+    const char* end = text + got;
+    const char* close = nullptr;
+    for (const char* c = text; c < end; ++c)
+        if (*c == ')')
+            close = c;
+    if (!close || end - close < 5)
+        return -1;
+    *runs = close[2] != 'Z' && close[2] != 'X';
+    pid_t parent = 0;
+    for (const char* c = close + 4; c < end && *c >= '0' && *c <= '9'; ++c)
+        parent = parent * 10 + (*c - '0');
+    return parent;
+}
+
+// Every process that descends from root and still runs, up to the capacity:
+// those that moved to a group or a session of their own included. A process
+// whose parent ends is adopted by root (a subreaper), so it stays below it.
+void findDescendants(pid_t root, Descendants* found)
+{
+    found->count = 0;
+    pid_t parents[c_mostDescendants]; // root and those found, zombies included: their children are below root too
+    int parentCount = 0;
+    parents[parentCount++] = root;
+    const auto isParent = [&](pid_t pid) {
+        return std::find(parents, parents + parentCount, pid) != parents + parentCount;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (proc < 0)
+            return;
+        alignas(8) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::getdents64(proc, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                pid_t pid = 0;
+                const char* c = entry->d_name;
+                for (; *c >= '0' && *c <= '9'; ++c)
+                    pid = pid * 10 + (*c - '0');
+                if (*c != '\0' || pid <= 0 || isParent(pid))
+                    continue;
+                bool runs = false;
+                const pid_t parent = parentOf(pid, &runs);
+                if (parent <= 0 || !isParent(parent))
+                    continue;
+                if (parentCount < c_mostDescendants) {
+                    parents[parentCount++] = pid;
+                    grew = true;
+                }
+                if (runs && found->count < c_mostDescendants)
+                    found->pids[found->count++] = pid;
+            }
+        }
+        ::close(proc);
+    }
+}
+
+// Sends the signal to the program's group and to every descendant of this
+// process (the program and what it started); true when any was there.
+bool signalAll(pid_t program, int signal)
+{
+    Descendants descendants;
+    findDescendants(::getpid(), &descendants);
+    for (int i = 0; i < descendants.count; ++i)
+        ::kill(descendants.pids[i], signal);
+    const bool groupLeft = groupRuns(program);
+    if (groupLeft)
+        ::kill(-program, signal);
+    return groupLeft || descendants.count > 0;
+}
+
+bool anyLeft(pid_t program)
+{
+    if (groupRuns(program))
+        return true;
+    Descendants descendants;
+    findDescendants(::getpid(), &descendants);
+    return descendants.count > 0;
+}
+
+// Waits until the program's group and every descendant are gone, up to
+// limitMs, reaping on the way; with a signal, sends it to what is still
+// there each time it looks (what was starting as it looked before).
+void awaitEnd(pid_t program, int reports, bool* programEnded, int limitMs, int signal, const sigset_t& open)
 {
     const long long deadline = nowMs() + limitMs;
     reapChildren(program, reports, programEnded);
-    while (groupRuns(program) && nowMs() < deadline) {
-        // A child's end interrupts the pause; others of the group are looked at every 10 ms.
+    while ((signal != 0 ? signalAll(program, signal) : anyLeft(program)) && nowMs() < deadline) {
+        // A child's end interrupts the pause; the others are looked at every 10 ms.
         const timespec pause{0, 10 * 1000 * 1000};
         ::ppoll(nullptr, 0, &pause, &open);
         reapChildren(program, reports, programEnded);
     }
 }
 
-void endGroup(pid_t program, int reports, bool* programEnded, int graceMs, const sigset_t& open)
+// Ends the program, what it started and what those left behind, whatever
+// group or session they moved to: SIGTERM (with SIGCONT, so that a stopped
+// one can act on it), then SIGKILL after graceMs to what is left.
+void endAll(pid_t program, int reports, bool* programEnded, int graceMs, const sigset_t& open)
 {
-    ::kill(-program, SIGTERM);
-    awaitGroupEnd(program, reports, programEnded, graceMs, open);
-    if (!groupRuns(program))
+    if (!signalAll(program, SIGTERM))
         return;
-    ::kill(-program, SIGKILL);
-    awaitGroupEnd(program, reports, programEnded, c_killWaitMs, open);
+    signalAll(program, SIGCONT);
+    awaitEnd(program, reports, programEnded, graceMs, 0, open);
+    awaitEnd(program, reports, programEnded, c_killWaitMs, SIGKILL, open);
 }
 
 // The application's end, or its own ending by a signal meant for the
@@ -203,7 +328,7 @@ void prepareWatcher(sigset_t* open)
         if (got == 1 && order == c_release)
             ::_exit(0);
         // Told to end the program, or the application has ended without releasing it.
-        endGroup(started.program, reports, &programEnded, WatchedProcess::graceMs, open);
+        endAll(started.program, reports, &programEnded, WatchedProcess::graceMs, open);
         ::_exit(0);
     }
 }
@@ -326,8 +451,13 @@ void WatchedProcess::finish(char order, int limitMs)
     if (m_watcher > 0) {
         if (!ended && ::waitpid(m_watcher, nullptr, WNOHANG) == 0) {
             // It did not end in time: it, and what it was to end, end now.
-            if (order == c_end && m_program > 0)
+            if (order == c_end && m_program > 0) {
+                Descendants descendants;
+                findDescendants(m_watcher, &descendants);
+                for (int i = 0; i < descendants.count; ++i)
+                    ::kill(descendants.pids[i], SIGKILL);
                 ::kill(-m_program, SIGKILL);
+            }
             ::kill(m_watcher, SIGKILL);
         }
         while (::waitpid(m_watcher, nullptr, 0) < 0 && errno == EINTR) {

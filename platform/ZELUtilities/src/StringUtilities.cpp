@@ -204,30 +204,71 @@ std::string codePointText(long codePoint, const char* format)
     return text;
 }
 
-// The text with each control character written as an escape: "\n", "\r",
-// "\t" or "\uXXXX".
-std::string escapedControls(const std::string& text)
+// A control character as an escape: "\n", "\r", "\t" or "\uXXXX".
+std::string controlEscape(long codePoint)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        const long codePoint = controlAt(text, i, length);
-        if (codePoint == '\n')
-            out += "\\n";
-        else if (codePoint == '\r')
-            out += "\\r";
-        else if (codePoint == '\t')
-            out += "\\t";
-        else if (codePoint >= 0)
-            out += codePointText(codePoint, "\\u%04X");
-        else
-            out += text.substr(i, length);
-        i += length;
+    switch (codePoint) {
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        return codePointText(codePoint, "\\u%04X");
     }
-    return out;
+}
+
+// The length of the well-formed UTF-8 sequence at i; 0 when the byte there
+// starts none (a stray continuation byte, an overlong form, a surrogate, a
+// sequence cut short).
+std::size_t utf8LengthAt(const std::string& text, std::size_t i)
+{
+    const auto byte = [&text](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = byte(i);
+    const auto continues = [&](std::size_t k, unsigned low = 0x80, unsigned high = 0xbf) {
+        return byte(k) >= low && byte(k) <= high;
+    };
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return continues(i + 1) ? 2 : 0;
+    if (lead >= 0xe0 && lead <= 0xef) {
+        const unsigned low = lead == 0xe0 ? 0xa0 : 0x80;
+        const unsigned high = lead == 0xed ? 0x9f : 0xbf;
+        return continues(i + 1, low, high) && continues(i + 2) ? 3 : 0;
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        const unsigned low = lead == 0xf0 ? 0x90 : 0x80;
+        const unsigned high = lead == 0xf4 ? 0x8f : 0xbf;
+        return continues(i + 1, low, high) && continues(i + 2) && continues(i + 3) ? 4 : 0;
+    }
+    return 0;
 }
 
 } // namespace
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const long codePoint = controlAt(text, i, length);
+        if (codePoint >= 0) {
+            out += controlEscape(codePoint);
+        } else if (text[i] == '"' || text[i] == '\\') {
+            out += '\\';
+            out += text[i];
+        } else if (const std::size_t sequence = utf8LengthAt(text, i); sequence > 0) {
+            out.append(text, i, sequence);
+            length = sequence;
+        } else {
+            out += codePointText(static_cast<unsigned char>(text[i]), "\\x%02X");
+        }
+        i += length;
+    }
+    return out + '"';
+}
 
 std::size_t findControlCharacter(const std::string& utf8)
 {
@@ -248,7 +289,7 @@ void checkNoControlCharacter(const std::string& utf8, const std::string& what, c
     std::size_t length = 1;
     const long codePoint = controlAt(utf8, at, length);
     throw internal::badParam(className, functionName,
-                             "The " + what + " \"" + escapedControls(utf8) + "\" holds the control character "
+                             "The " + what + " " + quoted(utf8) + " holds the control character "
                                  + codePointText(codePoint, "U+%04X") + "; it is not written into a KSL command.");
 }
 

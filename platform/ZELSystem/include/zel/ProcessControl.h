@@ -27,7 +27,9 @@ public:
     // its start, in terms that send the user to the right place: the missing
     // interpreter of a "#!" script, "Is a directory" for a folder, "not found
     // on PATH" for a name no entry of PATH holds; the system's text otherwise.
-    // A name looked up on PATH is followed by the file it was found as.
+    // A name looked up on PATH is followed by the file it was found as. Names
+    // are shown as zel::StringUtilities::quoted shows them (a script with
+    // Windows line ends is told as such).
     static std::string startFailureReason(const std::string& program, int error);
 
     // Starts arguments[0], looked up on PATH, with its standard output and

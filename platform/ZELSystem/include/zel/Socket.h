@@ -25,6 +25,9 @@ public:
 
     // True when a read would not block within timeoutMs (end of stream counts).
     bool hasData(int timeoutMs) const;
+    // True once the peer has closed its end of the stream (or reset it),
+    // whether or not something it sent before is still unread.
+    bool peerHasClosed() const;
     bool isOpen() const { return m_fd >= 0; }
     void close();
 

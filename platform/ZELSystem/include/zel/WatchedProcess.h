@@ -9,9 +9,11 @@ namespace zel {
 
 // A program started detached, in a session of its own, and watched through a
 // process in between until it is released or ended. The process in between
-// is the program's parent: it collects the program's exit status, reaps what
-// the program leaves behind, and ends the program's process group when it is
-// told to or when this process ends before releasing the program.
+// is the program's parent: it collects the program's exit status, adopts and
+// reaps what the program leaves behind, and ends the program's process group
+// and every process that descends from the program, whatever group or session
+// it moved to, when it is told to or when this process ends before releasing
+// the program.
 class WatchedProcess
 {
 public:
@@ -38,8 +40,9 @@ public:
 
     // The program runs on alone; the process in between ends.
     void release();
-    // Ends the program's process group: SIGTERM, then SIGKILL to what is left
-    // after graceMs. Returns once the process in between has ended.
+    // Ends the program's process group and every descendant of the program:
+    // SIGTERM, then SIGKILL to what is left after graceMs. Returns once the
+    // process in between has ended.
     void end();
 
 private:

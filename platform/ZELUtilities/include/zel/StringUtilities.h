@@ -55,6 +55,13 @@ std::pair<float, bool> valueAsFloat(const std::string& text, std::string& number
 // line or paragraph separator U+2028, U+2029; std::string::npos for none.
 std::size_t findControlCharacter(const std::string& utf8);
 
+// The text in double quotes for a message, readable and unambiguous
+// whatever it holds: a control character as "\n", "\r", "\t" or "\uXXXX"
+// (none reaches a terminal raw), a quote and a backslash after a backslash,
+// a byte that is not part of well-formed UTF-8 as "\xXX"; the rest as it is.
+// Different texts are shown differently.
+std::string quoted(const std::string& text);
+
 // Refuses a name or a path bound for a KSL command that holds a control
 // character, which would end the command's line there and let the rest be
 // read as lines of their own. Throws zel::internal::badParam, whose text
