@@ -25,7 +25,7 @@ QString newObjectCommand(const zel::KSLPath& parent, const std::string& type, co
 {
     zel::KSLPath object = parent;
     object.push_back(type, name);
-    zel::StringUtilities::checkNoControlCharacter(object.getFullPath(), "path of the new object",
+    zel::StringUtilities::checkKSLValue(object.getFullPath(), "path of the new object",
                                                   "DemoTreeActionFactory", "insertAction");
     QString text;
     const int depth = int(parent.size());

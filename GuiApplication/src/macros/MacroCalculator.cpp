@@ -9,6 +9,7 @@
 #include <zel/ComboParamWgt.h>
 #include <zel/FilePathFunctions.h>
 #include <zel/FileSelectionDialogBase.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/MacroTable.h>
 #include <zel/MessageHandler.h>
 #include <zel/ParamPanel.h>
@@ -174,6 +175,9 @@ void MacroCalculator::loadMacro(const QString& file, bool readSession, const QSt
         return;
     }
     if (!readable(file))
+        return;
+    // The path goes into the engine's command whole, or not at all.
+    if (readSession && zel::refuseKSLValue(file, QStringLiteral("macro file")))
         return;
     if (readSession)
         sendKSL(QStringLiteral(">readsession filename=") + file);

@@ -135,7 +135,7 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
     QStringList elements = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString text;
     int level = 0;
-    zel::StringUtilities::checkNoControlCharacter(path.toStdString(), "object path", "QStringUtils",
+    zel::StringUtilities::checkKSLValue(path.toStdString(), "object path", "QStringUtils",
                                                   "createKSLFromParamMap");
     for (const QString& element : elements) {
         QString type;
@@ -144,8 +144,10 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
         text += blanks(2 * level++) + type + QLatin1Char(':') + name + QLatin1Char('\n');
     }
     for (const auto& [name, value] : parameters) {
-        zel::StringUtilities::checkNoControlCharacter(name.toStdString(), "parameter name", "QStringUtils",
-                                                      "createKSLFromParamMap");
+        zel::StringUtilities::checkKSLValue(name.toStdString(), "parameter name", "QStringUtils",
+                                            "createKSLFromParamMap");
+        zel::StringUtilities::checkKSLValue(value.toStdString(), "value of " + name.toStdString(), "QStringUtils",
+                                            "createKSLFromParamMap");
         text += blanks(2 * level) + name + QLatin1String(" = ") + value + QLatin1Char('\n');
     }
     while (level > 0)

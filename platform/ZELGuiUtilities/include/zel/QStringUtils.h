@@ -59,8 +59,8 @@ std::pair<QString, QString> splitNameValue(const QString& line);
 // The object text that creates or changes the object at the path: one block
 // per path element ("TYPE:name", a singleton as "TYPE:"), two blanks of
 // indentation per level, "name = value" lines in the innermost block, "END"s.
-// A path or parameter name holding a control character is refused with
-// zel::internal::badParam (see StringUtilities::checkNoControlCharacter).
+// A path, parameter name or value holding a control character is refused
+// with zel::data::refusedValue (see StringUtilities::checkKSLValue).
 QString createKSLFromParamMap(const QString& path, const ParamMap& parameters);
 
 // Whether the character is a control character (a C0 or C1 control, tab,
