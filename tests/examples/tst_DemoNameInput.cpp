@@ -9,9 +9,12 @@
 
 #include <zel/KSLObjectTree.h>
 #include <zel/RemoteEngineInterface.h>
+#include <zel/StringUtilities.h>
 #include <zel/TreeToolbar.h>
 
 #include <QClipboard>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 
 namespace {
@@ -118,6 +121,19 @@ struct NameFixture : DemoFixture
     QString stateFile;
 };
 
+// A click on the box of the item's first column, as the user aims it.
+void clickBox(QTreeWidget* view, QTreeWidgetItem* item)
+{
+    view->scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualItemRect(item);
+    option.rect.setRight(view->header()->sectionViewportPosition(0) + view->header()->sectionSize(0) - 1);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+}
+
 } // namespace
 
 class tst_DemoNameInput : public QObject
@@ -127,6 +143,8 @@ class tst_DemoNameInput : public QObject
 private slots:
     void renameTakesNoControlCharacter();
     void newAndDuplicateTakeNoControlCharacterNorTheTypesName();
+    void engineNamesAreActedOnWholeOrRefused_data();
+    void engineNamesAreActedOnWholeOrRefused();
 };
 
 // F2 and a paste of "W\nEND" (and of a tab, and of a line separator): the
@@ -279,6 +297,92 @@ void tst_DemoNameInput::newAndDuplicateTakeNoControlCharacterNorTheTypesName()
     after = f.settledState();
     QCOMPARE(changedObjects(before, after), QStringList{copy});
     QCOMPARE(after.value(copy), after.value(c_temperature));
+}
+
+void tst_DemoNameInput::engineNamesAreActedOnWholeOrRefused_data()
+{
+    QTest::addColumn<QString>("inside"); // what the engine's name holds
+    QTest::addColumn<QString>("shown");  // how the tree's row shows it
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("tab") << "\t" << "\\t" << "holds the control character U+0009 (tab)";
+    QTest::newRow("carriage return") << "\r" << "\\r" << "holds the control character U+000D (carriage return)";
+    QTest::newRow("line separator") << QString(QChar(0x2028)) << "\\u2028"
+                                    << "holds the control character U+2028 (line separator)";
+    QTest::newRow("next line") << QString(QChar(0x85)) << "\\u0085" << "holds the control character U+0085 (next line)";
+    QTest::newRow("delete") << "\x7f" << "\\u007F" << "holds the control character U+007F (delete)";
+    QTest::newRow("comma") << "," << "," << "holds \",\", which separates the items of its list";
+    QTest::newRow("comma and blank") << ", " << ", " << "holds \",\", which separates the items of its list";
+}
+
+// Objects whose names the engine brought, beside "/WIREFRAME:odd", which a
+// "," would name: the tree shows each on one row with the character made
+// visible; Delete, Duplicate, Rename..., Rename and the Visible entry and box
+// either act on that one object or are refused with a box that names the
+// character, the engine left as it was and the application going on.
+void tst_DemoNameInput::engineNamesAreActedOnWholeOrRefused()
+{
+    QFETCH(QString, inside);
+    QFETCH(QString, shown);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    NameFixture f(dir.filePath(QStringLiteral("state")));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
+    const QString bystander = QStringLiteral("/WIREFRAME:odd");
+    const QString odd = bystander + inside + QStringLiteral("Tail");
+    f.engine->sendKSL("WIREFRAME:odd\n  Visibility = On\nEND\nWIREFRAME:odd" + inside
+                      + "Tail\n  Visibility = On\nEND\n");
+    QTRY_VERIFY(f.tree()->itemForPath(odd) && f.tree()->itemForPath(bystander));
+    QTreeWidgetItem* item = f.tree()->itemForPath(odd);
+    f.tree()->view()->scrollToItem(item);
+    QTRY_VERIFY(item->text(0).contains("odd" + shown + "Tail"));
+    QVERIFY(!item->text(0).contains(QLatin1Char('\n')));
+    EngineState before = f.settledState();
+    QVERIFY(before.contains(odd) && before.contains(bystander));
+
+    const bool separatorOnly = inside.contains(QLatin1Char(','));
+    const auto refused = [&](const char* what, const std::function<void()>& act) {
+        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        act();
+        QTRY_VERIFY2(box.answered(), what);
+        QVERIFY2(box.text().contains(refusal), qPrintable(QString(what) + ": " + box.text()));
+        QVERIFY2(box.text().contains(QString::fromStdString(
+                     zel::StringUtilities::withVisibleControls(odd.toStdString()))),
+                 qPrintable(box.text()));
+        QTRY_VERIFY(!QApplication::activeModalWidget() && !QApplication::activePopupWidget());
+        QCOMPARE(changedObjects(before, f.settledState()), QStringList());
+    };
+    for (const char* entry : {"Delete", "Duplicate", "Rename...", "Rename"}) {
+        refused(entry, [&] {
+            PopupChooser::choose({QString::fromLatin1(entry)});
+            rightClick(f.tree(), odd);
+        });
+        QVERIFY(!f.tree()->view()->findChild<QLineEdit*>() || !f.tree()->view()->findChild<QLineEdit*>()->isVisible());
+    }
+
+    item = f.tree()->itemForPath(odd);
+    QCOMPARE(item->checkState(0), Qt::Checked);
+    if (separatorOnly) {
+        // A block header carries a ",": the one object is hidden, and shown again.
+        PopupChooser::choose({QStringLiteral("Visible")});
+        rightClick(f.tree(), odd);
+        QTRY_COMPARE(f.engine->getObjectParamValueByPath(odd, QStringLiteral("Visibility")), QStringLiteral("Off"));
+        EngineState after = f.settledState();
+        QCOMPARE(changedObjects(before, after), QStringList{odd});
+        QTRY_COMPARE(f.tree()->itemForPath(odd)->checkState(0), Qt::Unchecked);
+        clickBox(f.tree()->view(), f.tree()->itemForPath(odd));
+        QTRY_COMPARE(f.engine->getObjectParamValueByPath(odd, QStringLiteral("Visibility")), QStringLiteral("On"));
+        QCOMPARE(changedObjects(before, f.settledState()), QStringList());
+        return;
+    }
+    refused("Visible", [&] {
+        PopupChooser::choose({QStringLiteral("Visible")});
+        rightClick(f.tree(), odd);
+    });
+    refused("the Visible box", [&] { clickBox(f.tree()->view(), f.tree()->itemForPath(odd)); });
+    // The box shows the object's state again.
+    QTRY_COMPARE(f.tree()->itemForPath(odd)->checkState(0), Qt::Checked);
 }
 
 ZEL_TEST_MAIN(tst_DemoNameInput)

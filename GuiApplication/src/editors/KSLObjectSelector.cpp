@@ -263,7 +263,9 @@ void KSLObjectSelector::refill(const Entry* selection)
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             row->setCheckState(BoxColumn, visible ? Qt::Checked : Qt::Unchecked);
         }
-        row->setText(NameColumn, entry.name);
+        // A name the engine brought shows its line breaks and tabs on its one row.
+        row->setText(NameColumn,
+                     QString::fromStdString(zel::StringUtilities::withVisibleControls(entry.name.toStdString())));
         row->setText(TypeColumn, entry.type);
         row->setData(NameColumn, c_pathRole, path);
         if (!selected && path == m_rememberedPath)

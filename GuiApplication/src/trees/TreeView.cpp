@@ -498,7 +498,9 @@ void TreeView::updateObject(const KSLPath& path)
     if (!icon.isNull() && !m_presentation->addItemSticker(icon, stickerText, path, model))
         m_presentation->addNormalSticker(icon, stickerText);
     const bool checkable = model->hasParameter(path, c_visibility);
-    std::string caption = m_presentation->renderObjName(path, !icon.isNull(), model);
+    // A name the engine brought may hold a line break or a tab: the row shows it on one line, made visible.
+    std::string caption =
+        zel::StringUtilities::withVisibleControls(m_presentation->renderObjName(path, !icon.isNull(), model));
     const std::string descriptiveText = m_presentation->descriptiveText(path, model);
     if (!stickerText.empty())
         caption += " (" + stickerText + ")";
@@ -519,19 +521,22 @@ void TreeView::updateCheckbox(KSLPath p_path)
 }
 
 // The box keeps what the user made of it until the model says otherwise at
-// the next resynchronisation.
+// the next resynchronisation; a refused action puts it back at once.
 void TreeView::handleCBToggle(QString p_path, bool p_isOn)
 {
     if (m_updateGuard)
         return;
-    runAction(p_isOn ? m_showAction : m_hideAction, {KSLPath(zel::MakeStdString(p_path))});
+    const std::vector<KSLPath> selection{KSLPath(zel::MakeStdString(p_path))};
+    const zel::refcnt_ptr<zel::PathContextAction> running = p_isOn ? m_showAction : m_hideAction;
+    if (running && running->isApplicable(selection) && !runForUser(*running, selection, this))
+        updateCheckbox(selection.front());
 }
 
 void TreeView::runAction(const zel::refcnt_ptr<zel::PathContextAction>& action, const std::vector<KSLPath>& selection)
 {
     const zel::refcnt_ptr<zel::PathContextAction> running = action; // the action may replace itself
     if (running && running->isApplicable(selection))
-        running->run(selection, this);
+        runForUser(*running, selection, this);
 }
 
 void TreeView::handleDoubleClick()

@@ -204,10 +204,12 @@ std::string codePointText(long codePoint, const char* format)
     return text;
 }
 
-// The text with each control character written as an escape: "\n", "\r",
-// "\t" or "\uXXXX".
-std::string escapedControls(const std::string& text)
+} // namespace
+
+std::string withVisibleControls(const std::string& text)
 {
+    if (findControlCharacter(text) == std::string::npos)
+        return text;
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
@@ -226,8 +228,6 @@ std::string escapedControls(const std::string& text)
     }
     return out;
 }
-
-} // namespace
 
 std::size_t findControlCharacter(const std::string& utf8)
 {
@@ -262,7 +262,7 @@ std::string kslValueRefusal(const std::string& utf8, const std::string& what, ch
     if (at != std::string::npos) {
         std::size_t length = 1;
         const long codePoint = controlAt(utf8, at, length);
-        return "The " + what + " \"" + escapedControls(utf8) + "\" holds the control character "
+        return "The " + what + " \"" + withVisibleControls(utf8) + "\" holds the control character "
                + controlCharacterName(static_cast<unsigned long>(codePoint))
                + ", which a KSL command cannot carry.";
     }

@@ -55,6 +55,11 @@ std::pair<float, bool> valueAsFloat(const std::string& text, std::string& number
 // line or paragraph separator U+2028, U+2029; std::string::npos for none.
 std::size_t findControlCharacter(const std::string& utf8);
 
+// The text with each control character made visible as an escape: "\n",
+// "\r", "\t" or "\uXXXX" ("\u2028"); other characters stay as they are.
+// A name shown on one row, or quoted in a message, shows its controls so.
+std::string withVisibleControls(const std::string& utf8);
+
 // The code point and the usual name of a control character, for messages:
 // "U+000A (line feed)", "U+0009 (tab)", "U+0001 (control character)".
 std::string controlCharacterName(unsigned long codePoint);
