@@ -412,6 +412,36 @@ void tst_DemoCommands::saveStateChecksTheNameBeforeSending()
             expectedStates << "ACTION >savestate filename = " + path + ", objects =";
         QTRY_COMPARE(savedStates(), expectedStates);
     }
+
+    // What the command's line and list cannot carry is refused with a box
+    // that names it, before the writability check and before anything is sent.
+    const std::pair<QString, QString> refused[] = {
+        {"lf\n> delete CHART:Pressure Distribution\n.kst", "U+000A (line feed)"},
+        {"cr\r.kst", "U+000D (carriage return)"},
+        {"tab\t.kst", "U+0009 (tab)"},
+        {"ls" + QString(QChar(0x2028)) + ".kst", "U+2028 (line separator)"},
+        {"nel" + QString(QChar(0x85)) + ".kst", "U+0085 (next line)"},
+        {"a,b.kst", "holds \",\", which separates the items of its list"},
+        {"a, b.kst", "holds \",\", which separates the items of its list"},
+    };
+    for (const auto& [name, reason] : refused) {
+        QSignalSpy commands(f.engine, &RemoteEngineInterface::kslSent);
+        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QVERIFY(!f.window.saveStateTo(dir.filePath(name)));
+        QVERIFY2(box.answered(), qPrintable(name));
+        QVERIFY2(box.text().startsWith("The state file \"") && box.text().contains(reason), qPrintable(box.text()));
+        QCOMPARE(commands.count(), 0);
+        QVERIFY(!QFile::exists(dir.filePath(name)));
+    }
+    QSignalSpy commands(f.engine, &RemoteEngineInterface::kslSent);
+    ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    QVERIFY(!f.window.saveStateTo(dir.filePath("objects.kst"), QStringLiteral("/CHART:Pressure Distribution,x")));
+    QVERIFY(box.text().startsWith("The saved object \"/CHART:Pressure Distribution,x\" holds \",\""));
+    QCOMPARE(commands.count(), 0);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(savedStates(), expectedStates);
+    QVERIFY(!f.engine->getObjectParamsByPath(QStringLiteral("/CHART:Pressure Distribution"), EngineInterface::Cache)
+                 .empty());
 }
 
 // The hard-copy object's rows name files through the demo's file dialog; File >
