@@ -339,7 +339,7 @@ void MacroCalculator::evaluate()
     if (!table || zel::refusedNumberStopsAction())
         return;
     const QString call = table->getCallText();
-    if (!call.isEmpty())
+    if (!call.isEmpty() && !zel::refuseKSLValue(call, QStringLiteral("macro call")))
         sendKSL(call);
 }
 
