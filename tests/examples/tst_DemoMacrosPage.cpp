@@ -100,6 +100,20 @@ void showMacrosPage(DemoEngineWindow& f, DemoMacrosPage*& page)
     QTRY_VERIFY(f.engine->isIdle());
 }
 
+// The folder button, and the file's path written into the dialog's name field; true once the dialog was answered.
+bool openTyped(MacroCalculator* runner, const QString& file)
+{
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker silent(field); // the dialog would select what the typing names
+        field->setText(file);
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("openMacroButton")), Qt::LeftButton);
+    return answerer.answered();
+}
+
 } // namespace
 
 class tst_DemoMacrosPage : public QObject
@@ -354,15 +368,7 @@ void tst_DemoMacrosPage::folderButtonLoadsAMacroNamedInUtf8()
         return;
     MacroCalculator* runner = page->runner();
 
-    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        const QSignalBlocker silent(field); // the dialog would select what the typing names
-        field->setText(macro);
-        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("openMacroButton")), Qt::LeftButton);
-    QVERIFY(answerer.answered());
+    QVERIFY(openTyped(runner, macro));
 
     auto* choice = runner->findChild<ComboParamWgt*>(QStringLiteral("Macro"));
     QCOMPARE(choice->getValue(), name);
@@ -392,18 +398,6 @@ void tst_DemoMacrosPage::folderButtonRefusesAPathItsCommandCannotCarry()
     showMacrosPage(f, page);
     if (QTest::currentTestFailed())
         return;
-    QPushButton* open = page->runner()->findChild<QPushButton*>(QStringLiteral("openMacroButton"));
-    const auto openTyped = [&](const QString& file) {
-        ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
-            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            const QSignalBlocker silent(field); // the dialog would select what the typing names
-            field->setText(file);
-            dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        QTest::mouseClick(open, Qt::LeftButton);
-        return answerer.answered();
-    };
     const QString chart = QStringLiteral("/CHART:Pressure Distribution");
     QVERIFY(!f.engine->getObjectParamsByPath(chart, EngineInterface::Cache).empty());
 
@@ -420,7 +414,7 @@ void tst_DemoMacrosPage::folderButtonRefusesAPathItsCommandCannotCarry()
         QVERIFY(!file.isEmpty());
         QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
         ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
-        QVERIFY(openTyped(file));
+        QVERIFY(openTyped(page->runner(), file));
         QTRY_VERIFY(box.answered());
         QVERIFY2(box.text().startsWith("The macro file \"") && box.text().contains(reason), qPrintable(box.text()));
         QCOMPARE(sent.count(), 0);
@@ -433,7 +427,7 @@ void tst_DemoMacrosPage::folderButtonRefusesAPathItsCommandCannotCarry()
              qPrintable(refusedTrace));
 
     const QString commas = macroIn(QStringLiteral("a, b,c"));
-    QVERIFY(openTyped(commas));
+    QVERIFY(openTyped(page->runner(), commas));
     QTRY_VERIFY(page->runner()->findChild<ComboParamWgt*>(QStringLiteral("Macro"))->getValueList().contains("Odd"));
     QString trace = refusedTrace;
     QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError()))

@@ -13,8 +13,6 @@
 #include <zel/TreeToolbar.h>
 
 #include <QClipboard>
-#include <QHeaderView>
-#include <QStyleOptionViewItem>
 #include <QToolButton>
 
 namespace {
@@ -120,19 +118,6 @@ struct NameFixture : DemoFixture
 
     QString stateFile;
 };
-
-// A click on the box of the item's first column, as the user aims it.
-void clickBox(QTreeWidget* view, QTreeWidgetItem* item)
-{
-    view->scrollToItem(item);
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.rect = view->visualItemRect(item);
-    option.rect.setRight(view->header()->sectionViewportPosition(0) + view->header()->sectionSize(0) - 1);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
-}
 
 } // namespace
 
@@ -371,7 +356,7 @@ void tst_DemoNameInput::engineNamesAreActedOnWholeOrRefused()
         EngineState after = f.settledState();
         QCOMPARE(changedObjects(before, after), QStringList{odd});
         QTRY_COMPARE(f.tree()->itemForPath(odd)->checkState(0), Qt::Unchecked);
-        clickBox(f.tree()->view(), f.tree()->itemForPath(odd));
+        clickFirstColumnBox(f.tree()->view(), f.tree()->itemForPath(odd));
         QTRY_COMPARE(f.engine->getObjectParamValueByPath(odd, QStringLiteral("Visibility")), QStringLiteral("On"));
         QCOMPARE(changedObjects(before, f.settledState()), QStringList());
         return;
@@ -380,7 +365,7 @@ void tst_DemoNameInput::engineNamesAreActedOnWholeOrRefused()
         PopupChooser::choose({QStringLiteral("Visible")});
         rightClick(f.tree(), odd);
     });
-    refused("the Visible box", [&] { clickBox(f.tree()->view(), f.tree()->itemForPath(odd)); });
+    refused("the Visible box", [&] { clickFirstColumnBox(f.tree()->view(), f.tree()->itemForPath(odd)); });
     // The box shows the object's state again.
     QTRY_COMPARE(f.tree()->itemForPath(odd)->checkState(0), Qt::Checked);
 }
