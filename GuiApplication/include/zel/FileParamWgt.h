@@ -16,7 +16,8 @@ class QPushButton;
 // typed name stays shown for mending while the row keeps its last accepted value.
 // A name typed or chosen that the engine's command cannot carry (a line break
 // or another control character in it) is refused the same way, with a box
-// that names the row and the character.
+// that names the row and the character; while it is typed, the row's value
+// stays the last accepted one.
 class ZELGUIAPPLICATION_EXPORT FileParamWgt : public FullParamWgt
 {
     Q_OBJECT

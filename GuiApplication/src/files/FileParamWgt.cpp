@@ -102,9 +102,12 @@ bool FileParamWgt::doSetValue(const QString& value)
     return true;
 }
 
+// Typed text that no command can carry never becomes the value, not even
+// while it is typed: an Apply meanwhile keeps the last accepted value, and
+// confirming the text tells why.
 void FileParamWgt::setFilename(QString p_filename)
 {
-    m_value = std::move(p_filename);
+    m_value = zel::kslValueRefusal(p_filename, getName()).isEmpty() ? std::move(p_filename) : m_acceptedValue;
 }
 
 // Told in a box like a name the validator refuses; the row keeps its last
