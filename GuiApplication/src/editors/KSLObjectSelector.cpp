@@ -264,8 +264,7 @@ void KSLObjectSelector::refill(const Entry* selection)
             row->setCheckState(BoxColumn, visible ? Qt::Checked : Qt::Unchecked);
         }
         // A name the engine brought shows its line breaks and tabs on its one row.
-        row->setText(NameColumn,
-                     QString::fromStdString(zel::StringUtilities::withVisibleControls(entry.name.toStdString())));
+        row->setText(NameColumn, QStringUtils::withVisibleControls(entry.name));
         row->setText(TypeColumn, entry.type);
         row->setData(NameColumn, c_pathRole, path);
         if (!selected && path == m_rememberedPath)

@@ -498,9 +498,7 @@ void TreeView::updateObject(const KSLPath& path)
     if (!icon.isNull() && !m_presentation->addItemSticker(icon, stickerText, path, model))
         m_presentation->addNormalSticker(icon, stickerText);
     const bool checkable = model->hasParameter(path, c_visibility);
-    // A name the engine brought may hold a line break or a tab: the row shows it on one line, made visible.
-    std::string caption =
-        zel::StringUtilities::withVisibleControls(m_presentation->renderObjName(path, !icon.isNull(), model));
+    std::string caption = m_presentation->renderObjName(path, !icon.isNull(), model);
     const std::string descriptiveText = m_presentation->descriptiveText(path, model);
     if (!stickerText.empty())
         caption += " (" + stickerText + ")";

@@ -199,6 +199,13 @@ QString withoutControlCharacters(const QString& text)
     return clean;
 }
 
+QString withVisibleControls(const QString& text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isControlCharacter))
+        return text;
+    return QString::fromStdString(zel::StringUtilities::withVisibleControls(text.toStdString()));
+}
+
 QString makeStringKSLSafe(const QString& text)
 {
     QString safe;

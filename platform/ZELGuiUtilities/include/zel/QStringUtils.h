@@ -69,6 +69,10 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters);
 bool isControlCharacter(QChar c);
 // The text without its control characters.
 QString withoutControlCharacters(const QString& text);
+// The text with its control characters made visible as escapes ("\n", "\t",
+// "\u2028"), as StringUtilities::withVisibleControls writes them: a name
+// shown on one row.
+QString withVisibleControls(const QString& text);
 
 // Any text as a value that one KSL parameter line carries unchanged: in
 // double quotes, with backslash escapes for the backslash, the quote, line
