@@ -4,6 +4,7 @@
 // state file before and after each step, shows that no other object changed.
 #include "DemoWindowTestSupport.h"
 #include "TestMain.h"
+#include "UserInput.h"
 
 #include "DemoVariablesPage.h"
 
@@ -12,7 +13,6 @@
 #include <zel/StringUtilities.h>
 #include <zel/TreeToolbar.h>
 
-#include <QClipboard>
 #include <QToolButton>
 
 namespace {
@@ -68,15 +68,6 @@ QStringList changedObjects(const EngineState& before, const EngineState& after)
             changed << it.key();
     }
     return changed;
-}
-
-// Puts the text on the clipboard and pastes it over the whole field with Ctrl+V.
-void pasteOver(QLineEdit* edit, const QString& text)
-{
-    QApplication::clipboard()->setText(text);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 QLineEdit* nameEdit(QWidget* dialog)

@@ -7,7 +7,6 @@
 #include <zel/FileParamWgt.h>
 #include <zel/FileValidator.h>
 
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -336,11 +335,7 @@ void tst_FileParamWgt::nameTheCommandCannotCarryIsRefused()
     ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")),
                       reason.isEmpty() ? 300 : 5000);
     if (typed) {
-        QApplication::clipboard()->setText(name);
-        field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        pasteOver(field, name);
         QCOMPARE(field->text(), name);
         QTest::keyClick(field, Qt::Key_Return);
     } else {

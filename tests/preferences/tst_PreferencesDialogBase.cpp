@@ -30,7 +30,6 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QClipboard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -974,11 +973,7 @@ void tst_PreferencesDialogBase::temporaryDirectoryRefusesWhatNoCommandCarries()
     QVERIFY(zel::test::waitForWindowActive(&dialog));
     auto* field = dialog.findChild<FileParamWgt*>("User Temporary Directory")->findChild<QLineEdit*>();
     const QString pasted = other.path() + "\n";
-    QApplication::clipboard()->setText(pasted);
-    field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    pasteOver(field, pasted);
     QCOMPARE(field->text(), pasted);
 
     ModalAnswerer refusal(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
