@@ -22,8 +22,8 @@
 #include <zel/FileTextProvider.h>
 #include <zel/JavaHelpServer.h>
 #include <zel/KSLObjectEditor.h>
-#include <zel/KSLValueRefusal.h>
 #include <zel/KSLObjectSelector.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ParamPanel.h>
 #include <zel/QUserMsg.h>
 #include <zel/ReadableFile.h>

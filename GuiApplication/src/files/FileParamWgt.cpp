@@ -107,7 +107,7 @@ bool FileParamWgt::doSetValue(const QString& value)
 // confirming the text tells why.
 void FileParamWgt::setFilename(QString p_filename)
 {
-    m_value = zel::kslValueRefusal(p_filename, getName()).isEmpty() ? std::move(p_filename) : m_acceptedValue;
+    m_value = zel::kslValueRefusal(p_filename, QStringLiteral("value of ") + getName()).isEmpty() ? std::move(p_filename) : m_acceptedValue;
 }
 
 // Told in a box like a name the validator refuses; the row keeps its last

@@ -4,9 +4,9 @@
 
 #include <zel/Error.h>
 #include <zel/KSLPath.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/NameParseUtilities.h>
 #include <zel/NameTypeDialog.h>
-#include <zel/KSLValueRefusal.h>
 #include <zel/NameValidatorIF.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>

@@ -197,7 +197,7 @@ void StandardRenameAction::run(const std::vector<KSLPath>& selection, QWidget* p
     if (selection.empty() || selection.front().isSingleton())
         return;
     const KSLPath& path = selection.front();
-    if (refusesPaths({intToExtObjectPath(path, m_model.get())}, "renamed path"))
+    if (refusesPaths({m_model ? intToExtObjectPath(path, m_model.get()) : path}, "renamed path"))
         return;
     if (m_inPlace) {
         // The tree reports the new name to its renamer when the user is done.

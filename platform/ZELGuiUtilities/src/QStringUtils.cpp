@@ -135,8 +135,7 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
     QStringList elements = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString text;
     int level = 0;
-    zel::StringUtilities::checkKSLValue(path.toStdString(), "object path", "QStringUtils",
-                                                  "createKSLFromParamMap");
+    zel::StringUtilities::checkKSLValue(path.toStdString(), "object path", "QStringUtils", "createKSLFromParamMap");
     for (const QString& element : elements) {
         QString type;
         QString name;
