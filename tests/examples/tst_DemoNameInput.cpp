@@ -1,6 +1,7 @@
 // Names typed and pasted in the demo against the stand-in engine: a line
 // break, a tab or any other control character never reaches a command, and no
-// new object takes its type's name. The engine's whole tree, read from its
+// new object takes its type's name. Names the engine brought with such a
+// character or a "," are shown on one row and acted on whole or refused. The engine's whole tree, read from its
 // state file before and after each step, shows that no other object changed.
 #include "DemoWindowTestSupport.h"
 #include "TestMain.h"
