@@ -122,6 +122,7 @@ private slots:
     void newAndDuplicateTakeNoControlCharacterNorTheTypesName();
     void engineNamesAreActedOnWholeOrRefused_data();
     void engineNamesAreActedOnWholeOrRefused();
+    void variablesPageRefusesEngineNamesItsCommandsCannotCarry();
 };
 
 // F2 and a paste of "W\nEND" (and of a tab, and of a line separator): the
@@ -360,6 +361,37 @@ void tst_DemoNameInput::engineNamesAreActedOnWholeOrRefused()
     refused("the Visible box", [&] { clickFirstColumnBox(f.tree()->view(), f.tree()->itemForPath(odd)); });
     // The box shows the object's state again.
     QTRY_COMPARE(f.tree()->itemForPath(odd)->checkState(0), Qt::Checked);
+}
+
+// The Variables page's Duplicate and Delete of variables whose names the
+// engine brought with a tab or a ",": refused with a box before a name is
+// asked for, the engine left as it was.
+void tst_DemoNameInput::variablesPageRefusesEngineNamesItsCommandsCannotCarry()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    NameFixture f(dir.filePath(QStringLiteral("state")));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
+    f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:odd\tTab\n  Units = K\nEND\n"
+                                     "SCALAR VARIABLE:odd,Comma\n  Units = K\nEND\n"));
+    QVERIFY(f.window.showPage(QStringLiteral("Variables")));
+    DemoVariablesTree* variables = f.variablesPage()->tree();
+    auto* view = variables->findChild<zel::KSLObjectTree*>();
+    for (const auto& [path, reason] :
+         {std::pair<QString, QString>{"/SCALAR VARIABLE:odd\tTab", "U+0009 (tab)"},
+          {"/SCALAR VARIABLE:odd,Comma", "holds \",\", which separates the items of its list"}}) {
+        QTRY_VERIFY2(variables->exists(path), qPrintable(path));
+        const EngineState before = f.settledState();
+        QVERIFY(before.contains(path));
+        for (const char* button : {"Duplicate ...", "Delete"}) {
+            clickTreeItem(view, view->find(path, false));
+            ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+            QTest::mouseClick(variables->findChild<QToolButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+            QTRY_VERIFY2(box.answered(), button);
+            QVERIFY2(box.text().contains(reason), qPrintable(box.text()));
+            QCOMPARE(changedObjects(before, f.settledState()), QStringList());
+        }
+    }
 }
 
 ZEL_TEST_MAIN(tst_DemoNameInput)
