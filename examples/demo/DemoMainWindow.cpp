@@ -23,6 +23,7 @@
 #include <zel/JavaHelpServer.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/KSLObjectSelector.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ParamPanel.h>
 #include <zel/QUserMsg.h>
 #include <zel/ReadableFile.h>
@@ -391,7 +392,16 @@ void DemoMainWindow::saveState()
 
 bool DemoMainWindow::saveStateTo(const QString& fileName, const QString& objects)
 {
-    if (!m_engine || !FileChecker::isGoodForWriting(fileName, zel::QUserMsg("State file"), this))
+    if (!m_engine)
+        return false;
+    // The file name and the objects are the items of the command's list.
+    if (zel::refuseKSLValue(fileName, QStringLiteral("state file"), QLatin1Char(',')))
+        return false;
+    for (const QString& object : objects.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        if (zel::refuseKSLValue(object, QStringLiteral("saved object"), QLatin1Char(',')))
+            return false;
+    }
+    if (!FileChecker::isGoodForWriting(fileName, zel::QUserMsg("State file"), this))
         return false;
     m_engine->sendKSL(QStringLiteral(">savestate filename = %1, objects = %2\n").arg(fileName, objects));
     getStatusBar()->showMessage(zel::QUserMsg("State saved to %1").arg(fileName.toStdString()), c_messageMs);

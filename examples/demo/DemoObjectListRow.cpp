@@ -3,6 +3,7 @@
 #include "ObjectTreeView.h"
 
 #include <zel/EngineInterface.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ListWidget.h>
 #include <zel/QStringUtils.h>
 
@@ -61,6 +62,8 @@ void DemoObjectListRow::deleteObjects()
     QString commands;
     for (const QString& name : getSelection()) {
         const QString path = pathOf(name);
+        if (zel::refuseKSLValue(path, QStringLiteral("deleted path"), QLatin1Char(',')))
+            return;
         if (!path.isEmpty())
             commands += QStringLiteral("> delete ") + path + QLatin1Char('\n');
     }

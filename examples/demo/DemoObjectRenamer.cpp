@@ -3,6 +3,7 @@
 #include "DemoReferenceRewriter.h"
 
 #include <zel/EngineInterface.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/NameTypeDialog.h>
 #include <zel/QUserMsg.h>
 
@@ -169,8 +170,16 @@ DemoObjectRenamer::DemoObjectRenamer(EngineInterface* engine, zel::refcnt_ptr<co
 
 void DemoObjectRenamer::rename(const zel::KSLPath& path, const QString& newName)
 {
-    if (!path.isRoot() && !path.isSingleton()
-        && NameTypeDialog::refuseTypeName(newName, textOf(path.getLastType()), QApplication::activeWindow()))
+    // A singleton has no name to change.
+    if (path.isRoot() || path.isSingleton()
+        || NameTypeDialog::refuseTypeName(newName, textOf(path.getLastType()), QApplication::activeWindow()))
+        return;
+    // The copy names both paths in one list, the delete the old one: each is one item, or nothing is sent.
+    zel::KSLPath renamed = path.getParentObject();
+    renamed.push_back(path.getLastType(), newName.trimmed().toStdString());
+    if (zel::refuseKSLValue(textOf(path.getFullPath()), QStringLiteral("renamed path"), QLatin1Char(','))
+        || zel::refuseKSLValue(textOf(renamed.getFullPath()), QStringLiteral("path of the renamed object"),
+                               QLatin1Char(',')))
         return;
     const Command command = renameCommand(path, newName);
     if (!command.stoppedBy.isRoot()) {
@@ -186,11 +195,8 @@ void DemoObjectRenamer::rename(const zel::KSLPath& path, const QString& newName)
     if (command.text.isEmpty())
         return;
     m_engine->sendKSL(command.text);
-    if (!m_sent)
-        return;
-    zel::KSLPath renamed = path.getParentObject();
-    renamed.push_back(path.getLastType(), newName.trimmed().toStdString());
-    m_sent(path, renamed);
+    if (m_sent)
+        m_sent(path, renamed);
 }
 
 // The engine's own copy makes the object again under its new name, with

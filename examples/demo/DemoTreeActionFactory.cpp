@@ -25,8 +25,8 @@ QString newObjectCommand(const zel::KSLPath& parent, const std::string& type, co
 {
     zel::KSLPath object = parent;
     object.push_back(type, name);
-    zel::StringUtilities::checkNoControlCharacter(object.getFullPath(), "path of the new object",
-                                                  "DemoTreeActionFactory", "insertAction");
+    zel::StringUtilities::checkKSLValue(object.getFullPath(), "path of the new object", "DemoTreeActionFactory",
+                                        "insertAction");
     QString text;
     const int depth = int(parent.size());
     for (int k = 0; k < depth; ++k) {

@@ -6,6 +6,7 @@
 
 #include <zel/EngineInterface.h>
 #include <zel/KSLObjectEditor.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/NameTypeDialog.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
@@ -142,8 +143,13 @@ DemoVariablesPage* DemoVariablesPage::addTo(EngineInterface* engine, DemoWorkspa
 }
 
 // As the object list does: the editor of a deleted object closes first.
+// A path that the command's list cannot carry deletes nothing.
 void DemoVariablesPage::deleteObjects(const QStringList& paths)
 {
+    for (const QString& path : paths) {
+        if (zel::refuseKSLValue(path, QStringLiteral("deleted path"), QLatin1Char(',')))
+            return;
+    }
     if (m_params->editor() && paths.contains(m_params->editor()->getPath()))
         m_params->showObject(QString());
     m_engine->sendKSL(QStringLiteral("> delete ") + paths.join(QStringLiteral(", ")) + QLatin1Char('\n'));

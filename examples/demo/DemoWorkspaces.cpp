@@ -8,6 +8,7 @@
 #include <zel/KSLEditor.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/KSLObjectSelector.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/PanelWindow.h>
 #include <zel/QUserMsg.h>
 #include <zel/SelectorEditorWorkspace.h>
@@ -169,6 +170,8 @@ void DemoWorkspaces::closeRequested(const QString& id)
 
 void DemoWorkspaces::deleteObject(const QString& path)
 {
+    if (zel::refuseKSLValue(path, QStringLiteral("deleted path"), QLatin1Char(',')))
+        return;
     if (m_params->editor() && m_params->editor()->getPath() == path)
         m_params->showObject(QString());
     m_engine->sendKSL(QStringLiteral("> delete ") + path + QLatin1Char('\n'));

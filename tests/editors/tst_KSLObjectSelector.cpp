@@ -352,6 +352,38 @@ private slots:
         QTRY_VERIFY(!w.row(QStringLiteral("Added")));
     }
 
+    // Names the engine brought with a tab or a line separator: each row shows
+    // its name on one line with the character made visible, and a click on its
+    // box is refused with a box that names the character, the row's box going
+    // back and nothing sent.
+    void namesTheEngineBroughtShowTheirControlsAndRefuseTheBox()
+    {
+        const QString tab = QStringLiteral("odd\tTab");
+        const QString separator = "odd" + QString(QChar(0x2028)) + "LS";
+        QVERIFY(sendAndWait("CONTOUR:" + tab + "\n  Visibility = 1\nEND\nCONTOUR:" + separator
+                            + "\n  Visibility = 0\nEND\n"));
+        SelectorWindow w(api());
+        w.selector->updateKSL();
+        for (const auto& [name, shown, reason] :
+             {std::tuple<QString, QString, QString>{tab, "odd\\tTab", "U+0009 (tab)"},
+              {separator, "odd\\u2028LS", "U+2028 (line separator)"}}) {
+            QTreeWidgetItem* row = w.row(shown);
+            QVERIFY2(row, qPrintable(w.rows().join(' ')));
+            const Qt::CheckState before = row->checkState(0);
+            const int from = requestCount();
+            ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+            w.clickBox(row);
+            QTRY_VERIFY(box.answered());
+            QVERIFY2(box.text().startsWith("The object path \"/CONTOUR:" + shown + "\" holds the control character "
+                                           + reason),
+                     qPrintable(box.text()));
+            QCOMPARE(w.row(shown)->checkState(0), before);
+            QCOMPARE(commandsSince(from), QStringList());
+        }
+        QVERIFY(sendAndWait("> delete /CONTOUR:" + tab + ", /CONTOUR:" + separator + "\n"));
+        QTRY_VERIFY(!w.row(QStringLiteral("odd\\tTab")));
+    }
+
     void updateNowFillsOnceTheEventLoopRuns()
     {
         QWidget window;

@@ -19,6 +19,7 @@ private slots:
     void parameterLinesSkipEmptyValuesOnlyWhenAsked();
     void refusesControlCharactersInPathsAndNames_data();
     void refusesControlCharactersInPathsAndNames();
+    void keepsCommasOutsideTheDeletedList();
 };
 
 void tst_KSLCommandWriter::writesCommandText_data()
@@ -116,7 +117,22 @@ void tst_KSLCommandWriter::refusesControlCharactersInPathsAndNames_data()
                                  << "KSLCommandWriter::writeParamMapLines: The parameter name";
         *row("a deleted path") << ParamCollection{{"/A:a", {{"x", "1"}}}} << QStringList{"/B:b", "/CHART:" + bad}
                                << "KSLCommandWriter::commandText: The deleted path";
+        *row("a value") << ParamCollection{{"/A:a", {{"x", "1"}}}, {"/PRINT:", {{"Print File", "/tmp/" + bad}}}}
+                        << QStringList{} << "KSLCommandWriter::writeParamMapLines: The value of Print File";
     }
+    // The deleted paths are one list: a path holding its separator would name others.
+    for (const QString& name : {QStringLiteral("odd,Comma"), QStringLiteral("odd, Comma")}) {
+        QTest::newRow(qPrintable("\"" + name + "\" in a deleted path"))
+            << ParamCollection{{"/A:a", {{"x", "1"}}}} << QStringList{"/POINT:" + name}
+            << "KSLCommandWriter::commandText: The deleted path \"/POINT:" + name + "\" holds \",\"";
+    }
+}
+
+// Outside a list a "," is a character like any other.
+void tst_KSLCommandWriter::keepsCommasOutsideTheDeletedList()
+{
+    const QString text = KSLCommandWriter::commandText({{"/POINT:odd,Comma", {{"Label", "a, b"}}}}, {}, QString());
+    QCOMPARE(text, QStringLiteral("POINT:odd,Comma\n  Label = a, b\nEND\n"));
 }
 
 // A control character would end the command's line inside the name and let
@@ -130,7 +146,7 @@ void tst_KSLCommandWriter::refusesControlCharactersInPathsAndNames()
     QString written;
     try {
         written = KSLCommandWriter::commandText(state, deleted, QString());
-    } catch (const zel::internal::badParam& e) {
+    } catch (const zel::data::refusedValue& e) {
         thrown = QString::fromStdString(e.what());
     }
     QCOMPARE(written, QString());

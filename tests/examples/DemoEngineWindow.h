@@ -14,6 +14,8 @@
 #include <zel/ZELProtocol.h>
 
 #include <QFile>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QStringList>
 #include <QtTest>
 
@@ -79,3 +81,16 @@ struct DemoEngineWindow
     DemoMainWindow window;
     DemoEngineInterface* engine = nullptr;
 };
+
+// A click on the box of the item's first column, as the user aims it.
+inline void clickFirstColumnBox(QTreeWidget* view, QTreeWidgetItem* item)
+{
+    view->scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualItemRect(item);
+    option.rect.setRight(view->header()->sectionViewportPosition(0) + view->header()->sectionSize(0) - 1);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+}

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "UserInput.h"
 #include "DemoWindowTestSupport.h"
 
 #include "CommandEditorPage.h"
@@ -29,6 +30,7 @@ private slots:
     void importRefusesAPathThatIsNoFile();
     void saveStateChecksTheNameBeforeSending();
     void fileNameRowsAndSaveState();
+    void printFileRowRefusesWhatItsCommandCannotCarry();
     void f1AsksForTheTopicUnderThePointer();
 };
 
@@ -412,6 +414,36 @@ void tst_DemoCommands::saveStateChecksTheNameBeforeSending()
             expectedStates << "ACTION >savestate filename = " + path + ", objects =";
         QTRY_COMPARE(savedStates(), expectedStates);
     }
+
+    // What the command's line and list cannot carry is refused with a box
+    // that names it, before the writability check and before anything is sent.
+    const std::pair<QString, QString> refused[] = {
+        {"lf\n> delete CHART:Pressure Distribution\n.kst", "U+000A (line feed)"},
+        {"cr\r.kst", "U+000D (carriage return)"},
+        {"tab\t.kst", "U+0009 (tab)"},
+        {"ls" + QString(QChar(0x2028)) + ".kst", "U+2028 (line separator)"},
+        {"nel" + QString(QChar(0x85)) + ".kst", "U+0085 (next line)"},
+        {"a,b.kst", "holds \",\", which separates the items of its list"},
+        {"a, b.kst", "holds \",\", which separates the items of its list"},
+    };
+    for (const auto& [name, reason] : refused) {
+        QSignalSpy commands(f.engine, &RemoteEngineInterface::kslSent);
+        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QVERIFY(!f.window.saveStateTo(dir.filePath(name)));
+        QVERIFY2(box.answered(), qPrintable(name));
+        QVERIFY2(box.text().startsWith("The state file \"") && box.text().contains(reason), qPrintable(box.text()));
+        QCOMPARE(commands.count(), 0);
+        QVERIFY(!QFile::exists(dir.filePath(name)));
+    }
+    QSignalSpy commands(f.engine, &RemoteEngineInterface::kslSent);
+    ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    QVERIFY(!f.window.saveStateTo(dir.filePath("objects.kst"), QStringLiteral("/CHART:Pressure Distribution,x")));
+    QVERIFY(box.text().startsWith("The saved object \"/CHART:Pressure Distribution,x\" holds \",\""));
+    QCOMPARE(commands.count(), 0);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(savedStates(), expectedStates);
+    QVERIFY(!f.engine->getObjectParamsByPath(QStringLiteral("/CHART:Pressure Distribution"), EngineInterface::Cache)
+                 .empty());
 }
 
 // The hard-copy object's rows name files through the demo's file dialog; File >
@@ -461,6 +493,37 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
 
     QSettings saved(ConfigStoreBase::baseInstance()->getConfigDirectory() + "/file-dialog.ini", QSettings::IniFormat);
     QCOMPARE(saved.value("FileSelectionDialogBase/m_dirHistory").toStringList(), QStringList{config.path()});
+}
+
+// The hard-copy object's print file pasted with a line break that would
+// delete a chart, then Apply: the row refuses the name with a box that names
+// it, and the engine keeps its print file and every object.
+void tst_DemoCommands::printFileRowRefusesWhatItsCommandCannotCarry()
+{
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QVERIFY(f.openEditor(QStringLiteral("/HARDCOPY")));
+    auto* picture = f.window.objectParams()->panel()->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename"));
+    QVERIFY(picture);
+    const QString chart = QStringLiteral("/CHART:Pressure Distribution");
+    QVERIFY(f.engine->doesObjectExist(chart));
+    pasteOver(picture->findChild<QLineEdit*>(), QStringLiteral("/tmp/lf\n> delete CHART:Pressure Distribution\n.png"));
+
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(box.answered());
+    QVERIFY2(box.text().startsWith(QStringLiteral("The value of Hardcopy Filename \"/tmp/lf\\n> delete CHART:"))
+                 && box.text().contains(QStringLiteral("U+000A (line feed)")),
+             qPrintable(box.text()));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
+             QStringLiteral("contour.png"));
+    QVERIFY(f.engine->doesObjectExist(chart));
+    for (const QList<QVariant>& command : sent)
+        QVERIFY2(!command.at(0).toString().contains(QStringLiteral("delete")), qPrintable(command.at(0).toString()));
 }
 
 void tst_DemoCommands::f1AsksForTheTopicUnderThePointer()

@@ -100,6 +100,20 @@ void showMacrosPage(DemoEngineWindow& f, DemoMacrosPage*& page)
     QTRY_VERIFY(f.engine->isIdle());
 }
 
+// The folder button, and the file's path written into the dialog's name field; true once the dialog was answered.
+bool openTyped(MacroCalculator* runner, const QString& file)
+{
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker silent(field); // the dialog would select what the typing names
+        field->setText(file);
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("openMacroButton")), Qt::LeftButton);
+    return answerer.answered();
+}
+
 } // namespace
 
 class tst_DemoMacrosPage : public QObject
@@ -114,6 +128,7 @@ private slots:
     void refusedNumberStopsCalculate();
     void tabWalksThePageAsShown();
     void folderButtonLoadsAMacroNamedInUtf8();
+    void folderButtonRefusesAPathItsCommandCannotCarry();
 };
 
 void tst_DemoMacrosPage::calculateHasTheEngineRecordTheCall()
@@ -353,21 +368,72 @@ void tst_DemoMacrosPage::folderButtonLoadsAMacroNamedInUtf8()
         return;
     MacroCalculator* runner = page->runner();
 
-    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        const QSignalBlocker silent(field); // the dialog would select what the typing names
-        field->setText(macro);
-        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("openMacroButton")), Qt::LeftButton);
-    QVERIFY(answerer.answered());
+    QVERIFY(openTyped(runner, macro));
 
     auto* choice = runner->findChild<ComboParamWgt*>(QStringLiteral("Macro"));
     QCOMPARE(choice->getValue(), name);
     QVERIFY(choice->getValueList().contains(name));
     QCOMPARE(runner->findChild<QLabel*>(QStringLiteral("captionLabel"))->text(), QStringLiteral("&nbsp;<b>") + name);
     QTRY_VERIFY_WITH_TIMEOUT(runner->findChild<QPushButton*>(QStringLiteral("viewReportButton"))->isEnabled(), 20000);
+}
+
+// Macro files in folders whose names hold what the engine's ">readsession"
+// line cannot carry, typed into the dialog's name field: each is refused with
+// a box that names the character, the engine is sent nothing and keeps every
+// object. A folder name with commas is carried as it is.
+void tst_DemoMacrosPage::folderButtonRefusesAPathItsCommandCannotCarry()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path())); // the file dialog's history
+    const QString macro = QStringLiteral("# Macro Gui Begin\n# macro name = Odd\n# Macro Gui End\n!sub odd {\n!}\n");
+    const auto macroIn = [&](const QString& folder) {
+        const QString path = dir.filePath(folder);
+        return QDir().mkpath(path) && writeUtf8(path + QStringLiteral("/p.mcr"), macro) ? path + "/p.mcr" : QString();
+    };
+
+    DemoEngineWindow f(QStringList{QStringLiteral("--trace")} + DemoEngineWindow::modelArguments());
+    DemoMacrosPage* page = nullptr;
+    showMacrosPage(f, page);
+    if (QTest::currentTestFailed())
+        return;
+    const QString chart = QStringLiteral("/CHART:Pressure Distribution");
+    QVERIFY(!f.engine->getObjectParamsByPath(chart, EngineInterface::Cache).empty());
+
+    const std::pair<QString, QString> refused[] = {
+        {"lf\n> delete CHART:Pressure Distribution\n", "U+000A (line feed)"},
+        {"cr\r> delete CHART:Pressure Distribution", "U+000D (carriage return)"},
+        {"tab\tx", "U+0009 (tab)"},
+        {"ls" + QString(QChar(0x2028)) + "> delete CHART:Pressure Distribution", "U+2028 (line separator)"},
+        {"nel" + QString(QChar(0x85)) + "x", "U+0085 (next line)"},
+        {"del\x7fx", "U+007F (delete)"},
+    };
+    for (const auto& [folder, reason] : refused) {
+        const QString file = macroIn(folder);
+        QVERIFY(!file.isEmpty());
+        QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QVERIFY(openTyped(page->runner(), file));
+        QTRY_VERIFY(box.answered());
+        QVERIFY2(box.text().startsWith("The macro file \"") && box.text().contains(reason), qPrintable(box.text()));
+        QCOMPARE(sent.count(), 0);
+        QVERIFY(!page->runner()->findChild<ComboParamWgt*>(QStringLiteral("Macro"))->getValueList().contains("Odd"));
+    }
+    QTRY_VERIFY(f.engine->isIdle());
+    QVERIFY(!f.engine->getObjectParamsByPath(chart, EngineInterface::Cache).empty());
+    const QString refusedTrace = QString::fromUtf8(f.engineProcess.standardError());
+    QVERIFY2(!refusedTrace.contains(">readsession filename=" + dir.path()) && !refusedTrace.contains("delete"),
+             qPrintable(refusedTrace));
+
+    const QString commas = macroIn(QStringLiteral("a, b,c"));
+    QVERIFY(openTyped(page->runner(), commas));
+    QTRY_VERIFY(page->runner()->findChild<ComboParamWgt*>(QStringLiteral("Macro"))->getValueList().contains("Odd"));
+    QString trace = refusedTrace;
+    QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError()))
+                     .contains(">readsession filename=" + commas + "\""),
+                 qPrintable(trace));
+    QVERIFY(!f.engine->getObjectParamsByPath(chart, EngineInterface::Cache).empty());
 }
 
 ZEL_TEST_MAIN(tst_DemoMacrosPage)

@@ -1,17 +1,19 @@
 // Names typed and pasted in the demo against the stand-in engine: a line
 // break, a tab or any other control character never reaches a command, and no
-// new object takes its type's name. The engine's whole tree, read from its
+// new object takes its type's name. Names the engine brought with such a
+// character or a "," are shown on one row and acted on whole or refused. The engine's whole tree, read from its
 // state file before and after each step, shows that no other object changed.
 #include "DemoWindowTestSupport.h"
 #include "TestMain.h"
+#include "UserInput.h"
 
 #include "DemoVariablesPage.h"
 
 #include <zel/KSLObjectTree.h>
 #include <zel/RemoteEngineInterface.h>
+#include <zel/StringUtilities.h>
 #include <zel/TreeToolbar.h>
 
-#include <QClipboard>
 #include <QToolButton>
 
 namespace {
@@ -69,15 +71,6 @@ QStringList changedObjects(const EngineState& before, const EngineState& after)
     return changed;
 }
 
-// Puts the text on the clipboard and pastes it over the whole field with Ctrl+V.
-void pasteOver(QLineEdit* edit, const QString& text)
-{
-    QApplication::clipboard()->setText(text);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-}
-
 QLineEdit* nameEdit(QWidget* dialog)
 {
     return dialog->findChild<QLineEdit*>(QStringLiteral("name edit"));
@@ -127,6 +120,9 @@ class tst_DemoNameInput : public QObject
 private slots:
     void renameTakesNoControlCharacter();
     void newAndDuplicateTakeNoControlCharacterNorTheTypesName();
+    void engineNamesAreActedOnWholeOrRefused_data();
+    void engineNamesAreActedOnWholeOrRefused();
+    void variablesPageRefusesEngineNamesItsCommandsCannotCarry();
 };
 
 // F2 and a paste of "W\nEND" (and of a tab, and of a line separator): the
@@ -279,6 +275,123 @@ void tst_DemoNameInput::newAndDuplicateTakeNoControlCharacterNorTheTypesName()
     after = f.settledState();
     QCOMPARE(changedObjects(before, after), QStringList{copy});
     QCOMPARE(after.value(copy), after.value(c_temperature));
+}
+
+void tst_DemoNameInput::engineNamesAreActedOnWholeOrRefused_data()
+{
+    QTest::addColumn<QString>("inside"); // what the engine's name holds
+    QTest::addColumn<QString>("shown");  // how the tree's row shows it
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("tab") << "\t" << "\\t" << "holds the control character U+0009 (tab)";
+    QTest::newRow("carriage return") << "\r" << "\\r" << "holds the control character U+000D (carriage return)";
+    QTest::newRow("line separator") << QString(QChar(0x2028)) << "\\u2028"
+                                    << "holds the control character U+2028 (line separator)";
+    QTest::newRow("next line") << QString(QChar(0x85)) << "\\u0085" << "holds the control character U+0085 (next line)";
+    QTest::newRow("delete") << "\x7f" << "\\u007F" << "holds the control character U+007F (delete)";
+    QTest::newRow("comma") << "," << "," << "holds \",\", which separates the items of its list";
+    QTest::newRow("comma and blank") << ", " << ", " << "holds \",\", which separates the items of its list";
+}
+
+// Objects whose names the engine brought, beside "/WIREFRAME:odd", which a
+// "," would name: the tree shows each on one row with the character made
+// visible; Delete, Duplicate, Rename..., Rename and the Visible entry and box
+// either act on that one object or are refused with a box that names the
+// character, the engine left as it was and the application going on.
+void tst_DemoNameInput::engineNamesAreActedOnWholeOrRefused()
+{
+    QFETCH(QString, inside);
+    QFETCH(QString, shown);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    NameFixture f(dir.filePath(QStringLiteral("state")));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
+    const QString bystander = QStringLiteral("/WIREFRAME:odd");
+    const QString odd = bystander + inside + QStringLiteral("Tail");
+    f.engine->sendKSL("WIREFRAME:odd\n  Visibility = On\nEND\nWIREFRAME:odd" + inside
+                      + "Tail\n  Visibility = On\nEND\n");
+    QTRY_VERIFY(f.tree()->itemForPath(odd) && f.tree()->itemForPath(bystander));
+    QTreeWidgetItem* item = f.tree()->itemForPath(odd);
+    f.tree()->view()->scrollToItem(item);
+    QTRY_VERIFY(item->text(0).contains("odd" + shown + "Tail"));
+    QVERIFY(!item->text(0).contains(QLatin1Char('\n')));
+    EngineState before = f.settledState();
+    QVERIFY(before.contains(odd) && before.contains(bystander));
+
+    const bool separatorOnly = inside.contains(QLatin1Char(','));
+    const auto refused = [&](const char* what, const std::function<void()>& act) {
+        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        act();
+        QTRY_VERIFY2(box.answered(), what);
+        QVERIFY2(box.text().contains(refusal), qPrintable(QString(what) + ": " + box.text()));
+        QVERIFY2(box.text().contains(QString::fromStdString(
+                     zel::StringUtilities::withVisibleControls(odd.toStdString()))),
+                 qPrintable(box.text()));
+        QTRY_VERIFY(!QApplication::activeModalWidget() && !QApplication::activePopupWidget());
+        QCOMPARE(changedObjects(before, f.settledState()), QStringList());
+    };
+    for (const char* entry : {"Delete", "Duplicate", "Rename...", "Rename"}) {
+        refused(entry, [&] {
+            PopupChooser::choose({QString::fromLatin1(entry)});
+            rightClick(f.tree(), odd);
+        });
+        QVERIFY(!f.tree()->view()->findChild<QLineEdit*>() || !f.tree()->view()->findChild<QLineEdit*>()->isVisible());
+    }
+
+    item = f.tree()->itemForPath(odd);
+    QCOMPARE(item->checkState(0), Qt::Checked);
+    if (separatorOnly) {
+        // A block header carries a ",": the one object is hidden, and shown again.
+        PopupChooser::choose({QStringLiteral("Visible")});
+        rightClick(f.tree(), odd);
+        QTRY_COMPARE(f.engine->getObjectParamValueByPath(odd, QStringLiteral("Visibility")), QStringLiteral("Off"));
+        EngineState after = f.settledState();
+        QCOMPARE(changedObjects(before, after), QStringList{odd});
+        QTRY_COMPARE(f.tree()->itemForPath(odd)->checkState(0), Qt::Unchecked);
+        clickFirstColumnBox(f.tree()->view(), f.tree()->itemForPath(odd));
+        QTRY_COMPARE(f.engine->getObjectParamValueByPath(odd, QStringLiteral("Visibility")), QStringLiteral("On"));
+        QCOMPARE(changedObjects(before, f.settledState()), QStringList());
+        return;
+    }
+    refused("Visible", [&] {
+        PopupChooser::choose({QStringLiteral("Visible")});
+        rightClick(f.tree(), odd);
+    });
+    refused("the Visible box", [&] { clickFirstColumnBox(f.tree()->view(), f.tree()->itemForPath(odd)); });
+    // The box shows the object's state again.
+    QTRY_COMPARE(f.tree()->itemForPath(odd)->checkState(0), Qt::Checked);
+}
+
+// The Variables page's Duplicate and Delete of variables whose names the
+// engine brought with a tab or a ",": refused with a box before a name is
+// asked for, the engine left as it was.
+void tst_DemoNameInput::variablesPageRefusesEngineNamesItsCommandsCannotCarry()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    NameFixture f(dir.filePath(QStringLiteral("state")));
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
+    f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:odd\tTab\n  Units = K\nEND\n"
+                                     "SCALAR VARIABLE:odd,Comma\n  Units = K\nEND\n"));
+    QVERIFY(f.window.showPage(QStringLiteral("Variables")));
+    DemoVariablesTree* variables = f.variablesPage()->tree();
+    auto* view = variables->findChild<zel::KSLObjectTree*>();
+    for (const auto& [path, reason] :
+         {std::pair<QString, QString>{"/SCALAR VARIABLE:odd\tTab", "U+0009 (tab)"},
+          {"/SCALAR VARIABLE:odd,Comma", "holds \",\", which separates the items of its list"}}) {
+        QTRY_VERIFY2(variables->exists(path), qPrintable(path));
+        const EngineState before = f.settledState();
+        QVERIFY(before.contains(path));
+        for (const char* button : {"Duplicate ...", "Delete"}) {
+            clickTreeItem(view, view->find(path, false));
+            ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+            QTest::mouseClick(variables->findChild<QToolButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+            QTRY_VERIFY2(box.answered(), button);
+            QVERIFY2(box.text().contains(reason), qPrintable(box.text()));
+            QCOMPARE(changedObjects(before, f.settledState()), QStringList());
+        }
+    }
 }
 
 ZEL_TEST_MAIN(tst_DemoNameInput)

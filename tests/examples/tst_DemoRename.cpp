@@ -116,6 +116,7 @@ private slots:
     void valuesNamingARenamedVariableFollowIt();
     void renameStopsAtAValueItCannotRewrite();
     void noObjectTakesItsTypesName();
+    void renameRefusesANameItsCommandCannotCarry();
     void secondF2LeavesTheEditorAsItIs();
     void renameKeepsTheObjectWhole_data();
     void renameKeepsTheObjectWhole();
@@ -450,6 +451,32 @@ void tst_DemoRename::noObjectTakesItsTypesName()
     QCOMPARE(sent.count(), 0);
     QVERIFY(f.engine->doesObjectExist(c_pressure));
     QVERIFY(!f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE")));
+}
+
+// The renamer's copy names the old and the new path in one list: a new name
+// holding its "," or a control character is refused with a box that names
+// it, and nothing is sent.
+void tst_DemoRename::renameRefusesANameItsCommandCannotCarry()
+{
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    f.waitFor(c_pressure);
+    DemoObjectRenamer renamer(f.engine, f.tree()->model());
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    for (const auto& [name, reason] : {std::pair<QString, QString>{"Pressure, Copy", "holds \",\""},
+                                       {"Pressure,Copy", "holds \",\""},
+                                       {"Pressure\tCopy", "U+0009 (tab)"},
+                                       {"Pressure" + QString(QChar(0x2028)) + "Copy", "U+2028 (line separator)"}}) {
+        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        renamer.rename(pathOf(c_pressure), name);
+        QVERIFY2(box.answered(), qPrintable(name));
+        QVERIFY2(box.text().startsWith("The path of the renamed object") && box.text().contains(reason),
+                 qPrintable(box.text()));
+    }
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(sent.count(), 0);
+    QVERIFY(f.engine->doesObjectExist(c_pressure));
 }
 
 // F2 pressed again while the name is being edited: the editor stays as it

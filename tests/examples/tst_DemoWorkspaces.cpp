@@ -77,18 +77,6 @@ struct DemoFixture : DemoEngineWindow
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(list()->header()->sectionViewportPosition(1) + 5, rect.center().y()));
     }
-    // A click on the box of the item's first column, as the user aims it.
-    static void clickBox(QTreeWidget* view, QTreeWidgetItem* item)
-    {
-        view->scrollToItem(item);
-        QStyleOptionViewItem option;
-        option.initFrom(view);
-        option.rect = view->visualItemRect(item);
-        option.rect.setRight(view->header()->sectionViewportPosition(0) + view->header()->sectionSize(0) - 1);
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
-    }
     // The names of the parameters the object cache holds for the object.
     QStringList parameterNames(const QString& path) const
     {
@@ -211,13 +199,13 @@ void tst_DemoWorkspaces::contourBoxShowsAndSwitchesItsVisibility()
     QCOMPARE(f.engine->getObjectParamValueByPath(contour, QStringLiteral("Visibility")), QStringLiteral("On"));
     QTRY_COMPARE(item()->checkState(0), Qt::Checked);
 
-    DemoFixture::clickBox(view, item());
+    clickFirstColumnBox(view, item());
     QTRY_COMPARE(f.engine->getObjectParamValueByPath(contour, QStringLiteral("Visibility")), hidden);
     QTRY_VERIFY(f.engine->isIdle());
     QTRY_COMPARE(item()->checkState(0), Qt::Unchecked);
     QCOMPARE(f.parameterNames(contour), names);
 
-    DemoFixture::clickBox(view, item());
+    clickFirstColumnBox(view, item());
     QTRY_COMPARE(f.engine->getObjectParamValueByPath(contour, QStringLiteral("Visibility")), shown);
     QTRY_COMPARE(item()->checkState(0), Qt::Checked);
     QCOMPARE(f.parameterNames(contour), names);

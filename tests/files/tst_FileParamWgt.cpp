@@ -1,5 +1,6 @@
 #include "FileDialogTestSupport.h"
 #include "TestMain.h"
+#include "ModalAnswerer.h"
 #include "UserInput.h"
 
 #include <zel/ConfigStoreBase.h>
@@ -51,6 +52,8 @@ private slots:
     void browse_data();
     void browse();
     void browseCancelledOrRefused();
+    void nameTheCommandCannotCarryIsRefused_data();
+    void nameTheCommandCannotCarryIsRefused();
 
 private:
     bool showActive();
@@ -290,6 +293,68 @@ void tst_FileParamWgt::browseCancelledOrRefused()
     QCOMPARE(states.count(), 1);
     QCOMPARE(states.first().at(0).toString(), QStringLiteral("Output File = kept.csv\n"));
     QCOMPARE(m_row->findChild<QLineEdit*>("fileName")->text(), QStringLiteral("kept.csv"));
+}
+
+void tst_FileParamWgt::nameTheCommandCannotCarryIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("typed"); // else chosen with Browse
+    QTest::addColumn<QString>("reason"); // empty: accepted
+
+    const std::pair<const char*, QString> characters[] = {
+        {"line feed", "\n"},         {"carriage return", "\r"},     {"tab", "\t"},
+        {"null", QString(QChar(0))}, {"next line", QChar(0x85)},    {"line separator", QChar(0x2028)},
+        {"delete", "\x7f"},
+    };
+    for (const auto& [what, character] : characters) {
+        const QString name = "/data/lf" + character + "> delete CHART:C" + character + "/p.csv";
+        const QString code = QStringLiteral("U+%1 (%2)").arg(character.at(0).unicode(), 4, 16, QLatin1Char('0'))
+                                 .toUpper()
+                                 .arg(QString::fromLatin1(what));
+        QTest::newRow(qPrintable(QStringLiteral("%1, chosen").arg(what))) << name << false << code;
+        QTest::newRow(qPrintable(QStringLiteral("%1, pasted").arg(what))) << name << true << code;
+    }
+    // A file name is no item of a list: its commas go as they are.
+    QTest::newRow("commas, chosen") << "/data/a, b,c.csv" << false << "";
+    QTest::newRow("commas, pasted") << "/data/a, b,c.csv" << true << "";
+}
+
+// A name the engine's command cannot carry is never turned into another one:
+// it is refused with a box that names the row and the character, and the row
+// keeps its last accepted value.
+void tst_FileParamWgt::nameTheCommandCannotCarryIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, typed);
+    QFETCH(QString, reason);
+
+    QVERIFY(showActive());
+    m_row->setValue("kept.csv");
+    auto* field = m_row->findChild<QLineEdit*>("fileName");
+    QSignalSpy states(m_row, &ParamWgt::stateChanged);
+    ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")),
+                      reason.isEmpty() ? 300 : 5000);
+    if (typed) {
+        pasteOver(field, name);
+        QCOMPARE(field->text(), name);
+        QTest::keyClick(field, Qt::Key_Return);
+    } else {
+        m_store->dialog()->answer = name;
+        QTest::mouseClick(m_row->findChild<QPushButton*>("browse"), Qt::LeftButton);
+    }
+    if (reason.isEmpty()) {
+        QCOMPARE(m_row->getValue(), name);
+        QVERIFY(!box.answered());
+        return;
+    }
+    QTRY_VERIFY(box.answered());
+    QVERIFY2(box.text().startsWith(QStringLiteral("The value of Output File \"/data/lf")), qPrintable(box.text()));
+    QVERIFY2(box.text().contains("holds the control character " + reason), qPrintable(box.text()));
+    QCOMPARE(m_row->getValue(), QStringLiteral("kept.csv"));
+    QCOMPARE(m_row->getState(), QStringLiteral("Output File = kept.csv\n"));
+    QVERIFY(std::find(m_validator->seen.begin(), m_validator->seen.end(), name.toStdString()) == m_validator->seen.end());
+    for (const QList<QVariant>& state : states)
+        QVERIFY2(!state.at(0).toString().contains("delete"), qPrintable(state.at(0).toString()));
 }
 
 ZEL_TEST_MAIN(tst_FileParamWgt)

@@ -128,27 +128,33 @@ void tst_QStringUtils::objectTextRefusesControlCharacters_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("a line break in the name") << "/CONTOUR:c/ISOSURFACE:W\nEND" << "Max"
+    QTest::newRow("a line break in the name") << "/CONTOUR:c/ISOSURFACE:W\nEND" << "Max" << "1"
                                               << "QStringUtils::createKSLFromParamMap: The object path";
-    QTest::newRow("a tab in the type") << "/CON\tTOUR:c" << "Max"
+    QTest::newRow("a tab in the type") << "/CON\tTOUR:c" << "Max" << "1"
                                        << "QStringUtils::createKSLFromParamMap: The object path";
-    QTest::newRow("a line separator in a parameter name") << "/CONTOUR:c" << QString::fromUtf8("M\u2028END")
+    QTest::newRow("a line separator in a parameter name") << "/CONTOUR:c" << QString::fromUtf8("M\u2028END") << "1"
                                                           << "QStringUtils::createKSLFromParamMap: The parameter name";
-    QTest::newRow("clean") << "/CONTOUR:c" << "Max" << "";
+    QTest::newRow("a line feed in a value")
+        << "/CONTOUR:c" << "Max" << "1\n> delete CHART:C"
+        << "QStringUtils::createKSLFromParamMap: The value of Max \"1\\n> delete CHART:C\" holds the control "
+           "character U+000A (line feed)";
+    QTest::newRow("clean") << "/CONTOUR:c" << "Max" << "1" << "";
 }
 
 void tst_QStringUtils::objectTextRefusesControlCharacters()
 {
     QFETCH(QString, path);
     QFETCH(QString, parameter);
+    QFETCH(QString, value);
     QFETCH(QString, error);
     QString thrown;
     QString text;
     try {
-        text = QStringUtils::createKSLFromParamMap(path, {{parameter, QStringLiteral("1")}});
-    } catch (const zel::internal::badParam& e) {
+        text = QStringUtils::createKSLFromParamMap(path, {{parameter, value}});
+    } catch (const zel::data::refusedValue& e) {
         thrown = QString::fromStdString(e.what());
     }
     if (error.isEmpty()) {

@@ -105,6 +105,8 @@ void tst_KSLBuilder::refusesControlCharacters_data()
                                  << "KSLBuilder::addParam: The parameter name";
         *row("an action") << Build([bad](zel::KSLBuilder& b) { b.addAction("delete", "/A:" + bad); })
                           << "KSLBuilder::addAction: The action's arguments";
+        *row("a value") << Build([bad](zel::KSLBuilder& b) { b.addParam("Label", bad); })
+                        << "KSLBuilder::addParam: The value of Label";
     }
 }
 
@@ -121,7 +123,7 @@ void tst_KSLBuilder::refusesControlCharacters()
     QString thrown;
     try {
         build(builder);
-    } catch (const zel::internal::badParam& e) {
+    } catch (const zel::data::refusedValue& e) {
         thrown = QString::fromStdString(e.what());
     }
     QVERIFY2(thrown.startsWith(error), qPrintable(thrown));

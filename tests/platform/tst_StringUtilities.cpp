@@ -24,8 +24,8 @@ private slots:
     void nameTexts_data();
     void nameTexts();
     void controlCharactersAreThoseOfUnicode();
-    void checkNoControlCharacter_data();
-    void checkNoControlCharacter();
+    void checkKSLValue_data();
+    void checkKSLValue();
     void quoted_data();
     void quoted();
     void quotedReadsBack();
@@ -175,39 +175,61 @@ void tst_StringUtilities::controlCharactersAreThoseOfUnicode()
     QCOMPARE(zel::StringUtilities::findControlCharacter(""), std::string::npos);
 }
 
-void tst_StringUtilities::checkNoControlCharacter_data()
+void tst_StringUtilities::checkKSLValue_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<char>("separator"); // '\0': a value of no list
     QTest::addColumn<QString>("error"); // empty: accepted
 
-    QTest::newRow("a name") << "Wall Surface" << "";
-    QTest::newRow("non-ASCII and a no-break space") << "Größe\u00a0…|x" << "";
-    QTest::newRow("line feed") << "W\nEND"
-                               << "C::f: The object name \"W\\nEND\" holds the control character U+000A; it is "
-                                  "not written into a KSL command.";
-    QTest::newRow("carriage return and line feed") << "W\r\nEND" << "\"W\\r\\nEND\" holds the control character U+000D";
-    QTest::newRow("tab") << "a\tb" << "\"a\\tb\" holds the control character U+0009";
-    QTest::newRow("start of heading") << "\x01x" << "\"\\u0001x\" holds the control character U+0001";
-    QTest::newRow("delete") << "x\x7f" << "\"x\\u007F\" holds the control character U+007F";
-    QTest::newRow("next line") << "x\u0085y" << "\"x\\u0085y\" holds the control character U+0085";
-    QTest::newRow("line separator") << "W\u2028END" << "\"W\\u2028END\" holds the control character U+2028";
-    QTest::newRow("paragraph separator") << "W\u2029" << "\"W\\u2029\" holds the control character U+2029";
+    QTest::newRow("a name") << "Wall Surface" << '\0' << "";
+    QTest::newRow("non-ASCII and a no-break space") << "Größe\u00a0…|x" << '\0' << "";
+    QTest::newRow("a comma outside a list") << "a, b" << '\0' << "";
+    QTest::newRow("line feed") << "W\nEND" << '\0'
+                               << "C::f: The object name \"W\\nEND\" holds the control character U+000A (line "
+                                  "feed), which a KSL command cannot carry.";
+    QTest::newRow("carriage return and line feed")
+        << "W\r\nEND" << '\0' << "\"W\\r\\nEND\" holds the control character U+000D (carriage return)";
+    QTest::newRow("tab") << "a\tb" << '\0' << "\"a\\tb\" holds the control character U+0009 (tab)";
+    QTest::newRow("null") << QString::fromLatin1("a\0b", 3) << '\0'
+                          << "\"a\\u0000b\" holds the control character U+0000 (null)";
+    QTest::newRow("start of heading") << "\x01x" << '\0'
+                                      << "\"\\u0001x\" holds the control character U+0001 (control character)";
+    QTest::newRow("delete") << "x\x7f" << '\0' << "\"x\\u007F\" holds the control character U+007F (delete)";
+    QTest::newRow("next line") << "x\u0085y" << '\0'
+                               << "\"x\\u0085y\" holds the control character U+0085 (next line)";
+    QTest::newRow("line separator") << "W\u2028END" << '\0'
+                                    << "\"W\\u2028END\" holds the control character U+2028 (line separator)";
+    QTest::newRow("paragraph separator")
+        << "W\u2029" << '\0' << "\"W\\u2029\" holds the control character U+2029 (paragraph separator)";
+    QTest::newRow("the list's separator")
+        << "/POINT:odd,Comma" << ','
+        << "C::f: The object name \"/POINT:odd,Comma\" holds \",\", which separates the items of its list in a "
+           "KSL command: it would be read as more than one.";
+    QTest::newRow("the list's separator and a blank") << "/POINT:a, b" << ',' << "holds \",\", which separates";
+    QTest::newRow("a control character is told first") << "a,\tb" << ',' << "U+0009 (tab)";
+    QTest::newRow("another list's separator") << "/POINT:a;b" << ',' << "";
 }
 
-void tst_StringUtilities::checkNoControlCharacter()
+void tst_StringUtilities::checkKSLValue()
 {
     QFETCH(QString, text);
+    QFETCH(char, separator);
     QFETCH(QString, error);
     QString thrown;
     try {
-        zel::StringUtilities::checkNoControlCharacter(text.toStdString(), "object name", "C", "f");
-    } catch (const zel::internal::badParam& e) {
+        zel::StringUtilities::checkKSLValue(text.toStdString(), "object name", "C", "f", separator);
+    } catch (const zel::data::refusedValue& e) {
         thrown = QString::fromStdString(e.what());
+        // The user is shown the text alone, without the raiser's names.
+        QCOMPARE(QString::fromStdString(e.text()), thrown.mid(QStringLiteral("C::f: ").size()));
     }
     if (error.isEmpty())
         QCOMPARE(thrown, QString());
     else
         QVERIFY2(thrown.contains(error), qPrintable(thrown));
+    QCOMPARE(QString::fromStdString(zel::StringUtilities::kslValueRefusal(text.toStdString(), "object name",
+                                                                          separator)),
+             thrown.mid(QStringLiteral("C::f: ").size()));
 }
 
 void tst_StringUtilities::quoted_data()

@@ -214,6 +214,7 @@ private slots:
     void fontChooserReplacesTheFont();
     void temporaryDirectoryRule_data();
     void temporaryDirectoryRule();
+    void temporaryDirectoryRefusesWhatNoCommandCarries();
 
     void unitsPageFollowsTheSystem();
     void moreUnitsUntilThePageIsShownAgain();
@@ -956,6 +957,45 @@ void tst_PreferencesDialogBase::temporaryDirectoryRule()
     QCOMPARE(field->text(), directory); // the field keeps what was typed
     QCOMPARE(preferences().getPrefValue("Save State Frequency", false), QStringLiteral("60"));
     QCOMPARE(dialog.stored, 1); // the derived pages were stored before the box
+}
+
+// An existing folder pasted with a line break, then Apply: the pasted text
+// never becomes the option's value, so Apply keeps the previous folder without
+// telling of a folder that does not exist, and the field's confirmation is
+// refused with a box that names the option and the character.
+void tst_PreferencesDialogBase::temporaryDirectoryRefusesWhatNoCommandCarries()
+{
+    QTemporaryDir other;
+    const QString old = preferences().getPrefValue("User Temporary Directory", false);
+    TestOptionsDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&dialog));
+    auto* field = dialog.findChild<FileParamWgt*>("User Temporary Directory")->findChild<QLineEdit*>();
+    const QString pasted = other.path() + "\n";
+    pasteOver(field, pasted);
+    QCOMPARE(field->text(), pasted);
+
+    ModalAnswerer refusal(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    QString note;
+    ModalAnswerer warning(
+        QString(),
+        [&note](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                note = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        },
+        1000);
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), old);
+    QTRY_VERIFY(refusal.answered());
+    QVERIFY2(refusal.text().startsWith("The value of User Temporary Directory \"" + other.path()
+                                       + "\\n\" holds the control character U+000A (line feed)"),
+             qPrintable(refusal.text()));
+    QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+    QCOMPARE(note, QString());
+    QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), old);
 }
 
 void tst_PreferencesDialogBase::unitsPageFollowsTheSystem()

@@ -3,6 +3,7 @@
 // the process's standard streams.
 #include <zel/FileSaver.h>
 #include <zel/QTApplication.h>
+#include <zel/StringUtilities.h>
 #include <zel/TranslationManager.h>
 
 #include "ScreenKeeper.h"
@@ -68,6 +69,24 @@ public:
             QTimer::singleShot(0, [] { throw std::runtime_error("slot failed"); });
             const int code = QApplication::exec();
             std::printf("event loop returned %d, dialog answered %d\n", code, answer.answered());
+            return code;
+        }
+        if (m_mode == "refuse-in-event") {
+            // A KSL writer refuses a path from a slot; the loop goes on to the next event.
+            ModalAnswerer answer(QStringLiteral("ErrorMessage"),
+                                 ModalAnswerer::clickButton(QStringLiteral("OK button")));
+            QTimer::singleShot(0, [] {
+                zel::StringUtilities::checkKSLValue("/POINT:lf\n> delete CHART:C", "deleted path", "C", "f");
+            });
+            // Once the box is answered, the loop is still there to end normally.
+            QTimer timer;
+            QObject::connect(&timer, &QTimer::timeout, [&answer] {
+                if (answer.answered())
+                    QApplication::exit(0);
+            });
+            timer.start(10);
+            const int code = QApplication::exec();
+            std::printf("event loop returned %d, box: %s\n", code, qPrintable(answer.text()));
             return code;
         }
         if (m_mode == "fatal")

@@ -110,6 +110,10 @@ void tst_AppWindowHost::preferences_data()
     QTest::newRow("a carriage return adds no command")
         << true << QByteArray("Units=SI\nZ=1\r> delete /A") << QStringList{"Units=SI", "Z=1\r> delete /A"}
         << QStringList{"ACTION >setPreferences Units=SI"} << 0;
+    QTest::newRow("a tab or NEL, no more than a line break")
+        << true << QByteArray("Units=SI\nT=a\tb\nN\xc2\x85x=1")
+        << QStringList{"Units=SI", "T=a\tb", QStringLiteral("N\u0085x=1")}
+        << QStringList{"ACTION >setPreferences Units=SI"} << 0;
     QTest::newRow("a line separator adds no command")
         << true << QByteArray("W=1\xe2\x80\xa8>print") << QStringList{QStringLiteral("W=1\u2028>print")} << QStringList{}
         << 0;

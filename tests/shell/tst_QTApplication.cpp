@@ -48,6 +48,7 @@ private slots:
     void warningsBecomeExpectationsWhileQtRuns();
     void errorLeavingTheBodyIsReported();
     void errorLeavingAnEventHandlerEndsTheLoop();
+    void refusedValueIsToldAndTheLoopGoesOn();
     void fatalMessageAsserts();
     void numbersStayInTheCLocale();
     void aSavePastTheFileSizeLimitFailsAndTheProcessLives();
@@ -161,6 +162,19 @@ void tst_QTApplication::errorLeavingAnEventHandlerEndsTheLoop()
     QVERIFY2(text(run.standardOutput).contains(QStringLiteral("event loop returned 1, dialog answered 1")),
              qPrintable(text(run.standardOutput) + text(run.standardError)));
     QVERIFY(text(run.standardError).contains(QStringLiteral("Unexpected error: slot failed")));
+}
+
+void tst_QTApplication::refusedValueIsToldAndTheLoopGoesOn()
+{
+    const ChildRun run = runFixture(QStringLiteral("refuse-in-event"));
+    const QString output = text(run.standardOutput) + text(run.standardError);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(text(run.standardOutput)
+                 .contains(QStringLiteral("event loop returned 0, box: The deleted path \"/POINT:lf\\n> delete "
+                                          "CHART:C\" holds the control character U+000A (line feed)")),
+             qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("terminate")) && !output.contains(QStringLiteral("Unexpected error")),
+             qPrintable(output));
 }
 
 void tst_QTApplication::fatalMessageAsserts()

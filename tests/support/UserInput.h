@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWheelEvent>
@@ -21,6 +23,15 @@ inline void typeText(QWidget* widget, const QString& text)
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Puts the text on the clipboard and pastes it over the whole field with Ctrl+V.
+inline void pasteOver(QLineEdit* edit, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 // Clicks a check box on its indicator: a box stretched by a layout does not

@@ -127,8 +127,10 @@ void tst_EIKSLTreeController::sentTexts_data()
         << "delete" << QStringList() << QStringList()
         << QStringList{"Expectation failed: ! p_list.empty()", "Expectation failed: ! items.empty()"};
     // A control character would end the command's line inside the name.
-    for (const auto& [character, escaped] : {std::pair<QString, QString>{"\n", "\\n"}, {"\r\n", "\\r\\n"},
-                                             {"\t", "\\t"}, {"\x01", "\\u0001"}, {QChar(0x2028), "\\u2028"}}) {
+    for (const auto& [character, escaped] :
+         {std::pair<QString, QString>{"\n", "\\n"}, {"\r\n", "\\r\\n"}, {"\t", "\\t"}, {"\x01", "\\u0001"},
+          {QString(QChar(0)), "\\u0000"}, {QChar(0x85), "\\u0085"}, {"\x7f", "\\u007F"},
+          {QChar(0x2028), "\\u2028"}}) {
         const QString bad = "/FLOW:F/DOMAIN:D" + character + "END";
         const QString shown = "\"/FLOW:F/DOMAIN:D" + escaped + "END\" holds the control character";
         QTest::newRow(qPrintable("copy to a name holding " + escaped))
@@ -140,6 +142,21 @@ void tst_EIKSLTreeController::sentTexts_data()
         QTest::newRow(qPrintable("delete of a path holding " + escaped))
             << "delete" << QStringList{"/FLOW:F/DOMAIN:D2", bad} << QStringList()
             << QStringList{"EIKSLTreeController::deleteObjects: The deleted path " + shown};
+    }
+    // Each path is one item of the command's list: a "," in a name the
+    // engine brought would name another object, here "/FLOW:F/DOMAIN:D".
+    for (const QString& separator : {QStringLiteral(","), QStringLiteral(", ")}) {
+        const QString bad = "/FLOW:F/DOMAIN:D" + separator + "D2";
+        const QString shown = "\"" + bad + "\" holds \",\", which separates the items of its list";
+        QTest::newRow(qPrintable("delete of a path holding \"" + separator + "\""))
+            << "delete" << QStringList{bad} << QStringList()
+            << QStringList{"EIKSLTreeController::deleteObjects: The deleted path " + shown};
+        QTest::newRow(qPrintable("copy of a path holding \"" + separator + "\""))
+            << "copy" << QStringList{bad, "/FLOW:F/DOMAIN:D3"} << QStringList()
+            << QStringList{"EIKSLTreeController::copyObject: The copied path " + shown};
+        QTest::newRow(qPrintable("copy to a name holding \"" + separator + "\""))
+            << "copy" << QStringList{"/FLOW:F/DOMAIN:D", bad} << QStringList()
+            << QStringList{"EIKSLTreeController::copyObject: The path of the copy " + shown};
     }
 }
 
@@ -159,7 +176,7 @@ void tst_EIKSLTreeController::sentTexts()
             controller.copyObject(zel::KSLPath(paths[0].toStdString()), zel::KSLPath(paths[1].toStdString()));
         else
             controller.deleteObjects(toPaths(paths));
-    } catch (const zel::internal::badParam& e) {
+    } catch (const zel::data::refusedValue& e) {
         refusal = QString::fromStdString(e.what());
     }
     const QString errorText = QString::fromStdString(errors.text()) + refusal;

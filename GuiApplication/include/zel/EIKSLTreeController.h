@@ -27,8 +27,9 @@ public Q_SLOTS:
     // Sends ">delete " with the paths in ascending order, each path below
     // another listed one left out (it goes with its ancestor). An empty list
     // is reported as a programming error and sends nothing. Both refuse a
-    // path that holds a control character with zel::internal::badParam and
-    // send nothing: a line break would end the command there.
+    // path that holds a control character or a "," (each path is one item of
+    // a list separated by ",") with zel::data::refusedValue and send
+    // nothing: a line break would end the command there, a "," name others.
     virtual void deleteObjects(const std::vector<zel::KSLPath>& paths);
     // Sends ">copy from=SOURCE, to=TARGET".
     virtual void copyObject(const zel::KSLPath& source, const zel::KSLPath& target);

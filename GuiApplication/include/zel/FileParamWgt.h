@@ -14,6 +14,10 @@ class QPushButton;
 // with "Browse" in the application's file dialog for the row's file type. A
 // validator, when given, checks every name that is confirmed or set; a refused
 // typed name stays shown for mending while the row keeps its last accepted value.
+// A name typed or chosen that the engine's command cannot carry (a line break
+// or another control character in it) is refused the same way, with a box
+// that names the row and the character; while it is typed, the row's value
+// stays the last accepted one.
 class ZELGUIAPPLICATION_EXPORT FileParamWgt : public FullParamWgt
 {
     Q_OBJECT
@@ -58,6 +62,8 @@ private Q_SLOTS:
     void returnKey();
 
 private:
+    bool refusesName(const QString& name);
+
     QString m_fileType;
     QString m_value;
     bool m_checkExists;

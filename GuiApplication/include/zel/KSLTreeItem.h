@@ -41,7 +41,8 @@ public:
     virtual QIcon icon() const;
     virtual void setSelected(bool on); // also records the path in the tree's selection sets
     virtual void setSelectable(bool on);
-    virtual void setText(int column, const QString& text); // shows the column
+    // Shows the column; control characters in the text show as escapes ("\t").
+    virtual void setText(int column, const QString& text);
     virtual void setText(const QString& text);
     virtual void setDescriptiveText(const QString& text); // the value column, in italics
     virtual QString text(int column) const; // a blank between an icon and the text

@@ -18,6 +18,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/QUserMsg.cpp
   include/zel/ReadableFile.h
   src/core/ReadableFile.cpp
+  include/zel/KSLValueRefusal.h
+  src/core/KSLValueRefusal.cpp
   src/core/ExpectImpl.cpp
   src/core/MessageHandler.cpp
   src/core/QtMessageFilter.h

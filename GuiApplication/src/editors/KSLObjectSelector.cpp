@@ -2,13 +2,16 @@
 
 #include <zel/ComboParamWgt.h>
 #include <zel/EngineInterface.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ListParamWgt.h>
 #include <zel/ListWidget.h>
 #include <zel/NameTypeDialog.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
+#include <zel/StringUtilities.h>
 
 #include <QIcon>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -260,7 +263,8 @@ void KSLObjectSelector::refill(const Entry* selection)
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             row->setCheckState(BoxColumn, visible ? Qt::Checked : Qt::Unchecked);
         }
-        row->setText(NameColumn, entry.name);
+        // A name the engine brought shows its line breaks and tabs on its one row.
+        row->setText(NameColumn, QStringUtils::withVisibleControls(entry.name));
         row->setText(TypeColumn, entry.type);
         row->setData(NameColumn, c_pathRole, path);
         if (!selected && path == m_rememberedPath)
@@ -314,6 +318,7 @@ QString KSLObjectSelector::visibilityCommand(const QString& path, bool visible)
     QString type;
     QString name;
     QStringUtils::splitObjectTypeAndName(parts.value(0), type, name);
+    zel::StringUtilities::checkKSLValue(path.toStdString(), "object path", "KSLObjectSelector", "visibilityCommand");
     return type.toUpper() + QLatin1Char(':') + name + QStringLiteral("\nVisibility = ") + value
            + QStringLiteral("\nEND\n");
 }
@@ -322,7 +327,16 @@ void KSLObjectSelector::clickedItem(QTreeWidgetItem* item, int column)
 {
     if (!item || column != BoxColumn || !(item->flags() & Qt::ItemIsUserCheckable))
         return;
-    sendKSL(visibilityCommand(rowPath(item), item->checkState(BoxColumn) == Qt::Checked));
+    const bool visible = item->checkState(BoxColumn) == Qt::Checked;
+    const QString path = rowPath(item);
+    // A name the engine brought may hold what no command can carry: the box
+    // goes back to the object's state and nothing is sent.
+    if (zel::refuseKSLValue(path, QStringLiteral("object path"))) {
+        const QSignalBlocker blocker(item->treeWidget());
+        item->setCheckState(BoxColumn, visible ? Qt::Unchecked : Qt::Checked);
+        return;
+    }
+    sendKSL(visibilityCommand(path, visible));
     m_rememberedPath.clear();
 }
 

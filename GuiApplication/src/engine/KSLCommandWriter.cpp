@@ -22,9 +22,9 @@ void reduceSingleton(QString& element)
         element.truncate(colon);
 }
 
-void checkLineText(const QString& text, const char* what, const char* function)
+void checkValue(const QString& text, const std::string& what, const char* function, char separator = '\0')
 {
-    zel::StringUtilities::checkNoControlCharacter(text.toStdString(), what, "KSLCommandWriter", function);
+    zel::StringUtilities::checkKSLValue(text.toStdString(), what, "KSLCommandWriter", function, separator);
 }
 
 } // namespace
@@ -32,8 +32,9 @@ void checkLineText(const QString& text, const char* what, const char* function)
 QString KSLCommandWriter::commandText(const ParamCollection& state, const QStringList& deleted,
                                       const QString& action)
 {
+    // The deleted paths are one list, separated by ",": a path holding one would delete others.
     for (const QString& path : deleted)
-        checkLineText(path, "deleted path", "commandText");
+        checkValue(path, "deleted path", "commandText", ',');
     QString text = writeParamCollectionKSL(state);
     if (!deleted.isEmpty())
         text += QLatin1String("> delete ") + deleted.join(QLatin1Char(',')) + QLatin1Char('\n');
@@ -46,7 +47,7 @@ QString KSLCommandWriter::writeParamCollectionKSL(const ParamCollection& collect
     QString result;
     std::vector<QString> open;
     for (const auto& [path, parameters] : collection) {
-        checkLineText(path, "object path", "writeParamCollectionKSL");
+        checkValue(path, "object path", "writeParamCollectionKSL");
         std::vector<QString> elements = QStringUtils::qStringToQStringVector(path, QLatin1Char('/'));
         const QString indent = blanks(2 * (int(elements.size()) - 1));
         const QString lines = writeParamMapLines(parameters, true, indent);
@@ -103,7 +104,8 @@ QString KSLCommandWriter::writeParamMapLines(const ParamMap& map, bool keepEmpty
     for (const auto& [name, value] : map) {
         if (name.isEmpty() || (value.isEmpty() && !keepEmptyValues))
             continue;
-        checkLineText(name, "parameter name", "writeParamMapLines");
+        checkValue(name, "parameter name", "writeParamMapLines");
+        checkValue(value, "value of " + name.toStdString(), "writeParamMapLines");
         text += indent + name + QLatin1String(" = ") + value + QLatin1Char('\n');
     }
     return text;

@@ -10,9 +10,10 @@
 
 // Writes object state as KSL command text: nested "TYPE:name" blocks with two
 // blanks of indentation per level, "name = value" lines and "END" lines.
-// Consecutive objects share the blocks their paths have in common. A path or
-// parameter name holding a control character (a line break, for one) is
-// refused with zel::internal::badParam before anything is written.
+// Consecutive objects share the blocks their paths have in common. A path,
+// parameter name or value holding a control character (a line break, for
+// one), or a deleted path holding the list's ",", is refused with
+// zel::data::refusedValue before anything is written.
 class ZELGUIAPPLICATION_TEST_EXPORT KSLCommandWriter
 {
 public:

@@ -5,6 +5,7 @@
 
 #include <zel/FileSelectionDialogBase.h>
 #include <zel/FileValidator.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
@@ -101,14 +102,33 @@ bool FileParamWgt::doSetValue(const QString& value)
     return true;
 }
 
+// Typed text that no command can carry never becomes the value, not even
+// while it is typed: an Apply meanwhile keeps the last accepted value, and
+// confirming the text tells why.
 void FileParamWgt::setFilename(QString p_filename)
 {
-    m_value = std::move(p_filename);
+    m_value = zel::kslValueRefusal(p_filename, QStringLiteral("value of ") + getName()).isEmpty() ? std::move(p_filename) : m_acceptedValue;
+}
+
+// Told in a box like a name the validator refuses; the row keeps its last
+// accepted value.
+bool FileParamWgt::refusesName(const QString& name)
+{
+    const QString refusal = zel::kslValueRefusal(name, QStringLiteral("value of ") + getName());
+    if (refusal.isEmpty())
+        return false;
+    m_value = m_acceptedValue;
+    m_validating = true;
+    zel::showKSLRefusal(refusal);
+    m_validating = false;
+    return true;
 }
 
 void FileParamWgt::returnPress()
 {
     const QString text = m_lineEdit->text();
+    if (refusesName(text))
+        return;
     setValue(text);
     valueChange(text);
 }
@@ -132,7 +152,7 @@ bool FileParamWgt::eventFilter(QObject* watched, QEvent* event)
 void FileParamWgt::selectFile()
 {
     const QString name = getFileName();
-    if (name.isEmpty())
+    if (name.isEmpty() || refusesName(name))
         return;
     setValue(name);
     emit returnPressed();

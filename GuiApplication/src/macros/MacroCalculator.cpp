@@ -9,6 +9,7 @@
 #include <zel/ComboParamWgt.h>
 #include <zel/FilePathFunctions.h>
 #include <zel/FileSelectionDialogBase.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/MacroTable.h>
 #include <zel/MessageHandler.h>
 #include <zel/ParamPanel.h>
@@ -175,6 +176,9 @@ void MacroCalculator::loadMacro(const QString& file, bool readSession, const QSt
     }
     if (!readable(file))
         return;
+    // The path goes into the engine's command whole, or not at all.
+    if (readSession && zel::refuseKSLValue(file, QStringLiteral("macro file")))
+        return;
     if (readSession)
         sendKSL(QStringLiteral(">readsession filename=") + file);
 
@@ -335,7 +339,7 @@ void MacroCalculator::evaluate()
     if (!table || zel::refusedNumberStopsAction())
         return;
     const QString call = table->getCallText();
-    if (!call.isEmpty())
+    if (!call.isEmpty() && !zel::refuseKSLValue(call, QStringLiteral("macro call")))
         sendKSL(call);
 }
 

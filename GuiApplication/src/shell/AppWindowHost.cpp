@@ -6,6 +6,7 @@
 #include <zel/ConfigStoreBase.h>
 #include <zel/EngineInterface.h>
 #include <zel/ExternalZELProtocol.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/MessageValidatorIF.h>
 #include <zel/PreferencesIF.h>
 #include <zel/QStringMapUtils.h>
@@ -43,21 +44,13 @@ bool isViewerMouseKey(const QString& name)
     return false;
 }
 
-bool hasLineBreak(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f')
-            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return true;
-    }
-    return false;
-}
-
 // An entry that would add a field (a "," in the name: values have theirs
-// replaced) or a command line of its own to ">setPreferences" stays out of it.
+// replaced) or a command line of its own to ">setPreferences" stays out of
+// it: the KSL writers' rule, with the name one item of the command's list.
 bool fitsPreferenceCommand(const QString& name, const QString& value)
 {
-    return !name.contains(QLatin1Char(',')) && !hasLineBreak(name) && !hasLineBreak(value);
+    return zel::kslValueRefusal(name, QStringLiteral("preference name"), QLatin1Char(',')).isEmpty()
+           && zel::kslValueRefusal(value, QStringLiteral("preference value")).isEmpty();
 }
 
 const QString s_resType = QStringLiteral("res");

@@ -1,6 +1,8 @@
 #include <zel/QTApplication.h>
 
 #include <zel/DebugErrorDialog.h>
+#include <zel/Error.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 #include <zel/TranslationManager.h>
@@ -28,6 +30,8 @@ const char* const c_frameworkPackages[] = {
 
 // Qt 5 does not let exceptions cross its event loop: catch them where an event
 // is delivered, report them like an error leaving the body, and end the loop.
+// A value refused by a KSL writer is the user's input, not a fault: the
+// action it ended sent nothing, so the user is told why and the loop goes on.
 class BoundaryApplication : public QApplication
 {
 public:
@@ -41,6 +45,8 @@ public:
     {
         try {
             return QApplication::notify(receiver, event);
+        } catch (const data::refusedValue& refusal) {
+            showKSLRefusal(QString::fromStdString(refusal.text()));
         } catch (const std::exception& e) {
             reportEscapedError(e.what());
         } catch (...) {

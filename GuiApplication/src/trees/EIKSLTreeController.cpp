@@ -66,8 +66,8 @@ void EIKSLTreeController::deleteObjects(const std::vector<KSLPath>& paths)
     // themselves chases several pointers per comparison.
     std::size_t keySize = 0;
     for (const KSLPath& path : paths) {
-        StringUtilities::checkNoControlCharacter(path.getFullPath(), "deleted path", "EIKSLTreeController",
-                                                 "deleteObjects");
+        StringUtilities::checkKSLValue(path.getFullPath(), "deleted path", "EIKSLTreeController",
+                                       "deleteObjects", ',');
         keySize += path.getFullPath().size(); // the key's size, but for singletons
     }
     std::string keys;
@@ -118,9 +118,10 @@ void EIKSLTreeController::deleteObjects(const std::vector<KSLPath>& paths)
 
 void EIKSLTreeController::copyObject(const KSLPath& source, const KSLPath& target)
 {
-    StringUtilities::checkNoControlCharacter(source.getFullPath(), "copied path", "EIKSLTreeController", "copyObject");
-    StringUtilities::checkNoControlCharacter(target.getFullPath(), "path of the copy", "EIKSLTreeController",
-                                             "copyObject");
+    // "from=" and "to=" are the items of one list separated by ",".
+    StringUtilities::checkKSLValue(source.getFullPath(), "copied path", "EIKSLTreeController", "copyObject", ',');
+    StringUtilities::checkKSLValue(target.getFullPath(), "path of the copy", "EIKSLTreeController", "copyObject",
+                                   ',');
     send(">copy from=" + source.getFullPath() + ", to=" + target.getFullPath());
 }
 

@@ -1,6 +1,7 @@
 #include <zel/KSLTreeItem.h>
 
 #include <zel/KSLObjectTree.h>
+#include <zel/QStringUtils.h>
 
 namespace zel {
 
@@ -119,8 +120,11 @@ void KSLTreeItem::setSelectable(bool on)
         setFlags(changed);
 }
 
-void KSLTreeItem::setText(int column, const QString& text)
+// A name the engine brought may hold a line break or a tab: the row shows it
+// on its one line, made visible.
+void KSLTreeItem::setText(int column, const QString& shown)
 {
+    const QString text = QStringUtils::withVisibleControls(shown);
     QuietChange quiet(m_tree);
     KSLObjectTree* view = treeWidget() ? m_tree : nullptr; // not yet while init runs
     if (text != QTreeWidgetItem::text(column)) {

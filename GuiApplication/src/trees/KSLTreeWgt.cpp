@@ -4,6 +4,7 @@
 
 #include <zel/Error.h>
 #include <zel/KSLPath.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/NameParseUtilities.h>
 #include <zel/NameTypeDialog.h>
 #include <zel/NameValidatorIF.h>
@@ -373,7 +374,8 @@ void KSLTreeWgt::duplicateObject()
         return;
     const QString source = *getSelected().begin();
     const zel::KSLPath sourcePath(zel::MakeStdString(source));
-    if (sourcePath.isSingleton())
+    if (sourcePath.isSingleton()
+        || zel::refuseKSLValue(treePathToGlobalPath(source), QStringLiteral("duplicated path"), QLatin1Char(',')))
         return;
     const QString sourceName = QString::fromStdString(sourcePath.getLastName());
 
@@ -402,8 +404,8 @@ void KSLTreeWgt::duplicateObject()
         box.exec();
         return;
     }
-    zel::StringUtilities::checkNoControlCharacter(targetPath.getFullPath(), "path of the copy", "KSLTreeWgt",
-                                                  "duplicateObject");
+    zel::StringUtilities::checkKSLValue(targetPath.getFullPath(), "path of the copy", "KSLTreeWgt",
+                                        "duplicateObject", ',');
     sendKSL(QStringLiteral("> copy from=") + treePathToGlobalPath(source) + QStringLiteral(", to=")
             + treePathToGlobalPath(target));
     emit creatingNewObject(target);

@@ -5,6 +5,7 @@
 #include <zel/EIKSLTreeController.h>
 #include <zel/ExpectImpl.h>
 #include <zel/FullNameValidator.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ObjectRenamerIF.h>
 #include <zel/StandardTreeActionHelper.h>
 #include <zel/StringConversions.h>
@@ -26,6 +27,19 @@ KSLPath renamed(const KSLPath& path, const std::string& name)
     KSLPath result = path.getParentObject();
     result.push_back(path.getLastType(), name);
     return result;
+}
+
+// The engine's commands name objects by their paths, one of a list separated
+// by ",": a path holding a control character or a "," (a name the engine
+// brought can) would act on another object. Such a path is refused with a box
+// before anything is asked or sent.
+bool refusesPaths(const std::vector<KSLPath>& paths, const char* what)
+{
+    for (const KSLPath& path : paths) {
+        if (refuseKSLValue(MakeQString(path.getFullPath()), QString::fromLatin1(what), QLatin1Char(',')))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -86,6 +100,8 @@ void StandardPasteAction::run(const std::vector<KSLPath>& selection, QWidget* pa
     const KSLPath& target = selection.front();
     const KSLPath source = intToExtObjectPath(m_copiedPath, m_model.get());
     const KSLPath externalTarget = intToExtObjectPath(target, m_model.get());
+    if (refusesPaths({source}, "copied path") || refusesPaths({externalTarget}, "path to paste into"))
+        return;
     KSLPath destination;
     if (m_copiedPath.isSingleton()) {
         destination = externalTarget;
@@ -149,7 +165,7 @@ void StandardDeleteAction::run(const std::vector<KSLPath>& selection, QWidget*)
 {
     TreeAndLeafReadModel::PathVector external;
     m_model->intToExtObjectPaths(selection.begin(), selection.end(), std::back_inserter(external));
-    if (!external.empty())
+    if (!external.empty() && !refusesPaths(external, "deleted path"))
         m_controller->deleteObjects(external);
 }
 
@@ -181,6 +197,8 @@ void StandardRenameAction::run(const std::vector<KSLPath>& selection, QWidget* p
     if (selection.empty() || selection.front().isSingleton())
         return;
     const KSLPath& path = selection.front();
+    if (refusesPaths({m_model ? intToExtObjectPath(path, m_model.get()) : path}, "renamed path"))
+        return;
     if (m_inPlace) {
         // The tree reports the new name to its renamer when the user is done.
         if (m_branchController)
@@ -229,6 +247,8 @@ void StandardDuplicateAction::run(const std::vector<KSLPath>& selection, QWidget
         return;
     }
     const KSLPath external = intToExtObjectPath(selection.front(), m_model.get());
+    if (refusesPaths({external}, "duplicated path"))
+        return;
     const std::string& copiedName = external.getLastName();
     std::string name;
     bool found = false;

@@ -119,7 +119,7 @@ void TreeMenu::runAction(QAction* entry)
     if (found == m_entries.end() || !found->second.first)
         return;
     const refcnt_ptr<PathContextAction> action = found->second.first; // the run may close the menu
-    action->run(m_selection, m_menu);
+    runForUser(*action, m_selection, m_menu);
 }
 
 KSLPath TreeMenu::intToExtObjectPath(const KSLPath& path) const

@@ -148,7 +148,7 @@ void TreeToolbar::runAction(std::string p_name)
     if (!ZEL_EXPECT(actionInfo != m_actionInfoMap.end()) || !m_tree || !actionInfo->second.second)
         return;
     const refcnt_ptr<PathContextAction> action = actionInfo->second.second; // the run may change the toolbar
-    action->run(m_tree->getSelected(), this);
+    runForUser(*action, m_tree->getSelected(), this);
 }
 
 void TreeToolbar::setActionEnabled(const std::string& name, bool enabled)

@@ -519,19 +519,22 @@ void TreeView::updateCheckbox(KSLPath p_path)
 }
 
 // The box keeps what the user made of it until the model says otherwise at
-// the next resynchronisation.
+// the next resynchronisation; a refused action puts it back at once.
 void TreeView::handleCBToggle(QString p_path, bool p_isOn)
 {
     if (m_updateGuard)
         return;
-    runAction(p_isOn ? m_showAction : m_hideAction, {KSLPath(zel::MakeStdString(p_path))});
+    const std::vector<KSLPath> selection{KSLPath(zel::MakeStdString(p_path))};
+    const zel::refcnt_ptr<zel::PathContextAction> running = p_isOn ? m_showAction : m_hideAction;
+    if (running && running->isApplicable(selection) && !runForUser(*running, selection, this))
+        updateCheckbox(selection.front());
 }
 
 void TreeView::runAction(const zel::refcnt_ptr<zel::PathContextAction>& action, const std::vector<KSLPath>& selection)
 {
     const zel::refcnt_ptr<zel::PathContextAction> running = action; // the action may replace itself
     if (running && running->isApplicable(selection))
-        running->run(selection, this);
+        runForUser(*running, selection, this);
 }
 
 void TreeView::handleDoubleClick()

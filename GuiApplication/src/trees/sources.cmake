@@ -6,6 +6,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/EITreeAndLeafModel.h
   include/zel/TreePresentation.h
   include/zel/PathContextAction.h
+  src/trees/PathContextAction.cpp
   include/zel/ToggleablePathContextAction.h
   include/zel/TreeActionContainer.h
   include/zel/MenuSource.h

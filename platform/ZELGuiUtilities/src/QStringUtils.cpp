@@ -135,8 +135,7 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
     QStringList elements = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString text;
     int level = 0;
-    zel::StringUtilities::checkNoControlCharacter(path.toStdString(), "object path", "QStringUtils",
-                                                  "createKSLFromParamMap");
+    zel::StringUtilities::checkKSLValue(path.toStdString(), "object path", "QStringUtils", "createKSLFromParamMap");
     for (const QString& element : elements) {
         QString type;
         QString name;
@@ -144,8 +143,10 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
         text += blanks(2 * level++) + type + QLatin1Char(':') + name + QLatin1Char('\n');
     }
     for (const auto& [name, value] : parameters) {
-        zel::StringUtilities::checkNoControlCharacter(name.toStdString(), "parameter name", "QStringUtils",
-                                                      "createKSLFromParamMap");
+        zel::StringUtilities::checkKSLValue(name.toStdString(), "parameter name", "QStringUtils",
+                                            "createKSLFromParamMap");
+        zel::StringUtilities::checkKSLValue(value.toStdString(), "value of " + name.toStdString(), "QStringUtils",
+                                            "createKSLFromParamMap");
         text += blanks(2 * level) + name + QLatin1String(" = ") + value + QLatin1Char('\n');
     }
     while (level > 0)
@@ -195,6 +196,13 @@ QString withoutControlCharacters(const QString& text)
             clean += c;
     }
     return clean;
+}
+
+QString withVisibleControls(const QString& text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isControlCharacter))
+        return text;
+    return QString::fromStdString(zel::StringUtilities::withVisibleControls(text.toStdString()));
 }
 
 QString makeStringKSLSafe(const QString& text)

@@ -8,7 +8,7 @@ namespace {
 
 void checkLineText(const std::string& text, const std::string& what, const char* function)
 {
-    StringUtilities::checkNoControlCharacter(text, what, "KSLBuilder", function);
+    StringUtilities::checkKSLValue(text, what, "KSLBuilder", function);
 }
 
 } // namespace
@@ -55,6 +55,7 @@ void KSLBuilder::writeOpenHeaders()
 void KSLBuilder::addParam(const std::string& name, const std::string& value)
 {
     checkLineText(name, "parameter name", "addParam");
+    checkLineText(value, "value of " + name, "addParam");
     writeOpenHeaders();
     m_text += indent(m_open.size()) + name + " = " + value + '\n';
 }

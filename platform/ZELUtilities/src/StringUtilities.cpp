@@ -270,6 +270,23 @@ std::string quoted(const std::string& text)
     return out + '"';
 }
 
+std::string withVisibleControls(const std::string& text)
+{
+    if (findControlCharacter(text) == std::string::npos)
+        return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const long codePoint = controlAt(text, i, length);
+        if (codePoint >= 0)
+            out += controlEscape(codePoint);
+        else
+            out.append(text, i, length);
+        i += length;
+    }
+    return out;
+}
+
 std::size_t findControlCharacter(const std::string& utf8)
 {
     for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -280,17 +297,45 @@ std::size_t findControlCharacter(const std::string& utf8)
     return std::string::npos;
 }
 
-void checkNoControlCharacter(const std::string& utf8, const std::string& what, const std::string& className,
-                             const std::string& functionName)
+std::string controlCharacterName(unsigned long codePoint)
+{
+    static const std::pair<unsigned long, const char*> names[] = {
+        {0x00, "null"},           {0x07, "bell"},           {0x08, "backspace"},
+        {0x09, "tab"},            {0x0a, "line feed"},      {0x0b, "vertical tab"},
+        {0x0c, "form feed"},      {0x0d, "carriage return"}, {0x1b, "escape"},
+        {0x7f, "delete"},         {0x85, "next line"},      {0x2028, "line separator"},
+        {0x2029, "paragraph separator"},
+    };
+    const char* name = "control character";
+    for (const auto& [code, text] : names) {
+        if (code == codePoint)
+            name = text;
+    }
+    return codePointText(long(codePoint), "U+%04X") + " (" + name + ")";
+}
+
+std::string kslValueRefusal(const std::string& utf8, const std::string& what, char separator)
 {
     const std::size_t at = findControlCharacter(utf8);
-    if (at == std::string::npos)
-        return;
-    std::size_t length = 1;
-    const long codePoint = controlAt(utf8, at, length);
-    throw internal::badParam(className, functionName,
-                             "The " + what + " " + quoted(utf8) + " holds the control character "
-                                 + codePointText(codePoint, "U+%04X") + "; it is not written into a KSL command.");
+    if (at != std::string::npos) {
+        std::size_t length = 1;
+        const long codePoint = controlAt(utf8, at, length);
+        return "The " + what + " " + quoted(utf8) + " holds the control character "
+               + controlCharacterName(static_cast<unsigned long>(codePoint))
+               + ", which a KSL command cannot carry.";
+    }
+    if (separator != '\0' && utf8.find(separator) != std::string::npos)
+        return "The " + what + " " + quoted(utf8) + " holds \"" + std::string(1, separator)
+               + "\", which separates the items of its list in a KSL command: it would be read as more than one.";
+    return std::string();
+}
+
+void checkKSLValue(const std::string& utf8, const std::string& what, const std::string& className,
+                   const std::string& functionName, char separator)
+{
+    const std::string refusal = kslValueRefusal(utf8, what, separator);
+    if (!refusal.empty())
+        throw data::refusedValue(className, functionName, refusal);
 }
 
 } // namespace zel::StringUtilities

@@ -59,8 +59,8 @@ std::pair<QString, QString> splitNameValue(const QString& line);
 // The object text that creates or changes the object at the path: one block
 // per path element ("TYPE:name", a singleton as "TYPE:"), two blanks of
 // indentation per level, "name = value" lines in the innermost block, "END"s.
-// A path or parameter name holding a control character is refused with
-// zel::internal::badParam (see StringUtilities::checkNoControlCharacter).
+// A path, parameter name or value holding a control character is refused
+// with zel::data::refusedValue (see StringUtilities::checkKSLValue).
 QString createKSLFromParamMap(const QString& path, const ParamMap& parameters);
 
 // Whether the character is a control character (a C0 or C1 control, tab,
@@ -69,6 +69,10 @@ QString createKSLFromParamMap(const QString& path, const ParamMap& parameters);
 bool isControlCharacter(QChar c);
 // The text without its control characters.
 QString withoutControlCharacters(const QString& text);
+// The text with its control characters made visible as escapes ("\n", "\t",
+// "\u2028"), as StringUtilities::withVisibleControls writes them: a name
+// shown on one row.
+QString withVisibleControls(const QString& text);
 
 // Any text as a value that one KSL parameter line carries unchanged: in
 // double quotes, with backslash escapes for the backslash, the quote, line

@@ -11,10 +11,10 @@ namespace zel {
 // parameter line (directly or in a nested block), so pushing and popping an
 // object that gets no parameter writes nothing.
 //
-// Types, names, paths, parameter names and actions never hold a control
-// character (a line break, for one): one would end its line and let the rest
-// be read as lines of their own. Such a text is refused with
-// zel::internal::badParam, and nothing of it is written.
+// Types, names, paths, parameter names, values and actions never hold a
+// control character (a line break, for one): one would end its line and let
+// the rest be read as lines of their own. Such a text is refused with
+// zel::data::refusedValue, and nothing of it is written.
 class KSLBuilder
 {
 public:

@@ -62,12 +62,29 @@ std::size_t findControlCharacter(const std::string& utf8);
 // Different texts are shown differently.
 std::string quoted(const std::string& text);
 
-// Refuses a name or a path bound for a KSL command that holds a control
-// character, which would end the command's line there and let the rest be
-// read as lines of their own. Throws zel::internal::badParam, whose text
-// names what the text is ("object name") and shows it with the character
-// escaped; nothing when the text is clean.
-void checkNoControlCharacter(const std::string& utf8, const std::string& what, const std::string& className,
-                             const std::string& functionName);
+// The text with each control character made visible as an escape: "\n",
+// "\r", "\t" or "\uXXXX" ("\u2028"); other characters stay as they are.
+// A name shown on one row shows its controls so; messages use quoted().
+std::string withVisibleControls(const std::string& utf8);
+
+// The code point and the usual name of a control character, for messages:
+// "U+000A (line feed)", "U+0009 (tab)", "U+0001 (control character)".
+std::string controlCharacterName(unsigned long codePoint);
+
+// Why the value cannot be written into a KSL command as it is, or the empty
+// text when it can. No value (name, path, file name, string value, argument)
+// may hold a control character: a line break would end the command's line
+// there and let the rest be read as lines of their own. A value that is one
+// item of a list separated by separator (',' for a list of paths; '\0' for
+// none) may not hold that separator either: it would be read as two items.
+// what names the value ("deleted path", "file name"); the text shows the
+// value as quoted() does.
+std::string kslValueRefusal(const std::string& utf8, const std::string& what, char separator = '\0');
+
+// Throws zel::data::refusedValue with kslValueRefusal's text when the value
+// cannot be written; nothing when it can. The KSL writers call it for every
+// value before they write anything.
+void checkKSLValue(const std::string& utf8, const std::string& what, const std::string& className,
+                   const std::string& functionName, char separator = '\0');
 
 } // namespace zel::StringUtilities
