@@ -512,7 +512,7 @@ void tst_RefusedNumber::droppedEditTellsNothing()
     keys->selectAll();
     const QString kept = keys->text();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
-    zel::dropNumberEdits(window.widget());
+    zel::dropEdits(window.widget());
     QCOMPARE(keys->text(), kept);
     QVERIFY(!zel::refusedNumberStopsAction());
 
@@ -520,7 +520,7 @@ void tst_RefusedNumber::droppedEditTellsNothing()
     keys->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
     window.end(EditEnd::ClickOutside);
-    zel::dropNumberEdits(window.widget());
+    zel::dropEdits(window.widget());
     QCoreApplication::processEvents();
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!zel::refusedNumberStopsAction());

@@ -169,7 +169,7 @@ void DialogWindow::showHelp()
 // typed is dropped without a message.
 void DialogWindow::reject()
 {
-    zel::dropNumberEdits(this);
+    zel::dropEdits(this);
     QDialog::reject();
 }
 
