@@ -78,9 +78,10 @@ void tst_DemoEditorRows::selectedObjectShowsItsPanel()
     QTest::keyClicks(row, "0");
     QCOMPARE(params->stateText(), "Units = Pa0\n" + variableLines.arg(101325));
 
-    // A refresh keeps the selection and shows the engine's new values.
+    // A refresh keeps the selection and shows the engine's new values; the
+    // text being typed stays until the user ends its edit.
     f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(params->stateText(), "Units = Pa\n" + variableLines.arg("2e5"));
+    QTRY_COMPARE(params->stateText(), "Units = Pa0\n" + variableLines.arg("2e5"));
 }
 
 // The user's road through the demo: click an object in the tree, edit a row
