@@ -1019,6 +1019,7 @@ void tst_KSLObjectEditor::engineLeavesEveryTypedText_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("engine"); // the engine's value while the text is typed
     QTest::addColumn<EngineEvent>("event");
+    QTest::addColumn<bool>("tabbed"); // the edit ended with Tab, or by Apply with the focus in the field
 
     struct Kind
     {
@@ -1044,8 +1045,11 @@ void tst_KSLObjectEditor::engineLeavesEveryTypedText_data()
     };
     for (const Kind& kind : kinds) {
         for (const auto& [eventName, event] : events) {
-            QTest::addRow("%s row, %s", kind.name, eventName)
-                << kind.kind << kind.parameter << kind.before << kind.typed << kind.engine << event;
+            QTest::addRow("%s row, %s, Tab", kind.name, eventName)
+                << kind.kind << kind.parameter << kind.before << kind.typed << kind.engine << event << true;
+            if (event != EngineEvent::ObjectDeleted)
+                QTest::addRow("%s row, %s, applied in the field", kind.name, eventName)
+                    << kind.kind << kind.parameter << kind.before << kind.typed << kind.engine << event << false;
         }
     }
 }
@@ -1053,8 +1057,9 @@ void tst_KSLObjectEditor::engineLeavesEveryTypedText_data()
 // Whatever the engine does while the user types into a row, the typed text
 // is the user's until the user ends the edit: an update of the same
 // parameter, of another object or after a solve leaves it as typed, without a
-// message, and the engine's value goes behind it; Tab then ends the edit and
-// Apply sends the typed text with the engine's other values. An object the
+// message, and the engine's value goes behind it; Tab, or Apply with the
+// focus still in the field, then ends the edit, and Apply sends the typed
+// text with the engine's other values. An object the
 // engine deletes takes the edit with it, without a message: the row shows
 // its value again and Apply sends nothing that was typed.
 void tst_KSLObjectEditor::engineLeavesEveryTypedText()
@@ -1065,6 +1070,7 @@ void tst_KSLObjectEditor::engineLeavesEveryTypedText()
     QFETCH(QString, typed);
     QFETCH(QString, engine);
     QFETCH(EngineEvent, event);
+    QFETCH(bool, tabbed);
 
     QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Cells = 8\n    Mode = Fluid\n"
                                             "    Ratio = 2 * x\n  END\nEND\n")));
@@ -1101,11 +1107,15 @@ void tst_KSLObjectEditor::engineLeavesEveryTypedText()
     const bool deleted = event == EngineEvent::ObjectDeleted;
     QTRY_COMPARE(field->text(), deleted ? before : typed);
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCoreApplication::processEvents();
-    QVERIFY(!answer.answered());
     const int from = m_engine.requestCount();
-    QVERIFY(m_engine.sendAndWait([&] { clickCentre(button(editor, "applyButton")); }));
+    if (tabbed) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QVERIFY(!answer.answered());
+        QVERIFY(m_engine.sendAndWait([&] { clickCentre(button(editor, "applyButton")); }));
+    } else {
+        QVERIFY(m_engine.sendAndWait([&] { editor.acceptAction(); }));
+    }
     QVERIFY(!answer.answered());
     const QString sent = m_engine.commandsSince(from).join(QLatin1Char('\n'));
     if (deleted) {

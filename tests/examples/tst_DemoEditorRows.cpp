@@ -42,6 +42,8 @@ private slots:
     void tabGoesRoundTheWindowOnInputsOnly();
     void numberRowsEditTheVector();
     void refusedNumberStopsApply();
+    void objectGoneTakesItsTypedTextUntold_data();
+    void objectGoneTakesItsTypedTextUntold();
     void quitLeavesTheTypedNumberUntold_data();
     void quitLeavesTheTypedNumberUntold();
     void refusalTakesTheNextKeysOnAnXServer_data();
@@ -342,6 +344,69 @@ void tst_DemoEditorRows::refusedNumberStopsApply()
     const QString command = sent.at(0).at(0).toString();
     QVERIFY2(command.contains(QLatin1String("VarMax = 40 [m s^-1]")) && command.contains(QLatin1String("Speed")),
              qPrintable(command));
+}
+
+void tst_DemoEditorRows::objectGoneTakesItsTypedTextUntold_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("commands"); // what the engine is sent meanwhile
+
+    const QString deleted = QStringLiteral("> delete /SCALAR VARIABLE:Temperature\n");
+    const QString renamed = QStringLiteral("SCALAR VARIABLE:Temperature Copy\n  Units = K\n  User Level = 1\n"
+                                           "  Variable Group = Heat\n  VarMin = 273.15\n  VarMax = 373.15\nEND\n")
+                            + deleted;
+    QTest::newRow("number row, the object deleted") << "VarMin" << "abc" << deleted;
+    QTest::newRow("number row, the object renamed as copy and delete") << "VarMin" << "abc" << renamed;
+    QTest::newRow("text row, the object deleted") << "Units" << "kPa" << deleted;
+}
+
+// An object the engine removes while the user types into one of its rows,
+// the window active, takes the typed text with it: no message at any moment,
+// the editor goes on to another object, and nothing typed reaches it or the
+// engine.
+void tst_DemoEditorRows::objectGoneTakesItsTypedTextUntold()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, commands);
+
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    const QString path = QStringLiteral("/SCALAR VARIABLE:Temperature");
+    QVERIFY(f.openEditor(path));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    ParamPanel* panel = f.window.objectParams()->panel();
+    QLineEdit* field = nullptr;
+    if (auto* number = panel->findChild<FloatParamWgt*>(row)) {
+        QTest::mouseClick(number->display(), Qt::LeftButton);
+        QTRY_VERIFY(focusedValueEditorOf(number));
+        field = focusedValueEditorOf(number);
+    } else {
+        field = panel->findChild<ParamWgt*>(row)->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY(field->hasFocus());
+    }
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    f.engine->sendKSL(commands);
+    QTRY_VERIFY(f.window.objectParams()->editor() && !f.editing(path));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!answer.answered());
+
+    QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
+    KSLObjectEditor* editor = f.window.objectParams()->editor();
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!answer.answered());
+    for (const QList<QVariant>& command : sent)
+        QVERIFY2(!command.at(0).toString().contains(typed), qPrintable(command.at(0).toString()));
+    QVERIFY(!f.window.objectParams()->stateText().contains(typed));
 }
 
 void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold_data()

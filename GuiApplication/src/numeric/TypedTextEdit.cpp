@@ -124,8 +124,15 @@ void TypedTextEdit::start(const QString& kept)
         m_underWay = true;
         m_typed = false;
     }
+    // An action that takes the value (Apply, OK) ends the edit where the
+    // focus stays: the field's own end of an edit follows, as Return gives it.
     editOpened(
-        m_field, [this] { end(); }, [this] { drop(); },
+        m_field,
+        [this] {
+            end();
+            emit m_field.editingFinished();
+        },
+        [this] { drop(); },
         [this](const std::function<void()>& set) { follow(set); });
 }
 
