@@ -10,6 +10,7 @@
 
 #include <zel/ComboParamWgt.h>
 #include <zel/DialogWindow.h>
+#include <zel/FileParamWgt.h>
 #include <zel/FloatParamWgt.h>
 #include <zel/FloatValueEditorBase.h>
 #include <zel/FloatWgtStackBase.h>
@@ -107,8 +108,8 @@ public:
 };
 
 // An editor of DOMAIN objects with a row of every kind that takes typed text:
-// a text, a number, an integer, an editable choice and a number row showing
-// an expression.
+// a text, a number, an integer, an editable choice, a number row showing an
+// expression and a file name.
 class TypedRowsEditor : public KSLObjectEditor
 {
 public:
@@ -124,6 +125,7 @@ public:
         mode->setValueList({QStringLiteral("Fluid"), QStringLiteral("Solid")});
         panel->addParamWgt(mode, true);
         panel->addParamWgt(new FloatParamWgt(false, panel, "Ratio", QString(), false), true);
+        panel->addParamWgt(new FileParamWgt(QString(), QString(), panel, "Log File"), true);
         addPanel(panel, QStringLiteral("Typed"), true);
     }
 };
@@ -200,7 +202,7 @@ FloatValueEditorBase* focusedValueEditor(FloatParamWgt* row)
 
 // How a row of TypedRowsEditor is typed into, as the user does: a click on
 // it, the text selected and the keys typed.
-enum class RowKind { Text, Number, Integer, Choice, Expression };
+enum class RowKind { Text, Number, Integer, Choice, Expression, File };
 // What happens while the text is being typed.
 enum class EngineEvent { SameParameter, OtherObject, ObjectDeleted, SolveStarted };
 
@@ -213,6 +215,7 @@ QLineEdit* typingField(KSLObjectEditor& editor, RowKind kind, const QString& par
     case RowKind::Number: return focusedValueEditor(static_cast<FloatParamWgt*>(row));
     case RowKind::Integer: return static_cast<IntParamWgt*>(row)->valueEditor()->findChild<QLineEdit*>();
     case RowKind::Choice: return row->findChild<QComboBox*>()->lineEdit();
+    case RowKind::File: return row->findChild<QLineEdit*>(QStringLiteral("fileName"));
     case RowKind::Expression: {
         auto* stack = row->findChild<FloatWgtStackBase*>();
         return stack && stack->expressionEditor()->hasFocus() ? stack->expressionEditor() : nullptr;
@@ -1036,6 +1039,7 @@ void tst_KSLObjectEditor::engineLeavesEveryTypedText_data()
         {"integer", RowKind::Integer, "Cells", "8", "30", "12"},
         {"editable choice", RowKind::Choice, "Mode", "Fluid", "Porous", "Solid"},
         {"expression", RowKind::Expression, "Ratio", "2 * x", "3 * x", "4 * x"},
+        {"file name", RowKind::File, "Log File", "a.log", "b.log", "c.log"},
     };
     const std::pair<const char*, EngineEvent> events[] = {
         {"the same parameter updated", EngineEvent::SameParameter},
@@ -1073,7 +1077,7 @@ void tst_KSLObjectEditor::engineLeavesEveryTypedText()
     QFETCH(bool, tabbed);
 
     QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Cells = 8\n    Mode = Fluid\n"
-                                            "    Ratio = 2 * x\n  END\nEND\n")));
+                                            "    Ratio = 2 * x\n    Log File = a.log\n  END\nEND\n")));
     TypedRowsEditor editor;
     editor.updateKSLFrom(QStringLiteral("D"));
     editor.resize(500, 400);

@@ -8,6 +8,8 @@
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
+#include "numeric/TypedTextEdit.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,6 +28,9 @@ FileParamWgt::FileParamWgt(const QString& fileType, const QString& fileName, QWi
 {
     m_lineEdit->setObjectName(QStringLiteral("fileName"));
     setEditor(m_lineEdit);
+    // The row's value is the text typed, whatever the engine set behind it.
+    connect(&zel::TypedTextEdit::of(*m_lineEdit), &zel::TypedTextEdit::typedTextHeld, this,
+            [this] { setFilename(m_lineEdit->text()); });
     // Receivers of filenameChanged see the value before the new text.
     connect(m_lineEdit, &QLineEdit::textChanged, this, &FileParamWgt::filenameChanged);
     connect(m_lineEdit, &QLineEdit::textChanged, this, &FileParamWgt::setFilename);

@@ -115,6 +115,7 @@ void TypedTextEdit::follow(const std::function<void()>& set)
     }
     holdTypedText(m_field, m_kept, set);
     m_shown = m_field.text();
+    emit typedTextHeld();
 }
 
 void TypedTextEdit::start(const QString& kept)

@@ -46,6 +46,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+Q_SIGNALS:
+    // After follow kept a value behind the typed text, the field's signals
+    // held: the field shows the typed text still.
+    void typedTextHeld();
+
 private:
     explicit TypedTextEdit(QLineEdit& field);
     void start(const QString& kept);
