@@ -305,6 +305,8 @@ private slots:
     void resetAndDefaultsDropTheTypedNumber();
     void engineLeavesEveryTypedText_data();
     void engineLeavesEveryTypedText();
+    void typedTextStaysWhileAnotherWindowIsActive_data();
+    void typedTextStaysWhileAnotherWindowIsActive();
 
 private:
     EditorEngine m_engine;
@@ -1132,6 +1134,70 @@ void tst_KSLObjectEditor::engineLeavesEveryTypedText()
         if (parameter != QLatin1String("Material"))
             QCOMPARE(m_engine.value(QStringLiteral("/FLOW:F/DOMAIN:D"), QStringLiteral("Material")), QStringLiteral("Air"));
     }
+}
+
+void tst_KSLObjectEditor::typedTextStaysWhileAnotherWindowIsActive_data()
+{
+    QTest::addColumn<RowKind>("kind");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("text") << RowKind::Text << "Material" << "Mercury";
+    QTest::newRow("number") << RowKind::Number << "Temperature" << "345";
+    QTest::newRow("editable choice") << RowKind::Choice << "Mode" << "Porous";
+    QTest::newRow("expression") << RowKind::Expression << "Ratio" << "3 * x";
+    QTest::newRow("file name") << RowKind::File << "Log File" << "b.log";
+}
+
+// Another window taking the activation leaves the edit under way: an engine
+// update meanwhile goes behind the typed text, and back in the editor the
+// user goes on typing where the text was left.
+void tst_KSLObjectEditor::typedTextStaysWhileAnotherWindowIsActive()
+{
+    QFETCH(RowKind, kind);
+    QFETCH(QString, parameter);
+    QFETCH(QString, typed);
+
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Cells = 8\n    Mode = Fluid\n"
+                                            "    Ratio = 2 * x\n    Log File = a.log\n  END\nEND\n")));
+    TypedRowsEditor editor;
+    editor.updateKSLFrom(QStringLiteral("D"));
+    editor.resize(500, 400);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&editor));
+    QVERIFY(startTyping(editor, kind, parameter));
+    QLineEdit* field = typingField(editor, kind, parameter);
+    field->selectAll();
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClicks(focused, typed);
+
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&other));
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Temperature = 377\n    Material = Steel\n"
+                                            "    Mode = Solid\n    Ratio = 4 * x\n    Log File = c.log\n  END\nEND\n")));
+    emit m_engine.api()->notify();
+    editor.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&editor));
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    QCoreApplication::processEvents();
+    QVERIFY(!answer.answered());
+    QCOMPARE(field->text(), typed);
+
+    QTest::keyClicks(focused, QStringLiteral("2"));
+    QCOMPARE(field->text(), typed + QLatin1Char('2'));
+    QTest::keyClick(focused, Qt::Key_Tab);
+    const int from = m_engine.requestCount();
+    QVERIFY(m_engine.sendAndWait([&] { clickCentre(button(editor, "applyButton")); }));
+    QVERIFY(!answer.answered());
+    QCOMPARE(m_engine.value(QStringLiteral("/FLOW:F/DOMAIN:D"), parameter), typed + QLatin1Char('2'));
+    const QString sent = m_engine.commandsSince(from).join(QLatin1Char('\n'));
+    QVERIFY2(sent.contains(QLatin1String("Temperature = ")) && !sent.contains(QLatin1String("Temperature = 320")),
+             qPrintable(sent));
 }
 
 ZEL_TEST_MAIN(tst_KSLObjectEditor)

@@ -8,9 +8,11 @@
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
+#include "numeric/RefusedNumber.h"
 #include "numeric/TypedTextEdit.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -126,7 +128,11 @@ void FileParamWgt::returnKey()
 
 bool FileParamWgt::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_lineEdit && event->type() == QEvent::FocusOut && !m_validating) {
+    // Another window's activation or a pop-up of the field leaves the name
+    // being typed as it is, unjudged.
+    const bool ends = event->type() == QEvent::FocusOut
+                      && zel::focusLossEndsEdit(*static_cast<QFocusEvent*>(event));
+    if (watched == m_lineEdit && ends && !m_validating) {
         valueChange(m_lineEdit->text());
         // Confirmed once the field has handled losing the focus.
         QMetaObject::invokeMethod(this, &FileParamWgt::returnPress, Qt::QueuedConnection);
