@@ -44,6 +44,8 @@ private slots:
     void refusedNumberStopsApply();
     void objectGoneTakesItsTypedTextUntold_data();
     void objectGoneTakesItsTypedTextUntold();
+    void groupedAndChartRowsKeepTheTypedText_data();
+    void groupedAndChartRowsKeepTheTypedText();
     void quitLeavesTheTypedNumberUntold_data();
     void quitLeavesTheTypedNumberUntold();
     void refusalTakesTheNextKeysOnAnXServer_data();
@@ -407,6 +409,55 @@ void tst_DemoEditorRows::objectGoneTakesItsTypedTextUntold()
     for (const QList<QVariant>& command : sent)
         QVERIFY2(!command.at(0).toString().contains(typed), qPrintable(command.at(0).toString()));
     QVERIFY(!f.window.objectParams()->stateText().contains(typed));
+}
+
+void tst_DemoEditorRows::groupedAndChartRowsKeepTheTypedText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a contour's Min in its User Range group") << "/CONTOUR:Pressure Contour" << "Min" << "50";
+    QTest::newRow("a chart's title") << "/CHART:Convergence" << "Chart Title" << "Residuals";
+}
+
+// A text row inside a group, and a chart's settings, keep the text being
+// typed through an update of another object, and Apply sends it, never the
+// value from before.
+void tst_DemoEditorRows::groupedAndChartRowsKeepTheTypedText()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(path));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    const QString before = f.engine->getObjectParamValueByPath(path, row);
+    auto* field = f.window.objectParams()->panel()->findChild<ParamWgt*>(row)->findChild<QLineEdit*>();
+    QVERIFY(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    QSignalSpy notified(f.engine, &EngineInterface::notify);
+    f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n"));
+    QTRY_VERIFY(notified.count() > 0);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCoreApplication::processEvents();
+    QCOMPARE(field->text(), typed);
+
+    QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(path, row), typed);
+    QVERIFY(!answer.answered());
+    for (const QList<QVariant>& command : sent)
+        QVERIFY2(!command.at(0).toString().contains(row + QStringLiteral(" = ") + before), qPrintable(command.at(0).toString()));
 }
 
 void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold_data()
