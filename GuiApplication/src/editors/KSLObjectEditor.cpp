@@ -412,7 +412,7 @@ void KSLObjectEditor::catchNextUpdate()
     m_catchNextUpdate = true;
 }
 
-// Reset and Defaults drop a number being typed in the editor, without a message.
+// Reset and Defaults drop a text being typed in the editor, without a message.
 void KSLObjectEditor::resetState()
 {
     zel::dropEdits(this);

@@ -21,9 +21,9 @@ void KSLObjectWidget::updateKSL()
     if (isVisible() && m_initialized) {
         const zel::FollowingEngine following; // the engine's values go behind the texts being typed
         doUpdateKSL();
-    }
-    else
+    } else {
         m_updatePending = true;
+    }
 }
 
 bool KSLObjectWidget::isReadyToApply()

@@ -87,8 +87,8 @@ bool TypedTextEdit::eventFilter(QObject* watched, QEvent* event)
             end();
         break;
     case QEvent::KeyPress: {
-        // An edit ended by Return or an action while the focus stayed starts
-        // again with the next key; Return ends it once the field has taken it.
+        // Return ends the edit, and the field then takes it as its own end; an
+        // edit ended while the focus stayed starts again with the next key.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             end();
@@ -111,6 +111,8 @@ void TypedTextEdit::follow(const std::function<void()>& set)
 {
     if (!holdsTypedText()) {
         set();
+        if (m_underWay)
+            m_kept = m_field.text();
         return;
     }
     holdTypedText(m_field, m_kept, set);

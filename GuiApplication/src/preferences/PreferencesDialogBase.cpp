@@ -320,7 +320,7 @@ void PreferencesDialogBase::cancel()
     reject();
 }
 
-// Cancel, Escape and the close button leave without keeping: a number being
+// Cancel, Escape and the close button leave without keeping: a text being
 // typed is dropped without a message.
 void PreferencesDialogBase::reject()
 {
