@@ -309,6 +309,8 @@ private slots:
     void typedTextStaysWhileAnotherWindowIsActive();
 
 private:
+    bool showTypedRows(TypedRowsEditor& editor);
+
     EditorEngine m_engine;
 };
 
@@ -1016,6 +1018,19 @@ void tst_KSLObjectEditor::resetAndDefaultsDropTheTypedNumber()
     QCOMPARE(temperature->getValue(), shown);
 }
 
+// The editor shows DOMAIN:D, with a value for each of its rows, in an active window.
+bool tst_KSLObjectEditor::showTypedRows(TypedRowsEditor& editor)
+{
+    if (!m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Cells = 8\n    Mode = Fluid\n"
+                                         "    Ratio = 2 * x\n    Log File = a.log\n  END\nEND\n")))
+        return false;
+    editor.updateKSLFrom(QStringLiteral("D"));
+    editor.resize(500, 400);
+    editor.show();
+    editor.activateWindow();
+    return zel::test::waitForWindowActive(&editor);
+}
+
 void tst_KSLObjectEditor::engineLeavesEveryTypedText_data()
 {
     QTest::addColumn<RowKind>("kind");
@@ -1078,14 +1093,8 @@ void tst_KSLObjectEditor::engineLeavesEveryTypedText()
     QFETCH(EngineEvent, event);
     QFETCH(bool, tabbed);
 
-    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Cells = 8\n    Mode = Fluid\n"
-                                            "    Ratio = 2 * x\n    Log File = a.log\n  END\nEND\n")));
     TypedRowsEditor editor;
-    editor.updateKSLFrom(QStringLiteral("D"));
-    editor.resize(500, 400);
-    editor.show();
-    editor.activateWindow();
-    QVERIFY(zel::test::waitForWindowActive(&editor));
+    QVERIFY(showTypedRows(editor));
     QVERIFY(startTyping(editor, kind, parameter));
     QLineEdit* field = typingField(editor, kind, parameter);
     QCOMPARE(field->text(), before);
@@ -1157,14 +1166,8 @@ void tst_KSLObjectEditor::typedTextStaysWhileAnotherWindowIsActive()
     QFETCH(QString, parameter);
     QFETCH(QString, typed);
 
-    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Cells = 8\n    Mode = Fluid\n"
-                                            "    Ratio = 2 * x\n    Log File = a.log\n  END\nEND\n")));
     TypedRowsEditor editor;
-    editor.updateKSLFrom(QStringLiteral("D"));
-    editor.resize(500, 400);
-    editor.show();
-    editor.activateWindow();
-    QVERIFY(zel::test::waitForWindowActive(&editor));
+    QVERIFY(showTypedRows(editor));
     QVERIFY(startTyping(editor, kind, parameter));
     QLineEdit* field = typingField(editor, kind, parameter);
     field->selectAll();

@@ -379,17 +379,8 @@ void tst_DemoEditorRows::objectGoneTakesItsTypedTextUntold()
     QVERIFY(f.openEditor(path));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
     QTRY_VERIFY(f.engine->isIdle());
-    ParamPanel* panel = f.window.objectParams()->panel();
-    QLineEdit* field = nullptr;
-    if (auto* number = panel->findChild<FloatParamWgt*>(row)) {
-        QTest::mouseClick(number->display(), Qt::LeftButton);
-        QTRY_VERIFY(focusedValueEditorOf(number));
-        field = focusedValueEditorOf(number);
-    } else {
-        field = panel->findChild<ParamWgt*>(row)->findChild<QLineEdit*>();
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTRY_VERIFY(field->hasFocus());
-    }
+    QLineEdit* field = clickToType(f.window.objectParams()->panel()->findChild<ParamWgt*>(row));
+    QVERIFY(field);
     field->selectAll();
     QTest::keyClicks(field, typed);
 
@@ -435,10 +426,8 @@ void tst_DemoEditorRows::groupedAndChartRowsKeepTheTypedText()
     QVERIFY(zel::test::waitForWindowActive(&f.window));
     QTRY_VERIFY(f.engine->isIdle());
     const QString before = f.engine->getObjectParamValueByPath(path, row);
-    auto* field = f.window.objectParams()->panel()->findChild<ParamWgt*>(row)->findChild<QLineEdit*>();
+    QLineEdit* field = clickToType(f.window.objectParams()->panel()->findChild<ParamWgt*>(row));
     QVERIFY(field);
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTRY_VERIFY(field->hasFocus());
     field->selectAll();
     QTest::keyClicks(field, typed);
 

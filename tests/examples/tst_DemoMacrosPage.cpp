@@ -8,6 +8,7 @@
 #include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
 #include "ModalAnswerer.h"
+#include "NumberRowInput.h"
 #include "ScopedLocale.h"
 #include "TabWalk.h"
 
@@ -351,21 +352,8 @@ void tst_DemoMacrosPage::typedArgumentsStayThroughTheEngine()
     QVERIFY(zel::test::waitForWindowActive(&f.window));
     MacroTable* form = page->runner()->findChild<MacroTable*>();
 
-    QLineEdit* field = nullptr;
-    if (auto* number = form->findChild<FloatParamWgt*>(row)) {
-        click(number->display());
-        QTRY_VERIFY(number->findChild<FloatWgtStackBase*>()
-                    && number->findChild<FloatWgtStackBase*>()->getValueEditor()->hasFocus());
-        field = number->findChild<FloatWgtStackBase*>()->getValueEditor();
-    } else if (auto* integer = form->findChild<IntParamWgt*>(row)) {
-        click(integer->valueEditor());
-        field = integer->valueEditor()->findChild<QLineEdit*>();
-    } else if (auto* text = form->findChild<StringParamWgt*>(row)) {
-        click(text->lineEdit());
-        field = text->lineEdit();
-    }
+    QLineEdit* field = clickToType(form->findChild<ParamWgt*>(row));
     QVERIFY(field);
-    QTRY_VERIFY(QApplication::focusWidget() == field || QApplication::focusWidget() == field->parentWidget());
     QWidget* focused = QApplication::focusWidget();
     field->selectAll();
     QTest::keyClicks(focused, typed);

@@ -3,6 +3,7 @@
 // and delete them through the engine.
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
+#include "NumberRowInput.h"
 #include "PopupChooser.h"
 #include "TestMain.h"
 #include "DemoEngineWindow.h"
@@ -14,11 +15,7 @@
 #include "DemoWorkspaces.h"
 #include "ObjectParamsView.h"
 
-#include <zel/FloatParamWgt.h>
-#include <zel/FloatValueEditorBase.h>
-#include <zel/FloatWgtStackBase.h>
 #include <zel/KSLEditor.h>
-#include <zel/LineDisplayWgt.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/KSLObjectTree.h>
 #include <zel/ParamPanel.h>
@@ -253,19 +250,8 @@ void tst_DemoVariablesPage::engineUpdateLeavesTheTypedText()
     QTest::mouseClick(f.button("Edit ..."), Qt::LeftButton);
     QTRY_COMPARE(f.editedPath(), pressure);
 
-    ParamWgt* rowWidget = f.page->params()->panel()->findChild<ParamWgt*>(row);
-    QVERIFY(rowWidget);
-    QLineEdit* field = nullptr;
-    if (auto* number = qobject_cast<FloatParamWgt*>(rowWidget)) {
-        QTest::mouseClick(number->display(), Qt::LeftButton);
-        QTRY_VERIFY(number->findChild<FloatWgtStackBase*>()
-                    && number->findChild<FloatWgtStackBase*>()->getValueEditor()->hasFocus());
-        field = number->findChild<FloatWgtStackBase*>()->getValueEditor();
-    } else {
-        field = rowWidget->findChild<QLineEdit*>();
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTRY_VERIFY(field->hasFocus());
-    }
+    QLineEdit* field = clickToType(f.page->params()->panel()->findChild<ParamWgt*>(row));
+    QVERIFY(field);
     field->selectAll();
     QTest::keyClicks(field, typed);
 

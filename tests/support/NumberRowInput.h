@@ -7,6 +7,11 @@
 #include <zel/FloatParamWgt.h>
 #include <zel/FloatValueEditorBase.h>
 #include <zel/FloatWgtStackBase.h>
+#include <zel/IntParamWgt.h>
+#include <zel/IntValueEditor.h>
+#include <zel/LineDisplayWgt.h>
+
+#include <QLineEdit>
 
 #include <QtTest>
 
@@ -24,6 +29,33 @@ inline FloatValueEditorBase* focusedValueEditorOf(const FloatParamWgt* row)
 {
     FloatValueEditorBase* editor = valueEditorOf(row);
     return editor && editor->hasFocus() ? editor : nullptr;
+}
+
+// The field the user types into in a row of a number, an integer or a text,
+// reached with a click as the user reaches it: it then holds the focus (its
+// spin box does, for an integer). Null once the test has failed.
+inline QLineEdit* clickToType(ParamWgt* row)
+{
+    QLineEdit* field = nullptr;
+    [&] {
+        QVERIFY(row);
+        if (auto* number = qobject_cast<FloatParamWgt*>(row)) {
+            QTest::mouseClick(number->display(), Qt::LeftButton);
+            QTRY_VERIFY(focusedValueEditorOf(number));
+            field = focusedValueEditorOf(number);
+        } else if (auto* integer = qobject_cast<IntParamWgt*>(row)) {
+            QTest::mouseClick(integer->valueEditor(), Qt::LeftButton);
+            QTRY_VERIFY(integer->valueEditor()->hasFocus());
+            field = integer->valueEditor()->findChild<QLineEdit*>();
+        } else {
+            QLineEdit* text = row->findChild<QLineEdit*>();
+            QVERIFY(text);
+            QTest::mouseClick(text, Qt::LeftButton);
+            QTRY_VERIFY(text->hasFocus());
+            field = text;
+        }
+    }();
+    return QTest::currentTestFailed() ? nullptr : field;
 }
 
 // Clicks the row with the X server's pointer and types the text over its
