@@ -379,10 +379,8 @@ void tst_DemoEditorRows::objectGoneTakesItsTypedTextUntold()
     QVERIFY(f.openEditor(path));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
     QTRY_VERIFY(f.engine->isIdle());
-    QLineEdit* field = clickToType(f.window.objectParams()->panel()->findChild<ParamWgt*>(row));
+    QLineEdit* field = clickAndType(f.window.objectParams()->panel()->findChild<ParamWgt*>(row), typed);
     QVERIFY(field);
-    field->selectAll();
-    QTest::keyClicks(field, typed);
 
     ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
                          30000);
@@ -426,10 +424,8 @@ void tst_DemoEditorRows::groupedAndChartRowsKeepTheTypedText()
     QVERIFY(zel::test::waitForWindowActive(&f.window));
     QTRY_VERIFY(f.engine->isIdle());
     const QString before = f.engine->getObjectParamValueByPath(path, row);
-    QLineEdit* field = clickToType(f.window.objectParams()->panel()->findChild<ParamWgt*>(row));
+    QLineEdit* field = clickAndType(f.window.objectParams()->panel()->findChild<ParamWgt*>(row), typed);
     QVERIFY(field);
-    field->selectAll();
-    QTest::keyClicks(field, typed);
 
     ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
                          30000);

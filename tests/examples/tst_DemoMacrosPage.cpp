@@ -352,12 +352,9 @@ void tst_DemoMacrosPage::typedArgumentsStayThroughTheEngine()
     QVERIFY(zel::test::waitForWindowActive(&f.window));
     MacroTable* form = page->runner()->findChild<MacroTable*>();
 
-    QLineEdit* field = clickToType(form->findChild<ParamWgt*>(row));
+    QLineEdit* field = clickAndType(form->findChild<ParamWgt*>(row), typed);
     QVERIFY(field);
     QWidget* focused = QApplication::focusWidget();
-    field->selectAll();
-    QTest::keyClicks(focused, typed);
-    QCOMPARE(field->text(), typed);
 
     ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
     if (solve) {

@@ -250,10 +250,8 @@ void tst_DemoVariablesPage::engineUpdateLeavesTheTypedText()
     QTest::mouseClick(f.button("Edit ..."), Qt::LeftButton);
     QTRY_COMPARE(f.editedPath(), pressure);
 
-    QLineEdit* field = clickToType(f.page->params()->panel()->findChild<ParamWgt*>(row));
+    QLineEdit* field = clickAndType(f.page->params()->panel()->findChild<ParamWgt*>(row), typed);
     QVERIFY(field);
-    field->selectAll();
-    QTest::keyClicks(field, typed);
 
     ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
                          30000);

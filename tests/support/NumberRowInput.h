@@ -31,10 +31,11 @@ inline FloatValueEditorBase* focusedValueEditorOf(const FloatParamWgt* row)
     return editor && editor->hasFocus() ? editor : nullptr;
 }
 
-// The field the user types into in a row of a number, an integer or a text,
-// reached with a click as the user reaches it: it then holds the focus (its
-// spin box does, for an integer). Null once the test has failed.
-inline QLineEdit* clickToType(ParamWgt* row)
+// Types the text over the value of a row of a number, an integer or a text,
+// reached with a click as the user reaches it, the keys going where the
+// focus is (an integer's spin box). The field typed into, which keeps the
+// focus; null once the test has failed.
+inline QLineEdit* clickAndType(ParamWgt* row, const QString& text)
 {
     QLineEdit* field = nullptr;
     [&] {
@@ -48,12 +49,15 @@ inline QLineEdit* clickToType(ParamWgt* row)
             QTRY_VERIFY(integer->valueEditor()->hasFocus());
             field = integer->valueEditor()->findChild<QLineEdit*>();
         } else {
-            QLineEdit* text = row->findChild<QLineEdit*>();
-            QVERIFY(text);
-            QTest::mouseClick(text, Qt::LeftButton);
-            QTRY_VERIFY(text->hasFocus());
-            field = text;
+            QLineEdit* line = row->findChild<QLineEdit*>();
+            QVERIFY(line);
+            QTest::mouseClick(line, Qt::LeftButton);
+            QTRY_VERIFY(line->hasFocus());
+            field = line;
         }
+        field->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QCOMPARE(field->text(), text);
     }();
     return QTest::currentTestFailed() ? nullptr : field;
 }
