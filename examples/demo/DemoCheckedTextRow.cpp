@@ -2,6 +2,7 @@
 
 #include <zel/QUserMsg.h>
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,7 +30,12 @@ bool DemoCheckedTextRow::eventFilter(QObject* watched, QEvent* event)
     if (watched == lineEdit() && !m_refusing) {
         const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
         const bool confirmed = key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
-        if (confirmed || event->type() == QEvent::FocusOut) {
+        // Another window's activation or a pop-up of the field leaves the
+        // text being typed unjudged.
+        const auto* focus = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event) : nullptr;
+        const bool left = focus && focus->reason() != Qt::ActiveWindowFocusReason
+                          && focus->reason() != Qt::PopupFocusReason;
+        if (confirmed || left) {
             const QString text = lineEdit()->text();
             const QString reason = text == m_taken ? QString() : m_check(text);
             if (reason.isEmpty())

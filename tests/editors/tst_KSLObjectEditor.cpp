@@ -10,9 +10,13 @@
 
 #include <zel/ComboParamWgt.h>
 #include <zel/DialogWindow.h>
+#include <zel/FileParamWgt.h>
 #include <zel/FloatParamWgt.h>
 #include <zel/FloatValueEditorBase.h>
 #include <zel/FloatWgtStackBase.h>
+#include <zel/IntParamWgt.h>
+#include <zel/IntValueEditor.h>
+#include <zel/SingleLineExpressionEditor.h>
 #include <zel/KSLBranchEditor.h>
 #include <zel/KSLObjectEditor.h>
 #include <zel/LineDisplayWgt.h>
@@ -20,6 +24,7 @@
 #include <zel/QStringUtils.h>
 #include <zel/SimpleLogicalParamWgt.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +107,29 @@ public:
     }
 };
 
+// An editor of DOMAIN objects with a row of every kind that takes typed text:
+// a text, a number, an integer, an editable choice, a number row showing an
+// expression and a file name.
+class TypedRowsEditor : public KSLObjectEditor
+{
+public:
+    TypedRowsEditor()
+        : KSLObjectEditor(nullptr, "DOMAIN:D", QStringLiteral("/FLOW:F"))
+    {
+        auto* panel = new ParamPanel(nullptr, "panel", QString(), false);
+        panel->setHelpId(QStringLiteral("Domain Editor:Typed"));
+        panel->addParamWgt(new StringParamWgt(panel, "Material"), true);
+        panel->addParamWgt(new FloatParamWgt(false, panel, "Temperature", QString(), false), true);
+        panel->addParamWgt(new IntParamWgt(false, panel, "Cells", QString(), false), true);
+        auto* mode = new ComboParamWgt(false, panel, "Mode", QString(), true);
+        mode->setValueList({QStringLiteral("Fluid"), QStringLiteral("Solid")});
+        panel->addParamWgt(mode, true);
+        panel->addParamWgt(new FloatParamWgt(false, panel, "Ratio", QString(), false), true);
+        panel->addParamWgt(new FileParamWgt(QString(), QString(), panel, "Log File"), true);
+        addPanel(panel, QStringLiteral("Typed"), true);
+    }
+};
+
 // An editor like MixedRowsEditor whose scrolled page has no rows.
 class NoRowsEditor : public KSLObjectEditor
 {
@@ -172,6 +200,50 @@ FloatValueEditorBase* focusedValueEditor(FloatParamWgt* row)
     return editor && editor->hasFocus() ? editor : nullptr;
 }
 
+// How a row of TypedRowsEditor is typed into, as the user does: a click on
+// it, the text selected and the keys typed.
+enum class RowKind { Text, Number, Integer, Choice, Expression, File };
+// What happens while the text is being typed.
+enum class EngineEvent { SameParameter, OtherObject, ObjectDeleted, SolveStarted };
+
+// The field of the row that the user types into, once it has the focus.
+QLineEdit* typingField(KSLObjectEditor& editor, RowKind kind, const QString& parameter)
+{
+    auto* row = editor.findChild<ParamWgt*>(parameter);
+    switch (kind) {
+    case RowKind::Text: return static_cast<StringParamWgt*>(row)->lineEdit();
+    case RowKind::Number: return focusedValueEditor(static_cast<FloatParamWgt*>(row));
+    case RowKind::Integer: return static_cast<IntParamWgt*>(row)->valueEditor()->findChild<QLineEdit*>();
+    case RowKind::Choice: return row->findChild<QComboBox*>()->lineEdit();
+    case RowKind::File: return row->findChild<QLineEdit*>(QStringLiteral("fileName"));
+    case RowKind::Expression: {
+        auto* stack = row->findChild<FloatWgtStackBase*>();
+        return stack && stack->expressionEditor()->hasFocus() ? stack->expressionEditor() : nullptr;
+    }
+    }
+    return nullptr;
+}
+
+// Clicks the row where the user would to type, and waits for the field's focus.
+bool startTyping(KSLObjectEditor& editor, RowKind kind, const QString& parameter)
+{
+    auto* row = editor.findChild<ParamWgt*>(parameter);
+    if (!row)
+        return false;
+    QWidget* target = nullptr;
+    if (kind == RowKind::Number || kind == RowKind::Expression)
+        target = static_cast<FloatParamWgt*>(row)->display();
+    else if (kind == RowKind::Integer)
+        target = static_cast<IntParamWgt*>(row)->valueEditor();
+    else
+        target = typingField(editor, kind, parameter);
+    clickCentre(target);
+    return zel::test::waitFor([&] {
+        QLineEdit* field = typingField(editor, kind, parameter);
+        return field && (field->hasFocus() || (field->parentWidget() && field->parentWidget()->hasFocus()));
+    });
+}
+
 // How the user applies the editor's state.
 enum class ApplyBy {
     ApplyClicked,     // the focus leaves the field before the click
@@ -183,6 +255,8 @@ enum class ApplyBy {
 } // namespace
 
 Q_DECLARE_METATYPE(ApplyBy)
+Q_DECLARE_METATYPE(RowKind)
+Q_DECLARE_METATYPE(EngineEvent)
 
 class tst_KSLObjectEditor : public QObject
 {
@@ -229,8 +303,14 @@ private slots:
     void engineUpdateLeavesTheTypedNumber();
     void resetAndDefaultsDropTheTypedNumber_data();
     void resetAndDefaultsDropTheTypedNumber();
+    void engineLeavesEveryTypedText_data();
+    void engineLeavesEveryTypedText();
+    void typedTextStaysWhileAnotherWindowIsActive_data();
+    void typedTextStaysWhileAnotherWindowIsActive();
 
 private:
+    bool showTypedRows(TypedRowsEditor& editor);
+
     EditorEngine m_engine;
 };
 
@@ -936,6 +1016,191 @@ void tst_KSLObjectEditor::resetAndDefaultsDropTheTypedNumber()
     QVERIFY(!answer.answered());
     QVERIFY(!zel::refusedNumberStopsAction());
     QCOMPARE(temperature->getValue(), shown);
+}
+
+// The editor shows DOMAIN:D, with a value for each of its rows, in an active window.
+bool tst_KSLObjectEditor::showTypedRows(TypedRowsEditor& editor)
+{
+    if (!m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Cells = 8\n    Mode = Fluid\n"
+                                         "    Ratio = 2 * x\n    Log File = a.log\n  END\nEND\n")))
+        return false;
+    editor.updateKSLFrom(QStringLiteral("D"));
+    editor.resize(500, 400);
+    editor.show();
+    editor.activateWindow();
+    return zel::test::waitForWindowActive(&editor);
+}
+
+void tst_KSLObjectEditor::engineLeavesEveryTypedText_data()
+{
+    QTest::addColumn<RowKind>("kind");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("before"); // the engine's value as the edit starts
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("engine"); // the engine's value while the text is typed
+    QTest::addColumn<EngineEvent>("event");
+    QTest::addColumn<bool>("tabbed"); // the edit ended with Tab, or by Apply with the focus in the field
+
+    struct Kind
+    {
+        const char* name;
+        RowKind kind;
+        const char* parameter;
+        const char* before;
+        const char* typed;
+        const char* engine;
+    };
+    const Kind kinds[] = {
+        {"text", RowKind::Text, "Material", "Air", "Mercury", "Steel"},
+        {"number", RowKind::Number, "Temperature", "320", "345", "377"},
+        {"integer", RowKind::Integer, "Cells", "8", "30", "12"},
+        {"editable choice", RowKind::Choice, "Mode", "Fluid", "Porous", "Solid"},
+        {"expression", RowKind::Expression, "Ratio", "2 * x", "3 * x", "4 * x"},
+        {"file name", RowKind::File, "Log File", "a.log", "b.log", "c.log"},
+    };
+    const std::pair<const char*, EngineEvent> events[] = {
+        {"the same parameter updated", EngineEvent::SameParameter},
+        {"another object updated", EngineEvent::OtherObject},
+        {"the object deleted", EngineEvent::ObjectDeleted},
+        {"a solve started", EngineEvent::SolveStarted},
+    };
+    for (const Kind& kind : kinds) {
+        for (const auto& [eventName, event] : events) {
+            QTest::addRow("%s row, %s, Tab", kind.name, eventName)
+                << kind.kind << kind.parameter << kind.before << kind.typed << kind.engine << event << true;
+            if (event != EngineEvent::ObjectDeleted)
+                QTest::addRow("%s row, %s, applied in the field", kind.name, eventName)
+                    << kind.kind << kind.parameter << kind.before << kind.typed << kind.engine << event << false;
+        }
+    }
+}
+
+// Whatever the engine does while the user types into a row, the typed text
+// is the user's until the user ends the edit: an update of the same
+// parameter, of another object or after a solve leaves it as typed, without a
+// message, and the engine's value goes behind it; Tab, or Apply with the
+// focus still in the field, then ends the edit, and Apply sends the typed
+// text with the engine's other values. An object the
+// engine deletes takes the edit with it, without a message: the row shows
+// its value again and Apply sends nothing that was typed.
+void tst_KSLObjectEditor::engineLeavesEveryTypedText()
+{
+    QFETCH(RowKind, kind);
+    QFETCH(QString, parameter);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, engine);
+    QFETCH(EngineEvent, event);
+    QFETCH(bool, tabbed);
+
+    TypedRowsEditor editor;
+    QVERIFY(showTypedRows(editor));
+    QVERIFY(startTyping(editor, kind, parameter));
+    QLineEdit* field = typingField(editor, kind, parameter);
+    QCOMPARE(field->text(), before);
+    field->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(field->text(), typed);
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    const QString other = QStringLiteral("FLOW:F\n  DOMAIN:D2\n    Temperature = 290\n  END\nEND\n");
+    switch (event) {
+    case EngineEvent::SameParameter:
+        QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    %1 = %2\n  END\nEND\n").arg(parameter, engine)));
+        break;
+    case EngineEvent::OtherObject: QVERIFY(m_engine.sendKSL(other)); break;
+    case EngineEvent::ObjectDeleted: QVERIFY(m_engine.sendKSL(QStringLiteral("> delete /FLOW:F/DOMAIN:D\n"))); break;
+    case EngineEvent::SolveStarted:
+        QVERIFY(m_engine.sendKSL(QStringLiteral(">solve\n")));
+        QVERIFY(m_engine.sendKSL(other));
+        break;
+    }
+    emit m_engine.api()->notify();
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!answer.answered());
+    const bool deleted = event == EngineEvent::ObjectDeleted;
+    QTRY_COMPARE(field->text(), deleted ? before : typed);
+
+    const int from = m_engine.requestCount();
+    if (tabbed) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QVERIFY(!answer.answered());
+        QVERIFY(m_engine.sendAndWait([&] { clickCentre(button(editor, "applyButton")); }));
+    } else {
+        QVERIFY(m_engine.sendAndWait([&] { editor.acceptAction(); }));
+    }
+    QVERIFY(!answer.answered());
+    const QString sent = m_engine.commandsSince(from).join(QLatin1Char('\n'));
+    if (deleted) {
+        QVERIFY2(!sent.contains(typed), qPrintable(sent));
+        QCOMPARE(m_engine.value(QStringLiteral("/FLOW:F/DOMAIN:D"), parameter), before);
+    } else {
+        QVERIFY2(sent.contains(parameter + QStringLiteral(" = ") + typed), qPrintable(sent));
+        QCOMPARE(m_engine.value(QStringLiteral("/FLOW:F/DOMAIN:D"), parameter), typed);
+        // The other rows send the engine's values.
+        if (parameter != QLatin1String("Material"))
+            QCOMPARE(m_engine.value(QStringLiteral("/FLOW:F/DOMAIN:D"), QStringLiteral("Material")), QStringLiteral("Air"));
+    }
+}
+
+void tst_KSLObjectEditor::typedTextStaysWhileAnotherWindowIsActive_data()
+{
+    QTest::addColumn<RowKind>("kind");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("text") << RowKind::Text << "Material" << "Mercury";
+    QTest::newRow("number") << RowKind::Number << "Temperature" << "345";
+    QTest::newRow("editable choice") << RowKind::Choice << "Mode" << "Porous";
+    QTest::newRow("expression") << RowKind::Expression << "Ratio" << "3 * x";
+    QTest::newRow("file name") << RowKind::File << "Log File" << "b.log";
+}
+
+// Another window taking the activation leaves the edit under way: an engine
+// update meanwhile goes behind the typed text, and back in the editor the
+// user goes on typing where the text was left.
+void tst_KSLObjectEditor::typedTextStaysWhileAnotherWindowIsActive()
+{
+    QFETCH(RowKind, kind);
+    QFETCH(QString, parameter);
+    QFETCH(QString, typed);
+
+    TypedRowsEditor editor;
+    QVERIFY(showTypedRows(editor));
+    QVERIFY(startTyping(editor, kind, parameter));
+    QLineEdit* field = typingField(editor, kind, parameter);
+    field->selectAll();
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClicks(focused, typed);
+
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&other));
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    QVERIFY(m_engine.sendKSL(QStringLiteral("FLOW:F\n  DOMAIN:D\n    Temperature = 377\n    Material = Steel\n"
+                                            "    Mode = Solid\n    Ratio = 4 * x\n    Log File = c.log\n  END\nEND\n")));
+    emit m_engine.api()->notify();
+    editor.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&editor));
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    QCoreApplication::processEvents();
+    QVERIFY(!answer.answered());
+    QCOMPARE(field->text(), typed);
+
+    QTest::keyClicks(focused, QStringLiteral("2"));
+    QCOMPARE(field->text(), typed + QLatin1Char('2'));
+    QTest::keyClick(focused, Qt::Key_Tab);
+    const int from = m_engine.requestCount();
+    QVERIFY(m_engine.sendAndWait([&] { clickCentre(button(editor, "applyButton")); }));
+    QVERIFY(!answer.answered());
+    QCOMPARE(m_engine.value(QStringLiteral("/FLOW:F/DOMAIN:D"), parameter), typed + QLatin1Char('2'));
+    const QString sent = m_engine.commandsSince(from).join(QLatin1Char('\n'));
+    QVERIFY2(sent.contains(QLatin1String("Temperature = ")) && !sent.contains(QLatin1String("Temperature = 320")),
+             qPrintable(sent));
 }
 
 ZEL_TEST_MAIN(tst_KSLObjectEditor)

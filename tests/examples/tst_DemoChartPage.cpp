@@ -128,6 +128,7 @@ private slots:
     void lineColoursTakeAutomaticOrRgbTriples();
     void lineColoursRowRefusesWhatTheChartCannotRead_data();
     void lineColoursRowRefusesWhatTheChartCannotRead();
+    void lineColoursRowJudgesOnlyWhereTheEditEnds();
     void dataFileThatIsNoFile_data();
     void dataFileThatIsNoFile();
     void exportToAPipeOrSocketIsToldInOneSentence_data();
@@ -421,6 +422,54 @@ void tst_DemoChartPage::lineColoursRowRefusesWhatTheChartCannotRead()
     QVERIFY2(message.contains(typed), qPrintable(message));
     QCOMPARE(f.engine->getObjectParamValueByPath(chart, parameter), before);
     QCOMPARE(row->getValue(), before);
+}
+
+// A text typed into the chart's Line Colours row is judged only where the
+// user ends the edit: another window's activation and an engine update leave
+// it as typed, without a message, the engine's value behind it; Return then
+// refuses it, and the row shows the engine's value.
+void tst_DemoChartPage::lineColoursRowJudgesOnlyWhereTheEditEnds()
+{
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    const QString chart = QStringLiteral("/CHART:Pressure Distribution");
+    const QString parameter = QStringLiteral("Line Colours");
+    QVERIFY(f.openEditor(chart));
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* row = f.window.objectParams()->panel()->findChild<StringParamWgt*>(parameter);
+    QVERIFY(row);
+    QLineEdit* edit = row->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("red"));
+
+    QString message;
+    ModalAnswerer answer(QStringLiteral("refusedValueBox"), [&message](QWidget* box) {
+        message = static_cast<QMessageBox*>(box)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&other));
+    const QString engineValue = QStringLiteral("1,2,3; 4,5,6");
+    f.engine->sendKSL(QStringLiteral("CHART:Pressure Distribution\n  Line Colours = %1\nEND\n").arg(engineValue));
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(chart, parameter), engineValue);
+    QTRY_VERIFY(f.engine->isIdle());
+    f.window.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QTRY_VERIFY(edit->hasFocus());
+    QCoreApplication::processEvents();
+    QVERIFY(!answer.answered());
+    QCOMPARE(edit->text(), QStringLiteral("red"));
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(answer.answered());
+    QVERIFY2(message.contains(QLatin1String("red")), qPrintable(message));
+    QCOMPARE(edit->text(), engineValue);
+    QCOMPARE(row->getValue(), engineValue);
 }
 
 // A data file that is a folder, pipe, socket or device, or that cannot be

@@ -42,6 +42,10 @@ private slots:
     void tabGoesRoundTheWindowOnInputsOnly();
     void numberRowsEditTheVector();
     void refusedNumberStopsApply();
+    void objectGoneTakesItsTypedTextUntold_data();
+    void objectGoneTakesItsTypedTextUntold();
+    void groupedAndChartRowsKeepTheTypedText_data();
+    void groupedAndChartRowsKeepTheTypedText();
     void quitLeavesTheTypedNumberUntold_data();
     void quitLeavesTheTypedNumberUntold();
     void refusalTakesTheNextKeysOnAnXServer_data();
@@ -78,9 +82,10 @@ void tst_DemoEditorRows::selectedObjectShowsItsPanel()
     QTest::keyClicks(row, "0");
     QCOMPARE(params->stateText(), "Units = Pa0\n" + variableLines.arg(101325));
 
-    // A refresh keeps the selection and shows the engine's new values.
+    // A refresh keeps the selection and shows the engine's new values; the
+    // text being typed stays until the user ends its edit.
     f.engine->sendKSL("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n");
-    QTRY_COMPARE(params->stateText(), "Units = Pa\n" + variableLines.arg("2e5"));
+    QTRY_COMPARE(params->stateText(), "Units = Pa0\n" + variableLines.arg("2e5"));
 }
 
 // The user's road through the demo: click an object in the tree, edit a row
@@ -341,6 +346,103 @@ void tst_DemoEditorRows::refusedNumberStopsApply()
     const QString command = sent.at(0).at(0).toString();
     QVERIFY2(command.contains(QLatin1String("VarMax = 40 [m s^-1]")) && command.contains(QLatin1String("Speed")),
              qPrintable(command));
+}
+
+void tst_DemoEditorRows::objectGoneTakesItsTypedTextUntold_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("commands"); // what the engine is sent meanwhile
+
+    const QString deleted = QStringLiteral("> delete /SCALAR VARIABLE:Temperature\n");
+    const QString renamed = QStringLiteral("SCALAR VARIABLE:Temperature Copy\n  Units = K\n  User Level = 1\n"
+                                           "  Variable Group = Heat\n  VarMin = 273.15\n  VarMax = 373.15\nEND\n")
+                            + deleted;
+    QTest::newRow("number row, the object deleted") << "VarMin" << "abc" << deleted;
+    QTest::newRow("number row, the object renamed as copy and delete") << "VarMin" << "abc" << renamed;
+    QTest::newRow("text row, the object deleted") << "Units" << "kPa" << deleted;
+}
+
+// An object the engine removes while the user types into one of its rows,
+// the window active, takes the typed text with it: no message at any moment,
+// the editor goes on to another object, and nothing typed reaches it or the
+// engine.
+void tst_DemoEditorRows::objectGoneTakesItsTypedTextUntold()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, commands);
+
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    const QString path = QStringLiteral("/SCALAR VARIABLE:Temperature");
+    QVERIFY(f.openEditor(path));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    QLineEdit* field = clickAndType(f.window.objectParams()->panel()->findChild<ParamWgt*>(row), typed);
+    QVERIFY(field);
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    f.engine->sendKSL(commands);
+    QTRY_VERIFY(f.window.objectParams()->editor() && !f.editing(path));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!answer.answered());
+
+    QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
+    KSLObjectEditor* editor = f.window.objectParams()->editor();
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!answer.answered());
+    for (const QList<QVariant>& command : sent)
+        QVERIFY2(!command.at(0).toString().contains(typed), qPrintable(command.at(0).toString()));
+    QVERIFY(!f.window.objectParams()->stateText().contains(typed));
+}
+
+void tst_DemoEditorRows::groupedAndChartRowsKeepTheTypedText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a contour's Min in its User Range group") << "/CONTOUR:Pressure Contour" << "Min" << "50";
+    QTest::newRow("a chart's title") << "/CHART:Convergence" << "Chart Title" << "Residuals";
+}
+
+// A text row inside a group, and a chart's settings, keep the text being
+// typed through an update of another object, and Apply sends it, never the
+// value from before.
+void tst_DemoEditorRows::groupedAndChartRowsKeepTheTypedText()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(path));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QTRY_VERIFY(f.engine->isIdle());
+    const QString before = f.engine->getObjectParamValueByPath(path, row);
+    QLineEdit* field = clickAndType(f.window.objectParams()->panel()->findChild<ParamWgt*>(row), typed);
+    QVERIFY(field);
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    QSignalSpy notified(f.engine, &EngineInterface::notify);
+    f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n"));
+    QTRY_VERIFY(notified.count() > 0);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCoreApplication::processEvents();
+    QCOMPARE(field->text(), typed);
+
+    QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(path, row), typed);
+    QVERIFY(!answer.answered());
+    for (const QList<QVariant>& command : sent)
+        QVERIFY2(!command.at(0).toString().contains(row + QStringLiteral(" = ") + before), qPrintable(command.at(0).toString()));
 }
 
 void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold_data()

@@ -8,6 +8,7 @@
 #include "DemoWorkspaces.h"
 #include "EngineInterfaceFixture.h"
 #include "ModalAnswerer.h"
+#include "NumberRowInput.h"
 #include "ScopedLocale.h"
 #include "TabWalk.h"
 
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -126,6 +128,8 @@ private slots:
     void typedNumbersAreSentAsMeant_data();
     void typedNumbersAreSentAsMeant();
     void refusedNumberStopsCalculate();
+    void typedArgumentsStayThroughTheEngine_data();
+    void typedArgumentsStayThroughTheEngine();
     void tabWalksThePageAsShown();
     void folderButtonLoadsAMacroNamedInUtf8();
     void folderButtonRefusesAPathItsCommandCannotCarry();
@@ -316,6 +320,87 @@ void tst_DemoMacrosPage::refusedNumberStopsCalculate()
     const QString call = QStringLiteral("!pressureDrop( \"Inlet Pipe\", \"20\", \"0.07\", \"Water\" );");
     QTRY_VERIFY(recorded(f.record).contains(QStringLiteral("ACTION ") + call));
     QTRY_COMPARE(f.statusBar.currentMessage(), QStringLiteral("Macro call sent: ") + call);
+}
+
+void tst_DemoMacrosPage::typedArgumentsStayThroughTheEngine_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("solve");     // the engine's work: a solve started with Ctrl+R, or another object's update
+    QTest::addColumn<bool>("refused");   // once Tab ends the edit
+    QTest::addColumn<QString>("call");   // the arguments Calculate then sends
+
+    const std::pair<const char*, bool> events[] = {{"another object updated", false}, {"Ctrl+R solves", true}};
+    for (const auto& [event, solve] : events) {
+        QTest::addRow("number no number, %s", event)
+            << "Roughness" << "0.0.9" << solve << true << "\"Inlet Pipe\", \"20\", \"0.05\", \"Water\"";
+        QTest::addRow("number, %s", event)
+            << "Roughness" << "0.07" << solve << false << "\"Inlet Pipe\", \"20\", \"0.07\", \"Water\"";
+        QTest::addRow("text, %s", event)
+            << "Pipe" << "Outlet Pipe" << solve << false << "\"Outlet Pipe\", \"20\", \"0.05\", \"Water\"";
+        QTest::addRow("integer, %s", event)
+            << "Segments" << "35" << solve << false << "\"Inlet Pipe\", \"35\", \"0.05\", \"Water\"";
+    }
+}
+
+// The engine's work while an argument is typed (an update of an unrelated
+// object, a solve started from the window with Ctrl+R) leaves the typed text
+// as it is, unjudged and without a message, with the focus in it; only Tab
+// judges it, and Calculate sends what the user typed.
+void tst_DemoMacrosPage::typedArgumentsStayThroughTheEngine()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+    QFETCH(bool, solve);
+    QFETCH(bool, refused);
+    QFETCH(QString, call);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString record = dir.filePath(QStringLiteral("record"));
+    DemoEngineWindow f(DemoEngineWindow::scenarioArguments() + QStringList{QStringLiteral("--record"), record});
+    DemoMacrosPage* page = nullptr;
+    showMacrosPage(f, page);
+    if (QTest::currentTestFailed())
+        return;
+    f.window.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    MacroTable* form = page->runner()->findChild<MacroTable*>();
+
+    QLineEdit* field = clickAndType(form->findChild<ParamWgt*>(row), typed);
+    QVERIFY(field);
+    QWidget* focused = QApplication::focusWidget();
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")), 30000);
+    if (solve) {
+        QTest::keyClick(focused, Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY(recorded(record).contains(QStringLiteral("ACTION >solve")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.engine->isIdle(), 30000);
+    } else {
+        QSignalSpy notified(f.engine, &EngineInterface::notify);
+        f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:Pressure\n  VarMax = 2e5\nEND\n"));
+        QTRY_VERIFY(notified.count() > 0);
+    }
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!answer.answered());
+    QCOMPARE(field->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    QTest::keyClick(focused, Qt::Key_Tab);
+    if (refused) {
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+        QVERIFY2(answer.text().contains(typed) && answer.text().contains(QLatin1String("stays 0.05")),
+                 qPrintable(answer.text()));
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(!answer.answered());
+    }
+    if (refused) { // back in the row once the message is closed
+        auto* rowWidget = form->findChild<ParamWgt*>(row);
+        QTRY_VERIFY(QApplication::focusWidget() && rowWidget->isAncestorOf(QApplication::focusWidget()));
+    }
+    click(page->runner()->findChild<QPushButton*>(QStringLiteral("calculateButton")));
+    QTRY_VERIFY(recorded(record).contains(QStringLiteral("ACTION !pressureDrop( ") + call + QStringLiteral(" );")));
 }
 
 // The argument form, loaded once the page is shown, takes its place below the

@@ -3,6 +3,7 @@
 // and delete them through the engine.
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
+#include "NumberRowInput.h"
 #include "PopupChooser.h"
 #include "TestMain.h"
 #include "DemoEngineWindow.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -84,6 +86,8 @@ private slots:
     void duplicateMakesACopyInTheEngine();
     void duplicateOpensTheCopyInTheEditor();
     void newEditAndDelete();
+    void engineUpdateLeavesTheTypedText_data();
+    void engineUpdateLeavesTheTypedText();
 };
 
 void tst_DemoVariablesPage::duplicateMakesACopyInTheEngine()
@@ -207,6 +211,64 @@ void tst_DemoVariablesPage::newEditAndDelete()
     QVERIFY(!f.engine->doesObjectExist(created));
     QVERIFY(!f.engine->doesObjectExist(momentum));
     QVERIFY(f.editedPath().isEmpty()); // the deleted object's editor closed
+}
+
+void tst_DemoVariablesPage::engineUpdateLeavesTheTypedText_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("update"); // the engine's change meanwhile
+    QTest::addColumn<QString>("applied"); // the parameter's value in the engine after Apply
+
+    const QString same = QStringLiteral("SCALAR VARIABLE:Pressure\n  Variable Description = Total pressure\n"
+                                        "  VarMax = 2e5\nEND\n");
+    const QString other = QStringLiteral("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
+    QTest::newRow("text row, its own object updated") << "Variable Description" << "Stagnation" << same << "Stagnation";
+    QTest::newRow("text row, another object updated") << "Variable Description" << "Stagnation" << other << "Stagnation";
+    QTest::newRow("number row, its own object updated") << "VarMax" << "150000" << same << "150000 [Pa]";
+    QTest::newRow("number row, another object updated") << "VarMax" << "150000" << other << "150000 [Pa]";
+}
+
+// On the Variables page as in the main editor, an engine update while the
+// user types into a variable's row leaves the typed text as it is, without a
+// message; Tab ends the edit and Apply sends it.
+void tst_DemoVariablesPage::engineUpdateLeavesTheTypedText()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, update);
+    QFETCH(QString, applied);
+
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.window.showPage(QStringLiteral("Variables")));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    const QString pressure = QStringLiteral("/SCALAR VARIABLE:Pressure");
+    QTRY_VERIFY(f.variables()->exists(pressure));
+    QTRY_VERIFY(f.engine->isIdle());
+    f.click(pressure);
+    QTest::mouseClick(f.button("Edit ..."), Qt::LeftButton);
+    QTRY_COMPARE(f.editedPath(), pressure);
+
+    QLineEdit* field = clickAndType(f.page->params()->panel()->findChild<ParamWgt*>(row), typed);
+    QVERIFY(field);
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    QSignalSpy notified(f.engine, &EngineInterface::notify);
+    f.engine->sendKSL(update);
+    QTRY_VERIFY(notified.count() > 0);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!answer.answered());
+    QCOMPARE(field->text(), typed);
+    QVERIFY(field->hasFocus());
+
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTest::mouseClick(f.page->params()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(pressure, row), applied);
+    QVERIFY(!answer.answered());
 }
 
 ZEL_TEST_MAIN(tst_DemoVariablesPage)

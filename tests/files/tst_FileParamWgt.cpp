@@ -49,6 +49,7 @@ private slots:
     void confirming_data();
     void confirming();
     void refusedSetValueChangesNothing();
+    void otherWindowLeavesTheNameUnjudged();
     void browse_data();
     void browse();
     void browseCancelledOrRefused();
@@ -226,6 +227,35 @@ void tst_FileParamWgt::refusedSetValueChangesNothing()
     m_row->setValidator({});
     m_row->setValue("bad.csv");
     QCOMPARE(m_row->getValue(), QStringLiteral("bad.csv"));
+}
+
+// Another window taking the activation leaves the name being typed as it is:
+// nothing judges it and no message shows until the user ends the edit.
+void tst_FileParamWgt::otherWindowLeavesTheNameUnjudged()
+{
+    QVERIFY(showActive());
+    auto* field = m_row->findChild<QLineEdit*>("fileName");
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    typeText(field, "bad.csv");
+
+    ModalScript script({{"fileNameError", ModalScript::answer("OK")}});
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&other));
+    QCoreApplication::processEvents(); // a judgement would come now
+    QVERIFY(m_validator->seen.empty());
+    QCOMPARE(script.seen, QStringList());
+    QCOMPARE(field->text(), QStringLiteral("bad.csv"));
+
+    m_window->activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(m_window.get()));
+    QTRY_VERIFY(field->hasFocus());
+    m_other->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(script.seen, QStringList{"fileNameError: Refused: bad.csv"});
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_row->getValue(), QStringLiteral("start.csv"));
 }
 
 void tst_FileParamWgt::browse_data()

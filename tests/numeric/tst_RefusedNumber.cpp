@@ -225,6 +225,8 @@ private slots:
     void oneMessageAtATimeNamingTheField();
     void droppedEditTellsNothing_data() { fieldKinds_data(); }
     void droppedEditTellsNothing();
+    void goneObjectsEditTellsNothing_data() { fieldKinds_data(); }
+    void goneObjectsEditTellsNothing();
     void closedWindowTellsNothing_data() { fieldKinds_data(); }
     void closedWindowTellsNothing();
 };
@@ -512,7 +514,7 @@ void tst_RefusedNumber::droppedEditTellsNothing()
     keys->selectAll();
     const QString kept = keys->text();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
-    zel::dropNumberEdits(window.widget());
+    zel::dropEdits(window.widget());
     QCOMPARE(keys->text(), kept);
     QVERIFY(!zel::refusedNumberStopsAction());
 
@@ -520,11 +522,40 @@ void tst_RefusedNumber::droppedEditTellsNothing()
     keys->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
     window.end(EditEnd::ClickOutside);
-    zel::dropNumberEdits(window.widget());
+    zel::dropEdits(window.widget());
     QCoreApplication::processEvents();
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!zel::refusedNumberStopsAction());
     QCOMPARE(leadingNumber(window.value()), kept);
+}
+
+// The edit under way of an object that goes away ends untold, the kept value
+// back; a refusal of an edit the user had ended is still told.
+void tst_RefusedNumber::goneObjectsEditTellsNothing()
+{
+    QFETCH(Field, field);
+
+    FieldWindow window(field);
+    QVERIFY(window.activate());
+    QLineEdit* keys = window.startEdit();
+    QVERIFY(keys);
+    keys->selectAll();
+    const QString kept = keys->text();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5+5"));
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    zel::dropEditsUnderWay(*window.widget());
+    QCOMPARE(keys->text(), kept);
+    QVERIFY(!zel::editUnderWayIn(*window.widget()));
+    QVERIFY(!zel::refusedNumberStopsAction());
+    QVERIFY(!answer.answered());
+
+    keys->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6+6"));
+    window.end(EditEnd::ClickOutside);
+    zel::dropEditsUnderWay(*window.widget());
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QVERIFY2(answer.text().contains(QLatin1String("6+6")), qPrintable(answer.text()));
 }
 
 // Closing the window (its close button, Quit) asks nothing about a number

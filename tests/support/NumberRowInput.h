@@ -7,6 +7,11 @@
 #include <zel/FloatParamWgt.h>
 #include <zel/FloatValueEditorBase.h>
 #include <zel/FloatWgtStackBase.h>
+#include <zel/IntParamWgt.h>
+#include <zel/IntValueEditor.h>
+#include <zel/LineDisplayWgt.h>
+
+#include <QLineEdit>
 
 #include <QtTest>
 
@@ -24,6 +29,37 @@ inline FloatValueEditorBase* focusedValueEditorOf(const FloatParamWgt* row)
 {
     FloatValueEditorBase* editor = valueEditorOf(row);
     return editor && editor->hasFocus() ? editor : nullptr;
+}
+
+// Types the text over the value of a row of a number, an integer or a text,
+// reached with a click as the user reaches it, the keys going where the
+// focus is (an integer's spin box). The field typed into, which keeps the
+// focus; null once the test has failed.
+inline QLineEdit* clickAndType(ParamWgt* row, const QString& text)
+{
+    QLineEdit* field = nullptr;
+    [&] {
+        QVERIFY(row);
+        if (auto* number = qobject_cast<FloatParamWgt*>(row)) {
+            QTest::mouseClick(number->display(), Qt::LeftButton);
+            QTRY_VERIFY(focusedValueEditorOf(number));
+            field = focusedValueEditorOf(number);
+        } else if (auto* integer = qobject_cast<IntParamWgt*>(row)) {
+            QTest::mouseClick(integer->valueEditor(), Qt::LeftButton);
+            QTRY_VERIFY(integer->valueEditor()->hasFocus());
+            field = integer->valueEditor()->findChild<QLineEdit*>();
+        } else {
+            QLineEdit* line = row->findChild<QLineEdit*>();
+            QVERIFY(line);
+            QTest::mouseClick(line, Qt::LeftButton);
+            QTRY_VERIFY(line->hasFocus());
+            field = line;
+        }
+        field->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QCOMPARE(field->text(), text);
+    }();
+    return QTest::currentTestFailed() ? nullptr : field;
 }
 
 // Clicks the row with the X server's pointer and types the text over its

@@ -36,7 +36,7 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void enableOkButton(bool p_value);
-    void reject() override; // drops a number being typed, without a message
+    void reject() override; // drops a text being typed, without a message
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -77,7 +77,7 @@ protected:
     bool setDisplayValue();
     bool setEditValue(const QString& value);
     bool doSetValue(const QString& value) override;
-    // True while the user types a number in the row's editor.
+    // True while the user types in the row's editor, a number or an expression.
     bool typingUnderWay() const;
     bool followValue(const QString& value);
 

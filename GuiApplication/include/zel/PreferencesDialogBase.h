@@ -80,7 +80,7 @@ protected:
     QHBoxLayout*& getOptionsLayout() { return m_optionsLayout; }
 
 public Q_SLOTS:
-    void reject() override; // Cancel, Escape, close: drops a number being typed, without a message
+    void reject() override; // Cancel, Escape, close: drops a text being typed, without a message
 
 private Q_SLOTS:
     void okPressed();

@@ -165,11 +165,11 @@ void DialogWindow::showHelp()
     MainWindowServices::required().showHelp(getHelpId(), QString());
 }
 
-// Cancel, Escape and the close button leave without keeping: a number being
+// Cancel, Escape and the close button leave without keeping: a text being
 // typed is dropped without a message.
 void DialogWindow::reject()
 {
-    zel::dropNumberEdits(this);
+    zel::dropEdits(this);
     QDialog::reject();
 }
 

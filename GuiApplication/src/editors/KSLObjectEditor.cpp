@@ -366,6 +366,7 @@ bool KSLObjectEditor::isValidAfterReload()
 // after the action's last step however deep the waits inside it went.
 void KSLObjectEditor::deleteWhenIdle()
 {
+    zel::dropEditsUnderWay(*this); // the texts being typed go with the editor, untold
     if (!m_buttonActions.isBusy()) {
         delete this;
         return;
@@ -378,10 +379,14 @@ void KSLObjectEditor::deleteWhenIdle()
 
 void KSLObjectEditor::doUpdateKSL()
 {
-    const zel::FollowingEngine following; // a number being typed stays as it is
+    const zel::FollowingEngine following; // a text being typed stays as it is
     EngineInterface* engine = EngineInterface::instance();
-    if (!engine->doesObjectExist(getPath()))
+    // The edits under way of an object that has gone go with it, untold.
+    if (!engine->doesObjectExist(getPath())) {
+        if (m_stateApplied)
+            zel::dropEditsUnderWay(*this);
         m_stateApplied = false;
+    }
     if (m_type.isEmpty() || !m_stateApplied || !m_receiveUpdates)
         return;
     const ParamCollection state = engine->getParameters(getPath(), EngineInterface::Cache, m_includeChildren);
@@ -407,10 +412,10 @@ void KSLObjectEditor::catchNextUpdate()
     m_catchNextUpdate = true;
 }
 
-// Reset and Defaults drop a number being typed in the editor, without a message.
+// Reset and Defaults drop a text being typed in the editor, without a message.
 void KSLObjectEditor::resetState()
 {
-    zel::dropNumberEdits(this);
+    zel::dropEdits(this);
     doUpdateKSL();
 }
 
@@ -441,7 +446,7 @@ void KSLObjectEditor::updateUnits() {}
 
 void KSLObjectEditor::defaultState()
 {
-    zel::dropNumberEdits(this);
+    zel::dropEdits(this);
     if (m_type.isEmpty() || !hasDefaultState())
         return;
     updateUnits();
@@ -477,7 +482,7 @@ void KSLObjectEditor::collectPanelState(ParamCollection& state, QStringList& del
 // A number the edit just ended refused stops the apply: the user corrects it first.
 void KSLObjectEditor::applyState()
 {
-    if (m_applyDisabled || zel::refusedNumberStopsAction())
+    if (m_applyDisabled || zel::refusedNumberStopsAction(this))
         return;
     stopPointPicking();
     ParamCollection state;
@@ -513,7 +518,7 @@ void KSLObjectEditor::acceptAction()
 
 void KSLObjectEditor::okState()
 {
-    if (zel::refusedNumberStopsAction())
+    if (zel::refusedNumberStopsAction(this))
         return; // the window stays for the user to correct the number
     applyState();
     emit closeDialog();

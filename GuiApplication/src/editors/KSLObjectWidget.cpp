@@ -2,6 +2,8 @@
 
 #include <zel/EngineInterface.h>
 
+#include "numeric/RefusedNumber.h"
+
 KSLObjectWidget::KSLObjectWidget(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QWidget(parent, flags)
 {
@@ -16,10 +18,12 @@ void KSLObjectWidget::updateKSL()
         m_skipNextUpdate = false;
         return;
     }
-    if (isVisible() && m_initialized)
+    if (isVisible() && m_initialized) {
+        const zel::FollowingEngine following; // the engine's values go behind the texts being typed
         doUpdateKSL();
-    else
+    } else {
         m_updatePending = true;
+    }
 }
 
 bool KSLObjectWidget::isReadyToApply()

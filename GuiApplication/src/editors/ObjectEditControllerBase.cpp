@@ -8,6 +8,8 @@
 #include <zel/KSLPath.h>
 #include <zel/StringConversions.h>
 
+#include "numeric/RefusedNumber.h"
+
 ObjectEditControllerBase::ObjectEditControllerBase(bool recreateAlways, bool rewriteActivePath)
     : QWidget(nullptr)
     , m_recreateAlways(recreateAlways)
@@ -48,6 +50,11 @@ void ObjectEditControllerBase::editObject(const QString& path, bool isNew)
 // the steps after one that can wait look again.
 void ObjectEditControllerBase::buildEditor(const QString& path, bool isNew)
 {
+    // The texts being typed for the object edited so far go with it, untold,
+    // before hiding the editor could end their edits.
+    if (m_editor
+        && (isNew || path.isEmpty() || ObjectKeys::rooted(getObjectForEdit(path)) != ObjectKeys::rooted(m_editor->getPath())))
+        zel::dropEditsUnderWay(*m_editor);
     m_container->hide();
     m_activeObject = path;
     emit objectSelectionChanged(path);

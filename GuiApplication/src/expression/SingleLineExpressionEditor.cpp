@@ -1,6 +1,7 @@
 #include <zel/SingleLineExpressionEditor.h>
 
 #include "expression/ExpressionContextMenu.h"
+#include "numeric/TypedTextEdit.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -10,6 +11,7 @@
 SingleLineExpressionEditor::SingleLineExpressionEditor(QWidget* parent, const char* name)
     : LineEditWgt(parent, name)
 {
+    zel::TypedTextEdit::of(*this);
 }
 
 SingleLineExpressionEditor::~SingleLineExpressionEditor() = default;

@@ -9,7 +9,11 @@
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 
+#include "numeric/RefusedNumber.h"
+#include "numeric/TypedTextEdit.h"
+
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +31,9 @@ FileParamWgt::FileParamWgt(const QString& fileType, const QString& fileName, QWi
 {
     m_lineEdit->setObjectName(QStringLiteral("fileName"));
     setEditor(m_lineEdit);
+    // The row's value is the text typed, whatever the engine set behind it.
+    connect(&zel::TypedTextEdit::of(*m_lineEdit), &zel::TypedTextEdit::typedTextHeld, this,
+            [this] { setFilename(m_lineEdit->text()); });
     // Receivers of filenameChanged see the value before the new text.
     connect(m_lineEdit, &QLineEdit::textChanged, this, &FileParamWgt::filenameChanged);
     connect(m_lineEdit, &QLineEdit::textChanged, this, &FileParamWgt::setFilename);
@@ -141,7 +148,11 @@ void FileParamWgt::returnKey()
 
 bool FileParamWgt::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_lineEdit && event->type() == QEvent::FocusOut && !m_validating) {
+    // Another window's activation or a pop-up of the field leaves the name
+    // being typed as it is, unjudged.
+    const bool ends = event->type() == QEvent::FocusOut
+                      && zel::focusLossEndsEdit(*static_cast<QFocusEvent*>(event));
+    if (watched == m_lineEdit && ends && !m_validating) {
         valueChange(m_lineEdit->text());
         // Confirmed once the field has handled losing the focus.
         QMetaObject::invokeMethod(this, &FileParamWgt::returnPress, Qt::QueuedConnection);

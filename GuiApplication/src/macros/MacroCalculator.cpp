@@ -336,7 +336,7 @@ void MacroCalculator::doUpdateKSL()
 void MacroCalculator::evaluate()
 {
     MacroTable* table = currentTable();
-    if (!table || zel::refusedNumberStopsAction())
+    if (!table || zel::refusedNumberStopsAction(this))
         return;
     const QString call = table->getCallText();
     if (!call.isEmpty() && !zel::refuseKSLValue(call, QStringLiteral("macro call")))

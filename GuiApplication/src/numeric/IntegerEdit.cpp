@@ -31,19 +31,19 @@ void IntegerEdit::end()
 {
     refuseUnreadable();
     m_typing = false;
-    numberEditClosed(m_box);
+    editClosed(m_box);
 }
 
 IntegerEdit::~IntegerEdit()
 {
-    numberEditClosed(m_box);
+    editClosed(m_box);
 }
 
 bool IntegerEdit::stepArrives()
 {
     if (refuseUnreadable()) {
         m_typing = false;
-        numberEditClosed(m_box);
+        editClosed(m_box);
         return false;
     }
     // A number not written as the box writes it ("12,5", " 7") becomes the
@@ -51,22 +51,27 @@ bool IntegerEdit::stepArrives()
     if (m_typing)
         m_box.interpretText();
     m_typing = false;
-    numberEditClosed(m_box);
+    editClosed(m_box);
     return true;
 }
 
 void IntegerEdit::follow(int value)
 {
+    follow([this, value] { m_box.setValue(value); });
+}
+
+void IntegerEdit::follow(const std::function<void()>& set)
+{
     QLineEdit* edit = text();
     if (!m_typing || !edit) {
-        m_box.setValue(value);
+        set();
         return;
     }
-    m_keptValue = value;
     const QString typed = edit->text();
     const int cursor = edit->cursorPosition();
     const QSignalBlocker blocker(&m_box);
-    m_box.setValue(value);
+    set();
+    m_keptValue = m_box.value();
     // The box reads the typed text again as it reads keys.
     edit->setText(typed);
     edit->setCursorPosition(cursor);
@@ -77,7 +82,7 @@ void IntegerEdit::drop()
     if (m_typing)
         m_box.setValue(m_keptValue);
     m_typing = false;
-    numberEditClosed(m_box);
+    editClosed(m_box);
 }
 
 QLineEdit* IntegerEdit::text() const
@@ -96,7 +101,8 @@ void IntegerEdit::start()
         return;
     m_keptValue = m_box.value();
     m_typing = true;
-    numberEditOpened(m_box, [this] { end(); }, [this] { drop(); });
+    editOpened(
+        m_box, [this] { end(); }, [this] { drop(); }, [this](const std::function<void()>& set) { follow(set); });
 }
 
 // True when the text was refused and gave way to the kept value.

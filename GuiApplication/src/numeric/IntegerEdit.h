@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QKeyEvent;
 class QLineEdit;
 class QSpinBox;
@@ -28,6 +30,7 @@ public:
     // a typed text stays as it is, unjudged, and the value becomes what a
     // refusal of it gives way to.
     void follow(int value);
+    void follow(const std::function<void()>& set); // set changes the box's value
     // The typed text gives way to the value kept, without a message.
     void drop();
     // Before the box steps (arrow keys and buttons, page keys, the wheel): the

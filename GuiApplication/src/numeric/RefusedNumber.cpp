@@ -52,6 +52,7 @@ struct OpenEdit
     QPointer<QWidget> field;
     std::function<void()> end;
     std::function<void()> drop;
+    FollowHook follow;
 };
 
 std::vector<OpenEdit>& openEdits()
@@ -265,16 +266,71 @@ void refocusRefusalOn(const QWidget& field, QWidget& other)
     }
 }
 
-void numberEditOpened(QWidget& field, std::function<void()> end, std::function<void()> drop)
+void editOpened(QWidget& field, std::function<void()> end, std::function<void()> drop, FollowHook follow)
 {
     const QWidget* window = field.window();
     forgetEdits([&](const OpenEdit& edit) { return edit.field == &field || edit.field->window() == window; });
-    openEdits().push_back({&field, std::move(end), std::move(drop)});
+    openEdits().push_back({&field, std::move(end), std::move(drop), std::move(follow)});
 }
 
-void numberEditClosed(const QWidget& field)
+void editClosed(const QWidget& field)
 {
     forgetEdits([&](const OpenEdit& edit) { return edit.field == &field; });
+}
+
+namespace {
+std::vector<OpenEdit> editsIn(const QWidget* scope)
+{
+    forgetEdits([](const OpenEdit&) { return false; });
+    std::vector<OpenEdit> found;
+    for (const OpenEdit& edit : openEdits()) {
+        if (inScope(edit.field, scope))
+            found.push_back(edit);
+    }
+    return found;
+}
+} // namespace
+
+bool editUnderWayIn(const QWidget& scope)
+{
+    return !editsIn(&scope).empty();
+}
+
+// Each edit's follow wraps the setting in turn, so that every typed text in
+// scope stays through it.
+void followBehindEdits(const QWidget& scope, const std::function<void()>& set)
+{
+    std::function<void()> run = set;
+    for (const OpenEdit& edit : editsIn(&scope)) {
+        if (!edit.follow)
+            continue;
+        const QPointer<QWidget> field = edit.field;
+        const FollowHook follow = edit.follow;
+        run = [field, follow, inner = std::move(run)] {
+            if (field)
+                follow(inner);
+            else
+                inner();
+        };
+    }
+    run();
+}
+
+namespace {
+void dropOpenEdits(const QWidget* scope)
+{
+    for (const OpenEdit& edit : editsIn(scope)) {
+        if (edit.field && edit.drop)
+            edit.drop();
+        if (edit.field)
+            editClosed(*edit.field);
+    }
+}
+} // namespace
+
+void dropEditsUnderWay(const QWidget& scope)
+{
+    dropOpenEdits(&scope);
 }
 
 bool focusLossEndsEdit(const QFocusEvent& event)
@@ -313,35 +369,24 @@ void keepTextThroughFocusLoss(QLineEdit& text, QFocusEvent* event)
     text.setValidator(validator);
 }
 
-bool refusedNumberStopsAction()
+bool refusedNumberStopsAction(const QWidget* scope)
 {
     forgetEdits([](const OpenEdit&) { return false; });
-    std::vector<OpenEdit> active;
+    std::vector<OpenEdit> taken;
     for (const OpenEdit& edit : openEdits()) {
-        if (edit.field->window()->isActiveWindow())
-            active.push_back(edit);
+        if (edit.field->window()->isActiveWindow() || (scope && inScope(edit.field, scope)))
+            taken.push_back(edit);
     }
-    for (const OpenEdit& edit : active) { // ending an edit closes it
+    for (const OpenEdit& edit : taken) { // ending an edit closes it
         if (edit.field && edit.end)
             edit.end();
     }
     return !standing().empty();
 }
 
-void dropNumberEdits(const QWidget* scope)
+void dropEdits(const QWidget* scope)
 {
-    forgetEdits([](const OpenEdit&) { return false; });
-    std::vector<OpenEdit> dropped;
-    for (const OpenEdit& edit : openEdits()) {
-        if (inScope(edit.field, scope))
-            dropped.push_back(edit);
-    }
-    for (const OpenEdit& edit : dropped) {
-        if (edit.field && edit.drop)
-            edit.drop();
-        if (edit.field)
-            numberEditClosed(*edit.field);
-    }
+    dropOpenEdits(scope);
     auto& refusals = standing();
     const auto shown = messageOpen() && !refusals.empty() ? refusals.front() : nullptr;
     refusals.erase(std::remove_if(refusals.begin(), refusals.end(),

@@ -32,13 +32,26 @@ ZELGUIAPPLICATION_TEST_EXPORT void tellRefusedNumber(QWidget& field, const QStri
 // edit opens the edit again when its display takes the focus.
 ZELGUIAPPLICATION_TEST_EXPORT void refocusRefusalOn(const QWidget& field, QWidget& other);
 
-// The field's edit is under way; end judges its text as the end of the edit
-// does, drop gives the typed text up for the value kept. One edit is under way
-// per window, the one of the field that holds the window's focus; it stays
-// under way while the window is inactive.
-ZELGUIAPPLICATION_TEST_EXPORT void numberEditOpened(QWidget& field, std::function<void()> end,
-                                                    std::function<void()> drop);
-ZELGUIAPPLICATION_TEST_EXPORT void numberEditClosed(const QWidget& field);
+// An edit under way: the field's typed text, a number, a text, an editable
+// choice, an expression or units, from the focus or key that starts it to the
+// user's end of it. end judges its text as the end of the edit does, drop
+// gives the typed text up for the value kept behind it, and follow runs a
+// setting of the field's value while the typed text stays as it is: the value
+// set becomes the one kept behind it (without follow, the setting shows).
+// One edit is under way per window, the one of the field that holds the
+// window's focus; it stays under way while the window is inactive.
+using FollowHook = std::function<void(const std::function<void()>&)>;
+ZELGUIAPPLICATION_TEST_EXPORT void editOpened(QWidget& field, std::function<void()> end, std::function<void()> drop,
+                                              FollowHook follow = {});
+ZELGUIAPPLICATION_TEST_EXPORT void editClosed(const QWidget& field);
+
+// True while an edit is under way in a field inside scope.
+ZELGUIAPPLICATION_TEST_EXPORT bool editUnderWayIn(const QWidget& scope);
+
+// Values from outside (the engine) for the fields inside scope: set runs with
+// every edit under way there keeping its typed text, unjudged, and the value
+// set kept behind it.
+ZELGUIAPPLICATION_TEST_EXPORT void followBehindEdits(const QWidget& scope, const std::function<void()>& set);
 
 // True when the field's loss of the focus is the user's end of its edit:
 // false when the window lost its activation or a pop-up or context menu took
@@ -50,19 +63,26 @@ ZELGUIAPPLICATION_TEST_EXPORT bool focusLossEndsEdit(const QFocusEvent& event);
 ZELGUIAPPLICATION_TEST_EXPORT void keepTextThroughFocusLoss(QLineEdit& text, QFocusEvent* event);
 
 // For an action that takes the fields' values (Apply, OK, Calculate): ends
-// the edit under way in the active window, and true while a refused text is
-// still to be told or its message is open. The action then does nothing; the
-// user corrects the text and acts again.
-ZELGUIAPPLICATION_TEST_EXPORT bool refusedNumberStopsAction();
+// the edits under way in the active window and in the fields inside scope
+// (the fields the action takes), and true while a refused text is still to
+// be told or its message is open. The action then does nothing; the user
+// corrects the text and acts again.
+ZELGUIAPPLICATION_TEST_EXPORT bool refusedNumberStopsAction(const QWidget* scope = nullptr);
 
 // For an action that leaves without keeping (Cancel, Escape, the close
 // button, Quit, Reset, Defaults): the edits under way in the fields inside
 // scope (everywhere, without one) give their typed text up for the value
 // kept, and refusals there whose message has not come yet are not told.
-ZELGUIAPPLICATION_TEST_EXPORT void dropNumberEdits(const QWidget* scope = nullptr);
+ZELGUIAPPLICATION_TEST_EXPORT void dropEdits(const QWidget* scope = nullptr);
+
+// The object that the fields inside scope edit has gone, or they are about to
+// edit another: their edits under way end without a word, the typed texts
+// given up. Refusals of edits the user ended stand.
+ZELGUIAPPLICATION_TEST_EXPORT void dropEditsUnderWay(const QWidget& scope);
 
 // While it lives, values from the engine are being shown (an editor follows
-// an update): reading a row's value then ends no edit the user is typing in.
+// an update): reading a row's value then ends no edit the user is typing in,
+// and a row's value set goes behind the edit under way in it.
 class ZELGUIAPPLICATION_TEST_EXPORT FollowingEngine
 {
 public:

@@ -21,6 +21,8 @@ target_sources(ZELGuiApplication PRIVATE
   src/numeric/PositionedSlider.cpp
   src/numeric/RefusedNumber.cpp
   src/numeric/RefusedNumber.h
+  src/numeric/TypedTextEdit.cpp
+  src/numeric/TypedTextEdit.h
   src/numeric/SliderPopup.cpp
   src/numeric/SpinBoxSlider.cpp
   src/numeric/TransparentSlider.cpp

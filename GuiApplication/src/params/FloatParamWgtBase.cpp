@@ -200,7 +200,7 @@ bool FloatParamWgtBase::typingUnderWay() const
     if (!hasStack())
         return false;
     auto* stack = const_cast<FloatParamWgtBase*>(this)->getStack();
-    return stack->getValueEditor()->editUnderWay();
+    return zel::editUnderWayIn(*stack);
 }
 
 void FloatParamWgtBase::getState(ParamMap& map)
@@ -286,7 +286,7 @@ bool FloatParamWgtBase::followValue(const QString& value)
     m_display->clear();
     setDisplayValue();
     FloatWgtStackBase* stack = getStack();
-    stack->getValueEditor()->followValue([stack, text] { stack->setValue(text); });
+    zel::followBehindEdits(*stack, [stack, text] { stack->setValue(text); });
     return true;
 }
 

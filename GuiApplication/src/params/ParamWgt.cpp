@@ -5,6 +5,8 @@
 #include <zel/PickHandlerIF.h>
 #include <zel/QStringUtils.h>
 
+#include "numeric/RefusedNumber.h"
+
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -107,9 +109,17 @@ bool ParamWgt::hasParam(const QString& name)
 
 // --- Values and signals --------------------------------------------------------
 
+// A value from the engine goes behind an edit under way in the row: the
+// typed text stays for the user to end.
 void ParamWgt::setValue(const QString& value)
 {
-    if (doSetValue(cleaned(value)))
+    bool accepted = false;
+    const auto set = [&] { accepted = doSetValue(cleaned(value)); };
+    if (zel::FollowingEngine::active())
+        zel::followBehindEdits(*this, set);
+    else
+        set();
+    if (accepted)
         emit valueChanged(getValue());
 }
 

@@ -3,6 +3,8 @@
 #include <zel/CleanKSLParamStringQT.h>
 #include <zel/QStringUtils.h>
 
+#include "numeric/TypedTextEdit.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QRegExp>
@@ -21,6 +23,7 @@ StringParamWgt::StringParamWgt(QWidget* parent, const char* name, QString object
     connect(m_lineEdit, SIGNAL(textChanged(QString)), this, SLOT(valueChange(QString)));
     connect(m_lineEdit, SIGNAL(returnPressed()), this, SLOT(emitEditComplete()));
     setEditor(m_lineEdit);
+    zel::TypedTextEdit::of(*m_lineEdit);
     m_lineEdit->installEventFilter(this);
     m_lastValue = cleanValue(getValue());
     if (!m_validPattern.isEmpty())

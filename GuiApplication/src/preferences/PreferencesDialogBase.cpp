@@ -279,7 +279,7 @@ void PreferencesDialogBase::setForceUpdateOf(const QString& key)
 // Nothing is stored or sent while a number the edit just ended is refused.
 void PreferencesDialogBase::apply()
 {
-    if (zel::refusedNumberStopsAction())
+    if (zel::refusedNumberStopsAction(this))
         return;
     PreferencesIF* preferences = PreferencesIF::instance();
     preferences->startChangeSequence();
@@ -307,7 +307,7 @@ void PreferencesDialogBase::apply()
 
 void PreferencesDialogBase::okPressed()
 {
-    if (zel::refusedNumberStopsAction())
+    if (zel::refusedNumberStopsAction(this))
         return; // the dialog stays for the user to correct the number
     apply();
     accept();
@@ -320,11 +320,11 @@ void PreferencesDialogBase::cancel()
     reject();
 }
 
-// Cancel, Escape and the close button leave without keeping: a number being
+// Cancel, Escape and the close button leave without keeping: a text being
 // typed is dropped without a message.
 void PreferencesDialogBase::reject()
 {
-    zel::dropNumberEdits(this);
+    zel::dropEdits(this);
     QDialog::reject();
 }
 
@@ -342,14 +342,14 @@ void PreferencesDialogBase::setPreset(const std::array<const char*, 9>& mouseFun
 
 void PreferencesDialogBase::useTarvoDefaults()
 {
-    zel::dropNumberEdits(this);
+    zel::dropEdits(this);
     setPreset(c_tarvoPreset);
     doUseTarvoDefaults();
 }
 
 void PreferencesDialogBase::useQXDefaults()
 {
-    zel::dropNumberEdits(this);
+    zel::dropEdits(this);
     setPreset(c_quillexPreset);
     doUseQXDefaults();
 }

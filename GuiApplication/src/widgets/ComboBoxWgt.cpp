@@ -3,6 +3,8 @@
 #include <zel/ComboBoxWgtListView.h>
 #include <zel/QStringUtils.h>
 
+#include "numeric/TypedTextEdit.h"
+
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
@@ -42,6 +44,8 @@ void ComboBoxWgt::setEditable(bool editable)
         setLineEditAccess();
     else
         QComboBox::setEditable(editable);
+    if (editable && lineEdit())
+        zel::TypedTextEdit::of(*lineEdit());
     connectEditingFinished(editable);
 }
 
@@ -152,11 +156,17 @@ void ComboBoxWgt::updateText()
             setCurrentIndex(row);
         return;
     }
-    if (edit->text() != m_editText) {
-        edit->setText(m_editText);
-        if (!m_editText.isEmpty())
-            emit selectionChanged();
+    if (edit->text() == m_editText)
+        return;
+    // A text the user is typing stays until the user ends the edit; the
+    // committed text goes behind it.
+    if (m_editable && zel::TypedTextEdit::of(*edit).holdsTypedText()) {
+        zel::TypedTextEdit::of(*edit).follow([&] { edit->setText(m_editText); });
+        return;
     }
+    edit->setText(m_editText);
+    if (!m_editText.isEmpty())
+        emit selectionChanged();
 }
 
 void ComboBoxWgt::setEditing()

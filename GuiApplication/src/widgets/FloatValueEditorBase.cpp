@@ -5,6 +5,7 @@
 
 #include "numeric/NumberText.h"
 #include "numeric/RefusedNumber.h"
+#include "numeric/TypedTextEdit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -248,7 +249,7 @@ void FloatValueEditorBase::endEdit()
 {
     endTyping();
     m_typing = false;
-    zel::numberEditClosed(*this);
+    zel::editClosed(*this);
 }
 
 void FloatValueEditorBase::startEdit()
@@ -259,30 +260,19 @@ void FloatValueEditorBase::startEdit()
         m_showsRefusal = false;
         m_keysTyped = false;
     }
-    zel::numberEditOpened(*this, [this] { endEdit(); }, [this] { dropTyping(); });
+    zel::editOpened(
+        *this, [this] { endEdit(); }, [this] { dropTyping(); },
+        [this](const std::function<void()>& set) { followValue(set); });
 }
 
 void FloatValueEditorBase::followValue(const std::function<void()>& set)
 {
     m_showsRefusal = false;
-    if (!m_typing || text() == m_keptText) {
+    if (!m_typing) {
         set();
-        if (m_typing)
-            m_keptText = text();
         return;
     }
-    const QString typed = text();
-    const int cursor = cursorPosition();
-    const int selected = selectionStart();
-    const int selectionLength = selectedText().size();
-    const QSignalBlocker blocker(this);
-    setText(m_keptText); // what stays kept when set leaves the text alone
-    set();
-    m_keptText = text();
-    setText(typed);
-    setCursorPosition(cursor);
-    if (selected >= 0)
-        setSelection(selected, selectionLength);
+    zel::holdTypedText(*this, m_keptText, set);
 }
 
 void FloatValueEditorBase::dropTyping()
@@ -290,7 +280,7 @@ void FloatValueEditorBase::dropTyping()
     if (m_typing)
         setText(m_keptText);
     m_typing = false;
-    zel::numberEditClosed(*this);
+    zel::editClosed(*this);
 }
 
 void FloatValueEditorBase::setEditParts(std::function<bool(const QWidget*)> isPart)
