@@ -423,10 +423,14 @@ void tst_EngineStarter::engineStartsWithDefaultSignalHandling()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("signals"));
+    // The shell reads its own masks with its built-in commands, before it
+    // starts any program: while it starts one, it blocks every signal until
+    // the program runs, which a program reading them then could see.
     const QString program = writeProgram(dir, QStringLiteral("engine program"),
-                                         "#!/bin/sh\ngrep '^Sig[IB]' /proc/$$/status > \"" + output.toUtf8()
-                                             + ".tmp\" && mv \"" + output.toUtf8() + ".tmp\" \"" + output.toUtf8()
-                                             + "\"\nexec sleep 60\n",
+                                         "#!/bin/sh\nwhile read -r key value; do case $key in SigBlk:|SigIgn:) "
+                                         "printf '%s\\t%s\\n' \"$key\" \"$value\";; esac; done < /proc/$$/status > \""
+                                             + output.toUtf8() + ".tmp\" && mv \"" + output.toUtf8() + ".tmp\" \""
+                                             + output.toUtf8() + "\"\nexec sleep 60\n",
                                          QFileDevice::Permissions(s_executable));
     qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
     std::signal(SIGXFSZ, SIG_IGN); // as the application object does
