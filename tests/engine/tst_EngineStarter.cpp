@@ -311,7 +311,8 @@ void tst_EngineStarter::failedStartIsReportedAtOnce()
         QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"')), qPrintable(report));
     QVERIFY2(report.contains(reason), qPrintable(report));
     // At once: before the time-out the starter gives a program that runs.
-    QVERIFY2(elapsed < c_starterTimeOutMs, qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
+    QVERIFY2(elapsed < c_starterTimeOutMs,
+             qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
 }
 
 void tst_EngineStarter::programGivenUpOnIsEnded_data()
