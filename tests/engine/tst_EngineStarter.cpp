@@ -46,6 +46,11 @@ private slots:
 
 namespace {
 
+// How long the starter tries to reach a program it started. A report "at
+// once" comes before it: only a starter that waited for it fails that check,
+// however slowly a busy machine starts and ends the program.
+constexpr qint64 c_starterTimeOutMs = 10000;
+
 // A port nobody listens on.
 unsigned short freePort()
 {
@@ -319,9 +324,9 @@ void tst_EngineStarter::failedStartIsReportedAtOnce()
     if (!program.isEmpty())
         QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"')), qPrintable(report));
     QVERIFY2(report.contains(reason), qPrintable(report));
-    // At once: well before the 10 s the starter gives a program that runs,
-    // with room for a busy machine's slow process starts.
-    QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
+    // At once: before the time-out the starter gives a program that runs.
+    QVERIFY2(elapsed < c_starterTimeOutMs,
+             qPrintable(QStringLiteral("reported after %1 ms: %2").arg(elapsed).arg(report)));
 }
 
 void tst_EngineStarter::startFailureShowsNamesReadably_data()
@@ -444,11 +449,11 @@ void tst_EngineStarter::programGivenUpOnIsEnded()
     const QList<pid_t> pids = writtenPids(dir);
     QCOMPARE(pids.size(), 2);
     QVERIFY2(runningOf(pids).isEmpty(), qPrintable(QStringLiteral("left running: ") + runningOf(pids)));
-    const qint64 least = atOnce ? 0 : 10000;
-    // At once is well before the time-out; after it, what ignores SIGTERM is
-    // killed after a short grace, long before the script's sleeps end. The
-    // margins leave room for a busy machine.
-    const qint64 most = atOnce ? 5000 : 30000;
+    const qint64 least = atOnce ? 0 : c_starterTimeOutMs;
+    // At once is before the time-out; after it, what ignores SIGTERM is
+    // killed after a short grace, long before the script's sleeps (60 s) end.
+    // The margin leaves room for a busy machine.
+    const qint64 most = atOnce ? c_starterTimeOutMs : 3 * c_starterTimeOutMs;
     QVERIFY2(elapsed >= least && elapsed < most, qPrintable(QStringLiteral("reported after %1 ms").arg(elapsed)));
 }
 
@@ -504,10 +509,14 @@ void tst_EngineStarter::engineStartsWithDefaultSignalHandling()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("signals"));
+    // The shell reads its own masks with its built-in commands, before it
+    // starts any program: while it starts one, it blocks every signal until
+    // the program runs, which a program reading them then could see.
     const QString program = writeProgram(dir, QStringLiteral("engine program"),
-                                         "#!/bin/sh\ngrep '^Sig[IB]' /proc/$$/status > \"" + output.toUtf8()
-                                             + ".tmp\" && mv \"" + output.toUtf8() + ".tmp\" \"" + output.toUtf8()
-                                             + "\"\nexec sleep 60\n",
+                                         "#!/bin/sh\nwhile read -r key value; do case $key in SigBlk:|SigIgn:) "
+                                         "printf '%s\\t%s\\n' \"$key\" \"$value\";; esac; done < /proc/$$/status > \""
+                                             + output.toUtf8() + ".tmp\" && mv \"" + output.toUtf8() + ".tmp\" \""
+                                             + output.toUtf8() + "\"\nexec sleep 60\n",
                                          QFileDevice::Permissions(s_executable));
     qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
     std::signal(SIGXFSZ, SIG_IGN); // as the application object does

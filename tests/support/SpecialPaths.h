@@ -92,30 +92,29 @@ inline bool saysWhy(const QString& message, const QString& path, const QString& 
     return message.contains(QLatin1Char('"') + path + QLatin1Char('"')) && message.contains(words);
 }
 
-// The current test function, with its data row, runs alone in a child that
-// must finish within the deadline: a call that blocks fails the test instead
-// of hanging the suite.
-#define ZEL_RUN_IN_CHILD_WITHIN(deadlineMs)                                                                            \
-    do {                                                                                                               \
-        if (!ChildRun::isChild()) {                                                                                    \
-            const ChildRun zelChild = ChildRun::runCurrentTest({}, {}, ChildRun::Succeeds, deadlineMs);                \
-            QVERIFY2(zelChild.finished && !zelChild.died(), zelChild.output().constData());                           \
-            return;                                                                                                    \
-        }                                                                                                              \
-    } while (false)
-
-// How long a refusal may take inside the child: "at once", with room for a busy machine.
-constexpr qint64 c_refusalMs = 3000;
-// How long the child may take, start-up included.
-constexpr int c_childDeadlineMs = 30000;
+// "At once", for a refusal: a call that waits on such a path (the open of a
+// named pipe without a writer, a read of a device's bytes without end) never
+// returns, and the deadline of the child that runs the row (every child's,
+// half the program's CTest time-out) ends it. The clock in the child fails a
+// refusal that does return, once it has taken half that deadline: far above
+// what the slowest refusal takes on a machine loaded several times over
+// (seconds, where it shows a message box in a sanitized build), so that a
+// busy machine never fails it.
+inline qint64 refusalLimitMs()
+{
+    return ChildRun::defaultTimeoutMs() / 2;
+}
 
 // Started where a call begins: whether it returned at once.
 class RefusalClock
 {
 public:
     RefusalClock() { m_timer.start(); }
-    bool wasQuick() const { return m_timer.elapsed() < c_refusalMs; }
-    QByteArray took() const { return QByteArray::number(m_timer.elapsed()) + " ms"; }
+    bool wasQuick() const { return m_timer.elapsed() < refusalLimitMs(); }
+    QByteArray took() const
+    {
+        return QByteArray::number(m_timer.elapsed()) + " ms, limit " + QByteArray::number(refusalLimitMs()) + " ms";
+    }
 
 private:
     QElapsedTimer m_timer;
@@ -126,7 +125,7 @@ private:
 // The start of a test over the rows of addRows: in a child with a deadline,
 // the paths made, the row's name and path, and the words a message about it says.
 #define ZEL_SPECIAL_PATH_ROW(paths, path, words)                                                                       \
-    ZEL_RUN_IN_CHILD_WITHIN(c_childDeadlineMs);                                                                        \
+    ZEL_RUN_IN_CHILD();                                                                                                \
     QFETCH(QString, name);                                                                                             \
     QFETCH(QString, words);                                                                                            \
     const SpecialPaths paths;                                                                                          \

@@ -271,12 +271,14 @@ int killLeftoverChildren()
 {
     // A program a test ran may leave a process that is already ending (an
     // engine told to quit by the application that just exited); it comes to
-    // this process and is gone within moments. One still there after a short
-    // grace was left running.
+    // this process and is gone within moments, or seconds on a busy machine
+    // (a sanitized program's leak check at its exit). One still there after a
+    // grace far beyond that was left running: the wait ends as soon as the
+    // last one has gone.
     QList<pid_t> children = runningChildren();
     QElapsedTimer grace;
     grace.start();
-    while (!children.isEmpty() && grace.elapsed() < 3000) {
+    while (!children.isEmpty() && grace.elapsed() < ChildRun::defaultTimeoutMs() / 4) {
         QThread::msleep(20);
         children = runningChildren();
     }

@@ -101,7 +101,9 @@ void tst_TestParts::aPartThatCannotBeRunFails()
 }
 
 // A process the program's tests leave behind fails the program and is
-// killed, unless it ends within a moment, as one already ending does.
+// killed, unless it ends within a grace, as one already ending does. The
+// grace is a quarter of the time a child gets (half the CTest time-out): the
+// fixture runs with a time-out of 20 s, a grace of 2.5 s.
 void tst_TestParts::leftoverProcesses_data()
 {
     QTest::addColumn<QString>("seconds");
@@ -115,7 +117,7 @@ void tst_TestParts::leftoverProcesses()
     QFETCH(QString, seconds);
     QFETCH(bool, reported);
     const ChildRun run = runFixture({QStringLiteral("plain")}, reported ? ChildRun::Dies : ChildRun::Succeeds,
-                                    {"ZEL_FIXTURE_LEAVE_SECONDS=" + seconds});
+                                    {"ZEL_FIXTURE_LEAVE_SECONDS=" + seconds, QStringLiteral("ZEL_TEST_TIMEOUT=20")});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode != 0, reported);
     QCOMPARE(run.standardError.contains("FAIL: the tests left child process"), reported);

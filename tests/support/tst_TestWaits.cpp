@@ -41,7 +41,8 @@ void tst_TestWaits::waitEndsOnceTheConditionHolds()
     else
         QVERIFY(zel::test::waitFor([&] { return met; }, 20000));
     QVERIFY2(clock.elapsed() >= 25, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // Well before the time-out, which a wait that missed the condition takes whole.
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_TestWaits::waitTakesItsWholeTimeOut()
