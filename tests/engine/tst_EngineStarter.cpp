@@ -504,10 +504,20 @@ void tst_EngineStarter::engineStartsWithDefaultSignalHandling()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("signals"));
-    const QString program = writeProgram(dir, QStringLiteral("engine program"),
-                                         "#!/bin/sh\ngrep '^Sig[IB]' /proc/$$/status > \"" + output.toUtf8()
-                                             + ".tmp\" && mv \"" + output.toUtf8() + ".tmp\" \"" + output.toUtf8()
-                                             + "\"\nexec sleep 60\n",
+    // The shell reads its own status with built-in commands only, before it
+    // starts any command: while it forks one, it blocks every signal of its
+    // own, and a command reading the shell's status then could see that mask.
+    QByteArray script = R"(#!/bin/sh
+exec 3< /proc/$$/status 4> "OUTPUT.tmp"
+while IFS= read -r line <&3; do
+    case $line in Sig[BI]*) printf '%s\n' "$line" >&4 ;; esac
+done
+exec 3<&- 4>&-
+mv "OUTPUT.tmp" "OUTPUT"
+exec sleep 60
+)";
+    script.replace("OUTPUT", output.toUtf8());
+    const QString program = writeProgram(dir, QStringLiteral("engine program"), script,
                                          QFileDevice::Permissions(s_executable));
     qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
     std::signal(SIGXFSZ, SIG_IGN); // as the application object does
