@@ -504,9 +504,8 @@ void tst_EngineStarter::engineStartsWithDefaultSignalHandling()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("signals"));
-    const QString program = writeProgram(dir, QStringLiteral("engine program"),
-                                         zel::test::signalReportScript(output, "exec sleep 60\n"),
-                                         QFileDevice::Permissions(s_executable));
+    const QString program = dir.filePath(QStringLiteral("engine program"));
+    QVERIFY(zel::test::writeSignalReporter(program, output, "exec sleep 60\n"));
     qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
     {
         const zel::test::SignalStateChanges changes; // SIGXFSZ ignored as the application object does, and more

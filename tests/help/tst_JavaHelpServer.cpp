@@ -274,11 +274,7 @@ void tst_JavaHelpServer::serverStartsWithDefaultSignalHandling()
 {
     const QString output = m_dir.filePath(QStringLiteral("signals"));
     const QString program = m_dir.filePath(QStringLiteral("report"));
-    QFile file(program);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(zel::test::signalReportScript(output));
-    file.close();
-    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(zel::test::writeSignalReporter(program, output));
     zel::detail::HelpServerProcess process;
     {
         const zel::test::SignalStateChanges changes;

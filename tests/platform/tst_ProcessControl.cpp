@@ -39,11 +39,7 @@ void tst_ProcessControl::childStartsWithDefaultSignalHandling()
     QVERIFY(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("signals"));
     const QString program = dir.filePath(QStringLiteral("report"));
-    QFile file(program);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(zel::test::signalReportScript(output));
-    file.close();
-    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(zel::test::writeSignalReporter(program, output));
     const std::vector<std::string> arguments{QFile::encodeName(program).toStdString()};
     zel::ProcessControl* control = zel::ProcessControl::instance();
     {

@@ -42,13 +42,14 @@ private:
     void (*m_xfsz)(int);
 };
 
-// A /bin/sh program that writes its own SigBlk and SigIgn lines of
-// /proc/PID/status to the file output (there whole once it is there), then
-// runs tail. It reads its status with built-in commands only, before it
-// starts any command: while a shell forks a command it blocks every signal
-// of its own, and a command reading the shell's status then could see that
-// mask instead of the one the shell was started with.
-inline QByteArray signalReportScript(const QString& output, const QByteArray& tail = QByteArray())
+// Writes an executable /bin/sh program to the file program that writes its
+// own SigBlk and SigIgn lines of /proc/PID/status to the file output (there
+// whole once it is there), then runs tail; false when it cannot. The program
+// reads its status with built-in commands only, before it starts any command:
+// while a shell forks a command it blocks every signal of its own, and a
+// command reading the shell's status then could see that mask instead of the
+// one the shell was started with.
+inline bool writeSignalReporter(const QString& program, const QString& output, const QByteArray& tail = QByteArray())
 {
     QByteArray script = R"(#!/bin/sh
 exec 3< /proc/$$/status 4> "OUTPUT.tmp"
@@ -59,7 +60,11 @@ exec 3<&- 4>&-
 mv "OUTPUT.tmp" "OUTPUT"
 )";
     script.replace("OUTPUT", QFile::encodeName(output));
-    return script + tail;
+    QFile file(program);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script + tail) != script.size() + tail.size())
+        return false;
+    file.close();
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // The signals blocked and ignored, as a signal report wrote them (signal n is
