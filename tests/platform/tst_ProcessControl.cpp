@@ -56,7 +56,8 @@ void tst_ProcessControl::childStartsWithDefaultSignalHandling()
             void* child = control->startProcessWithReadHandle(arguments, readHandle, false, std::string());
             QVERIFY(child);
             int status = -1;
-            QVERIFY(zel::test::waitFor([&] { return control->hasChildDied(child, &status); }, ChildRun::defaultTimeoutMs()));
+            QVERIFY(zel::test::waitFor([&] { return control->hasChildDied(child, &status); },
+                                       ChildRun::defaultTimeoutMs()));
             control->closePipeToChild(readHandle);
             QCOMPARE(status, 0);
             break;
