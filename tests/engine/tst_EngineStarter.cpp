@@ -2,6 +2,7 @@
 
 #include "ChildRun.h"
 #include "EngineProcess.h"
+#include "SignalReport.h"
 #include "TestWaits.h"
 
 #include <zel/EngineProtocolInterface.h>
@@ -19,7 +20,6 @@
 #include <csignal>
 #include <memory>
 
-#include <pthread.h>
 #include <sys/wait.h>
 
 class tst_EngineStarter : public QObject
@@ -509,41 +509,19 @@ void tst_EngineStarter::engineStartsWithDefaultSignalHandling()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("signals"));
-    // The shell reads its own masks with its built-in commands, before it
-    // starts any program: while it starts one, it blocks every signal until
-    // the program runs, which a program reading them then could see.
-    const QString program = writeProgram(dir, QStringLiteral("engine program"),
-                                         "#!/bin/sh\nwhile read -r key value; do case $key in SigBlk:|SigIgn:) "
-                                         "printf '%s\\t%s\\n' \"$key\" \"$value\";; esac; done < /proc/$$/status > \""
-                                             + output.toUtf8() + ".tmp\" && mv \"" + output.toUtf8() + ".tmp\" \""
-                                             + output.toUtf8() + "\"\nexec sleep 60\n",
-                                         QFileDevice::Permissions(s_executable));
+    const QString program = dir.filePath(QStringLiteral("engine program"));
+    QVERIFY(zel::test::writeSignalReporter(program, output, "exec sleep 60\n"));
     qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
-    std::signal(SIGXFSZ, SIG_IGN); // as the application object does
-    std::signal(SIGUSR1, SIG_IGN);
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGUSR2);
-    QCOMPARE(::pthread_sigmask(SIG_BLOCK, &blocked, nullptr), 0);
     {
+        const zel::test::SignalStateChanges changes; // SIGXFSZ ignored as the application object does, and more
         zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
         starter.startEngine();
         QVERIFY(zel::test::waitFor([&] { return QFile::exists(output); }));
     }
-    ::pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
-    std::signal(SIGUSR1, SIG_DFL);
-    QFile file(output);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
-    QCOMPARE(lines.size(), 2);
-    QVERIFY(lines.at(0).startsWith("SigBlk:\t") && lines.at(1).startsWith("SigIgn:\t"));
-    // Signal n is bit n - 1. Those between 31 and SIGRTMIN are the C library's
-    // own, which it keeps ignored across its spawn's exec; no program can use them.
-    quint64 libraryOwn = 0;
-    for (int signal = 32; signal < SIGRTMIN; ++signal)
-        libraryOwn |= quint64(1) << (signal - 1);
-    QCOMPARE(lines.at(0).mid(8).toULongLong(nullptr, 16), quint64(0));
-    QCOMPARE(lines.at(1).mid(8).toULongLong(nullptr, 16) & ~libraryOwn, quint64(0));
+    const zel::test::SignalState state = zel::test::readSignalReport(output);
+    QVERIFY(state.read);
+    QCOMPARE(state.blocked, quint64(0));
+    QCOMPARE(state.ignored, quint64(0));
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_EngineStarter)

@@ -11,6 +11,8 @@
 
 #include "CerrCapture.h"
 #include "ChildRun.h"
+#include "SignalReport.h"
+#include "TestWaits.h"
 
 #include <csignal>
 #include <type_traits>
@@ -46,6 +48,7 @@ private slots:
     void runtimeNotSetAsksForIt();
     void serverWithoutPortIsStopped();
     void hungServerTimesOut();
+    void serverStartsWithDefaultSignalHandling();
     void lostConnectionStartsNewServer();
     void widgetTopicComesFromNearestHelpLink();
 
@@ -264,6 +267,24 @@ void tst_JavaHelpServer::hungServerTimesOut()
     process.stop();
     QVERIFY(!process.isRunning());
     QVERIFY(processGone(pid));
+}
+
+// The server does not inherit what the application ignores or blocks.
+void tst_JavaHelpServer::serverStartsWithDefaultSignalHandling()
+{
+    const QString output = m_dir.filePath(QStringLiteral("signals"));
+    const QString program = m_dir.filePath(QStringLiteral("report"));
+    QVERIFY(zel::test::writeSignalReporter(program, output));
+    zel::detail::HelpServerProcess process;
+    {
+        const zel::test::SignalStateChanges changes;
+        QVERIFY(process.start({QFile::encodeName(program).toStdString()}));
+    }
+    QVERIFY(zel::test::waitFor([&] { return QFile::exists(output); }, ChildRun::defaultTimeoutMs()));
+    const zel::test::SignalState state = zel::test::readSignalReport(output);
+    QVERIFY(state.read);
+    QCOMPARE(state.blocked, quint64(0));
+    QCOMPARE(state.ignored, quint64(0));
 }
 
 void tst_JavaHelpServer::lostConnectionStartsNewServer()

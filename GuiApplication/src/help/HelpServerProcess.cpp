@@ -1,5 +1,7 @@
 #include "help/HelpServerProcess.h"
 
+#include <zel/SpawnSettings.h>
+
 #include <QThread>
 
 #include <cerrno>
@@ -31,14 +33,13 @@ bool HelpServerProcess::start(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    const SpawnAttributes attributes;
+    std::vector<char*> argv = argumentVector(arguments);
 
     pid_t pid = -1;
-    const int status = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int status = attributes.ok
+                           ? ::posix_spawnp(&pid, argv[0], &actions, &attributes.attributes, argv.data(), environ)
+                           : EINVAL;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     if (status != 0) {

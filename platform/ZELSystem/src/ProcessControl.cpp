@@ -1,7 +1,6 @@
 #include <zel/ProcessControl.h>
 
-#include "SpawnSettings.h"
-
+#include <zel/SpawnSettings.h>
 #include <zel/StringUtilities.h>
 
 #include <cerrno>
@@ -25,6 +24,7 @@ namespace {
 // Runs in the forked child: only async-signal-safe calls from here on.
 [[noreturn]] void execChild(char* const* argv, const char* directory, int statusPipe)
 {
+    detail::applyChildSignalSettings();
     if (directory && ::chdir(directory) != 0) {
         const int error = errno;
         (void)!::write(statusPipe, &error, sizeof error);

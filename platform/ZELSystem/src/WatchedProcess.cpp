@@ -1,6 +1,6 @@
 #include <zel/WatchedProcess.h>
 
-#include "SpawnSettings.h"
+#include <zel/SpawnSettings.h>
 
 #include <algorithm>
 #include <cerrno>

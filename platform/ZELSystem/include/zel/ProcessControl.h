@@ -5,7 +5,8 @@
 
 namespace zel {
 
-// Starts child processes from an argument vector, never through a shell.
+// Starts child processes from an argument vector, never through a shell,
+// each with default signal dispositions and an empty signal mask.
 class ProcessControl
 {
 public:
