@@ -74,6 +74,29 @@ struct ShownView
         paint(*view);
     }
 
+    // The whole model's items, as a hierarchical selection of its top object adds them.
+    void loadEveryBranch()
+    {
+        view->setSelectionMode(TreeView::HierarchicalSelectionMode);
+        view->setSelected({zel::KSLPath("/CASE:c1")});
+        paint(*view);
+    }
+    bool everyBranchLoaded(const zel::TreeAndLeafReadModel& model) const
+    {
+        std::size_t objects = 0;
+        std::vector<zel::KSLPath> pending{zel::KSLPath()};
+        while (!pending.empty()) {
+            const zel::KSLPath next = pending.back();
+            pending.pop_back();
+            zel::TreeAndLeafReadModel::PathVector children;
+            model.getChildObjectPaths(next, children);
+            objects += children.size();
+            pending.insert(pending.end(), children.begin(), children.end());
+        }
+        return std::size_t(view->findChild<zel::KSLObjectTree*>()->findItems(
+                   QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive).size()) == objects;
+    }
+
     QWidget window;
     TreeView* view;
 };
@@ -153,6 +176,25 @@ BENCHMARK(BM_Memory_ResyncAfterOneChange)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Every branch loaded, as a hierarchical selection of the whole model leaves
+// it: the resynchronisation after a one-object change walks every item.
+void BM_Memory_ResyncEveryBranchLoaded(benchmark::State& state)
+{
+    auto model = handleOf(static_cast<int>(state.range(0)));
+    ShownView shown(model);
+    shown.loadEveryBranch();
+    const std::string changed = std::string(c_wideDomain) + "/" + boundaryName(5);
+    int value = 0;
+    for (auto _ : state) {
+        model->setParameter(changed, "Visibility", ++value % 2 ? "Off" : "On");
+        model->notifyChange();
+        paint(*shown.view);
+    }
+    if (!shown.everyBranchLoaded(*model))
+        state.SkipWithError("not every object has its item");
+}
+BENCHMARK(BM_Memory_ResyncEveryBranchLoaded)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Memory_HierarchicalSelectWideBranch(benchmark::State& state)
 {
@@ -440,6 +482,36 @@ BENCHMARK(BM_Engine_ResyncAfterOneChange)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same with every branch loaded, as a hierarchical selection of the whole
+// model leaves it.
+void BM_Engine_ResyncEveryBranchLoaded(benchmark::State& state)
+{
+    EngineModel engine(static_cast<int>(state.range(0)));
+    ShownView shown(engine.model);
+    shown.loadEveryBranch();
+    int value = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engineApi().sendKSL(QStringLiteral("CASE:c1\n  DOMAIN:wide\n    BOUNDARY:b5\n      Visibility = %1\n"
+                                           "    END\n  END\nEND\n")
+                                .arg(++value % 2 ? "Off" : "On"));
+        bool updated = false;
+        const QMetaObject::Connection connection = QObject::connect(
+            &engineApi(), &RemoteEngineInterface::updateObjectLists, [&updated] { updated = true; });
+        shown.view->setModel(nullptr);
+        while (!updated)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QObject::disconnect(connection);
+        shown.view->setModel(engine.model);
+        state.ResumeTiming();
+        engine.model->notify(zel::TreeModelChange());
+        paint(*shown.view);
+    }
+    if (!shown.everyBranchLoaded(*engine.model))
+        state.SkipWithError("not every object has its item");
+}
+BENCHMARK(BM_Engine_ResyncEveryBranchLoaded)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // End to end: the command sent, the engine's update read into the cache, the
 // notification, the resynchronisation and the repaint of the open branch.

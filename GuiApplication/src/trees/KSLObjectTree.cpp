@@ -197,7 +197,11 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     if (slash <= 0 || slash + 1 == parameterPath.size())
         return nullptr;
     const QString name = parameterPath.mid(slash + 1);
-    KSLTreeItem* object = addObject(parameterPath.left(slash), QString());
+    // Rows are added to objects that have their items already, as a rule:
+    // those are found without parsing the path.
+    KSLTreeItem* object = m_items.value(parameterPath.left(slash), nullptr);
+    if (!object)
+        object = addObject(parameterPath.left(slash), QString());
     if (!object)
         return nullptr;
 
@@ -386,8 +390,9 @@ void KSLObjectTree::setParentsSelected(const QStringList& paths, bool on)
 // selections range by range, so ten thousand single rows would cost it
 // quadratic time, and so would its widening of ranges to rows. Rows that
 // cannot be selected stay out of a selection, where they would show nothing
-// and split the runs; a deselection takes them along, so that none is left
-// selected to show once it can be.
+// and split the runs; a deselection takes them along when they are selected,
+// so that none is left selected to show once it can be, and passes over the
+// rows that are not, which would split its runs as well.
 void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool on)
 {
     const int lastColumn = columnCount() - 1;
@@ -400,7 +405,7 @@ void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool
             selection.append(QItemSelectionRange(first, last.sibling(last.row(), lastColumn)));
     };
     for (QTreeWidgetItem* item : items) {
-        if (on && !(item->flags() & Qt::ItemIsSelectable))
+        if (on ? !(item->flags() & Qt::ItemIsSelectable) : !item->isSelected())
             continue;
         const QModelIndex index = indexFromItem(item);
         if (!index.isValid())

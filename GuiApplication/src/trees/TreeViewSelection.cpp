@@ -139,10 +139,12 @@ void TreeView::updateHierarchicalSelection()
         selected = difference(current, last);
     }
 
-    deselected.erase(std::remove_if(deselected.begin(), deselected.end(),
-                                    [this](const KSLPath& path) { return !m_data || !m_data->hasObject(path); }),
-                     deselected.end());
-    const std::vector<KSLPath> deselectedTops = topmost(deselected);
+    // An object the model no longer has has no descendants there either: only
+    // the topmost paths are asked, not every deselected one.
+    std::vector<KSLPath> deselectedTops = topmost(deselected);
+    deselectedTops.erase(std::remove_if(deselectedTops.begin(), deselectedTops.end(),
+                                        [this](const KSLPath& path) { return !m_data || !m_data->hasObject(path); }),
+                         deselectedTops.end());
     if (!deselectedTops.empty()) {
         setSubtreesSelected(deselectedTops, false);
         setParentsSelected(deselectedTops, false);
