@@ -117,7 +117,7 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
         const QString text = textOf(k + 1 == path.size() ? path.getFullPath() : path.getSubPath(0, k + 1));
         item = m_items.value(text, nullptr);
         if (!item)
-            item = newItem(parent, text, textOf(path.getType(k)), textOf(path.getName(k)));
+            item = newItem(parent, text, typeText(path.getType(k)), textOf(path.getName(k)));
         else if (position >= 0)
             place(item, parent, position);
         parent = item;
@@ -134,6 +134,14 @@ KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem* parent, const QString& path, co
                                                  KSLTreeItem::TypeAndName);
     m_items.insert(path, item);
     return item;
+}
+
+QString KSLObjectTree::typeText(const std::string& type)
+{
+    const auto [at, added] = m_typeTexts.try_emplace(type);
+    if (added)
+        at->second = textOf(type);
+    return at->second;
 }
 
 void KSLObjectTree::place(QTreeWidgetItem* item, KSLTreeItem* parent, int position)
@@ -179,16 +187,24 @@ KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& a
     const std::size_t last = objectPath.size() - 1;
     if (underAfter)
         return addAlong(objectPath, last, afterItem, 0);
-    // Only an existing item moves to after's position; a new one is appended.
-    // Finding that position is a linear search, which siblings added one by
-    // one would repeat for every sibling.
-    const bool exists = m_items.contains(textOf(objectPath.getFullPath()));
-    if (objectPath.size() == 1)
-        return addAlong(objectPath, last, nullptr, exists ? indexOfTopLevelItem(afterItem) : -1);
-    KSLTreeItem* parentItem = find(textOf(objectPath.getSubPath(0, parentSize)), true);
-    if (!parentItem)
-        return nullptr;
-    return addAlong(objectPath, last, parentItem, exists ? parentItem->indexOfChild(afterItem) : -1);
+    // The parent's item holds the sibling's: it is found without building
+    // its path. Only an existing item moves to after's position; a new one
+    // is appended. Finding that position is a linear search, which siblings
+    // added one by one would repeat for every sibling.
+    const QString objectText = textOf(objectPath.getFullPath());
+    KSLTreeItem* parentItem = nullptr;
+    if (objectPath.size() > 1) {
+        parentItem = dynamic_cast<KSLTreeItem*>(afterItem->parent());
+        if (!parentItem || parentItem->getPath() != objectText.leftRef(objectText.lastIndexOf(QLatin1Char('/'))))
+            parentItem = find(textOf(objectPath.getSubPath(0, parentSize)), true);
+        if (!parentItem)
+            return nullptr;
+    }
+    KSLTreeItem* item = m_items.value(objectText, nullptr);
+    if (!item)
+        return newItem(parentItem, objectText, typeText(objectPath.getType(last)), textOf(objectPath.getName(last)));
+    place(item, parentItem, parentItem ? parentItem->indexOfChild(afterItem) : indexOfTopLevelItem(afterItem));
+    return item;
 }
 
 KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString& value)
@@ -273,7 +289,7 @@ void KSLObjectTree::forgetBelow(const QTreeWidgetItem* item)
 void KSLObjectTree::forgetPath(const QString& path)
 {
     m_selected.erase(path);
-    m_unselected.erase(path);
+    m_unselected.remove(path);
     if (m_lastSelected == path)
         m_lastSelected.clear();
     m_items.remove(path);
@@ -443,6 +459,12 @@ void KSLObjectTree::sortObjectsChildren(const QString& path)
         item->sortChildren(m_nameColumn, Qt::AscendingOrder);
 }
 
+const std::set<QString>& KSLObjectTree::getUnselected() const
+{
+    m_unselectedInOrder = std::set<QString>(m_unselected.cbegin(), m_unselected.cend());
+    return m_unselectedInOrder;
+}
+
 const QString& KSLObjectTree::lastSelected() const
 {
     if (selectionMode() == QAbstractItemView::MultiSelection) {
@@ -457,7 +479,7 @@ void KSLObjectTree::itemSelected(KSLTreeItem* item, bool on)
 {
     if (on) {
         m_selected.insert(item->getPath());
-        m_unselected.erase(item->getPath());
+        m_unselected.remove(item->getPath());
         m_lastSelected = item->getPath();
     } else {
         m_unselected.insert(item->getPath());
@@ -473,7 +495,7 @@ void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
         return;
     }
     m_selected.erase(item->getPath());
-    m_unselected.erase(item->getPath());
+    m_unselected.remove(item->getPath());
     if (m_lastSelected == item->getPath())
         m_lastSelected.clear();
 }
