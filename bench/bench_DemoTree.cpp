@@ -59,7 +59,11 @@ struct Demo
         ready = waitUntil([this] { return engine->isIdle() && window.objectTree()->exists(zel::KSLPath(c_case)); },
                           engineProcess);
     }
-    ~Demo() { engine->sendQuit(); }
+    ~Demo()
+    {
+        engine->sendQuit();
+        engineProcess.waitForFinished(5000);
+    }
 
     // Every generated object gets its item: the hierarchical selection of their case.
     void loadEveryBranch()

@@ -3,9 +3,10 @@
 // 10,000 (the 10,000-boundary domain alone): through the engine model over
 // the stand-in engine's cache, and through an in-memory model that isolates
 // the view. Timed: the first screen, opening the wide branch, the
-// resynchronisation after a one-object change (all collapsed, and with the
-// wide branch open), a parameter applied through the engine until the tree
-// has repainted, and the hierarchical selection of the wide branch. Also:
+// resynchronisation after a one-object change (all collapsed, with the wide
+// branch open, and with every branch loaded, as a hierarchical selection of
+// the whole model leaves it), a parameter applied through the engine until
+// the tree has repainted, and the hierarchical selection of the wide branch. Also:
 // opening a branch of 2,000 or 10,000 children that each show a parameter
 // row, as the demo shows its objects' parameters; and in the hierarchical
 // mode, Ctrl+A over an open branch of 2,000 children, alone or among 20,000
