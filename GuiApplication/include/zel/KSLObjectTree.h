@@ -232,6 +232,8 @@ private:
     void forgetPath(const QString& path);
     void forgetSavedSelection(const QTreeWidgetItem* item);
     void selectThroughView(const QList<QTreeWidgetItem*>& items, bool on);
+    // The selected set after one side of a change; false when a row's path is unknown.
+    bool followSelection(const QItemSelection& ranges, bool on);
     void handleRelease(QMouseEvent* event);
     void restoreSelection(const std::set<QString>& paths);
     void deselectHidden(const std::set<QString>& before);
@@ -264,6 +266,8 @@ private:
     TreeSelectionSentry* m_sentry = nullptr;
     QList<QTreeWidgetItem*> m_sentrySelection;
     bool m_selectionChanged = false;
+    bool m_selectionFollowed = false; // the selected set follows the change being reported
+    const QTreeWidgetItem* m_deleting = nullptr; // by deleteItem, its paths forgotten
 
     // The in-place rename; kept after the edit until the next one.
     const NameValidatorIF* m_renameValidator = nullptr;

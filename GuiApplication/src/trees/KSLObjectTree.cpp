@@ -257,7 +257,9 @@ void KSLObjectTree::deleteItem(const QString& path)
     forgetPath(item->getPath());
     forgetSavedSelection(item);
     const bool ignored = ignoreItemChangedSignal(true);
+    m_deleting = item;
     delete item; // its children with it
+    m_deleting = nullptr;
     ignoreItemChangedSignal(ignored);
 }
 
@@ -500,8 +502,13 @@ void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
         m_lastSelected.clear();
 }
 
+// The view reports each change before the items' signal: the selected set
+// follows what changed, not the whole selection, unless a row of the change
+// is one whose path is unknown.
 void KSLObjectTree::itemsSelected()
 {
+    if (std::exchange(m_selectionFollowed, false))
+        return;
     m_selected.clear();
     for (QTreeWidgetItem* item : selectedItems()) {
         if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item))
@@ -509,8 +516,37 @@ void KSLObjectTree::itemsSelected()
     }
 }
 
+// As selectedItems(), hidden rows and rows that cannot be selected are no
+// selected items, though a range may span them. An item on its way
+// out (it is a tree item no more) was forgotten when deleteItem took it.
+bool KSLObjectTree::followSelection(const QItemSelection& ranges, bool on)
+{
+    for (const QItemSelectionRange& range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            QTreeWidgetItem* item = itemFromIndex(model()->index(row, 0, range.parent()));
+            if (!item)
+                return false;
+            if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item)) {
+                const Qt::ItemFlags selectable = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+                if (!on)
+                    m_selected.erase(treeItem->getPath());
+                else if (!item->isHidden() && (item->flags() & selectable) == selectable)
+                    m_selected.insert(treeItem->getPath());
+                continue;
+            }
+            bool leaving = false;
+            for (const QTreeWidgetItem* above = item; above && !leaving; above = above->parent())
+                leaving = above == m_deleting;
+            if (!leaving)
+                return false;
+        }
+    }
+    return true;
+}
+
 void KSLObjectTree::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
+    m_selectionFollowed = followSelection(deselected, false) && followSelection(selected, true);
     QTreeWidget::selectionChanged(selected, deselected);
     m_selectionChanged = true;
 }
