@@ -180,6 +180,7 @@ private:
     void updateHierarchicalSelection();
     std::vector<zel::KSLPath> pickedSelection() const; // without the objects selected for their children
     void forgetPromotions(const zel::KSLPath& path); // of the path and everything below it
+    void keepLastSelection(); // the selection as it is now, its unchanged paths not parsed again
 
     zel::refcnt_ptr<zel::TreeAndLeafReadModel> m_data;
     zel::TreeModelAvailability* m_availability = nullptr;
@@ -191,7 +192,8 @@ private:
     std::unordered_set<std::string> m_deferred;
     std::set<zel::KSLPath> m_updated; // items whose look was set since the last resynchronisation
     SelectionMode m_selectionMode = SingleSelectionMode;
-    std::vector<zel::KSLPath> m_lastSelection; // hierarchical mode
+    std::vector<zel::KSLPath> m_lastSelection; // hierarchical mode, in the order of the path texts
+    std::vector<QString> m_lastSelectionTexts; // the same paths' texts
     std::set<zel::KSLPath> m_promoted; // hierarchical mode: selected because all their children are
     QStatusBar* m_statusBar;
     std::vector<zel::TreeViewObserver*> m_observers;
