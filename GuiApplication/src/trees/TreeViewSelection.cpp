@@ -48,9 +48,14 @@ QStringList texts(const std::vector<KSLPath>& paths)
 
 } // namespace
 
+// In the hierarchical mode, the last selection kept is usually the
+// selection itself: then comparing the texts spares parsing them all.
 std::vector<KSLPath> TreeView::getSelected() const
 {
     const std::set<QString>& selected = KSLTreeAdaptor::getSelected();
+    if (m_selectionMode == HierarchicalSelectionMode && selected.size() == m_lastSelectionTexts.size()
+        && std::equal(selected.begin(), selected.end(), m_lastSelectionTexts.begin()))
+        return m_lastSelection;
     std::vector<KSLPath> paths;
     paths.reserve(selected.size());
     for (const QString& path : selected)
