@@ -451,17 +451,16 @@ void BM_Engine_OpenWideBranch(benchmark::State& state)
 }
 BENCHMARK(BM_Engine_OpenWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The resynchronisation alone, as the engine model's notification starts it.
-void BM_Engine_ResyncAfterOneChange(benchmark::State& state)
+// The resynchronisation alone, as the engine model's notification starts it,
+// after each change of one boundary's Visibility.
+void timeResyncAfterOneChange(benchmark::State& state, EngineModel& engine, ShownView& shown)
 {
-    EngineModel engine(static_cast<int>(state.range(0)));
-    ShownView shown(engine.model);
-    if (state.range(1))
-        shown.openWideBranch();
+    int value = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engineApi().sendKSL(QStringLiteral("CASE:c1\n  DOMAIN:wide\n    BOUNDARY:b5\n      Visibility = Off\n"
-                                           "    END\n  END\nEND\n"));
+        engineApi().sendKSL(QStringLiteral("CASE:c1\n  DOMAIN:wide\n    BOUNDARY:b5\n      Visibility = %1\n"
+                                           "    END\n  END\nEND\n")
+                                .arg(++value % 2 ? "Off" : "On"));
         bool updated = false;
         const QMetaObject::Connection connection = QObject::connect(
             &engineApi(), &RemoteEngineInterface::updateObjectLists, [&updated] { updated = true; });
@@ -475,6 +474,15 @@ void BM_Engine_ResyncAfterOneChange(benchmark::State& state)
         engine.model->notify(zel::TreeModelChange());
         paint(*shown.view);
     }
+}
+
+void BM_Engine_ResyncAfterOneChange(benchmark::State& state)
+{
+    EngineModel engine(static_cast<int>(state.range(0)));
+    ShownView shown(engine.model);
+    if (state.range(1))
+        shown.openWideBranch();
+    timeResyncAfterOneChange(state, engine, shown);
 }
 BENCHMARK(BM_Engine_ResyncAfterOneChange)
     ->Args({10000, 0})
@@ -491,24 +499,7 @@ void BM_Engine_ResyncEveryBranchLoaded(benchmark::State& state)
     EngineModel engine(static_cast<int>(state.range(0)));
     ShownView shown(engine.model);
     shown.loadEveryBranch();
-    int value = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        engineApi().sendKSL(QStringLiteral("CASE:c1\n  DOMAIN:wide\n    BOUNDARY:b5\n      Visibility = %1\n"
-                                           "    END\n  END\nEND\n")
-                                .arg(++value % 2 ? "Off" : "On"));
-        bool updated = false;
-        const QMetaObject::Connection connection = QObject::connect(
-            &engineApi(), &RemoteEngineInterface::updateObjectLists, [&updated] { updated = true; });
-        shown.view->setModel(nullptr);
-        while (!updated)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        QObject::disconnect(connection);
-        shown.view->setModel(engine.model);
-        state.ResumeTiming();
-        engine.model->notify(zel::TreeModelChange());
-        paint(*shown.view);
-    }
+    timeResyncAfterOneChange(state, engine, shown);
     if (!shown.everyBranchLoaded(*engine.model))
         state.SkipWithError("not every object has its item");
 }
