@@ -544,9 +544,15 @@ bool KSLObjectTree::followSelection(const QItemSelection& ranges, bool on)
     return true;
 }
 
+// A change that takes out most of the selection leaves less to read again
+// than to take out: the set is then rebuilt.
 void KSLObjectTree::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    m_selectionFollowed = followSelection(deselected, false) && followSelection(selected, true);
+    std::size_t leaving = 0;
+    for (const QItemSelectionRange& range : deselected)
+        leaving += static_cast<std::size_t>(range.height());
+    m_selectionFollowed = leaving <= m_selected.size() / 2 && followSelection(deselected, false)
+                          && followSelection(selected, true);
     QTreeWidget::selectionChanged(selected, deselected);
     m_selectionChanged = true;
 }
