@@ -19,12 +19,6 @@ QString text(const KSLPath& path)
     return zel::MakeQString(path.getFullPath());
 }
 
-std::vector<KSLPath> sorted(std::vector<KSLPath> paths)
-{
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
 // The paths of a sorted list that lie below none of the others: descendants
 // sort directly after their ancestor.
 std::vector<KSLPath> topmost(const std::vector<KSLPath>& sortedPaths)
@@ -133,7 +127,17 @@ void TreeView::updateHierarchicalSelection()
     std::vector<KSLPath> deselected;
     std::vector<KSLPath> selected;
     if (current.size() == 1) {
-        deselected = sorted(m_lastSelection);
+        // The whole last selection goes: its topmost paths stand for it, and
+        // only they are copied.
+        std::vector<const KSLPath*> last;
+        last.reserve(m_lastSelection.size());
+        for (const KSLPath& path : m_lastSelection)
+            last.push_back(&path);
+        std::sort(last.begin(), last.end(), [](const KSLPath* one, const KSLPath* other) { return *one < *other; });
+        for (const KSLPath* path : last) {
+            if (deselected.empty() || (*path != deselected.back() && !path->isParent(deselected.back())))
+                deselected.push_back(*path);
+        }
         selected.emplace_back(zel::MakeStdString(*current.begin()));
     } else {
         std::vector<QString> changed;
