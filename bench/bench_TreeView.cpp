@@ -155,6 +155,18 @@ void BM_Memory_OpenWideBranch(benchmark::State& state)
 }
 BENCHMARK(BM_Memory_OpenWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The resynchronisation and the repaint after each change of one boundary's Visibility.
+void timeResyncAfterOneChange(benchmark::State& state, MemoryTreeModel& model, ShownView& shown)
+{
+    const std::string changed = std::string(c_wideDomain) + "/" + boundaryName(5);
+    int value = 0;
+    for (auto _ : state) {
+        model.setParameter(changed, "Visibility", ++value % 2 ? "Off" : "On");
+        model.notifyChange();
+        paint(*shown.view);
+    }
+}
+
 // state.range(1): the wide branch open.
 void BM_Memory_ResyncAfterOneChange(benchmark::State& state)
 {
@@ -162,13 +174,7 @@ void BM_Memory_ResyncAfterOneChange(benchmark::State& state)
     ShownView shown(model);
     if (state.range(1))
         shown.openWideBranch();
-    const std::string changed = std::string(c_wideDomain) + "/" + boundaryName(5);
-    int value = 0;
-    for (auto _ : state) {
-        model->setParameter(changed, "Visibility", ++value % 2 ? "Off" : "On");
-        model->notifyChange();
-        paint(*shown.view);
-    }
+    timeResyncAfterOneChange(state, *model, shown);
 }
 BENCHMARK(BM_Memory_ResyncAfterOneChange)
     ->Args({10000, 0})
@@ -185,13 +191,7 @@ void BM_Memory_ResyncEveryBranchLoaded(benchmark::State& state)
     auto model = handleOf(static_cast<int>(state.range(0)));
     ShownView shown(model);
     shown.loadEveryBranch();
-    const std::string changed = std::string(c_wideDomain) + "/" + boundaryName(5);
-    int value = 0;
-    for (auto _ : state) {
-        model->setParameter(changed, "Visibility", ++value % 2 ? "Off" : "On");
-        model->notifyChange();
-        paint(*shown.view);
-    }
+    timeResyncAfterOneChange(state, *model, shown);
     if (!shown.everyBranchLoaded(*model))
         state.SkipWithError("not every object has its item");
 }
