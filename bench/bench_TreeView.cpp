@@ -3,9 +3,10 @@
 // 10,000 (the 10,000-boundary domain alone): through the engine model over
 // the stand-in engine's cache, and through an in-memory model that isolates
 // the view. Timed: the first screen, opening the wide branch, the
-// resynchronisation after a one-object change (all collapsed, and with the
-// wide branch open), a parameter applied through the engine until the tree
-// has repainted, and the hierarchical selection of the wide branch. Also:
+// resynchronisation after a one-object change (all collapsed, with the wide
+// branch open, and with every branch loaded, as a hierarchical selection of
+// the whole model leaves it), a parameter applied through the engine until
+// the tree has repainted, and the hierarchical selection of the wide branch. Also:
 // opening a branch of 2,000 or 10,000 children that each show a parameter
 // row, as the demo shows its objects' parameters; and in the hierarchical
 // mode, Ctrl+A over an open branch of 2,000 children, alone or among 20,000
@@ -74,6 +75,29 @@ struct ShownView
         paint(*view);
     }
 
+    // The whole model's items, as a hierarchical selection of its top object adds them.
+    void loadEveryBranch()
+    {
+        view->setSelectionMode(TreeView::HierarchicalSelectionMode);
+        view->setSelected({zel::KSLPath("/CASE:c1")});
+        paint(*view);
+    }
+    bool everyBranchLoaded(const zel::TreeAndLeafReadModel& model) const
+    {
+        std::size_t objects = 0;
+        std::vector<zel::KSLPath> pending{zel::KSLPath()};
+        while (!pending.empty()) {
+            const zel::KSLPath next = pending.back();
+            pending.pop_back();
+            zel::TreeAndLeafReadModel::PathVector children;
+            model.getChildObjectPaths(next, children);
+            objects += children.size();
+            pending.insert(pending.end(), children.begin(), children.end());
+        }
+        return std::size_t(view->findChild<zel::KSLObjectTree*>()->findItems(
+                   QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive).size()) == objects;
+    }
+
     QWidget window;
     TreeView* view;
 };
@@ -131,6 +155,18 @@ void BM_Memory_OpenWideBranch(benchmark::State& state)
 }
 BENCHMARK(BM_Memory_OpenWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The resynchronisation and the repaint after each change of one boundary's Visibility.
+void timeResyncAfterOneChange(benchmark::State& state, MemoryTreeModel& model, ShownView& shown)
+{
+    const std::string changed = std::string(c_wideDomain) + "/" + boundaryName(5);
+    int value = 0;
+    for (auto _ : state) {
+        model.setParameter(changed, "Visibility", ++value % 2 ? "Off" : "On");
+        model.notifyChange();
+        paint(*shown.view);
+    }
+}
+
 // state.range(1): the wide branch open.
 void BM_Memory_ResyncAfterOneChange(benchmark::State& state)
 {
@@ -138,13 +174,7 @@ void BM_Memory_ResyncAfterOneChange(benchmark::State& state)
     ShownView shown(model);
     if (state.range(1))
         shown.openWideBranch();
-    const std::string changed = std::string(c_wideDomain) + "/" + boundaryName(5);
-    int value = 0;
-    for (auto _ : state) {
-        model->setParameter(changed, "Visibility", ++value % 2 ? "Off" : "On");
-        model->notifyChange();
-        paint(*shown.view);
-    }
+    timeResyncAfterOneChange(state, *model, shown);
 }
 BENCHMARK(BM_Memory_ResyncAfterOneChange)
     ->Args({10000, 0})
@@ -153,6 +183,19 @@ BENCHMARK(BM_Memory_ResyncAfterOneChange)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Every branch loaded, as a hierarchical selection of the whole model leaves
+// it: the resynchronisation after a one-object change walks every item.
+void BM_Memory_ResyncEveryBranchLoaded(benchmark::State& state)
+{
+    auto model = handleOf(static_cast<int>(state.range(0)));
+    ShownView shown(model);
+    shown.loadEveryBranch();
+    timeResyncAfterOneChange(state, *model, shown);
+    if (!shown.everyBranchLoaded(*model))
+        state.SkipWithError("not every object has its item");
+}
+BENCHMARK(BM_Memory_ResyncEveryBranchLoaded)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Memory_HierarchicalSelectWideBranch(benchmark::State& state)
 {
@@ -408,17 +451,16 @@ void BM_Engine_OpenWideBranch(benchmark::State& state)
 }
 BENCHMARK(BM_Engine_OpenWideBranch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The resynchronisation alone, as the engine model's notification starts it.
-void BM_Engine_ResyncAfterOneChange(benchmark::State& state)
+// The resynchronisation alone, as the engine model's notification starts it,
+// after each change of one boundary's Visibility.
+void timeResyncAfterOneChange(benchmark::State& state, EngineModel& engine, ShownView& shown)
 {
-    EngineModel engine(static_cast<int>(state.range(0)));
-    ShownView shown(engine.model);
-    if (state.range(1))
-        shown.openWideBranch();
+    int value = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engineApi().sendKSL(QStringLiteral("CASE:c1\n  DOMAIN:wide\n    BOUNDARY:b5\n      Visibility = Off\n"
-                                           "    END\n  END\nEND\n"));
+        engineApi().sendKSL(QStringLiteral("CASE:c1\n  DOMAIN:wide\n    BOUNDARY:b5\n      Visibility = %1\n"
+                                           "    END\n  END\nEND\n")
+                                .arg(++value % 2 ? "Off" : "On"));
         bool updated = false;
         const QMetaObject::Connection connection = QObject::connect(
             &engineApi(), &RemoteEngineInterface::updateObjectLists, [&updated] { updated = true; });
@@ -433,6 +475,15 @@ void BM_Engine_ResyncAfterOneChange(benchmark::State& state)
         paint(*shown.view);
     }
 }
+
+void BM_Engine_ResyncAfterOneChange(benchmark::State& state)
+{
+    EngineModel engine(static_cast<int>(state.range(0)));
+    ShownView shown(engine.model);
+    if (state.range(1))
+        shown.openWideBranch();
+    timeResyncAfterOneChange(state, engine, shown);
+}
 BENCHMARK(BM_Engine_ResyncAfterOneChange)
     ->Args({10000, 0})
     ->Args({100000, 0})
@@ -440,6 +491,19 @@ BENCHMARK(BM_Engine_ResyncAfterOneChange)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same with every branch loaded, as a hierarchical selection of the whole
+// model leaves it.
+void BM_Engine_ResyncEveryBranchLoaded(benchmark::State& state)
+{
+    EngineModel engine(static_cast<int>(state.range(0)));
+    ShownView shown(engine.model);
+    shown.loadEveryBranch();
+    timeResyncAfterOneChange(state, engine, shown);
+    if (!shown.everyBranchLoaded(*engine.model))
+        state.SkipWithError("not every object has its item");
+}
+BENCHMARK(BM_Engine_ResyncEveryBranchLoaded)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // End to end: the command sent, the engine's update read into the cache, the
 // notification, the resynchronisation and the repaint of the open branch.

@@ -82,6 +82,7 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
     setTreeMenuSource(&m_menuSource);
     setObjectRenamer(&m_renamer);
     setModel(m_model);
+    objects->viewport()->installEventFilter(this);
     doUpdateKSL();
 }
 
@@ -97,10 +98,22 @@ void ObjectTreeView::doUpdateKSL()
         const zel::KSLObjectTree::ColumnFitBatch batch(tree()); // the parameter rows too
         const QScopedValueRollback<bool> refreshing(m_refreshing, true);
         m_new.clear();
+        m_read.clear();
         TreeView::doUpdateKSL();
-        showAllParameters();
+        m_changed = m_new;
+        if (!m_changed.isEmpty())
+            showChanged();
+        showShownParameters();
     }
     selectAfterRefresh(renamedWasSelected);
+}
+
+// Rows about to be painted show their objects' parameters as they are now.
+bool ObjectTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == tree()->viewport())
+        showShownParameters();
+    return TreeView::eventFilter(watched, event);
 }
 
 bool ObjectTreeView::addObject(const zel::KSLPath& path, const zel::KSLPath& after, bool hasChildren)
@@ -111,6 +124,7 @@ bool ObjectTreeView::addObject(const zel::KSLPath& path, const zel::KSLPath& aft
     const ParamMap parameters = m_engine->getObjectParamsByPath(text, EngineInterface::Cache);
     showParameters(text, parameters);
     m_parameters.insert(text, parameters);
+    m_read.insert(text); // an object added shows its parameters as they are
     if (m_refreshing)
         m_new.insert(text);
     return true;
@@ -122,29 +136,51 @@ void ObjectTreeView::updateObject(const zel::KSLPath& path)
         TreeView::updateObject(path);
 }
 
-void ObjectTreeView::showAllParameters()
+// An object whose parameters differ from what its rows showed is changed.
+// The rows of the objects read are laid out anew, which may bring further
+// objects into view: those are read too.
+void ObjectTreeView::showShownParameters()
 {
-    QStringList objects;
-    for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
-        if (!isParameterRow(*it))
-            objects << static_cast<zel::KSLTreeItem*>(*it)->getPath();
-    }
-    QSet<QString> changed = m_new;
-    QHash<QString, ParamMap> shown;
-    shown.reserve(objects.size());
-    for (const QString& path : objects) {
+    zel::KSLObjectTree* objects = tree();
+    if (!objects->isVisible())
+        return;
+    const int bottom = objects->viewport()->height();
+    bool changed = false;
+    for (QTreeWidgetItem* row = objects->itemAt(0, 0); row; row = objects->itemBelow(row)) {
+        if (objects->visualItemRect(row).top() >= bottom)
+            break;
+        const QString path = objectPathOf(row);
+        if (path.isEmpty() || m_read.contains(path))
+            continue;
+        m_read.insert(path);
         const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
-        const auto before = m_parameters.constFind(path);
-        if (before == m_parameters.constEnd() || *before != parameters) {
-            showParameters(path, parameters);
-            if (before != m_parameters.constEnd())
-                changed.insert(path);
+        const auto before = m_parameters.find(path);
+        if (before != m_parameters.end() && *before == parameters)
+            continue;
+        showParameters(path, parameters);
+        if (before != m_parameters.end()) {
+            m_changed.insert(path);
+            changed = true;
         }
-        shown.insert(path, parameters);
+        m_parameters.insert(path, parameters);
     }
-    m_parameters = shown;
-    if (!changed.isEmpty())
-        m_presentation.setChanged(changed);
+    // An update that changed nothing shown keeps the last update's changes.
+    if (changed)
+        showChanged();
+}
+
+// Rows painted since the update got their look already: those that enter or
+// leave the state get it again.
+void ObjectTreeView::showChanged()
+{
+    const QSet<QString> before = std::exchange(m_shownChanged, m_changed);
+    m_presentation.setChanged(m_changed);
+    for (const QSet<QString>& from : {before, m_changed}) {
+        for (const QString& path : from) {
+            if (before.contains(path) != m_changed.contains(path) && tree()->find(path, false))
+                updateObject(pathOf(path));
+        }
+    }
 }
 
 // The rows come first, in name order, then the child objects.

@@ -26,7 +26,11 @@ class RemoteEngineInterface;
 // made current selects its object, for the editor and the actions alike;
 // only the Delete key on the row deletes nothing. A selected
 // object renamed stays selected under its new name once the engine's update
-// has brought it.
+// has brought it. After an update, only the objects whose rows show are read
+// again, each as its row first shows: an object's parameters are compared
+// with what its rows showed last, so an object shows changed when an update
+// changed it since. The changes found stay shown until the first change of a
+// later update is found.
 class ObjectTreeView : public TreeView
 {
     Q_OBJECT
@@ -62,6 +66,7 @@ public:
 
     void keyPressEvent(QKeyEvent* event) override;
     void doUpdateKSL() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void editRequested(const QString& path); // Return, double click or Edit on an object or one of its parameters
@@ -77,7 +82,8 @@ protected:
 
 private:
     void showParameters(const QString& path, const ParamMap& parameters);
-    void showAllParameters();
+    void showShownParameters(); // of the objects whose rows show and were not read since the update
+    void showChanged(); // the objects found changed, in the "changed" state
     void selectAfterRefresh(bool renamedWasSelected);
     void showAndSelect(const zel::KSLPath& path, bool open = true);
     void followRename(const zel::KSLPath& before, const zel::KSLPath& after);
@@ -96,6 +102,9 @@ private:
     zel::KSLPath m_renamedFrom;
     zel::KSLPath m_renamedTo;
     QHash<QString, ParamMap> m_parameters; // of each object with an item, as last shown
+    QSet<QString> m_read; // the objects whose parameters were read since the last update
+    QSet<QString> m_changed; // the objects found changed since the last update
+    QSet<QString> m_shownChanged; // the objects the presentation shows changed
     bool m_refreshing = false; // objects added meanwhile are new to the engine, not just opened
     QSet<QString> m_new; // the objects the running refresh added
 };

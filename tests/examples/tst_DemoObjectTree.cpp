@@ -17,6 +17,7 @@ class tst_DemoObjectTree : public QObject
 private slots:
     void treeFollowsTheCache();
     void updateKeepsExpansionAndSelectionAndShowsTheChangeBold();
+    void rowsOutOfViewShowTheUpdateOnceInView();
     void visibilityCheckBoxSwitchesTheObject();
     void deleteKeyDeletesTheSelectedObject();
     void treeFindsAndRenamesInPlace();
@@ -103,6 +104,44 @@ void tst_DemoObjectTree::updateKeepsExpansionAndSelectionAndShowsTheChangeBold()
     QCOMPARE(pressure->getState(), zel::KSLObjectTree::completeState());
     QCOMPARE(static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Temperature"))->getState(),
              ObjectTreeView::changedState());
+}
+
+// An update reads the parameters of the objects whose rows show; the others
+// show theirs, and whether the update changed them, once they come into view.
+void tst_DemoObjectTree::rowsOutOfViewShowTheUpdateOnceInView()
+{
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_COMPARE(tree->view()->topLevelItemCount(), 19);
+    QTRY_VERIFY(f.engine->isIdle());
+    for (int i = 0; i < tree->view()->topLevelItemCount(); ++i)
+        tree->view()->topLevelItem(i)->setExpanded(true);
+    auto* lines = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/WIREFRAME:Mesh Lines"));
+    tree->view()->scrollToItem(tree->view()->topLevelItem(0), QAbstractItemView::PositionAtTop);
+    const auto inView = [tree](const QTreeWidgetItem* item) {
+        return tree->view()->viewport()->rect().intersects(tree->view()->visualItemRect(item));
+    };
+    QTRY_VERIFY(!inView(lines));
+
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    f.engine->sendKSL("WIREFRAME:Mesh Lines\n  Line Width = 3\nEND\n");
+    QTRY_COMPARE(updates.count(), 1);
+    tree->view()->viewport()->repaint();
+    QVERIFY(childTexts(lines).contains(QStringLiteral("Line Width|1"))); // not read while out of view
+
+    tree->view()->scrollToItem(lines->child(lines->childCount() - 1));
+    QTRY_VERIFY(childTexts(lines).contains(QStringLiteral("Line Width|3")));
+    QTRY_COMPARE(lines->getState(), ObjectTreeView::changedState());
+    QCOMPARE(lines->font(0).weight(), int(QFont::Bold));
+
+    // Another object's change makes it plain again once that change shows.
+    f.engine->sendKSL("SCALAR VARIABLE:Temperature\n  VarMax = 400\nEND\n");
+    QTRY_COMPARE(updates.count(), 2);
+    auto* temperature = static_cast<zel::KSLTreeItem*>(tree->itemForPath("/SCALAR VARIABLE:Temperature"));
+    tree->view()->scrollToItem(temperature);
+    QTRY_COMPARE(temperature->getState(), ObjectTreeView::changedState());
+    QTRY_COMPARE(lines->getState(), zel::KSLObjectTree::completeState());
 }
 
 // Objects with a Visibility parameter have a check box; the user's toggle

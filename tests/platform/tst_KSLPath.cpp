@@ -61,6 +61,16 @@ void tst_KSLPath::parsesAndNormalises()
     QCOMPARE(int(parsed.numComponent()), size);
     QCOMPARE(parsed.isRoot(), size == 0);
     QCOMPARE(zel::KSLPath(parsed.getFullPath()), parsed);
+
+    // Built as its parent's child from the last component's text, it is the same path.
+    if (!parsed.isRoot()) {
+        const zel::KSLPath child(parsed.getParentObject(), text(parsed.getFullPath()).section('/', -1).toStdString());
+        QCOMPARE(text(child.getFullPath()), fullPath);
+        QCOMPARE(int(child.size()), size);
+        QCOMPARE(child.getLastType(), parsed.getLastType());
+        QCOMPARE(child.getLastName(), parsed.getLastName());
+        QVERIFY(!(child < parsed) && !(parsed < child));
+    }
 }
 
 void tst_KSLPath::componentsAndParents()

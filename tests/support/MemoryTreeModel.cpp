@@ -8,17 +8,17 @@
 
 MemoryTreeModel::MemoryTreeModel()
 {
-    m_nodes.emplace(zel::KSLPath(), Node());
+    m_nodes.emplace(zel::KSLPath().getFullPath(), Node());
 }
 
 void MemoryTreeModel::add(const std::string& path, const Parameters& parameters)
 {
     const zel::KSLPath object(path);
     Q_ASSERT_X(!object.isRoot(), "MemoryTreeModel::add", "the root is always there");
-    auto existing = m_nodes.find(object);
+    auto existing = m_nodes.find(object.getFullPath());
     if (existing == m_nodes.end() || !existing->second.isObject) {
         node(object.getParentObject().getFullPath()).children.push_back(object);
-        existing = m_nodes.insert_or_assign(object, Node()).first;
+        existing = m_nodes.insert_or_assign(object.getFullPath(), Node()).first;
     }
     for (const auto& [name, value] : parameters)
         existing->second.parameters[name] = value;
@@ -40,7 +40,7 @@ void MemoryTreeModel::remove(const std::string& path)
 
 void MemoryTreeModel::forget(const zel::KSLPath& path)
 {
-    const auto found = m_nodes.find(path);
+    const auto found = m_nodes.find(path.getFullPath());
     if (found == m_nodes.end())
         return;
     const PathVector children = found->second.children;
@@ -80,7 +80,7 @@ void MemoryTreeModel::listStrayChild(const std::string& parent, const std::strin
     node(parent).children.push_back(zel::KSLPath(child));
     Node stray;
     stray.isObject = false;
-    m_nodes.emplace(zel::KSLPath(child), stray);
+    m_nodes.emplace(zel::KSLPath(child).getFullPath(), stray);
 }
 
 void MemoryTreeModel::notifyChange()
@@ -90,7 +90,7 @@ void MemoryTreeModel::notifyChange()
 
 MemoryTreeModel::Node& MemoryTreeModel::node(const std::string& path)
 {
-    const auto found = m_nodes.find(zel::KSLPath(path));
+    const auto found = m_nodes.find(zel::KSLPath(path).getFullPath());
     Q_ASSERT_X(found != m_nodes.end(), "MemoryTreeModel", "no such object");
     if (found == m_nodes.end())
         qFatal("MemoryTreeModel: no object %s", path.c_str());
@@ -99,7 +99,7 @@ MemoryTreeModel::Node& MemoryTreeModel::node(const std::string& path)
 
 const MemoryTreeModel::Node* MemoryTreeModel::find(const zel::KSLPath& path) const
 {
-    const auto found = m_nodes.find(path);
+    const auto found = m_nodes.find(path.getFullPath());
     return found == m_nodes.end() ? nullptr : &found->second;
 }
 

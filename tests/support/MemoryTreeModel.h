@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // An in-memory tree model for tests: objects with text parameters, children in
@@ -59,6 +60,6 @@ private:
     const Node* find(const zel::KSLPath& path) const;
     void forget(const zel::KSLPath& path);
 
-    std::map<zel::KSLPath, Node> m_nodes; // the root included
+    std::unordered_map<std::string, Node> m_nodes; // by full path, the root ("/") included
     mutable int m_childQueries = 0;
 };

@@ -31,6 +31,8 @@ const char* const s_model = "[TYPE BOUNDARY]\n"
                             "  END\n"
                             "  DOMAIN:d2\n"
                             "    Length = 2\n"
+                            "    BOUNDARY:w\xc3\xa4nd \xe2\x86\x92 1\n"
+                            "    END\n"
                             "  END\n"
                             "END\n"
                             "CHART:ch1\n"
@@ -146,6 +148,8 @@ void tst_EITreeAndLeafModel::childObjectPaths_data()
                                                         << QStringList{"/CASE:c1/DOMAIN:d1", "/CASE:c1/DOMAIN:d2"};
     QTest::newRow("a deeper level") << "/CASE:c1/DOMAIN:d1"
                                     << QStringList{"/CASE:c1/DOMAIN:d1/BOUNDARY:in", "/CASE:c1/DOMAIN:d1/BOUNDARY:out"};
+    QTest::newRow("a name beyond ASCII") << "/CASE:c1/DOMAIN:d2"
+                                         << QStringList{QString::fromUtf8("/CASE:c1/DOMAIN:d2/BOUNDARY:w\xc3\xa4nd \xe2\x86\x92 1")};
     QTest::newRow("a leaf object") << "/CHART:ch1" << QStringList{};
     QTest::newRow("an absent object") << "/CASE:none" << QStringList{};
 }
@@ -166,7 +170,7 @@ void tst_EITreeAndLeafModel::childObjectPaths()
 void tst_EITreeAndLeafModel::childrenAgreeWithTheDescendantsQuery()
 {
     const std::vector<QString> all = m_api->engine->getObjectsByParent(QString());
-    QCOMPARE(int(all.size()), 7);
+    QCOMPARE(int(all.size()), 8);
     std::vector<QString> parents{QString()};
     parents.insert(parents.end(), all.begin(), all.end());
     for (const QString& parent : parents) {

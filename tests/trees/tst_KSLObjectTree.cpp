@@ -220,6 +220,7 @@ private slots:
     void clearForgetsEverything();
     void userClickAndOwnSelectionKeepDifferentBooks();
     void clearSelectionDeselectsEverything();
+    void selectedSetFollowsTheView();
     void subtreeAndParentsSelection();
     void sentryRestoresTheSelectionAfterAMove();
     void searchFindsAndWraps_data();
@@ -247,6 +248,50 @@ private slots:
     void lastSelectedWarnsInMultiSelection();
     void modelStaysConsistent();
 };
+
+// The selected set follows each change the view makes, as the selected
+// items show it: selections of ranges that span rows which cannot be
+// selected, a user's clicks, deletions through the tree and of a row of
+// another kind, moves, and large deselections.
+void tst_KSLObjectTree::selectedSetFollowsTheView()
+{
+    QStringList objects = c_case;
+    for (int i = 0; i < 40; ++i)
+        objects << QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:b%1").arg(i, 2, 10, QChar('0'));
+    Fixture f(objects);
+    f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    f.tree->addParam(QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:b03/Visibility"), QStringLiteral("On"))->setSelectable(false);
+    f.tree->expandAll();
+    QVERIFY(f.show());
+    const auto shown = [&f] {
+        std::set<QString> paths;
+        for (QTreeWidgetItem* item : f.tree->selectedItems()) {
+            if (auto* object = dynamic_cast<KSLTreeItem*>(item))
+                paths.insert(object->getPath());
+        }
+        return paths;
+    };
+    const auto step = [&](const char* what, const std::function<void()>& action) {
+        action();
+        QVERIFY2(f.tree->getSelected() == shown(), what);
+    };
+
+    step("Ctrl+A", [&] { QTest::keyClick(f.tree, Qt::Key_A, Qt::ControlModifier); });
+    QVERIFY(!f.tree->getSelected().count(QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:b03/Visibility")));
+    step("a selected branch deleted", [&] { f.tree->deleteItem(QStringLiteral("/CASE:c1/DOMAIN:d1")); });
+    auto* foreign = new QTreeWidgetItem(f.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b05"), QStringList{"foreign"});
+    step("a row of another kind selected", [&] { foreign->setSelected(true); });
+    step("the row deleted", [&] { delete foreign; });
+    step("a Ctrl+click out", [&] { f.click(f.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b07"), Qt::ControlModifier); });
+    step("a selected item moved", [&] {
+        f.tree->addObjectAfter(QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:b09"),
+                               QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:b20"));
+    });
+    step("a click on one", [&] { f.click(f.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b11")); });
+    step("a Shift+click over many", [&] { f.click(f.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b30"), Qt::ShiftModifier); });
+    step("a subtree deselected", [&] { f.tree->setSubtreeSelected(QStringLiteral("/CASE:c1/DOMAIN:d2"), false); });
+    QVERIFY(f.tree->getSelected().empty());
+}
 
 void tst_KSLObjectTree::constructedEmpty()
 {

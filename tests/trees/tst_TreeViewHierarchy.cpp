@@ -93,15 +93,16 @@ Shape shapeOf(const QStringList& lines)
 }
 
 // A wide branch: a case whose first domain (open) and others (closed) have
-// children, some of them with children of their own.
-QStringList wideShape(int domains, int children)
+// children, some of them with children of their own. padded: the children's
+// names sort as the model orders them.
+QStringList wideShape(int domains, int children, bool padded = false)
 {
     QStringList lines{"+/CASE:c"};
     for (int d = 0; d < domains; ++d) {
         const QString domain = QStringLiteral("/CASE:c/DOMAIN:d%1").arg(d);
         lines << (d == 0 ? "+" : "") + domain;
         for (int b = 0; b < children; ++b) {
-            const QString boundary = domain + QStringLiteral("/BOUNDARY:b%1").arg(b);
+            const QString boundary = domain + QStringLiteral("/BOUNDARY:b%1").arg(b, padded ? 3 : 0, 10, QChar('0'));
             lines << boundary;
             if (b % 7 == 3)
                 lines << boundary + "/PATCH:p";
@@ -204,7 +205,7 @@ struct Fixture
         : model(new MemoryTreeModel)
     {
         for (const std::string& object : shape.objects)
-            model->add(object, {{"Visibility", "On"}});
+            addObject(object);
         presentation.open = shape.open;
         presentation.unselectable = shape.unselectable;
         view = new RowsView(&window, &presentation);
@@ -219,6 +220,7 @@ struct Fixture
     }
     ~Fixture() { view->detach(&observer); }
 
+    void addObject(const std::string& path) { model->add(path, {{"Visibility", "On"}}); }
     bool show()
     {
         window.show();
@@ -226,6 +228,24 @@ struct Fixture
         return zel::test::waitForWindowActive(&window);
     }
     QTreeWidgetItem* item(const QString& path) const { return tree->find(path, false); }
+    // The objects' items depth first by path, each level in the tree's
+    // order; an object without its parameter row is marked "(no row)".
+    QStringList objectItems() const
+    {
+        QStringList paths;
+        std::function<void(const QTreeWidgetItem*)> walk = [&](const QTreeWidgetItem* parent) {
+            for (int i = 0; i < parent->childCount(); ++i) {
+                const auto* child = static_cast<const zel::KSLTreeItem*>(parent->child(i));
+                if (child->getName().first == zel::KSLObjectTree::paramType())
+                    continue;
+                const QTreeWidgetItem* row = item(child->getPath() + "/Visibility");
+                paths << child->getPath() + (row && row->parent() == child ? "" : " (no row)");
+                walk(child);
+            }
+        };
+        walk(tree->invisibleRootItem());
+        return paths;
+    }
     // The objects the tree shows selected, by their items.
     PathSet shownSelected() const
     {
@@ -313,6 +333,8 @@ private slots:
     void selectionFollowsTheRules_data();
     void selectionFollowsTheRules();
     void wideSelectionsChangeTheTreeOnce();
+    void everyLoadedBranchFollowsTheModel_data();
+    void everyLoadedBranchFollowsTheModel();
 };
 
 void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
@@ -406,6 +428,105 @@ void tst_TreeViewHierarchy::wideSelectionsChangeTheTreeOnce()
         changes[width].push_back(spy.count());
     }
     QCOMPARE(changes[400], changes[20]);
+}
+
+// A change to the model of a view whose every branch is loaded, as Ctrl+A
+// leaves it.
+using ModelChange = std::function<void(Fixture&)>;
+Q_DECLARE_METATYPE(ModelChange)
+
+void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
+{
+    QTest::addColumn<bool>("padded");
+    QTest::addColumn<ModelChange>("change");
+
+    const auto d0 = [](bool padded, int b) {
+        return "/CASE:c/DOMAIN:d0/BOUNDARY:b" + (padded ? QString::number(b).rightJustified(3, '0') : QString::number(b))
+                                                     .toStdString();
+    };
+    for (const bool padded : {false, true}) {
+        const auto row = [padded](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QString(name) + (padded ? " (names in the model's order)" : "")))
+                   << padded;
+        };
+        row("nothing changed") << ModelChange([](Fixture&) {});
+        row("a leaf added") << ModelChange([](Fixture& f) { f.addObject("/CASE:c/DOMAIN:d1/BOUNDARY:new"); });
+        row("a branch added with its children") << ModelChange([](Fixture& f) {
+            f.addObject("/CASE:c/DOMAIN:dn");
+            f.addObject("/CASE:c/DOMAIN:dn/BOUNDARY:x");
+        });
+        row("a child below a leaf") << ModelChange([d0, padded](Fixture& f) { f.addObject(d0(padded, 4) + "/PATCH:q"); });
+        row("a leaf removed") << ModelChange([d0, padded](Fixture& f) { f.model->remove(d0(padded, 5)); });
+        row("the first and the last removed") << ModelChange([d0, padded](Fixture& f) {
+            f.model->remove(d0(padded, 0));
+            f.model->remove(d0(padded, 29));
+        });
+        row("a branch removed") << ModelChange([](Fixture& f) { f.model->remove("/CASE:c/DOMAIN:d1"); });
+        row("renamed in its place") << ModelChange([d0, padded](Fixture& f) {
+            std::vector<std::string> names;
+            for (int b = 0; b < 30; ++b)
+                names.push_back(b == 3 ? "BOUNDARY:r3" : d0(padded, b).substr(d0(padded, b).rfind('/') + 1));
+            f.model->remove(d0(padded, 3)); // its child with it
+            f.addObject("/CASE:c/DOMAIN:d0/BOUNDARY:r3");
+            f.model->reorder("/CASE:c/DOMAIN:d0", names);
+        });
+        row("reordered") << ModelChange([d0, padded](Fixture& f) {
+            std::vector<std::string> names;
+            for (int b = 29; b >= 0; --b)
+                names.push_back(d0(padded, b).substr(d0(padded, b).rfind('/') + 1));
+            f.model->reorder("/CASE:c/DOMAIN:d0", names);
+            f.model->reorder("/CASE:c", {"DOMAIN:d2", "DOMAIN:d0"});
+        });
+        row("moved to another parent") << ModelChange([d0, padded](Fixture& f) {
+            f.model->remove(d0(padded, 2));
+            f.addObject("/CHART:ch/BOUNDARY:b2");
+        });
+    }
+}
+
+// The resynchronisation passes over the items that stand where they stood:
+// whatever changed, the tree holds what a plain walk of the model expects
+// (each object with its parameter row and its children in the model's
+// order; the children of a new object wait until it is opened), and the
+// selection keeps every object that is still there.
+void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
+{
+    QFETCH(bool, padded);
+    QFETCH(ModelChange, change);
+    const Shape objects = shapeOf(wideShape(3, 30, padded));
+    Fixture f(objects);
+    QVERIFY(f.show());
+    f.act("A", objects, {});
+    const PathSet before = f.selected();
+    QCOMPARE(before.size(), objects.objects.size());
+
+    change(f);
+    f.model->notifyChange();
+    f.tree->viewport()->repaint();
+
+    const PathSet old(objects.objects.begin(), objects.objects.end());
+    QStringList expected;
+    PathSet kept;
+    std::function<void(const KSLPath&)> walk = [&](const KSLPath& parent) {
+        Paths children;
+        f.model->getChildObjectPaths(parent, children);
+        for (const KSLPath& child : children) {
+            const QString path = QString::fromStdString(child.getFullPath());
+            expected << path;
+            if (old.count(child.getFullPath())) {
+                kept.insert(child.getFullPath());
+                walk(child);
+            }
+        }
+    };
+    walk(KSLPath());
+    QCOMPARE(f.objectItems(), expected);
+    QVERIFY(kept == f.selected());
+    QVERIFY(kept == f.shownSelected());
+
+    // Nothing is left behind for the next one.
+    f.model->notifyChange();
+    QCOMPARE(f.objectItems(), expected);
 }
 
 ZEL_TEST_MAIN(tst_TreeViewHierarchy)

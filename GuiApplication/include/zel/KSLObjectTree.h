@@ -6,11 +6,14 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 
 #include <set>
+#include <string>
+#include <unordered_map>
 
 class KSLTreeItemDelegate;
 
@@ -124,8 +127,9 @@ public:
     void sortObjectsChildren(const QString& path);
 
     const std::set<QString>& getSelected() const { return m_selected; }
-    // Selectable items not selected, as far as the items' own operations recorded them.
-    const std::set<QString>& getUnselected() const { return m_unselected; }
+    // Selectable items not selected, as far as the items' own operations
+    // recorded them; in order, as of this call.
+    const std::set<QString>& getUnselected() const;
     // Set by the items' own setSelected only, not by the user's clicks.
     const QString& lastSelected() const;
     void clearSelection();
@@ -221,11 +225,15 @@ private:
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
     KSLTreeItem* addAfter(const KSLPath& path, const KSLPath& after, const QString& afterText);
     KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name);
+    // One text of each type for all its items: a wide branch repeats a few types many times.
+    QString typeText(const std::string& type);
     void place(QTreeWidgetItem* item, KSLTreeItem* parent, int position);
     void forgetBelow(const QTreeWidgetItem* item);
     void forgetPath(const QString& path);
     void forgetSavedSelection(const QTreeWidgetItem* item);
     void selectThroughView(const QList<QTreeWidgetItem*>& items, bool on);
+    // The selected set after one side of a change; false when a row's path is unknown.
+    bool followSelection(const QItemSelection& ranges, bool on);
     void handleRelease(QMouseEvent* event);
     void restoreSelection(const std::set<QString>& paths);
     void deselectHidden(const std::set<QString>& before);
@@ -237,8 +245,12 @@ private:
     bool endsRename(const QString& text) const;
 
     std::set<QString> m_selected;
-    std::set<QString> m_unselected;
+    // Every new item joins it: a hash, which the items' count does not slow
+    // down, and an ordered copy only when asked for.
+    QSet<QString> m_unselected;
+    mutable std::set<QString> m_unselectedInOrder;
     QHash<QString, KSLTreeItem*> m_items; // by full path; the widget owns the items
+    std::unordered_map<std::string, QString> m_typeTexts;
     QString m_lastSelected;
     StateManager* m_stateManager;
     StateManager::ObjectState* m_completeState; // the state of new items
@@ -254,6 +266,8 @@ private:
     TreeSelectionSentry* m_sentry = nullptr;
     QList<QTreeWidgetItem*> m_sentrySelection;
     bool m_selectionChanged = false;
+    bool m_selectionFollowed = false; // the selected set follows the change being reported
+    const QTreeWidgetItem* m_deleting = nullptr; // by deleteItem, its paths forgotten
 
     // The in-place rename; kept after the edit until the next one.
     const NameValidatorIF* m_renameValidator = nullptr;

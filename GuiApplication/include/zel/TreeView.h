@@ -131,6 +131,7 @@ private:
     {
         int index; // of the item among its siblings
         bool isNew; // the path was not shown before
+        std::size_t shownEnd; // in the shown list: where the subtree's run ends, or would stand
     };
     // Indexes of a run of shown paths: the descendants of one object.
     struct ShownRange
@@ -138,25 +139,33 @@ private:
         std::size_t first;
         std::size_t last;
     };
+    // Where a walk stands among the tree's items: the item whose children it
+    // places (null: the top level) when it is known.
+    struct ItemCursor
+    {
+        QTreeWidgetItem* parent;
+        bool known;
+    };
     // Places path after after (its parent or previous sibling; the item of
     // after sits at afterIndex, -1 for the parent) and walks its children,
     // recording in walk what it meets. siblings: the shown descendants of
-    // path's parent.
-    Placement addSubTree(const zel::KSLPath& path, ShownRange siblings, Walk& walk, const zel::KSLPath& after,
-                         int afterIndex, bool addAll, bool moveExisting, bool keepOpenState = false);
-    void addChildren(const zel::KSLPath& parent, ShownRange below, std::vector<zel::KSLPath>& children, Walk& walk,
-                     bool addAll);
+    // path's parent; expected: where path stands in the shown list when the
+    // model keeps its order.
+    Placement addSubTree(const zel::KSLPath& path, ShownRange siblings, std::size_t expected, ItemCursor items,
+                         Walk& walk, const zel::KSLPath& after, int afterIndex, bool addAll, bool moveExisting,
+                         bool keepOpenState = false);
+    void addChildren(const zel::KSLPath& parent, ShownRange below, ItemCursor items,
+                     std::vector<zel::KSLPath>& children, Walk& walk, bool addAll);
     ShownRange shownBelow(const zel::KSLPath& object) const;
     ShownRange descendantsFrom(std::size_t first, std::size_t last, const zel::KSLPath& object) const;
-    int placeItem(const zel::KSLPath& path, bool existed, const zel::KSLPath& after, int afterIndex,
-                  bool hasChildren, bool moveExisting);
+    int placeItem(const zel::KSLPath& path, bool existed, ItemCursor items, const zel::KSLPath& after,
+                  int afterIndex, bool hasChildren, bool moveExisting, zel::KSLTreeItem** placed);
     bool isShown(const zel::KSLPath& path) const;
     bool childrenNeedToBeAdded(const zel::KSLPath& path) const { return m_deferred.count(path.getFullPath()) > 0; }
     void addPathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.insert(path.getFullPath()); }
     void removePathWhoseChildrenNeedToBeAdded(const zel::KSLPath& path) { m_deferred.erase(path.getFullPath()); }
     void addSubtrees(const std::vector<zel::KSLPath>& objects); // everything below them still deferred
     void addDeferredChildren(const std::vector<zel::KSLPath>& deferred, bool addAll);
-    bool shouldChildrenBeAdded(const zel::KSLPath& path, bool existed, bool hasChildren, bool addAll) const;
     void removeItems(const std::vector<zel::KSLPath>& removed);
     bool takeGuard(); // whether this caller owns it; "guard" is reported when it is held
     void releaseGuard(bool owned);
@@ -171,6 +180,7 @@ private:
     void updateHierarchicalSelection();
     std::vector<zel::KSLPath> pickedSelection() const; // without the objects selected for their children
     void forgetPromotions(const zel::KSLPath& path); // of the path and everything below it
+    void keepLastSelection(); // the selection as it is now, its unchanged paths not parsed again
 
     zel::refcnt_ptr<zel::TreeAndLeafReadModel> m_data;
     zel::TreeModelAvailability* m_availability = nullptr;
@@ -182,7 +192,8 @@ private:
     std::unordered_set<std::string> m_deferred;
     std::set<zel::KSLPath> m_updated; // items whose look was set since the last resynchronisation
     SelectionMode m_selectionMode = SingleSelectionMode;
-    std::vector<zel::KSLPath> m_lastSelection; // hierarchical mode
+    std::vector<zel::KSLPath> m_lastSelection; // hierarchical mode, in the order of the path texts
+    std::vector<QString> m_lastSelectionTexts; // the same paths' texts
     std::set<zel::KSLPath> m_promoted; // hierarchical mode: selected because all their children are
     QStatusBar* m_statusBar;
     std::vector<zel::TreeViewObserver*> m_observers;

@@ -14,6 +14,24 @@ QString enginePath(const KSLPath& path)
     return path.isRoot() ? QString() : MakeQString(path.getFullPath());
 }
 
+// The text from first on as UTF-8, up to a NUL as MakeStdString: ASCII text,
+// as names nearly always are, is copied without a conversion.
+void tailAsUtf8(const QString& text, int first, std::string& out)
+{
+    out.clear();
+    const QChar* chars = text.constData();
+    for (int i = first; i < text.size(); ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c == 0)
+            return;
+        if (c >= 0x80) {
+            out = MakeStdString(text.mid(first));
+            return;
+        }
+        out.push_back(static_cast<char>(c));
+    }
+}
+
 } // namespace
 
 refcnt_ptr<EITreeAndLeafModel> EITreeAndLeafModel::create(RemoteEngineInterface* engine)
@@ -39,15 +57,17 @@ bool EITreeAndLeafModel::hasObject(const KSLPath& path) const
 }
 
 // Each child's path is the parent's with the child's last component added:
-// only that component is parsed.
+// only that component is parsed. A resynchronisation asks this of every
+// object with children, so it costs no more than that.
 void EITreeAndLeafModel::getChildObjectPaths(const KSLPath& path, PathVector& out) const
 {
     const QString parent = enginePath(path);
     const std::vector<QString> children = m_engine->getChildObjectPaths(parent);
     out.reserve(out.size() + children.size());
+    std::string component;
     for (const QString& child : children) {
-        out.push_back(path);
-        out.back().push_back(MakeStdString(child.mid(parent.size() + 1)));
+        tailAsUtf8(child, parent.size() + 1, component);
+        out.emplace_back(path, component);
     }
 }
 

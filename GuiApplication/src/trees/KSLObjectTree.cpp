@@ -117,7 +117,7 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
         const QString text = textOf(k + 1 == path.size() ? path.getFullPath() : path.getSubPath(0, k + 1));
         item = m_items.value(text, nullptr);
         if (!item)
-            item = newItem(parent, text, textOf(path.getType(k)), textOf(path.getName(k)));
+            item = newItem(parent, text, typeText(path.getType(k)), textOf(path.getName(k)));
         else if (position >= 0)
             place(item, parent, position);
         parent = item;
@@ -134,6 +134,14 @@ KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem* parent, const QString& path, co
                                                  KSLTreeItem::TypeAndName);
     m_items.insert(path, item);
     return item;
+}
+
+QString KSLObjectTree::typeText(const std::string& type)
+{
+    const auto [at, added] = m_typeTexts.try_emplace(type);
+    if (added)
+        at->second = textOf(type);
+    return at->second;
 }
 
 void KSLObjectTree::place(QTreeWidgetItem* item, KSLTreeItem* parent, int position)
@@ -179,16 +187,24 @@ KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& a
     const std::size_t last = objectPath.size() - 1;
     if (underAfter)
         return addAlong(objectPath, last, afterItem, 0);
-    // Only an existing item moves to after's position; a new one is appended.
-    // Finding that position is a linear search, which siblings added one by
-    // one would repeat for every sibling.
-    const bool exists = m_items.contains(textOf(objectPath.getFullPath()));
-    if (objectPath.size() == 1)
-        return addAlong(objectPath, last, nullptr, exists ? indexOfTopLevelItem(afterItem) : -1);
-    KSLTreeItem* parentItem = find(textOf(objectPath.getSubPath(0, parentSize)), true);
-    if (!parentItem)
-        return nullptr;
-    return addAlong(objectPath, last, parentItem, exists ? parentItem->indexOfChild(afterItem) : -1);
+    // The parent's item holds the sibling's: it is found without building
+    // its path. Only an existing item moves to after's position; a new one
+    // is appended. Finding that position is a linear search, which siblings
+    // added one by one would repeat for every sibling.
+    const QString objectText = textOf(objectPath.getFullPath());
+    KSLTreeItem* parentItem = nullptr;
+    if (objectPath.size() > 1) {
+        parentItem = dynamic_cast<KSLTreeItem*>(afterItem->parent());
+        if (!parentItem || parentItem->getPath() != objectText.leftRef(objectText.lastIndexOf(QLatin1Char('/'))))
+            parentItem = find(textOf(objectPath.getSubPath(0, parentSize)), true);
+        if (!parentItem)
+            return nullptr;
+    }
+    KSLTreeItem* item = m_items.value(objectText, nullptr);
+    if (!item)
+        return newItem(parentItem, objectText, typeText(objectPath.getType(last)), textOf(objectPath.getName(last)));
+    place(item, parentItem, parentItem ? parentItem->indexOfChild(afterItem) : indexOfTopLevelItem(afterItem));
+    return item;
 }
 
 KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString& value)
@@ -197,7 +213,11 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     if (slash <= 0 || slash + 1 == parameterPath.size())
         return nullptr;
     const QString name = parameterPath.mid(slash + 1);
-    KSLTreeItem* object = addObject(parameterPath.left(slash), QString());
+    // Rows are added to objects that have their items already, as a rule:
+    // those are found without parsing the path.
+    KSLTreeItem* object = m_items.value(parameterPath.left(slash), nullptr);
+    if (!object)
+        object = addObject(parameterPath.left(slash), QString());
     if (!object)
         return nullptr;
 
@@ -237,7 +257,9 @@ void KSLObjectTree::deleteItem(const QString& path)
     forgetPath(item->getPath());
     forgetSavedSelection(item);
     const bool ignored = ignoreItemChangedSignal(true);
+    m_deleting = item;
     delete item; // its children with it
+    m_deleting = nullptr;
     ignoreItemChangedSignal(ignored);
 }
 
@@ -269,7 +291,7 @@ void KSLObjectTree::forgetBelow(const QTreeWidgetItem* item)
 void KSLObjectTree::forgetPath(const QString& path)
 {
     m_selected.erase(path);
-    m_unselected.erase(path);
+    m_unselected.remove(path);
     if (m_lastSelected == path)
         m_lastSelected.clear();
     m_items.remove(path);
@@ -386,8 +408,9 @@ void KSLObjectTree::setParentsSelected(const QStringList& paths, bool on)
 // selections range by range, so ten thousand single rows would cost it
 // quadratic time, and so would its widening of ranges to rows. Rows that
 // cannot be selected stay out of a selection, where they would show nothing
-// and split the runs; a deselection takes them along, so that none is left
-// selected to show once it can be.
+// and split the runs; a deselection takes them along when they are selected,
+// so that none is left selected to show once it can be, and passes over the
+// rows that are not, which would split its runs as well.
 void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool on)
 {
     const int lastColumn = columnCount() - 1;
@@ -400,7 +423,7 @@ void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool
             selection.append(QItemSelectionRange(first, last.sibling(last.row(), lastColumn)));
     };
     for (QTreeWidgetItem* item : items) {
-        if (on && !(item->flags() & Qt::ItemIsSelectable))
+        if (on ? !(item->flags() & Qt::ItemIsSelectable) : !item->isSelected())
             continue;
         const QModelIndex index = indexFromItem(item);
         if (!index.isValid())
@@ -438,6 +461,12 @@ void KSLObjectTree::sortObjectsChildren(const QString& path)
         item->sortChildren(m_nameColumn, Qt::AscendingOrder);
 }
 
+const std::set<QString>& KSLObjectTree::getUnselected() const
+{
+    m_unselectedInOrder = std::set<QString>(m_unselected.cbegin(), m_unselected.cend());
+    return m_unselectedInOrder;
+}
+
 const QString& KSLObjectTree::lastSelected() const
 {
     if (selectionMode() == QAbstractItemView::MultiSelection) {
@@ -452,7 +481,7 @@ void KSLObjectTree::itemSelected(KSLTreeItem* item, bool on)
 {
     if (on) {
         m_selected.insert(item->getPath());
-        m_unselected.erase(item->getPath());
+        m_unselected.remove(item->getPath());
         m_lastSelected = item->getPath();
     } else {
         m_unselected.insert(item->getPath());
@@ -468,13 +497,18 @@ void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
         return;
     }
     m_selected.erase(item->getPath());
-    m_unselected.erase(item->getPath());
+    m_unselected.remove(item->getPath());
     if (m_lastSelected == item->getPath())
         m_lastSelected.clear();
 }
 
+// The view reports each change before the items' signal: the selected set
+// follows what changed, not the whole selection, unless a row of the change
+// is one whose path is unknown.
 void KSLObjectTree::itemsSelected()
 {
+    if (std::exchange(m_selectionFollowed, false))
+        return;
     m_selected.clear();
     for (QTreeWidgetItem* item : selectedItems()) {
         if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item))
@@ -482,8 +516,43 @@ void KSLObjectTree::itemsSelected()
     }
 }
 
+// As selectedItems(), hidden rows and rows that cannot be selected are no
+// selected items, though a range may span them. An item on its way
+// out (it is a tree item no more) was forgotten when deleteItem took it.
+bool KSLObjectTree::followSelection(const QItemSelection& ranges, bool on)
+{
+    for (const QItemSelectionRange& range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            QTreeWidgetItem* item = itemFromIndex(model()->index(row, 0, range.parent()));
+            if (!item)
+                return false;
+            if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item)) {
+                const Qt::ItemFlags selectable = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+                if (!on)
+                    m_selected.erase(treeItem->getPath());
+                else if (!item->isHidden() && (item->flags() & selectable) == selectable)
+                    m_selected.insert(treeItem->getPath());
+                continue;
+            }
+            bool leaving = false;
+            for (const QTreeWidgetItem* above = item; above && !leaving; above = above->parent())
+                leaving = above == m_deleting;
+            if (!leaving)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A change that takes out most of the selection leaves less to read again
+// than to take out: the set is then rebuilt.
 void KSLObjectTree::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
+    std::size_t leaving = 0;
+    for (const QItemSelectionRange& range : deselected)
+        leaving += static_cast<std::size_t>(range.height());
+    m_selectionFollowed = leaving <= m_selected.size() / 2 && followSelection(deselected, false)
+                          && followSelection(selected, true);
     QTreeWidget::selectionChanged(selected, deselected);
     m_selectionChanged = true;
 }

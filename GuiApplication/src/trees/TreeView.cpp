@@ -56,6 +56,22 @@ bool componentBefore(const KSLPath& one, const KSLPath& other, std::size_t depth
     return one.getName(depth).compare(other.getName(depth)) < 0;
 }
 
+// Whether the text is that UTF-8 path, without converting an ASCII one.
+bool sameText(const QString& text, const std::string& utf8)
+{
+    if (static_cast<std::size_t>(text.size()) != utf8.size())
+        return text == QString::fromStdString(utf8); // only non-ASCII text may still be the same
+    const QChar* chars = text.constData();
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80)
+            return text == QString::fromStdString(utf8);
+        if (chars[i].unicode() != byte)
+            return false;
+    }
+    return true;
+}
+
 void reportExpectation(const char* expression)
 {
     zel::ExpectImpl::expectFail(expression, __FILE__, __LINE__);
@@ -238,7 +254,7 @@ void TreeView::doUpdateKSL()
     Walk walk(m_shown.size());
     zel::TreeAndLeafReadModel::PathVector topLevel;
     m_data->getChildObjectPaths(KSLPath(), topLevel);
-    addChildren(KSLPath(), shownBelow(KSLPath()), topLevel, walk, false);
+    addChildren(KSLPath(), shownBelow(KSLPath()), ItemCursor{nullptr, true}, topLevel, walk, false);
     const std::vector<KSLPath> removed = walk.unmet(m_shown);
     // Usually nothing was added or removed (a parameter changed): the shown
     // list then stays as it is, neither sorted nor copied again.
@@ -292,44 +308,50 @@ TreeView::ShownRange TreeView::shownBelow(const KSLPath& object) const
 // The descendants of object that follow it directly from first on.
 TreeView::ShownRange TreeView::descendantsFrom(std::size_t first, std::size_t last, const KSLPath& object) const
 {
+    if (first >= last || !m_shown[first].isParent(object))
+        return {first, first}; // a leaf, as most are: no search
     const auto begin = m_shown.begin() + static_cast<std::ptrdiff_t>(first);
     const auto end = std::partition_point(begin, m_shown.begin() + static_cast<std::ptrdiff_t>(last),
                                           [&object](const KSLPath& shown) { return shown.isParent(object); });
     return {first, static_cast<std::size_t>(end - m_shown.begin())};
 }
 
-bool TreeView::shouldChildrenBeAdded(const KSLPath& path, bool existed, bool hasChildren, bool addAll) const
+TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange siblings, std::size_t expected,
+                                         ItemCursor items, Walk& walk, const KSLPath& after, int afterIndex,
+                                         bool addAll, bool moveExisting, bool keepOpenState)
 {
-    if (addAll)
-        return true;
-    if (existed)
-        return !childrenNeedToBeAdded(path);
-    return !hasChildren || m_presentation->openByDefault(path, m_data.get());
-}
-
-TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange siblings, Walk& walk, const KSLPath& after,
-                                         int afterIndex, bool addAll, bool moveExisting, bool keepOpenState)
-{
-    // One search answers both: descendants sort directly after their object.
-    // Among its siblings' subtrees, the path's last component decides alone.
+    // Siblings that keep their order in the model stand one after the
+    // other's subtree in the shown list: the path is looked for there first.
+    // Otherwise one search answers both: descendants sort directly after
+    // their object, and among its siblings' subtrees, the path's last
+    // component decides alone.
     const std::size_t depth = path.size() - 1;
-    const auto end = m_shown.begin() + static_cast<std::ptrdiff_t>(std::min(siblings.last, m_shown.size()));
-    const auto at = std::lower_bound(m_shown.begin() + static_cast<std::ptrdiff_t>(std::min(siblings.first, m_shown.size())),
-                                     end, path, [depth](const KSLPath& shown, const KSLPath& key) {
-                                         return componentBefore(shown, key, depth);
-                                     });
-    const bool existed = at != end && *at == path;
-    const std::size_t next = static_cast<std::size_t>(at - m_shown.begin()) + (existed ? 1 : 0);
+    const std::size_t first = std::min(siblings.first, m_shown.size());
+    const std::size_t last = std::min(siblings.last, m_shown.size());
+    std::size_t at = expected;
+    if (at < first || at >= last || m_shown[at] != path) {
+        at = static_cast<std::size_t>(
+            std::lower_bound(m_shown.begin() + static_cast<std::ptrdiff_t>(first),
+                             m_shown.begin() + static_cast<std::ptrdiff_t>(last), path,
+                             [depth](const KSLPath& shown, const KSLPath& key) {
+                                 return componentBefore(shown, key, depth);
+                             })
+            - m_shown.begin());
+    }
+    const bool existed = at != last && m_shown[at] == path;
+    const std::size_t next = at + (existed ? 1 : 0);
     if (existed)
-        walk.meet(next - 1);
-    const ShownRange below = existed ? descendantsFrom(next, static_cast<std::size_t>(end - m_shown.begin()), path)
-                                     : ShownRange{next, next};
+        walk.meet(at);
+    const ShownRange below = existed ? descendantsFrom(next, last, path) : ShownRange{next, next};
     // A deferred object had its expand indicator, though no children were shown.
-    const bool hadChildren = existed && (childrenNeedToBeAdded(path) || below.first != below.last);
+    const bool deferred = !m_deferred.empty() && childrenNeedToBeAdded(path);
+    const bool hadChildren = existed && (deferred || below.first != below.last);
     const bool hasChildren = m_data->hasChildObjects(path);
-    const Placement placed{placeItem(path, existed, after, afterIndex, hasChildren, moveExisting), !existed};
+    zel::KSLTreeItem* item = nullptr;
+    const Placement placed{
+        placeItem(path, existed, items, after, afterIndex, hasChildren, moveExisting, &item), !existed, below.last};
 
-    if (!shouldChildrenBeAdded(path, existed, hasChildren, addAll)) {
+    if (!addAll && (existed ? deferred : hasChildren && !m_presentation->openByDefault(path, m_data.get()))) {
         if (!existed) {
             addPathWhoseChildrenNeedToBeAdded(path);
         } else if (!hasChildren) {
@@ -343,9 +365,10 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange sibling
     if (hasChildren) {
         zel::TreeAndLeafReadModel::PathVector children;
         m_data->getChildObjectPaths(path, children);
-        addChildren(path, below, children, walk, addAll);
+        addChildren(path, below, ItemCursor{item, item != nullptr}, children, walk, addAll);
     }
-    removePathWhoseChildrenNeedToBeAdded(path);
+    if (deferred)
+        removePathWhoseChildrenNeedToBeAdded(path);
 
     if ((existed && hadChildren == hasChildren) || keepOpenState)
         return placed;
@@ -356,18 +379,21 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange sibling
 // Children are placed in the model's order, each after its predecessor. The
 // new ones are then moved, not copied, into the walk: a wide branch has
 // thousands of them.
-void TreeView::addChildren(const KSLPath& parent, ShownRange below, std::vector<KSLPath>& children, Walk& walk,
-                           bool addAll)
+void TreeView::addChildren(const KSLPath& parent, ShownRange below, ItemCursor items, std::vector<KSLPath>& children,
+                           Walk& walk, bool addAll)
 {
     if (!parent.isRoot())
         dropStrayChildren(children, parent);
     std::vector<bool> isNew(children.size());
     const KSLPath* previous = &parent;
     int previousIndex = -1;
+    std::size_t expected = below.first;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const Placement placed = addSubTree(children[i], below, walk, *previous, previousIndex, addAll, true);
+        const Placement placed =
+            addSubTree(children[i], below, expected, items, walk, *previous, previousIndex, addAll, true);
         previousIndex = placed.index;
         isNew[i] = placed.isNew;
+        expected = placed.shownEnd;
         previous = &children[i];
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -378,14 +404,25 @@ void TreeView::addChildren(const KSLPath& parent, ShownRange below, std::vector<
 
 // New items are appended by the tree, existing ones stay where they are; an
 // item not directly after its predecessor (stale items of removed objects
-// passed over) is moved there. The check costs O(1) per item, so siblings in
-// the model's order cost no search.
-int TreeView::placeItem(const KSLPath& path, bool existed, const KSLPath& after, int afterIndex, bool hasChildren,
-                        bool moveExisting)
+// passed over) is moved there. An item already there, as after a change
+// elsewhere nearly every item is, costs a look at one row; any other one a
+// look-up by path and no search, so siblings in the model's order cost no search.
+int TreeView::placeItem(const KSLPath& path, bool existed, ItemCursor items, const KSLPath& after, int afterIndex,
+                        bool hasChildren, bool moveExisting, zel::KSLTreeItem** placed)
 {
+    if (existed && moveExisting && items.known) {
+        QTreeWidgetItem* there =
+            items.parent ? items.parent->child(afterIndex + 1) : tree()->topLevelItem(afterIndex + 1);
+        auto* candidate = dynamic_cast<zel::KSLTreeItem*>(there);
+        if (candidate && sameText(candidate->getPath(), path.getFullPath())) {
+            *placed = candidate;
+            return afterIndex + 1;
+        }
+    }
     if (!existed && !addObject(path, after, hasChildren))
         return afterIndex + 1;
     zel::KSLTreeItem* item = tree()->find(text(path), false);
+    *placed = item;
     if (!item)
         return afterIndex + 1;
     if (existed && !moveExisting)
@@ -472,11 +509,14 @@ void TreeView::addDeferredChildren(const std::vector<KSLPath>& deferred, bool ad
     for (const KSLPath& path : deferred) {
         removePathWhoseChildrenNeedToBeAdded(path);
         const std::size_t before = walk.added.size();
-        addSubTree(path, shownBelow(path.getParentObject()), walk, KSLPath(), -1, addAll, false, true);
+        const ShownRange siblings = shownBelow(path.getParentObject());
+        addSubTree(path, siblings, siblings.first, ItemCursor{nullptr, false}, walk, KSLPath(), -1, addAll, false,
+                   true);
         if (walk.added.size() == before)
             reportExpectation("newPathsBegin != addedContents.end()");
     }
-    std::sort(walk.added.begin(), walk.added.end());
+    if (!std::is_sorted(walk.added.begin(), walk.added.end())) // a model that keeps the paths' order
+        std::sort(walk.added.begin(), walk.added.end());
     const auto middle = m_shown.insert(m_shown.end(), std::make_move_iterator(walk.added.begin()),
                                        std::make_move_iterator(walk.added.end()));
     std::inplace_merge(m_shown.begin(), middle, m_shown.end());

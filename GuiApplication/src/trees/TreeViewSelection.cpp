@@ -19,19 +19,6 @@ QString text(const KSLPath& path)
     return zel::MakeQString(path.getFullPath());
 }
 
-std::vector<KSLPath> sorted(std::vector<KSLPath> paths)
-{
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-std::vector<KSLPath> difference(const std::vector<KSLPath>& from, const std::vector<KSLPath>& without)
-{
-    std::vector<KSLPath> rest;
-    std::set_difference(from.begin(), from.end(), without.begin(), without.end(), std::back_inserter(rest));
-    return rest;
-}
-
 // The paths of a sorted list that lie below none of the others: descendants
 // sort directly after their ancestor.
 std::vector<KSLPath> topmost(const std::vector<KSLPath>& sortedPaths)
@@ -55,9 +42,14 @@ QStringList texts(const std::vector<KSLPath>& paths)
 
 } // namespace
 
+// In the hierarchical mode, the last selection kept is usually the
+// selection itself: then comparing the texts spares parsing them all.
 std::vector<KSLPath> TreeView::getSelected() const
 {
     const std::set<QString>& selected = KSLTreeAdaptor::getSelected();
+    if (m_selectionMode == HierarchicalSelectionMode && selected.size() == m_lastSelectionTexts.size()
+        && std::equal(selected.begin(), selected.end(), m_lastSelectionTexts.begin()))
+        return m_lastSelection;
     std::vector<KSLPath> paths;
     paths.reserve(selected.size());
     for (const QString& path : selected)
@@ -95,6 +87,7 @@ void TreeView::setSelectionMode(SelectionMode mode)
     m_selectionMode = mode;
     setExtendedSelect(mode != SingleSelectionMode);
     m_lastSelection.clear();
+    m_lastSelectionTexts.clear();
     m_promoted.clear();
     if (mode != HierarchicalSelectionMode)
         return;
@@ -125,24 +118,48 @@ void TreeView::fixAndNotifySelection()
 // another of the same list changes nothing the upper one's subtree does not:
 // only the topmost ones are worked on, each subtree once, in one selection
 // change for all of them.
+//
+// The change is found among the path texts, in their order: only the paths
+// that changed are parsed and ordered, however many stay selected.
 void TreeView::updateHierarchicalSelection()
 {
-    const std::vector<KSLPath> current = sorted(getSelected());
+    const std::set<QString>& current = KSLTreeAdaptor::getSelected();
     std::vector<KSLPath> deselected;
     std::vector<KSLPath> selected;
     if (current.size() == 1) {
-        deselected = sorted(m_lastSelection);
-        selected = current;
+        // The whole last selection goes: its topmost paths stand for it, and
+        // only they are copied.
+        std::vector<const KSLPath*> last;
+        last.reserve(m_lastSelection.size());
+        for (const KSLPath& path : m_lastSelection)
+            last.push_back(&path);
+        std::sort(last.begin(), last.end(), [](const KSLPath* one, const KSLPath* other) { return *one < *other; });
+        for (const KSLPath* path : last) {
+            if (deselected.empty() || (*path != deselected.back() && !path->isParent(deselected.back())))
+                deselected.push_back(*path);
+        }
+        selected.emplace_back(zel::MakeStdString(*current.begin()));
     } else {
-        const std::vector<KSLPath> last = sorted(m_lastSelection);
-        deselected = difference(last, current);
-        selected = difference(current, last);
+        std::vector<QString> changed;
+        std::set_difference(m_lastSelectionTexts.begin(), m_lastSelectionTexts.end(), current.begin(), current.end(),
+                            std::back_inserter(changed));
+        for (const QString& path : changed)
+            deselected.emplace_back(zel::MakeStdString(path));
+        changed.clear();
+        std::set_difference(current.begin(), current.end(), m_lastSelectionTexts.begin(), m_lastSelectionTexts.end(),
+                            std::back_inserter(changed));
+        for (const QString& path : changed)
+            selected.emplace_back(zel::MakeStdString(path));
+        std::sort(deselected.begin(), deselected.end());
+        std::sort(selected.begin(), selected.end());
     }
 
-    deselected.erase(std::remove_if(deselected.begin(), deselected.end(),
-                                    [this](const KSLPath& path) { return !m_data || !m_data->hasObject(path); }),
-                     deselected.end());
-    const std::vector<KSLPath> deselectedTops = topmost(deselected);
+    // An object the model no longer has has no descendants there either: only
+    // the topmost paths are asked, not every deselected one.
+    std::vector<KSLPath> deselectedTops = topmost(deselected);
+    deselectedTops.erase(std::remove_if(deselectedTops.begin(), deselectedTops.end(),
+                                        [this](const KSLPath& path) { return !m_data || !m_data->hasObject(path); }),
+                         deselectedTops.end());
     if (!deselectedTops.empty()) {
         setSubtreesSelected(deselectedTops, false);
         setParentsSelected(deselectedTops, false);
@@ -169,13 +186,36 @@ void TreeView::updateHierarchicalSelection()
         }
     }
 
-    m_lastSelection = getSelected();
+    keepLastSelection();
     std::set<KSLPath> stillPromoted;
     for (const KSLPath& path : m_lastSelection) {
         if (m_promoted.count(path))
             stillPromoted.insert(path);
     }
     m_promoted = std::move(stillPromoted);
+}
+
+// Both lists follow the order of the texts, as the selected set does: a
+// path still selected is taken over, a new one parsed.
+void TreeView::keepLastSelection()
+{
+    const std::set<QString>& current = KSLTreeAdaptor::getSelected();
+    std::vector<KSLPath> paths;
+    std::vector<QString> texts;
+    paths.reserve(current.size());
+    texts.reserve(current.size());
+    std::size_t last = 0;
+    for (const QString& text : current) {
+        while (last < m_lastSelectionTexts.size() && m_lastSelectionTexts[last] < text)
+            ++last;
+        if (last < m_lastSelectionTexts.size() && m_lastSelectionTexts[last] == text)
+            paths.push_back(std::move(m_lastSelection[last]));
+        else
+            paths.emplace_back(zel::MakeStdString(text));
+        texts.push_back(text);
+    }
+    m_lastSelection = std::move(paths);
+    m_lastSelectionTexts = std::move(texts);
 }
 
 // The path and its descendants, which sort directly after it.

@@ -24,26 +24,49 @@ void appendComponent(std::string& text, const KSLPath::Component& component)
 
 } // namespace
 
+// Paths are parsed in bulk (selections, model answers): the components are
+// counted first, so that the list is allocated once.
 KSLPath::KSLPath(const std::string& path)
 {
+    m_components.reserve(static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')) + 1);
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos)
             end = path.size();
         if (end > start)
-            m_components.push_back(parseComponent(path.substr(start, end - start)));
+            m_components.push_back(parseComponent(path, start, end));
         start = end + 1;
     }
     rebuildFullPath();
 }
 
+KSLPath::KSLPath(const KSLPath& parent, const std::string& component)
+{
+    m_components.reserve(parent.size() + 1);
+    m_components = parent.m_components;
+    m_components.push_back(parseComponent(component, 0, component.size()));
+    m_fullPath.clear(); // the root's "/"
+    if (!parent.isRoot()) {
+        m_fullPath.reserve(parent.m_fullPath.size() + component.size() + 1);
+        m_fullPath = parent.m_fullPath;
+    }
+    appendComponent(m_fullPath, m_components.back());
+}
+
 KSLPath::Component KSLPath::parseComponent(const std::string& text)
 {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos)
-        return {text, text};
-    return {text.substr(0, colon), text.substr(colon + 1)};
+    return parseComponent(text, 0, text.size());
+}
+
+KSLPath::Component KSLPath::parseComponent(const std::string& text, std::size_t begin, std::size_t end)
+{
+    const std::size_t colon = text.find(':', begin);
+    if (colon == std::string::npos || colon >= end) {
+        std::string whole(text, begin, end - begin);
+        return {whole, whole};
+    }
+    return {std::string(text, begin, colon - begin), std::string(text, colon + 1, end - colon - 1)};
 }
 
 void KSLPath::rebuildFullPath()

@@ -25,6 +25,8 @@ public:
 
     KSLPath() = default;
     explicit KSLPath(const std::string& path);
+    // The child of parent named by one component, "TYPE:name" or a bare singleton "TYPE".
+    KSLPath(const KSLPath& parent, const std::string& component);
 
     // The normalised text: "/" for the root, singletons as their bare type.
     const std::string& getFullPath() const { return m_fullPath; }
@@ -71,6 +73,7 @@ public:
 
 private:
     static Component parseComponent(const std::string& text);
+    static Component parseComponent(const std::string& text, std::size_t begin, std::size_t end); // of text[begin, end)
     void rebuildFullPath();
 
     std::vector<Component> m_components;
