@@ -591,7 +591,11 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
     if (secondName)
         QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.filePath("other.ini")).constData())
                 == 0);
-    const QStringList usersFiles{"Meshing.ini.old", "Meshing.ini.old.bak", "Meshing.ini.old.a1b2c3d"};
+    // 99999999 is no process's id: names that begin as a draft's, of a
+    // writer that no longer runs, but of another form.
+    const QStringList usersFiles{"Meshing.ini.old", "Meshing.ini.old.bak", "Meshing.ini.old.a1b2c3d",
+                                 "Meshing.ini.settings-99999999-2024.bak",
+                                 "Meshing.ini.settings-99999999-a1b2c3.mine"};
     for (const QString& usersFile : usersFiles) {
         const QByteArray content = "[Preferences]\nKept=" + usersFile.toUtf8() + '\n';
         QVERIFY(FailingWrite::writeFile(folder.filePath(usersFile), content));
@@ -615,10 +619,13 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
         QVERIFY2(entriesOf(folder.path()) != entries || !entriesOf(ownFolder).isEmpty(),
                  "the stopped save left no draft: the test no longer shows a clean-up");
     }
-    // A draft of a process that still runs (this one) stays.
+    // A draft of a process that still runs (this one) stays, and so does a
+    // user's file in the user's folder whose name only begins as a draft's.
     QVERIFY(QDir().mkpath(ownFolder));
     const QString running = QStringLiteral("settings-%1-x1y2z3").arg(::getpid());
     QVERIFY(FailingWrite::writeFile(QDir(ownFolder).filePath(running), "[Preferences]\n"));
+    const QString usersOwn = QStringLiteral("settings-99999999-notes.txt");
+    QVERIFY(FailingWrite::writeFile(QDir(ownFolder).filePath(usersOwn), "notes\n"));
 
     const QByteArray before = qgetenv("XDG_CONFIG_HOME");
     const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
@@ -631,7 +638,7 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
     PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
 
     QCOMPARE(entriesOf(folder.path()), entries);
-    QCOMPARE(entriesOf(ownFolder), QStringList{running});
+    QCOMPARE(entriesOf(ownFolder), (QStringList{running, usersOwn}));
     QCOMPARE(bytesOf(file), oldBytes);
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), QStringLiteral("old"));
     for (const QString& usersFile : usersFiles)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -48,21 +49,32 @@ int replaceContent(int fd, const QByteArray& bytes)
     return ::fdatasync(fd) == 0 || errno == EINVAL ? 0 : errno;
 }
 
-// The running process whose drafts these are, from "<pid>-...": false when it no longer runs.
-bool writerRuns(const QString& rest)
+// The process that wrote a draft, from the rest of its name after the start:
+// "<pid>-" and the six letters or digits of QTemporaryFile, then nothing or
+// what writing the draft adds: ".read" (the draft read back), ".lock"
+// (QSettings' lock) or six more after "." or "-" (a temporary file beside
+// it). 0 for a name of any other form, which is the user's.
+qint64 draftWriter(const QString& rest)
 {
-    bool number = false;
-    const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&number);
-    if (!number || pid <= 0)
-        return true; // not a draft of ours
+    static const QRegularExpression form(
+        QStringLiteral("^([0-9]{1,9})-[A-Za-z0-9]{6}(?:\\.read|\\.lock|[.-][A-Za-z0-9]{6})?$"));
+    const QRegularExpressionMatch match = form.match(rest);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+bool processRuns(qint64 pid)
+{
     return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 void removeStaleDrafts(const QDir& folder, const QString& start)
 {
-    const QStringList names = folder.entryList({start + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (!writerRuns(name.mid(start.size())))
+        if (!name.startsWith(start))
+            continue;
+        const qint64 writer = draftWriter(name.mid(start.size()));
+        if (writer > 0 && !processRuns(writer))
             QFile::remove(folder.filePath(name));
     }
 }
