@@ -6,6 +6,7 @@
 #include "EngineInterfaceFixture.h"
 #include "EngineProcess.h"
 #include "ModalAnswerer.h"
+#include "UserInput.h"
 
 #include <zel/ComboParamWgt.h>
 #include <zel/ConfigStoreBase.h>
@@ -194,6 +195,8 @@ private slots:
     void callTexts();
     void refusedNumberStopsTheCalculation_data();
     void refusedNumberStopsTheCalculation();
+    void argumentTheCallCannotCarry_data();
+    void argumentTheCallCannotCarry();
     void loadingSendsTheSessionRead();
     void slowCallKeepsTheEngineBusy();
     void missingAndEmptyFiles();
@@ -460,6 +463,44 @@ void tst_MacroCalculator::refusedNumberStopsTheCalculation()
     const int again = requestCount();
     calculateNow();
     QCOMPARE(sent(again), QStringList{call});
+}
+
+void tst_MacroCalculator::argumentTheCallCannotCarry_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // how the message shows the character
+
+    const QString form = QString::fromLatin1(c_dropMacro);
+    const QString fallback = QStringLiteral("# no form here\n!sub first {\n!}\n");
+    QTest::newRow("line separator") << form << "Pipe" << QStringLiteral("in\u2028let") << "U+2028 (line separator)";
+    QTest::newRow("next line") << form << "Pipe" << QStringLiteral("in\u0085let") << "U+0085 (next line)";
+    QTest::newRow("fallback form's arguments") << fallback << "Arguments" << QStringLiteral("\"a\u2028\", 2")
+                                               << "U+2028 (line separator)";
+}
+
+// A text argument holding what no command can carry stops the calculation with
+// a message that names the argument and shows the character; nothing is sent.
+void tst_MacroCalculator::argumentTheCallCannotCarry()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, argument);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    m_runner->loadMacro(write(QStringLiteral("call.mcr"), file), false, QString());
+    QLineEdit* field = textField(shownTable(*m_runner), qPrintable(argument));
+    QVERIFY(field);
+    pasteOver(field, typed);
+    const int from = requestCount();
+    const ModalAnswerer warning = answerWarning();
+    QTest::mouseClick(button(*m_runner, "calculateButton"), Qt::LeftButton);
+    QTRY_VERIFY(warning.answered());
+    QVERIFY2(warning.text().startsWith(QStringLiteral("The value of ") + argument + QStringLiteral(" \""))
+                 && warning.text().contains(shown),
+             qPrintable(warning.text()));
+    QCOMPARE(sent(from), QStringList());
 }
 
 void tst_MacroCalculator::loadingSendsTheSessionRead()

@@ -333,11 +333,19 @@ void MacroCalculator::doUpdateKSL()
 // --- Buttons -------------------------------------------------------------------------------
 
 // A number the edit just ended refused stops the calculation: the user corrects it first.
+// So does an argument whose value the call cannot carry, named in the message.
 void MacroCalculator::evaluate()
 {
     MacroTable* table = currentTable();
     if (!table || zel::refusedNumberStopsAction(this))
         return;
+    ParamMap state;
+    table->getState(state);
+    for (const QString& name : table->argumentNames()) {
+        const auto value = state.find(name);
+        if (value != state.end() && zel::refuseKSLValue(value->second, QStringLiteral("value of ") + name))
+            return;
+    }
     const QString call = table->getCallText();
     if (!call.isEmpty() && !zel::refuseKSLValue(call, QStringLiteral("macro call")))
         sendKSL(call);
