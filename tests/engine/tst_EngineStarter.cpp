@@ -519,8 +519,9 @@ void tst_EngineStarter::engineEndsWithItsApplication()
     QFETCH(int, signal);
     QFETCH(QByteArray, start);
     QFETCH(bool, byName);
-    const QByteArray applicationName = "zel-app-killed"; // this test program's own name stays to the parent
     if (ChildRun::isChild()) {
+        // A name of this run alone (at most 15 bytes): the test program's own and other runs' stay out of the kill.
+        const QByteArray applicationName = "zel-app-" + QByteArray::number(::getpid());
         const QString dir = qEnvironmentVariable("ZEL_TEST_FOLDER");
         if (byName)
             QVERIFY(::prctl(PR_SET_NAME, applicationName.constData(), 0, 0, 0) == 0);
