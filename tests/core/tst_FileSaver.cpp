@@ -239,7 +239,10 @@ void tst_FileSaver::keepsTheOldFilesOwnerGroupAndNames_data()
     QTest::addColumn<int>("nameLength"); // of the saved file's name; 0 for "saved.txt"
     QTest::addColumn<bool>("secondName"); // a hard link "other.txt" to the file
     QTest::addColumn<qint64>("sizeLimit"); // set for the save; the new content is larger
-    QTest::addColumn<QString>("reason"); // of the failure; empty when the save succeeds
+    QTest::addColumn<QString>("reason"); // of the failure, with %file and %folder; empty when the save succeeds
+    // Another user's file whose old content only the saver's own folders would take.
+    const QString outOfReach = QStringLiteral("The old content of \"%file\" could be kept only where the file's owner "
+                                              "cannot read it: \"%folder\" takes no copy (%1)");
     QTest::newRow("own file in own folder")
         << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0640u << 0 << false << qint64(0) << QString();
     QTest::newRow("another owner, shared group")
@@ -254,10 +257,21 @@ void tst_FileSaver::keepsTheOldFilesOwnerGroupAndNames_data()
         << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0644u << 249 << false << qint64(0) << QString();
     QTest::newRow("name of 255 bytes")
         << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0644u << 255 << false << qint64(0) << QString();
+    QTest::newRow("another owner's group-writable file in a root-owned set-group-ID folder: refused")
+        << 0u << uint(c_sharedGroup) << 02755u << uint(c_otherUser) << uint(c_sharedGroup) << 0660u << 0 << false << qint64(0)
+        << outOfReach.arg(QStringLiteral("Permission denied"));
+    QTest::newRow("own file in a root-owned set-group-ID folder: the copy in the cache folder")
+        << 0u << uint(c_sharedGroup) << 02755u << uint(c_user) << uint(c_sharedGroup) << 0660u << 0 << false << qint64(0) << QString();
+    QTest::newRow("another owner's file of a name of 255 bytes: refused")
+        << uint(c_otherUser) << uint(c_sharedGroup) << 02775u << uint(c_otherUser) << uint(c_sharedGroup) << 0664u << 255 << false
+        << qint64(0) << outOfReach.arg(QStringLiteral("File name too long"));
     QTest::newRow("file the user cannot write")
         << uint(c_user) << uint(c_group) << 0755u << uint(c_otherUser) << uint(c_group) << 0644u << 0 << false << qint64(0) << "Permission denied";
     QTest::newRow("size limit: another owner")
         << uint(c_otherUser) << uint(c_sharedGroup) << 0775u << uint(c_otherUser) << uint(c_sharedGroup) << 0664u << 0 << false << qint64(20000) << "File too large";
+    QTest::newRow("size limit: another owner's file in a root-owned folder, refused before a write")
+        << 0u << uint(c_sharedGroup) << 02755u << uint(c_otherUser) << uint(c_sharedGroup) << 0660u << 0 << false
+        << qint64(20000) << outOfReach.arg(QStringLiteral("Permission denied"));
     QTest::newRow("size limit: two hard links")
         << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0600u << 0 << true << qint64(20000) << "File too large";
     QTest::newRow("size limit: folder the user cannot write")
@@ -285,9 +299,11 @@ void tst_FileSaver::keepsTheOldFilesOwnerGroupAndNames()
         QVERIFY(OtherUser::become());
         if (sizeLimit > 0)
             QVERIFY(FailingWrite::limitFileSize(sizeLimit));
+        const QString file = qEnvironmentVariable("ZEL_SAVED_FILE");
         QString failure;
-        QCOMPARE(zel::FileSaver::save(qEnvironmentVariable("ZEL_SAVED_FILE"), newBytes(), &failure), reason.isEmpty());
-        QCOMPARE(failure, reason);
+        QCOMPARE(zel::FileSaver::save(file, newBytes(), &failure), reason.isEmpty());
+        QCOMPARE(failure, QString(reason).replace(QStringLiteral("%file"), file)
+                              .replace(QStringLiteral("%folder"), QFileInfo(file).path()));
         return;
     }
     if (!OtherUser::canSwitch())

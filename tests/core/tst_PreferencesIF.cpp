@@ -308,6 +308,10 @@ void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers_data()
     const QStringList none;
     QTest::newRow("another owner, shared group")
         << uint(c_otherUser) << 0775u << uint(c_otherUser) << uint(c_sharedGroup) << 0664u << false << none << QString();
+    QTest::newRow("another owner's group-writable file in a root-owned folder: refused")
+        << 0u << 02755u << uint(c_otherUser) << uint(c_sharedGroup) << 0660u << false << none
+        << QStringLiteral("The old content of \"%file\" could be kept only where the file's owner cannot read it: "
+                          "\"%folder\" takes no copy (Permission denied)");
     QTest::newRow("two hard links") << uint(c_user) << 0755u << uint(c_user) << uint(c_group) << 0600u << true << none
                                     << QString();
     QTest::newRow("folder the user cannot write")
@@ -332,12 +336,13 @@ void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers()
     QFETCH(bool, secondName);
     QFETCH(QStringList, links);
     QFETCH(QString, reason);
+    const bool loop = !links.isEmpty() && links.last() == QLatin1String("Meshing.ini");
     if (ChildRun::isChild()) {
         qputenv("XDG_CONFIG_HOME", qgetenv("ZEL_SETTINGS_HOME"));
         QVERIFY(OtherUser::become());
         MessageHandler::instance()->setMessageBoxVisibility(false); // the message on standard error
         PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
-        QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), reason.isEmpty() ? "old" : QString());
+        QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), loop ? QString() : "old");
         preferences->setPrefValue(QStringLiteral("Temporary Directory"), QStringLiteral("/scratch/new"));
         CerrCapture told;
         preferences->saveData();
@@ -346,7 +351,9 @@ void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers()
                  reason.isEmpty() ? QString()
                                   : QStringLiteral("WARNING: The settings could not be saved to file\n%1\n%2\n"
                                                    "They apply until the application ends.\n")
-                                        .arg(file, reason));
+                                        .arg(file, QString(reason)
+                                                       .replace(QStringLiteral("%file"), file)
+                                                       .replace(QStringLiteral("%folder"), QFileInfo(file).path())));
         return;
     }
     if (!OtherUser::canSwitch())
@@ -356,7 +363,6 @@ void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers()
     const QDir folder(home.filePath(QStringLiteral("Tarvo")));
     QVERIFY(QDir().mkpath(folder.path()));
     const QString name = folder.filePath(QStringLiteral("Meshing.ini"));
-    const bool loop = !links.isEmpty() && links.last() == QLatin1String("Meshing.ini");
     const QString file = links.isEmpty() ? name : folder.filePath(QStringLiteral("real.ini"));
     QString link = name;
     for (const QString& target : links + QStringList{"real.ini"}) {
@@ -402,6 +408,10 @@ void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers()
     QCOMPARE(QString::number(after.mode, 8), QString::number(before.mode, 8));
     QCOMPARE(after.links, before.links);
     const QByteArray saved = bytesOf(file);
+    if (!reason.isEmpty()) {
+        QCOMPARE(saved, oldBytes);
+        return;
+    }
     QVERIFY2(saved.contains("Temporary%20Directory=/scratch/new") && saved.contains("Kept=old"), saved.constData());
     if (secondName)
         QCOMPARE(bytesOf(other), saved);

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <memory>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 class tst_EngineStarter : public QObject
@@ -101,9 +102,9 @@ QByteArray scriptText(QByteArray text, const QTemporaryDir& dir, unsigned short 
 }
 
 // The pids a script wrote with "echo ... > PIDS.tmp && mv PIDS.tmp PIDS".
-QList<pid_t> writtenPids(const QTemporaryDir& dir)
+QList<pid_t> writtenPids(const QString& folder)
 {
-    QFile file(dir.filePath(QStringLiteral("pids")));
+    QFile file(folder + QStringLiteral("/pids"));
     QList<pid_t> pids;
     if (!file.open(QIODevice::ReadOnly))
         return pids;
@@ -446,7 +447,7 @@ void tst_EngineStarter::programGivenUpOnIsEnded()
     QVERIFY2(report.contains(QLatin1Char('"') + program + QLatin1Char('"') + QLatin1Char(' ') + reason),
              qPrintable(report));
     QCOMPARE(openDescriptors(), descriptors);
-    const QList<pid_t> pids = writtenPids(dir);
+    const QList<pid_t> pids = writtenPids(dir.path());
     QCOMPARE(pids.size(), 2);
     QVERIFY2(runningOf(pids).isEmpty(), qPrintable(QStringLiteral("left running: ") + runningOf(pids)));
     const qint64 least = atOnce ? 0 : c_starterTimeOutMs;
@@ -461,29 +462,84 @@ void tst_EngineStarter::engineEndsWithItsApplication_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<QByteArray>("start"); // the program's lines that start its child and write PIDS
+    QTest::addColumn<bool>("byName");      // sent to every process of the application's name, as killall does
 
     const QByteArray inItsGroup = "sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\n";
     const QByteArray recordChild = "echo $$ $(cat CHILD) > PIDS.tmp && mv PIDS.tmp PIDS\n";
-    QTest::newRow("SIGKILL") << int(SIGKILL) << inItsGroup;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << inItsGroup;
-    QTest::newRow("SIGKILL, a child in a session of its own") << int(SIGKILL)
-                                                             << sessionChild("sleep 60", false) + recordChild;
+    QTest::newRow("SIGKILL") << int(SIGKILL) << inItsGroup << false;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << inItsGroup << false;
+    QTest::newRow("SIGKILL, a child in a session of its own")
+        << int(SIGKILL) << sessionChild("sleep 60", false) + recordChild << false;
     QTest::newRow("SIGKILL, a double-forked child in a session of its own")
-        << int(SIGKILL) << sessionChild("sleep 60", true) + recordChild;
+        << int(SIGKILL) << sessionChild("sleep 60", true) + recordChild << false;
+    QTest::newRow("SIGKILL by the application's name, a child in a session of its own")
+        << int(SIGKILL) << sessionChild("sleep 60", false) + recordChild << true;
 }
 
+namespace {
+
+// The name of the process (its "comm", what killall and pkill match).
+QByteArray processName(pid_t pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
+// The parent of a running process; 0 when it cannot be read.
+pid_t parentOf(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? pid_t(fields.at(1).toInt()) : 0;
+}
+
+// Sends the signal to every process of the name, this one last.
+void signalByName(const QByteArray& name, int signal)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        const pid_t pid = pid_t(entry.toInt());
+        if (pid > 0 && pid != ::getpid() && processName(pid) == name)
+            ::kill(pid, signal);
+    }
+    ::kill(::getpid(), signal);
+}
+
+} // namespace
+
 // The application killed while its engine starts takes the engine with it,
-// and what the engine started, wherever that went.
+// and what the engine started, wherever that went. The process in between
+// has a name of its own, so that a kill of the application by its name
+// leaves it to end the engine.
 void tst_EngineStarter::engineEndsWithItsApplication()
 {
     QFETCH(int, signal);
     QFETCH(QByteArray, start);
+    QFETCH(bool, byName);
     if (ChildRun::isChild()) {
+        // A name of this run alone (at most 15 bytes): the test program's own and other runs' stay out of the kill.
+        const QByteArray applicationName = "zel-app-" + QByteArray::number(::getpid());
         const QString dir = qEnvironmentVariable("ZEL_TEST_FOLDER");
+        if (byName)
+            QVERIFY(::prctl(PR_SET_NAME, applicationName.constData(), 0, 0, 0) == 0);
         zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
         starter.startEngine();
         QVERIFY(zel::test::waitFor([&] { return QFile::exists(dir + QStringLiteral("/pids")); }));
         std::signal(signal, SIG_DFL); // the test library's handler would take its time over a stack trace
+        if (byName) {
+            const QList<pid_t> pids = writtenPids(dir);
+            QVERIFY(!pids.isEmpty());
+            const pid_t watcher = parentOf(pids.first());
+            QVERIFY(watcher > 0 && watcher != ::getpid());
+            QCOMPARE(processName(watcher), QByteArray("zel-watch"));
+            QFile record(dir + QStringLiteral("/watcher"));
+            QVERIFY(record.open(QIODevice::WriteOnly) && record.write(QByteArray::number(watcher)) > 0);
+            record.close();
+            signalByName(applicationName, signal);
+        }
         ::raise(signal);
         QFAIL("the signal did not end the application");
     }
@@ -496,8 +552,14 @@ void tst_EngineStarter::engineEndsWithItsApplication()
         {QStringLiteral("ZEL_POSTENGINE_EXE=") + program, QStringLiteral("ZEL_TEST_FOLDER=") + dir.path()}, {},
         ChildRun::Dies);
     QVERIFY2(application.crashed(), application.output().constData());
-    const QList<pid_t> pids = writtenPids(dir);
+    QList<pid_t> pids = writtenPids(dir.path());
     QCOMPARE(pids.size(), 2);
+    if (byName) {
+        QFile watcher(dir.filePath(QStringLiteral("watcher")));
+        QVERIFY(watcher.open(QIODevice::ReadOnly));
+        pids << pid_t(watcher.readAll().toInt());
+        QVERIFY(pids.last() > 0);
+    }
     QVERIFY2(zel::test::waitFor([&] { return runningOf(pids).isEmpty(); }, 5000),
              qPrintable(QStringLiteral("left running: ") + runningOf(pids)));
 }

@@ -353,6 +353,11 @@ std::string keepCopy(const std::string& name, const struct stat& status, int sou
             error = keepIn(place, status, source, size, copy);
         if (!error)
             return std::string();
+        // Another user's file: a copy anywhere but beside it is out of its
+        // owner's reach, who would find a mixed file and no old content.
+        if (&place == &places.front() && status.st_uid != ::geteuid())
+            return "The old content of \"" + name + "\" could be kept only where the file's owner cannot read it: \""
+                   + place.folder + "\" takes no copy (" + systemReason(error) + ')';
         reason += (&place == &places.front() ? " in \"" : "; in \"") + place.folder + "\": " + systemReason(error);
     }
     return reason;

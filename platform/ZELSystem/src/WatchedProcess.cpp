@@ -304,6 +304,10 @@ void prepareWatcher(sigset_t* open)
 
 [[noreturn]] void runWatcher(char* const* argv, const posix_spawnattr_t* attributes, int orders, int reports)
 {
+    // A name of its own: a kill of the application by its name (killall,
+    // pkill) leaves this process, which then ends the program as it does
+    // whenever the application dies.
+    ::prctl(PR_SET_NAME, "zel-watch", 0, 0, 0);
     sigset_t open;
     prepareWatcher(&open);
     closeOtherDescriptors(orders, reports);

@@ -77,8 +77,10 @@ struct KeptCopy
 // takes it, which shows it under its name only once whole where the file
 // system allows. The copy has the file's group and mode bits, never wider:
 // without the group, without the group's bits; in the temporary folder,
-// which everyone may reach, the owner's bits alone. Empty with *copy, or the
-// reason naming each place tried and why it did not take the copy.
+// which everyone may reach, the owner's bits alone. A file of another owner
+// is kept only beside it: the other places are out of the owner's reach.
+// Empty with *copy, or the reason naming each place tried and why it did not
+// take the copy.
 std::string keepCopy(const std::string& name, const struct stat& status, int source, int64_t size,
                      KeptCopy* copy);
 

@@ -13,7 +13,8 @@ namespace zel {
 // reaps what the program leaves behind, and ends the program's process group
 // and every process that descends from the program, whatever group or session
 // it moved to, when it is told to or when this process ends before releasing
-// the program.
+// the program. It is named "zel-watch", so that a kill of the application by
+// its name leaves it to do so.
 class WatchedProcess
 {
 public:
