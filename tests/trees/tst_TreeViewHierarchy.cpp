@@ -335,6 +335,8 @@ private slots:
     void wideSelectionsChangeTheTreeOnce();
     void everyLoadedBranchFollowsTheModel_data();
     void everyLoadedBranchFollowsTheModel();
+    void lazilyAddedBranchesFollowTheModel_data();
+    void lazilyAddedBranchesFollowTheModel();
 };
 
 void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
@@ -527,6 +529,74 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
     // Nothing is left behind for the next one.
     f.model->notifyChange();
     QCOMPARE(f.objectItems(), expected);
+}
+
+// How the objects below a closed one are added: by opening it, by Ctrl+A,
+// or by selecting an object further down.
+void tst_TreeViewHierarchy::lazilyAddedBranchesFollowTheModel_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("walked"); // children added, besides those of open objects
+    QTest::addColumn<QStringList>("opened"); // besides the objects open by default
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("opened by the user") << "open" << QStringList{"/A:a"} << QStringList{"/A:a"} << false;
+    QTest::newRow("Ctrl+A") << "A" << QStringList() << QStringList() << true;
+    QTest::newRow("an object below selected, its subtree with it")
+        << "/A:a/B:b2/C:c3" << QStringList{"/A:a", "/A:a/B:b2", "/A:a/B:b2/C:c3"} << QStringList() << false;
+}
+
+// Objects added below a closed one, open by default or not, stand where a
+// plain walk of the model puts them, each with its parameter row first, at
+// the row the view gives them, and open where the presentation or the user
+// opened them; the walk adds the children of every open object, and all
+// of them after Ctrl+A.
+void tst_TreeViewHierarchy::lazilyAddedBranchesFollowTheModel()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, walked);
+    QFETCH(QStringList, opened);
+    QFETCH(bool, whole);
+    const Shape objects = shapeOf({"/A:a", "+/A:a/B:b1", "/A:a/B:b1/C:c1", "+/A:a/B:b1/C:c2", "/A:a/B:b1/C:c2/D:d",
+                                   "/A:a/B:b1/C:c2/D:e", "/A:a/B:b2", "/A:a/B:b2/C:c3", "/A:a/B:b2/C:c3/D:f",
+                                   "+/A:a/B:b2/C:c4", "/A:a/B:b2/C:c4/D:g", "/A:a/B:b3", "/E:e"});
+    Fixture f(objects);
+    QVERIFY(f.show());
+    if (step == "open")
+        f.view->setOpen("/A:a", true);
+    else if (step == "A")
+        f.act(step, objects, {});
+    else
+        f.view->setSelected({KSLPath(step.toStdString())});
+    QVERIFY(f.item("/A:a/B:b1/C:c2/D:d"));
+
+    QStringList expected;
+    QStringList open;
+    std::function<void(const KSLPath&)> walk = [&](const KSLPath& parent) {
+        Paths children;
+        f.model->getChildObjectPaths(parent, children);
+        for (const KSLPath& child : children) {
+            const QString path = QString::fromStdString(child.getFullPath());
+            expected << path;
+            const bool opens = objects.open.count(child.getFullPath()) || opened.contains(path);
+            if (opens)
+                open << path;
+            if (opens || whole || walked.contains(path))
+                walk(child);
+        }
+    };
+    walk(KSLPath());
+    QCOMPARE(f.objectItems(), expected);
+    QStringList shownOpen;
+    for (const QString& path : expected) {
+        QTreeWidgetItem* item = f.item(path);
+        const QTreeWidgetItem* parent = item->parent() ? item->parent() : f.tree->invisibleRootItem();
+        QCOMPARE(f.tree->rowOf(item), parent->indexOfChild(item));
+        QCOMPARE(f.tree->rowOf(f.item(path + "/Visibility")), 0);
+        if (item->isExpanded())
+            shownOpen << path;
+    }
+    QCOMPARE(shownOpen, open);
 }
 
 ZEL_TEST_MAIN(tst_TreeViewHierarchy)
