@@ -308,6 +308,7 @@ private:
     // Items waiting to join, by parent, each list in the order of making.
     std::vector<std::pair<QTreeWidgetItem*, QList<QTreeWidgetItem*>>> m_waiting;
     std::vector<QTreeWidgetItem*> m_expandWhenJoined;
+    std::vector<KSLTreeItem*> m_unselectedLater; // made selectable during a batch, not in the tree yet
     // A waiting item's text or font changed in the column; shown: its text was set.
     bool m_waitingTextChanged[2] = {false, false};
     bool m_waitingTextShown[2] = {false, false};

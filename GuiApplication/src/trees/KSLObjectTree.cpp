@@ -182,6 +182,12 @@ void KSLObjectTree::setItemExpanded(QTreeWidgetItem* item, bool open)
 // A waiting item's texts were not measured: their columns are, once all have joined.
 void KSLObjectTree::joinWaiting()
 {
+    const std::vector<KSLTreeItem*> made = std::exchange(m_unselectedLater, {});
+    m_unselected.reserve(m_unselected.size() + static_cast<int>(made.size()));
+    for (KSLTreeItem* item : made) {
+        if (item->flags() & Qt::ItemIsSelectable)
+            m_unselected.insert(item->getPath());
+    }
     const auto waiting = std::exchange(m_waiting, {});
     for (const auto& [parent, children] : waiting)
         parent->addChildren(children);
@@ -341,6 +347,7 @@ void KSLObjectTree::deleteItem(QTreeWidgetItem* item)
         deleteItem(treeItem->getPath());
         return;
     }
+    joinWaiting();
     forgetSavedSelection(item);
     delete item;
 }
@@ -548,6 +555,10 @@ void KSLObjectTree::sortObjectsChildren(const QString& path)
 const std::set<QString>& KSLObjectTree::getUnselected() const
 {
     m_unselectedInOrder = std::set<QString>(m_unselected.cbegin(), m_unselected.cend());
+    for (const KSLTreeItem* item : m_unselectedLater) {
+        if (item->flags() & Qt::ItemIsSelectable)
+            m_unselectedInOrder.insert(item->getPath());
+    }
     return m_unselectedInOrder;
 }
 
@@ -575,16 +586,25 @@ void KSLObjectTree::itemSelected(KSLTreeItem* item, bool on)
 }
 
 // The selected set holds items the view shows selected: an item that is not
-// (a new one, for one) is not looked for there.
+// (a new one, for one) is not looked for there. During an insertion batch a
+// new item's path joins the unselected set when the item joins the tree, if
+// it can be selected then: a row made unselectable at once is not entered
+// and taken out again.
 void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
 {
+    const bool heldBack = m_insertionBatches > 0 && !item->treeWidget();
+    const bool heldLast = heldBack && !m_unselectedLater.empty() && m_unselectedLater.back() == item;
     if (on) {
-        m_unselected.insert(item->getPath());
+        if (!heldBack)
+            m_unselected.insert(item->getPath());
+        else if (!heldLast)
+            m_unselectedLater.push_back(item);
         return;
     }
+    if (!heldLast)
+        m_unselected.remove(item->getPath());
     if (item->isSelected())
         m_selected.erase(item->getPath());
-    m_unselected.remove(item->getPath());
     if (m_lastSelected == item->getPath())
         m_lastSelected.clear();
 }
