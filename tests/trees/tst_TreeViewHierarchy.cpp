@@ -379,6 +379,11 @@ void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
     QTest::newRow("mixed: rows that cannot be selected")
         << mixed << QStringList{"/A:a/B:b/C:c1", "+/A:a/B:b/C:c2", "+/A:a/F:f/G:h", "A", "+/A:a/F:f/G:h"};
     QTest::newRow("mixed: Ctrl+A then a click") << mixed << QStringList{"A", "/M:m", "+/A:a"};
+
+    // Texts of other objects sort between an object's and its children's.
+    const QStringList alike{"+/A:a", "+/A:a/B:b", "/A:a/B:b/C:c", "+/A:a b", "/A:a b/B:b", "+/A:ab", "/A:ab/B:b", "/A:a-"};
+    QTest::newRow("names that start alike: Ctrl+A, clicks")
+        << alike << QStringList{"A", "/A:ab/B:b", "+/A:a/B:b", "+/A:a b", "/A:a/B:b/C:c"};
 }
 
 // Each step is one user action: the tree shows what the plain model selects,

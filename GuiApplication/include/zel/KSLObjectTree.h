@@ -276,7 +276,7 @@ private:
     // The selected set after one side of a change; false when a row's path is unknown.
     bool followSelection(const QItemSelection& ranges, bool on);
     void handleRelease(QMouseEvent* event);
-    void restoreSelection(const std::set<QString>& paths);
+    void restoreSelection(const std::vector<QString>& paths);
     void deselectHidden(const std::set<QString>& before);
     bool checkAlteredName(const QString& name) const;
     // Used by the rename delegate.
