@@ -297,7 +297,10 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     if (!object)
         return nullptr;
 
-    const QString path = object->getPath() + QLatin1Char('/') + name;
+    // The row's path is the text given, when that names the object as its item does.
+    const QString path = object->getPath() == parameterPath.leftRef(slash)
+                             ? parameterPath
+                             : object->getPath() + QLatin1Char('/') + name;
     KSLTreeItem* item = m_items.value(path, nullptr);
     if (!item)
         item = newItem(object, path, paramType(), name, false);
