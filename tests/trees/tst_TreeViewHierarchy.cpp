@@ -315,6 +315,23 @@ struct Fixture
     SelectionRecorder observer;
 };
 
+// The model's objects depth first in its order, below those descend agrees to.
+QStringList modelObjects(const MemoryTreeModel& model, const std::function<bool(const KSLPath&)>& descend)
+{
+    QStringList paths;
+    std::function<void(const KSLPath&)> walk = [&](const KSLPath& parent) {
+        Paths children;
+        model.getChildObjectPaths(parent, children);
+        for (const KSLPath& child : children) {
+            paths << QString::fromStdString(child.getFullPath());
+            if (descend(child))
+                walk(child);
+        }
+    };
+    walk(KSLPath());
+    return paths;
+}
+
 QStringList sortedTexts(const PathSet& paths)
 {
     QStringList texts;
@@ -512,21 +529,13 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
     f.tree->viewport()->repaint();
 
     const PathSet old(objects.objects.begin(), objects.objects.end());
-    QStringList expected;
     PathSet kept;
-    std::function<void(const KSLPath&)> walk = [&](const KSLPath& parent) {
-        Paths children;
-        f.model->getChildObjectPaths(parent, children);
-        for (const KSLPath& child : children) {
-            const QString path = QString::fromStdString(child.getFullPath());
-            expected << path;
-            if (old.count(child.getFullPath())) {
-                kept.insert(child.getFullPath());
-                walk(child);
-            }
-        }
-    };
-    walk(KSLPath());
+    const QStringList expected = modelObjects(*f.model, [&](const KSLPath& object) {
+        if (!old.count(object.getFullPath()))
+            return false;
+        kept.insert(object.getFullPath());
+        return true;
+    });
     QCOMPARE(f.objectItems(), expected);
     QVERIFY(kept == f.selected());
     QVERIFY(kept == f.shownSelected());
@@ -575,22 +584,14 @@ void tst_TreeViewHierarchy::lazilyAddedBranchesFollowTheModel()
         f.view->setSelected({KSLPath(step.toStdString())});
     QVERIFY(f.item("/A:a/B:b1/C:c2/D:d"));
 
-    QStringList expected;
     QStringList open;
-    std::function<void(const KSLPath&)> walk = [&](const KSLPath& parent) {
-        Paths children;
-        f.model->getChildObjectPaths(parent, children);
-        for (const KSLPath& child : children) {
-            const QString path = QString::fromStdString(child.getFullPath());
-            expected << path;
-            const bool opens = objects.open.count(child.getFullPath()) || opened.contains(path);
-            if (opens)
-                open << path;
-            if (opens || whole || walked.contains(path))
-                walk(child);
-        }
-    };
-    walk(KSLPath());
+    const QStringList expected = modelObjects(*f.model, [&](const KSLPath& object) {
+        const QString path = QString::fromStdString(object.getFullPath());
+        const bool opens = objects.open.count(object.getFullPath()) || opened.contains(path);
+        if (opens)
+            open << path;
+        return opens || whole || walked.contains(path);
+    });
     QCOMPARE(f.objectItems(), expected);
     QStringList shownOpen;
     for (const QString& path : expected) {
