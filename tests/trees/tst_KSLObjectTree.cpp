@@ -247,6 +247,8 @@ private slots:
     void walkingSortingAndOpening();
     void lastSelectedWarnsInMultiSelection();
     void modelStaysConsistent();
+    void insertionBatchEndsAsItemsAddedOneByOne_data();
+    void insertionBatchEndsAsItemsAddedOneByOne();
 };
 
 // The selected set follows each change the view makes, as the selected
@@ -1138,6 +1140,127 @@ void tst_KSLObjectTree::modelStaysConsistent()
     f.tree->deleteItem(QStringLiteral("/CASE:c1/DOMAIN:d1"));
     f.tree->clear();
     QCOMPARE(f.tree->topLevelItemCount(), 0);
+}
+
+// What a tree holds, item by item depth first: its place, texts, state and
+// the row the view gives it; then the shown columns and the selection sets.
+QStringList treeState(const KSLObjectTree& tree)
+{
+    QStringList lines;
+    std::function<void(const QTreeWidgetItem*, const QString&)> walk = [&](const QTreeWidgetItem* parent,
+                                                                           const QString& indent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const QTreeWidgetItem* child = parent->child(i);
+            lines << indent + child->text(0) + " | " + child->text(1) + (child->isExpanded() ? " open" : "")
+                         + (child->isSelected() ? " selected" : "")
+                         + ((child->flags() & Qt::ItemIsSelectable) ? "" : " unselectable")
+                         + (tree.rowOf(child) == i ? "" : QStringLiteral(" row %1").arg(tree.rowOf(child)));
+            walk(child, indent + "  ");
+        }
+    };
+    walk(tree.invisibleRootItem(), QString());
+    lines << QStringLiteral("value column %1").arg(tree.isColumnHidden(1) ? "hidden" : "shown");
+    for (const std::set<QString>* set : {&tree.getSelected(), &tree.getUnselected()}) {
+        QStringList texts;
+        for (const QString& path : *set)
+            texts << path;
+        lines << texts.join(", ");
+    }
+    return lines;
+}
+
+using TreeSteps = std::function<void(KSLObjectTree&)>;
+Q_DECLARE_METATYPE(TreeSteps)
+
+void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne_data()
+{
+    QTest::addColumn<TreeSteps>("steps");
+
+    const QString d2 = QStringLiteral("/CASE:c1/DOMAIN:d2");
+    const auto child = [d2](int i) { return d2 + QStringLiteral("/BOUNDARY:b%1").arg(i); };
+    // Children of d2 after its row, each with a row of its own; b1 with
+    // children and opened, b2 opened and closed again.
+    const auto addChildren = [d2, child](KSLObjectTree& tree, int count) {
+        for (int i = 0; i < count; ++i) {
+            tree.addObjectAfter(child(i), i == 0 ? d2 : child(i - 1));
+            tree.addParam(child(i) + "/Visibility", i % 2 ? "Off" : "On")->setSelectable(false);
+        }
+        if (count > 2) {
+            tree.addObjectAfter(child(1) + "/PATCH:p1", child(1));
+            tree.addObjectAfter(child(1) + "/PATCH:p2", child(1) + "/PATCH:p1");
+            tree.setItemExpanded(tree.find(child(1), false), true);
+            tree.setItemExpanded(tree.find(child(2), false), true);
+            tree.setItemExpanded(tree.find(child(2), false), false);
+        }
+    };
+    QTest::newRow("children after the rows their parent has") << TreeSteps([=](KSLObjectTree& tree) {
+        addChildren(tree, 5);
+    });
+    QTest::newRow("values in a hidden column") << TreeSteps([=](KSLObjectTree& tree) {
+        tree.deleteItem(d2 + "/Visibility");
+        tree.setColumnHidden(1, true);
+        addChildren(tree, 2);
+    });
+    QTest::newRow("an item of the tree placed among new ones") << TreeSteps([=](KSLObjectTree& tree) {
+        addChildren(tree, 3);
+        tree.addObjectAfter(QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:old"), child(2));
+        tree.addObjectAfter(child(3), QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:old"));
+    });
+    QTest::newRow("a new item deleted") << TreeSteps([=](KSLObjectTree& tree) {
+        addChildren(tree, 4);
+        tree.deleteItem(child(1));
+        tree.addObjectAfter(child(4), child(3));
+    });
+    QTest::newRow("the parent of new items deleted") << TreeSteps([=](KSLObjectTree& tree) {
+        addChildren(tree, 4);
+        tree.deleteItem(d2);
+    });
+    QTest::newRow("cleared") << TreeSteps([=](KSLObjectTree& tree) {
+        addChildren(tree, 3);
+        tree.clear();
+        tree.addObject(child(7), QString());
+    });
+}
+
+// Items made during a batch wait outside the tree and join it at its end:
+// the tree is then what the same steps without a batch leave, rows, open
+// branches, shown columns and selection sets included, and the view's
+// model stays consistent throughout.
+void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne()
+{
+    QFETCH(TreeSteps, steps);
+    const auto prepare = [](Fixture& f) {
+        f.tree->addParam(QStringLiteral("/CASE:c1/DOMAIN:d2/Visibility"), QStringLiteral("On"))->setSelectable(false);
+        f.tree->addObject(QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:old"), QString());
+        f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        f.item("/CASE:c1/DOMAIN:d1/BOUNDARY:in")->setSelected(true);
+        return f.show();
+    };
+    Fixture plain;
+    QVERIFY(prepare(plain));
+    steps(*plain.tree);
+
+    Fixture batched;
+    QVERIFY(prepare(batched));
+    ColumnZeroParents checked;
+    checked.setSourceModel(batched.tree->model());
+    QAbstractItemModelTester tester(&checked, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(batched.tree->model(), &QAbstractItemModel::rowsInserted);
+    {
+        const KSLObjectTree::InsertionBatch batch(batched.tree);
+        batched.tree->addObjectAfter(QStringLiteral("/CASE:c1/DOMAIN:d3"), QStringLiteral("/CASE:c1/DOMAIN:d2"));
+        QVERIFY(batched.tree->waitsToJoin(batched.item("/CASE:c1/DOMAIN:d3")));
+        batched.tree->deleteItem(QStringLiteral("/CASE:c1/DOMAIN:d3"));
+        {
+            const KSLObjectTree::InsertionBatch inner(batched.tree);
+            steps(*batched.tree);
+        }
+        if (KSLTreeItem* item = batched.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b0"))
+            QVERIFY(item->treeWidget() || batched.tree->waitsToJoin(item)); // the outer batch ends it
+    }
+    QVERIFY(!batched.tree->waitsToJoin(batched.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b0")));
+    QCOMPARE(treeState(*batched.tree), treeState(*plain.tree));
+    QVERIFY(inserted.count() <= 4); // once per parent, twice after a placed or deleted item
 }
 
 ZEL_TEST_MAIN(tst_KSLObjectTree)

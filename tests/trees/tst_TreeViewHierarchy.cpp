@@ -315,6 +315,23 @@ struct Fixture
     SelectionRecorder observer;
 };
 
+// The model's objects depth first in its order, below those descend agrees to.
+QStringList modelObjects(const MemoryTreeModel& model, const std::function<bool(const KSLPath&)>& descend)
+{
+    QStringList paths;
+    std::function<void(const KSLPath&)> walk = [&](const KSLPath& parent) {
+        Paths children;
+        model.getChildObjectPaths(parent, children);
+        for (const KSLPath& child : children) {
+            paths << QString::fromStdString(child.getFullPath());
+            if (descend(child))
+                walk(child);
+        }
+    };
+    walk(KSLPath());
+    return paths;
+}
+
 QStringList sortedTexts(const PathSet& paths)
 {
     QStringList texts;
@@ -335,6 +352,8 @@ private slots:
     void wideSelectionsChangeTheTreeOnce();
     void everyLoadedBranchFollowsTheModel_data();
     void everyLoadedBranchFollowsTheModel();
+    void lazilyAddedBranchesFollowTheModel_data();
+    void lazilyAddedBranchesFollowTheModel();
 };
 
 void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
@@ -377,6 +396,11 @@ void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
     QTest::newRow("mixed: rows that cannot be selected")
         << mixed << QStringList{"/A:a/B:b/C:c1", "+/A:a/B:b/C:c2", "+/A:a/F:f/G:h", "A", "+/A:a/F:f/G:h"};
     QTest::newRow("mixed: Ctrl+A then a click") << mixed << QStringList{"A", "/M:m", "+/A:a"};
+
+    // Texts of other objects sort between an object's and its children's.
+    const QStringList alike{"+/A:a", "+/A:a/B:b", "/A:a/B:b/C:c", "+/A:a b", "/A:a b/B:b", "+/A:ab", "/A:ab/B:b", "/A:a-"};
+    QTest::newRow("names that start alike: Ctrl+A, clicks")
+        << alike << QStringList{"A", "/A:ab/B:b", "+/A:a/B:b", "+/A:a b", "/A:a/B:b/C:c"};
 }
 
 // Each step is one user action: the tree shows what the plain model selects,
@@ -505,21 +529,13 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
     f.tree->viewport()->repaint();
 
     const PathSet old(objects.objects.begin(), objects.objects.end());
-    QStringList expected;
     PathSet kept;
-    std::function<void(const KSLPath&)> walk = [&](const KSLPath& parent) {
-        Paths children;
-        f.model->getChildObjectPaths(parent, children);
-        for (const KSLPath& child : children) {
-            const QString path = QString::fromStdString(child.getFullPath());
-            expected << path;
-            if (old.count(child.getFullPath())) {
-                kept.insert(child.getFullPath());
-                walk(child);
-            }
-        }
-    };
-    walk(KSLPath());
+    const QStringList expected = modelObjects(*f.model, [&](const KSLPath& object) {
+        if (!old.count(object.getFullPath()))
+            return false;
+        kept.insert(object.getFullPath());
+        return true;
+    });
     QCOMPARE(f.objectItems(), expected);
     QVERIFY(kept == f.selected());
     QVERIFY(kept == f.shownSelected());
@@ -527,6 +543,66 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
     // Nothing is left behind for the next one.
     f.model->notifyChange();
     QCOMPARE(f.objectItems(), expected);
+}
+
+// How the objects below a closed one are added: by opening it, by Ctrl+A,
+// or by selecting an object further down.
+void tst_TreeViewHierarchy::lazilyAddedBranchesFollowTheModel_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("walked"); // children added, besides those of open objects
+    QTest::addColumn<QStringList>("opened"); // besides the objects open by default
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("opened by the user") << "open" << QStringList{"/A:a"} << QStringList{"/A:a"} << false;
+    QTest::newRow("Ctrl+A") << "A" << QStringList() << QStringList() << true;
+    QTest::newRow("an object below selected, its subtree with it")
+        << "/A:a/B:b2/C:c3" << QStringList{"/A:a", "/A:a/B:b2", "/A:a/B:b2/C:c3"} << QStringList() << false;
+}
+
+// Objects added below a closed one, open by default or not, stand where a
+// plain walk of the model puts them, each with its parameter row first, at
+// the row the view gives them, and open where the presentation or the user
+// opened them; the walk adds the children of every open object, and all
+// of them after Ctrl+A.
+void tst_TreeViewHierarchy::lazilyAddedBranchesFollowTheModel()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, walked);
+    QFETCH(QStringList, opened);
+    QFETCH(bool, whole);
+    const Shape objects = shapeOf({"/A:a", "+/A:a/B:b1", "/A:a/B:b1/C:c1", "+/A:a/B:b1/C:c2", "/A:a/B:b1/C:c2/D:d",
+                                   "/A:a/B:b1/C:c2/D:e", "/A:a/B:b2", "/A:a/B:b2/C:c3", "/A:a/B:b2/C:c3/D:f",
+                                   "+/A:a/B:b2/C:c4", "/A:a/B:b2/C:c4/D:g", "/A:a/B:b3", "/E:e"});
+    Fixture f(objects);
+    QVERIFY(f.show());
+    if (step == "open")
+        f.view->setOpen("/A:a", true);
+    else if (step == "A")
+        f.act(step, objects, {});
+    else
+        f.view->setSelected({KSLPath(step.toStdString())});
+    QVERIFY(f.item("/A:a/B:b1/C:c2/D:d"));
+
+    QStringList open;
+    const QStringList expected = modelObjects(*f.model, [&](const KSLPath& object) {
+        const QString path = QString::fromStdString(object.getFullPath());
+        const bool opens = objects.open.count(object.getFullPath()) || opened.contains(path);
+        if (opens)
+            open << path;
+        return opens || whole || walked.contains(path);
+    });
+    QCOMPARE(f.objectItems(), expected);
+    QStringList shownOpen;
+    for (const QString& path : expected) {
+        QTreeWidgetItem* item = f.item(path);
+        const QTreeWidgetItem* parent = item->parent() ? item->parent() : f.tree->invisibleRootItem();
+        QCOMPARE(f.tree->rowOf(item), parent->indexOfChild(item));
+        QCOMPARE(f.tree->rowOf(f.item(path + "/Visibility")), 0);
+        if (item->isExpanded())
+            shownOpen << path;
+    }
+    QCOMPARE(shownOpen, open);
 }
 
 ZEL_TEST_MAIN(tst_TreeViewHierarchy)

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class KSLTreeItemDelegate;
 
@@ -71,6 +73,35 @@ public:
         }
         ColumnFitBatch(const ColumnFitBatch&) = delete;
         ColumnFitBatch& operator=(const ColumnFitBatch&) = delete;
+
+    private:
+        QPointer<KSLObjectTree> m_tree;
+    };
+
+    // While one lives, a new object item made under an item of the tree waits
+    // outside the tree, with whatever is made below it, and the items waiting
+    // under one parent join it in one insertion as the outermost one ends:
+    // after the parent's other children, in the order they were made, opened
+    // as setItemExpanded asked. Thousands of rows then cost the view one
+    // notice per parent instead of one per row. For callers that add the new
+    // children of items in their order, after the children those items have;
+    // deleting, moving or clearing items joins the waiting ones first.
+    class InsertionBatch
+    {
+    public:
+        explicit InsertionBatch(KSLObjectTree* tree)
+            : m_tree(tree)
+        {
+            if (m_tree)
+                ++m_tree->m_insertionBatches;
+        }
+        ~InsertionBatch()
+        {
+            if (m_tree && --m_tree->m_insertionBatches == 0)
+                m_tree->joinWaiting();
+        }
+        InsertionBatch(const InsertionBatch&) = delete;
+        InsertionBatch& operator=(const InsertionBatch&) = delete;
 
     private:
         QPointer<KSLObjectTree> m_tree;
@@ -134,6 +165,10 @@ public:
     const QString& lastSelected() const;
     void clearSelection();
     void recursivelyOpenOrClose(KSLTreeItem* item, bool open); // the item and all its ancestors
+    // Opens or closes the item; one waiting to join the tree, when it joins.
+    void setItemExpanded(QTreeWidgetItem* item, bool open);
+    // Whether the item was made during an InsertionBatch and is not in the tree yet.
+    bool waitsToJoin(const QTreeWidgetItem* item) const;
 
     void dirtyTree(); // repaints every row, so the lazy adder is asked again
     void setLazyAdder(KSLObjectTree_LazyAdder* adder) { m_lazyAdder = adder; } // not owned
@@ -224,7 +259,13 @@ private:
 
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
     KSLTreeItem* addAfter(const KSLPath& path, const KSLPath& after, const QString& afterText);
-    KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name);
+    // An object's item may wait to join the tree (InsertionBatch), a parameter row not.
+    KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name,
+                         bool mayWait);
+    // The parent of an item of the tree, or the one a waiting item will join.
+    QTreeWidgetItem* parentOf(const QTreeWidgetItem* item) const;
+    void joinWaiting();
+    void textChangedWhileWaiting(int column, bool shown); // shown: setText, not a font
     // One text of each type for all its items: a wide branch repeats a few types many times.
     QString typeText(const std::string& type);
     void place(QTreeWidgetItem* item, KSLTreeItem* parent, int position);
@@ -235,7 +276,7 @@ private:
     // The selected set after one side of a change; false when a row's path is unknown.
     bool followSelection(const QItemSelection& ranges, bool on);
     void handleRelease(QMouseEvent* event);
-    void restoreSelection(const std::set<QString>& paths);
+    void restoreSelection(const std::vector<QString>& paths);
     void deselectHidden(const std::set<QString>& before);
     bool checkAlteredName(const QString& name) const;
     // Used by the rename delegate.
@@ -263,6 +304,14 @@ private:
     bool m_painting = false;
     bool m_resizePending[2] = {false, false}; // changed during a paint or a batch
     int m_columnFitBatches = 0; // open ColumnFitBatch scopes
+    int m_insertionBatches = 0; // open InsertionBatch scopes
+    // Items waiting to join, by parent, each list in the order of making.
+    std::vector<std::pair<QTreeWidgetItem*, QList<QTreeWidgetItem*>>> m_waiting;
+    std::vector<QTreeWidgetItem*> m_expandWhenJoined;
+    std::vector<KSLTreeItem*> m_unselectedLater; // made selectable during a batch, not in the tree yet
+    // A waiting item's text or font changed in the column; shown: its text was set.
+    bool m_waitingTextChanged[2] = {false, false};
+    bool m_waitingTextShown[2] = {false, false};
     TreeSelectionSentry* m_sentry = nullptr;
     QList<QTreeWidgetItem*> m_sentrySelection;
     bool m_selectionChanged = false;

@@ -72,6 +72,7 @@ protected:
     KSLObjectTree* getTree() const { return m_tree; }
 
 private:
+    friend class KSLObjectTree; // makes items that join the tree later
     class QuietChange;
     struct Detached
     {

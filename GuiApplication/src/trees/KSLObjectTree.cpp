@@ -117,7 +117,7 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
         const QString text = textOf(k + 1 == path.size() ? path.getFullPath() : path.getSubPath(0, k + 1));
         item = m_items.value(text, nullptr);
         if (!item)
-            item = newItem(parent, text, typeText(path.getType(k)), textOf(path.getName(k)));
+            item = newItem(parent, text, typeText(path.getType(k)), textOf(path.getName(k)), true);
         else if (position >= 0)
             place(item, parent, position);
         parent = item;
@@ -125,15 +125,88 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
     return item;
 }
 
-KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name)
+KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name,
+                                    bool mayWait)
 {
     const KSLTreeItem::Key key(type, name);
-    KSLTreeItem* item = parent ? new KSLTreeItem(parent, key, path, m_completeState, false, QIcon(), c_separator,
-                                                 KSLTreeItem::TypeAndName)
-                               : new KSLTreeItem(this, key, path, m_completeState, false, QIcon(), c_separator,
-                                                 KSLTreeItem::TypeAndName);
+    KSLTreeItem* item = nullptr;
+    if (mayWait && parent && m_insertionBatches > 0 && parent->treeWidget() == this) {
+        item = new KSLTreeItem(KSLTreeItem::Detached{this}, key, path, m_completeState, false, QIcon(), c_separator,
+                               KSLTreeItem::TypeAndName);
+        if (m_waiting.empty() || m_waiting.back().first != parent)
+            m_waiting.emplace_back(parent, QList<QTreeWidgetItem*>());
+        m_waiting.back().second.append(item);
+    } else if (parent) {
+        item = new KSLTreeItem(parent, key, path, m_completeState, false, QIcon(), c_separator, KSLTreeItem::TypeAndName);
+    } else {
+        item = new KSLTreeItem(this, key, path, m_completeState, false, QIcon(), c_separator, KSLTreeItem::TypeAndName);
+    }
     m_items.insert(path, item);
     return item;
+}
+
+// Siblings are made one after the other: the last waiting item is usually the one asked for.
+QTreeWidgetItem* KSLObjectTree::parentOf(const QTreeWidgetItem* item) const
+{
+    if (item->parent() || item->treeWidget() || m_waiting.empty())
+        return item->parent();
+    for (auto waiting = m_waiting.rbegin(); waiting != m_waiting.rend(); ++waiting) {
+        if (!waiting->second.isEmpty() && waiting->second.last() == item)
+            return waiting->first;
+    }
+    for (const auto& [parent, children] : m_waiting) {
+        if (children.contains(const_cast<QTreeWidgetItem*>(item)))
+            return parent;
+    }
+    return nullptr;
+}
+
+bool KSLObjectTree::waitsToJoin(const QTreeWidgetItem* item) const
+{
+    return m_insertionBatches > 0 && item && !item->treeWidget();
+}
+
+// A new item is closed: closing one that waits costs nothing.
+void KSLObjectTree::setItemExpanded(QTreeWidgetItem* item, bool open)
+{
+    if (!waitsToJoin(item)) {
+        item->setExpanded(open);
+    } else if (open) {
+        m_expandWhenJoined.push_back(item);
+    } else if (!m_expandWhenJoined.empty()) {
+        m_expandWhenJoined.erase(std::remove(m_expandWhenJoined.begin(), m_expandWhenJoined.end(), item),
+                                 m_expandWhenJoined.end());
+    }
+}
+
+// A waiting item's texts were not measured: their columns are, once all have joined.
+void KSLObjectTree::joinWaiting()
+{
+    const std::vector<KSLTreeItem*> made = std::exchange(m_unselectedLater, {});
+    m_unselected.reserve(m_unselected.size() + static_cast<int>(made.size()));
+    for (KSLTreeItem* item : made) {
+        if (item->flags() & Qt::ItemIsSelectable)
+            m_unselected.insert(item->getPath());
+    }
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto& [parent, children] : waiting)
+        parent->addChildren(children);
+    for (QTreeWidgetItem* item : std::exchange(m_expandWhenJoined, {}))
+        item->setExpanded(true);
+    for (int column : {m_nameColumn, m_valueColumn}) {
+        if (std::exchange(m_waitingTextShown[column], false))
+            setColumnHidden(column, false);
+        if (std::exchange(m_waitingTextChanged[column], false))
+            columnTextChanged(column);
+    }
+}
+
+void KSLObjectTree::textChangedWhileWaiting(int column, bool shown)
+{
+    if (m_insertionBatches == 0 || column < 0 || column > 1)
+        return;
+    m_waitingTextChanged[column] = true;
+    m_waitingTextShown[column] = m_waitingTextShown[column] || shown;
 }
 
 QString KSLObjectTree::typeText(const std::string& type)
@@ -146,6 +219,7 @@ QString KSLObjectTree::typeText(const std::string& type)
 
 void KSLObjectTree::place(QTreeWidgetItem* item, KSLTreeItem* parent, int position)
 {
+    joinWaiting();
     if (parent) {
         parent->QTreeWidgetItem::takeChild(parent->indexOfChild(item));
         parent->QTreeWidgetItem::insertChild(position, item);
@@ -194,7 +268,7 @@ KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& a
     const QString objectText = textOf(objectPath.getFullPath());
     KSLTreeItem* parentItem = nullptr;
     if (objectPath.size() > 1) {
-        parentItem = dynamic_cast<KSLTreeItem*>(afterItem->parent());
+        parentItem = dynamic_cast<KSLTreeItem*>(parentOf(afterItem));
         if (!parentItem || parentItem->getPath() != objectText.leftRef(objectText.lastIndexOf(QLatin1Char('/'))))
             parentItem = find(textOf(objectPath.getSubPath(0, parentSize)), true);
         if (!parentItem)
@@ -202,7 +276,9 @@ KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& a
     }
     KSLTreeItem* item = m_items.value(objectText, nullptr);
     if (!item)
-        return newItem(parentItem, objectText, typeText(objectPath.getType(last)), textOf(objectPath.getName(last)));
+        return newItem(parentItem, objectText, typeText(objectPath.getType(last)), textOf(objectPath.getName(last)),
+                       true);
+    joinWaiting(); // after's row is known once it has joined
     place(item, parentItem, parentItem ? parentItem->indexOfChild(afterItem) : indexOfTopLevelItem(afterItem));
     return item;
 }
@@ -221,10 +297,13 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     if (!object)
         return nullptr;
 
-    const QString path = object->getPath() + QLatin1Char('/') + name;
+    // The row's path is the text given, when that names the object as its item does.
+    const QString path = object->getPath() == parameterPath.leftRef(slash)
+                             ? parameterPath
+                             : object->getPath() + QLatin1Char('/') + name;
     KSLTreeItem* item = m_items.value(path, nullptr);
     if (!item)
-        item = newItem(object, path, paramType(), name);
+        item = newItem(object, path, paramType(), name, false);
     item->setText(name);
     item->setText(m_valueColumn, value);
     return item;
@@ -253,6 +332,8 @@ void KSLObjectTree::deleteItem(const QString& path)
     KSLTreeItem* item = find(path, true);
     if (!item)
         return;
+    joinWaiting(); // so that a waiting item goes with its parent, or from its parent's row
+
     forgetBelow(item);
     forgetPath(item->getPath());
     forgetSavedSelection(item);
@@ -269,6 +350,7 @@ void KSLObjectTree::deleteItem(QTreeWidgetItem* item)
         deleteItem(treeItem->getPath());
         return;
     }
+    joinWaiting();
     forgetSavedSelection(item);
     delete item;
 }
@@ -313,6 +395,7 @@ void KSLObjectTree::forgetSavedSelection(const QTreeWidgetItem* item)
 
 void KSLObjectTree::clear()
 {
+    joinWaiting(); // the waiting items go too
     const bool ignored = ignoreItemChangedSignal(true);
     QTreeWidget::clear();
     ignoreItemChangedSignal(ignored);
@@ -417,25 +500,36 @@ void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool
     QItemSelection selection;
     QModelIndex first;
     QModelIndex last;
-    QModelIndex parent;
+    const QTreeWidgetItem* runParent = nullptr;
     const auto addRun = [&] {
         if (first.isValid())
             selection.append(QItemSelectionRange(first, last.sibling(last.row(), lastColumn)));
     };
+    // Each item's row: the rows of one parent's children come in order, so
+    // the row after the last item's is tried first. Asking the view instead
+    // searches the parent's children for each item that joined the tree
+    // with its siblings in one insertion.
+    const QTreeWidgetItem* previousParent = nullptr;
+    int previousRow = -1;
     for (QTreeWidgetItem* item : items) {
+        if (item->treeWidget() != this)
+            continue;
+        const QTreeWidgetItem* above = item->parent();
+        int row = previousRow >= 0 && above == previousParent ? previousRow + 1 : 0;
+        if ((above ? above->child(row) : topLevelItem(row)) != item)
+            row = rowOf(item);
+        previousParent = above;
+        previousRow = row;
         if (on ? !(item->flags() & Qt::ItemIsSelectable) : !item->isSelected())
             continue;
-        const QModelIndex index = indexFromItem(item);
-        if (!index.isValid())
-            continue;
-        const QModelIndex above = index.parent();
-        if (last.isValid() && above == parent && index.row() == last.row() + 1) {
-            last = index;
+        if (first.isValid() && above == runParent && row == last.row() + 1) {
+            last = last.sibling(row, 0);
             continue;
         }
         addRun();
-        first = last = index;
-        parent = above;
+        // Through the parent, whose row is found among fewer siblings as a rule.
+        first = last = model()->index(row, 0, above ? indexFromItem(above) : QModelIndex());
+        runParent = above;
     }
     addRun();
     selectionModel()->select(selection, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
@@ -464,6 +558,10 @@ void KSLObjectTree::sortObjectsChildren(const QString& path)
 const std::set<QString>& KSLObjectTree::getUnselected() const
 {
     m_unselectedInOrder = std::set<QString>(m_unselected.cbegin(), m_unselected.cend());
+    for (const KSLTreeItem* item : m_unselectedLater) {
+        if (item->flags() & Qt::ItemIsSelectable)
+            m_unselectedInOrder.insert(item->getPath());
+    }
     return m_unselectedInOrder;
 }
 
@@ -490,14 +588,26 @@ void KSLObjectTree::itemSelected(KSLTreeItem* item, bool on)
     }
 }
 
+// The selected set holds items the view shows selected: an item that is not
+// (a new one, for one) is not looked for there. During an insertion batch a
+// new item's path joins the unselected set when the item joins the tree, if
+// it can be selected then: a row made unselectable at once is not entered
+// and taken out again.
 void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
 {
+    const bool heldBack = m_insertionBatches > 0 && !item->treeWidget();
+    const bool heldLast = heldBack && !m_unselectedLater.empty() && m_unselectedLater.back() == item;
     if (on) {
-        m_unselected.insert(item->getPath());
+        if (!heldBack)
+            m_unselected.insert(item->getPath());
+        else if (!heldLast)
+            m_unselectedLater.push_back(item);
         return;
     }
-    m_selected.erase(item->getPath());
-    m_unselected.remove(item->getPath());
+    if (!heldLast)
+        m_unselected.remove(item->getPath());
+    if (item->isSelected())
+        m_selected.erase(item->getPath());
     if (m_lastSelected == item->getPath())
         m_lastSelected.clear();
 }

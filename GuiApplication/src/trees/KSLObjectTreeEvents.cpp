@@ -13,7 +13,9 @@
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace zel {
 
@@ -131,12 +133,15 @@ void KSLObjectTree::mousePressEvent(QMouseEvent* event)
         emit rightButtonClicked(itemAt(event->pos()), event->globalPos(), 0);
 }
 
-// A click that opens or closes a branch never loses the selection made before it.
+// A click that opens or closes a branch never loses the selection made before
+// it. The selection before is kept as a list, which shares the texts: a
+// copy of the set would cost a node for each selected path on every click.
 void KSLObjectTree::mouseReleaseEvent(QMouseEvent* event)
 {
-    const std::set<QString> before = m_selected;
+    const std::vector<QString> before(m_selected.begin(), m_selected.end());
     handleRelease(event);
-    if (m_branchToggled && m_selected != before)
+    if (m_branchToggled
+        && (m_selected.size() != before.size() || !std::equal(before.begin(), before.end(), m_selected.begin())))
         restoreSelection(before);
     m_branchToggled = false;
 }
@@ -154,7 +159,7 @@ void KSLObjectTree::handleRelease(QMouseEvent* event)
     event->setAccepted(shifted.isAccepted());
 }
 
-void KSLObjectTree::restoreSelection(const std::set<QString>& paths)
+void KSLObjectTree::restoreSelection(const std::vector<QString>& paths)
 {
     for (const QString& path : paths) {
         if (KSLTreeItem* item = find(path, true))

@@ -222,7 +222,7 @@ bool KSLTreeAdaptor::setObjectOpenState(const QString& path, bool open, bool sho
         return false;
     item->setChildIndicatorPolicy(showIndicator ? QTreeWidgetItem::ShowIndicator
                                                 : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    item->setExpanded(open);
+    m_tree->setItemExpanded(item, open);
     return true;
 }
 
@@ -315,7 +315,7 @@ bool KSLTreeAdaptor::setOpen(const QString& path, bool open)
     KSLTreeItem* item = findItem(path, true);
     if (!item)
         return false;
-    item->setExpanded(open);
+    m_tree->setItemExpanded(item, open);
     return true;
 }
 

@@ -3,12 +3,15 @@
 #include <zel/KSLObjectTree.h>
 #include <zel/QStringUtils.h>
 
+#include <QStringBuilder>
+
 namespace zel {
 
 namespace {
 QStringList firstLabel(const KSLTreeItem::Key& key, const QChar& separator)
 {
-    return {key.first + QLatin1Char(' ') + separator + QLatin1Char(' ') + key.second};
+    // Built at its full length at once: one allocation for each of thousands of rows.
+    return {key.first % QLatin1Char(' ') % separator % QLatin1Char(' ') % key.second};
 }
 
 QString noStateName;
@@ -103,10 +106,11 @@ QIcon KSLTreeItem::icon() const
     return QTreeWidgetItem::icon(0);
 }
 
+// Only an item of the view can show a selection.
 void KSLTreeItem::setSelected(bool on)
 {
     QTreeWidgetItem::setSelected(on);
-    if (m_tree && (flags() & Qt::ItemIsSelectable))
+    if (m_tree && treeWidget() == m_tree && (flags() & Qt::ItemIsSelectable))
         m_tree->itemSelected(this, on);
 }
 
@@ -134,6 +138,8 @@ void KSLTreeItem::setText(int column, const QString& shown)
     }
     if (view)
         view->setColumnHidden(column, false);
+    else if (m_tree)
+        m_tree->textChangedWhileWaiting(column, true); // shown and measured when the item joins
 }
 
 void KSLTreeItem::setText(const QString& text)
@@ -161,6 +167,8 @@ void KSLTreeItem::setColumnFont(int column, const QFont& font)
     KSLObjectTree* view = treeWidget() ? m_tree : nullptr;
     if (view && (!before.isValid() || before.value<QFont>() != font))
         view->columnTextChanged(column);
+    else if (!view && m_tree)
+        m_tree->textChangedWhileWaiting(column, false);
 }
 
 QString KSLTreeItem::text(int column) const

@@ -56,6 +56,20 @@ bool componentBefore(const KSLPath& one, const KSLPath& other, std::size_t depth
     return one.getName(depth).compare(other.getName(depth)) < 0;
 }
 
+// Orders paths that share their first depth components by the others, as
+// their full order does.
+bool orderedBelow(const KSLPath& one, const KSLPath& other, std::size_t depth)
+{
+    const std::size_t common = std::min(one.size(), other.size());
+    for (std::size_t i = depth; i < common; ++i) {
+        if (const int order = one.getType(i).compare(other.getType(i)))
+            return order < 0;
+        if (const int order = one.getName(i).compare(other.getName(i)))
+            return order < 0;
+    }
+    return one.size() < other.size();
+}
+
 // Whether the text is that UTF-8 path, without converting an ASCII one.
 bool sameText(const QString& text, const std::string& utf8)
 {
@@ -423,8 +437,8 @@ int TreeView::placeItem(const KSLPath& path, bool existed, ItemCursor items, con
         return afterIndex + 1;
     zel::KSLTreeItem* item = tree()->find(text(path), false);
     *placed = item;
-    if (!item)
-        return afterIndex + 1;
+    if (!item || tree()->waitsToJoin(item))
+        return afterIndex + 1; // it joins after its predecessor, made before it
     if (existed && !moveExisting)
         return -1; // only the lazily filled object itself: its siblings are not walked
 
@@ -504,6 +518,9 @@ void TreeView::addSubtrees(const std::vector<KSLPath>& objects)
 void TreeView::addDeferredChildren(const std::vector<KSLPath>& deferred, bool addAll)
 {
     const zel::KSLObjectTree::ColumnFitBatch batch(tree());
+    // The walk adds new items only, each parent's in the model's order after
+    // the rows it has: those of one parent join it in one insertion.
+    const zel::KSLObjectTree::InsertionBatch insertion(tree());
     tree()->layOutLater();
     Walk walk(0); // the shown paths met again are of no interest here
     for (const KSLPath& path : deferred) {
@@ -514,8 +531,15 @@ void TreeView::addDeferredChildren(const std::vector<KSLPath>& deferred, bool ad
                    true);
         if (walk.added.size() == before)
             reportExpectation("newPathsBegin != addedContents.end()");
+        // They lie below the path: the components below it order them, and
+        // the ones above, equal in all, are not compared again.
+        std::sort(walk.added.begin() + static_cast<std::ptrdiff_t>(before), walk.added.end(),
+                  [depth = path.size()](const KSLPath& one, const KSLPath& other) {
+                      return orderedBelow(one, other, depth);
+                  });
     }
-    if (!std::is_sorted(walk.added.begin(), walk.added.end())) // a model that keeps the paths' order
+    // The objects were given in order as a rule, which leaves their subtrees in order.
+    if (!std::is_sorted(walk.added.begin(), walk.added.end()))
         std::sort(walk.added.begin(), walk.added.end());
     const auto middle = m_shown.insert(m_shown.end(), std::make_move_iterator(walk.added.begin()),
                                        std::make_move_iterator(walk.added.end()));

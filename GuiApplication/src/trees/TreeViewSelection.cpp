@@ -31,6 +31,29 @@ std::vector<KSLPath> topmost(const std::vector<KSLPath>& sortedPaths)
     return tops;
 }
 
+// The indexes of the paths of a list of path texts in text order that lie
+// below none of the others. A text sorts after its ancestors' and every
+// text between an ancestor's and its own starts with the ancestor's, so
+// the topmost texts that start the current one stay at hand on a stack.
+std::vector<std::size_t> topmostTexts(const std::vector<QString>& sortedTexts)
+{
+    std::vector<std::size_t> tops;
+    std::vector<const QString*> open;
+    for (std::size_t i = 0; i < sortedTexts.size(); ++i) {
+        const QString& path = sortedTexts[i];
+        while (!open.empty() && !path.startsWith(*open.back()))
+            open.pop_back();
+        const bool below = std::any_of(open.begin(), open.end(), [&path](const QString* above) {
+            return path.size() > above->size() && path.at(above->size()) == QLatin1Char('/');
+        });
+        if (below)
+            continue;
+        tops.push_back(i);
+        open.push_back(&path);
+    }
+    return tops;
+}
+
 QStringList texts(const std::vector<KSLPath>& paths)
 {
     QStringList list;
@@ -124,22 +147,16 @@ void TreeView::fixAndNotifySelection()
 void TreeView::updateHierarchicalSelection()
 {
     const std::set<QString>& current = KSLTreeAdaptor::getSelected();
-    std::vector<KSLPath> deselected;
+    std::vector<KSLPath> deselectedTops;
     std::vector<KSLPath> selected;
     if (current.size() == 1) {
         // The whole last selection goes: its topmost paths stand for it, and
         // only they are copied.
-        std::vector<const KSLPath*> last;
-        last.reserve(m_lastSelection.size());
-        for (const KSLPath& path : m_lastSelection)
-            last.push_back(&path);
-        std::sort(last.begin(), last.end(), [](const KSLPath* one, const KSLPath* other) { return *one < *other; });
-        for (const KSLPath* path : last) {
-            if (deselected.empty() || (*path != deselected.back() && !path->isParent(deselected.back())))
-                deselected.push_back(*path);
-        }
+        for (const std::size_t top : topmostTexts(m_lastSelectionTexts))
+            deselectedTops.push_back(m_lastSelection[top]);
         selected.emplace_back(zel::MakeStdString(*current.begin()));
     } else {
+        std::vector<KSLPath> deselected;
         std::vector<QString> changed;
         std::set_difference(m_lastSelectionTexts.begin(), m_lastSelectionTexts.end(), current.begin(), current.end(),
                             std::back_inserter(changed));
@@ -152,11 +169,11 @@ void TreeView::updateHierarchicalSelection()
             selected.emplace_back(zel::MakeStdString(path));
         std::sort(deselected.begin(), deselected.end());
         std::sort(selected.begin(), selected.end());
+        deselectedTops = topmost(deselected);
     }
 
     // An object the model no longer has has no descendants there either: only
     // the topmost paths are asked, not every deselected one.
-    std::vector<KSLPath> deselectedTops = topmost(deselected);
     deselectedTops.erase(std::remove_if(deselectedTops.begin(), deselectedTops.end(),
                                         [this](const KSLPath& path) { return !m_data || !m_data->hasObject(path); }),
                          deselectedTops.end());
