@@ -56,6 +56,19 @@ bool componentBefore(const KSLPath& one, const KSLPath& other, std::size_t depth
     return one.getName(depth).compare(other.getName(depth)) < 0;
 }
 
+// Whether shown, a descendant of parent, is its child that component names,
+// by the text alone: the child's path text is the parent's with "/" and the
+// component added, as the component parses into the same type and name.
+bool isChildNamed(const KSLPath& shown, const KSLPath& parent, const std::string& component)
+{
+    if (shown.size() != parent.size() + 1 || component.empty())
+        return false;
+    const std::string& text = shown.getFullPath();
+    const std::size_t prefix = parent.isRoot() ? 1 : parent.getFullPath().size() + 1;
+    return text.size() == prefix + component.size() && text.compare(prefix, component.size(), component) == 0
+           && shown.getLastType().find(':') == std::string::npos;
+}
+
 // Whether the text is that UTF-8 path, without converting an ASCII one.
 bool sameText(const QString& text, const std::string& utf8)
 {
@@ -252,8 +265,8 @@ void TreeView::doUpdateKSL()
     bool guard = takeGuard();
     m_updated.clear();
     Walk walk(m_shown.size());
-    zel::TreeAndLeafReadModel::PathVector topLevel;
-    m_data->getChildObjectPaths(KSLPath(), topLevel);
+    Children topLevel;
+    readChildren(KSLPath(), topLevel);
     addChildren(KSLPath(), shownBelow(KSLPath()), ItemCursor{nullptr, true}, topLevel, walk, false);
     const std::vector<KSLPath> removed = walk.unmet(m_shown);
     // Usually nothing was added or removed (a parameter changed): the shown
@@ -316,9 +329,9 @@ TreeView::ShownRange TreeView::descendantsFrom(std::size_t first, std::size_t la
     return {first, static_cast<std::size_t>(end - m_shown.begin())};
 }
 
-TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange siblings, std::size_t expected,
-                                         ItemCursor items, Walk& walk, const KSLPath& after, int afterIndex,
-                                         bool addAll, bool moveExisting, bool keepOpenState)
+TreeView::Placement TreeView::addSubTree(const KSLPath& path, bool hasChildren, ShownRange siblings,
+                                         std::size_t expected, ItemCursor items, Walk& walk, const KSLPath& after,
+                                         int afterIndex, bool addAll, bool moveExisting, bool keepOpenState)
 {
     // Siblings that keep their order in the model stand one after the
     // other's subtree in the shown list: the path is looked for there first.
@@ -346,7 +359,6 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange sibling
     // A deferred object had its expand indicator, though no children were shown.
     const bool deferred = !m_deferred.empty() && childrenNeedToBeAdded(path);
     const bool hadChildren = existed && (deferred || below.first != below.last);
-    const bool hasChildren = m_data->hasChildObjects(path);
     zel::KSLTreeItem* item = nullptr;
     const Placement placed{
         placeItem(path, existed, items, after, afterIndex, hasChildren, moveExisting, &item), !existed, below.last};
@@ -363,8 +375,8 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange sibling
     }
 
     if (hasChildren) {
-        zel::TreeAndLeafReadModel::PathVector children;
-        m_data->getChildObjectPaths(path, children);
+        Children children;
+        readChildren(path, children);
         addChildren(path, below, ItemCursor{item, item != nullptr}, children, walk, addAll);
     }
     if (deferred)
@@ -376,30 +388,57 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange sibling
     return placed;
 }
 
-// Children are placed in the model's order, each after its predecessor. The
-// new ones are then moved, not copied, into the walk: a wide branch has
-// thousands of them.
-void TreeView::addChildren(const KSLPath& parent, ShownRange below, ItemCursor items, std::vector<KSLPath>& children,
+// A model that gives whole paths is asked whether each child has children.
+void TreeView::readChildren(const KSLPath& parent, Children& children) const
+{
+    if (m_data->getChildObjects(parent, children.objects))
+        return;
+    m_data->getChildObjectPaths(parent, children.paths);
+    if (!parent.isRoot())
+        dropStrayChildren(children.paths, parent);
+    children.objects.reserve(children.paths.size());
+    for (const KSLPath& child : children.paths)
+        children.objects.push_back({std::string(), m_data->hasChildObjects(child)});
+}
+
+// Children are placed in the model's order, each after its predecessor. A
+// child that stands where the shown list expects it is named by the path
+// kept there; only the others' paths are built. The new ones are then moved,
+// not copied, into the walk: a wide branch has thousands of them.
+void TreeView::addChildren(const KSLPath& parent, ShownRange below, ItemCursor items, Children& children,
                            Walk& walk, bool addAll)
 {
-    if (!parent.isRoot())
-        dropStrayChildren(children, parent);
-    std::vector<bool> isNew(children.size());
+    const std::size_t count = children.objects.size();
+    const std::size_t shownEnd = std::min(below.last, m_shown.size());
+    std::vector<KSLPath> built; // reserved before the first one, so that it never moves
+    std::vector<KSLPath*> fresh;
     const KSLPath* previous = &parent;
     int previousIndex = -1;
     std::size_t expected = below.first;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const Placement placed =
-            addSubTree(children[i], below, expected, items, walk, *previous, previousIndex, addAll, true);
+    for (std::size_t i = 0; i < count; ++i) {
+        const zel::TreeAndLeafReadModel::ChildObject& child = children.objects[i];
+        KSLPath* made = nullptr;
+        const KSLPath* path = nullptr;
+        if (!children.paths.empty()) {
+            path = made = &children.paths[i];
+        } else if (expected < shownEnd && isChildNamed(m_shown[expected], parent, child.component)) {
+            path = &m_shown[expected];
+        } else {
+            if (built.empty())
+                built.reserve(count - i);
+            built.emplace_back(parent, child.component);
+            path = made = &built.back();
+        }
+        const Placement placed = addSubTree(*path, child.hasChildren, below, expected, items, walk, *previous,
+                                            previousIndex, addAll, true);
         previousIndex = placed.index;
-        isNew[i] = placed.isNew;
+        if (placed.isNew && made)
+            fresh.push_back(made);
         expected = placed.shownEnd;
-        previous = &children[i];
+        previous = path;
     }
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (isNew[i])
-            walk.added.push_back(std::move(children[i]));
-    }
+    for (KSLPath* path : fresh)
+        walk.added.push_back(std::move(*path));
 }
 
 // New items are appended by the tree, existing ones stay where they are; an
@@ -510,8 +549,8 @@ void TreeView::addDeferredChildren(const std::vector<KSLPath>& deferred, bool ad
         removePathWhoseChildrenNeedToBeAdded(path);
         const std::size_t before = walk.added.size();
         const ShownRange siblings = shownBelow(path.getParentObject());
-        addSubTree(path, siblings, siblings.first, ItemCursor{nullptr, false}, walk, KSLPath(), -1, addAll, false,
-                   true);
+        addSubTree(path, m_data->hasChildObjects(path), siblings, siblings.first, ItemCursor{nullptr, false}, walk,
+                   KSLPath(), -1, addAll, false, true);
         if (walk.added.size() == before)
             reportExpectation("newPathsBegin != addedContents.end()");
     }
