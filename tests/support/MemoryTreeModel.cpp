@@ -122,6 +122,20 @@ bool MemoryTreeModel::hasChildObjects(const zel::KSLPath& path) const
     return found && !found->children.empty();
 }
 
+bool MemoryTreeModel::getChildObjects(const zel::KSLPath& path, std::vector<ChildObject>& out) const
+{
+    if (!m_answersChildObjects)
+        return false;
+    ++m_childQueries;
+    const Node* found = find(path);
+    if (!found)
+        return true;
+    const std::size_t prefix = path.isRoot() ? 1 : path.getFullPath().size() + 1;
+    for (const zel::KSLPath& child : found->children)
+        out.push_back({child.getFullPath().substr(prefix), hasChildObjects(child)});
+    return true;
+}
+
 void MemoryTreeModel::getChildObjectNamesByType(const zel::KSLPath& path, const std::string& type,
                                                 std::vector<std::string>& out) const
 {

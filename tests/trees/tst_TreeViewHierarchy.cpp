@@ -201,9 +201,11 @@ private:
 // A shown, active window with a hierarchical view that shows parameter rows.
 struct Fixture
 {
-    explicit Fixture(const Shape& shape)
+    // childObjects: the model answers with each child's component, as the engine model does.
+    explicit Fixture(const Shape& shape, bool childObjects = false)
         : model(new MemoryTreeModel)
     {
+        model->setAnswersChildObjects(childObjects);
         for (const std::string& object : shape.objects)
             addObject(object);
         presentation.open = shape.open;
@@ -438,6 +440,7 @@ Q_DECLARE_METATYPE(ModelChange)
 void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
 {
     QTest::addColumn<bool>("padded");
+    QTest::addColumn<bool>("childObjects");
     QTest::addColumn<ModelChange>("change");
 
     const auto d0 = [](bool padded, int b) {
@@ -445,9 +448,11 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
                                                      .toStdString();
     };
     for (const bool padded : {false, true}) {
-        const auto row = [padded](const char* name) -> QTestData& {
-            return QTest::newRow(qPrintable(QString(name) + (padded ? " (names in the model's order)" : "")))
-                   << padded;
+      for (const bool childObjects : {false, true}) {
+        const auto row = [padded, childObjects](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QString(name) + (padded ? " (names in the model's order)" : "")
+                                            + (childObjects ? " (children by component)" : "")))
+                   << padded << childObjects;
         };
         row("nothing changed") << ModelChange([](Fixture&) {});
         row("a leaf added") << ModelChange([](Fixture& f) { f.addObject("/CASE:c/DOMAIN:d1/BOUNDARY:new"); });
@@ -481,6 +486,19 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
             f.model->remove(d0(padded, 2));
             f.addObject("/CHART:ch/BOUNDARY:b2");
         });
+        // Texts that name the same child differently, or another child with a
+        // text of the same length, where each stood.
+        row("a singleton, a name with a colon and a type named as itself replaced") << ModelChange([](Fixture& f) {
+            const std::string d1 = "/CASE:c/DOMAIN:d1/";
+            f.model->remove(d1 + "UNIT SYSTEM");
+            f.model->remove(d1 + "BOUNDARY:x:y");
+            f.model->remove(d1 + "PATCH");
+            f.addObject(d1 + "UNIT:SYSTEM");
+            f.addObject(d1 + "BOUNDARY:x_y");
+            f.addObject(d1 + "PATCH:PATCHES");
+            f.model->reorder("/CASE:c/DOMAIN:d1", {"PATCH:PATCHES", "BOUNDARY:x_y", "UNIT:SYSTEM"});
+        });
+      }
     }
 }
 
@@ -492,9 +510,12 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
 void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
 {
     QFETCH(bool, padded);
+    QFETCH(bool, childObjects);
     QFETCH(ModelChange, change);
-    const Shape objects = shapeOf(wideShape(3, 30, padded));
-    Fixture f(objects);
+    const QStringList odd{"/CASE:c/DOMAIN:d1/UNIT SYSTEM", "/CASE:c/DOMAIN:d1/BOUNDARY:x:y",
+                          "/CASE:c/DOMAIN:d1/PATCH", "/CASE:c/DOMAIN:d1/PATCH/PATCH"};
+    const Shape objects = shapeOf(wideShape(3, 30, padded) + odd);
+    Fixture f(objects, childObjects);
     QVERIFY(f.show());
     f.act("A", objects, {});
     const PathSet before = f.selected();
