@@ -87,7 +87,8 @@ private Q_SLOTS:
 private:
     void fillTypes();
     void buildLayout(bool commandEditorEntry);
-    void refill(const Entry* selection = nullptr);
+    // readBoxes: the boxes' states are read again; otherwise m_boxes holds them already.
+    void refill(const Entry* selection = nullptr, bool readBoxes = true);
     // The state of each listed object's box: true only for a box that is on.
     std::vector<bool> boxStates(const QList<Entry>& objects) const;
     void selectRemembered(); // the rows stay: the remembered one selected, as a refill leaves it

@@ -214,21 +214,21 @@ void KSLObjectSelector::doUpdateKSL()
         return;
     }
     m_objects = std::move(objects);
-    refill();
+    m_boxes = std::move(boxes);
+    refill(nullptr, false);
 }
 
+// Each listed object's value is looked up: a list of every object's value
+// would cost as much again for a model of which the list shows a part.
 std::vector<bool> KSLObjectSelector::boxStates(const QList<Entry>& objects) const
 {
-    const ParamMap visibility = EngineInterface::instance()->getParamForAllObjects(QStringLiteral("Visibility"));
+    EngineInterface* engine = EngineInterface::instance();
+    const QString visibility = QStringLiteral("Visibility");
     std::vector<bool> boxes;
     boxes.reserve(static_cast<std::size_t>(objects.size()));
     for (const Entry& entry : objects) {
-        bool on = false;
-        if (m_visibilityTable.value(entry.type, false)) {
-            const auto value = visibility.find(pathOf(entry));
-            on = value != visibility.end() && QStringUtils::isTrue(value->second);
-        }
-        boxes.push_back(on);
+        const bool box = m_visibilityTable.value(entry.type, false);
+        boxes.push_back(box && QStringUtils::isTrue(engine->getObjectParamValueByPath(pathOf(entry), visibility)));
     }
     return boxes;
 }
@@ -273,7 +273,7 @@ QString KSLObjectSelector::rowPath(const QTreeWidgetItem* item)
 }
 
 // Rows are built off the view and added in one batch: a refill runs after every engine update.
-void KSLObjectSelector::refill(const Entry* selection)
+void KSLObjectSelector::refill(const Entry* selection, bool readBoxes)
 {
     if (!m_objectList)
         return;
@@ -290,7 +290,8 @@ void KSLObjectSelector::refill(const Entry* selection)
             m_nameFilter.setPattern(QStringLiteral("*"));
     }
 
-    m_boxes = boxStates(m_objects);
+    if (readBoxes)
+        m_boxes = boxStates(m_objects);
     m_boxesChanged = false;
     QList<QTreeWidgetItem*> rows;
     QTreeWidgetItem* selected = nullptr;
