@@ -498,6 +498,16 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
             f.addObject(d1 + "PATCH:PATCHES");
             f.model->reorder("/CASE:c/DOMAIN:d1", {"PATCH:PATCHES", "BOUNDARY:x_y", "UNIT:SYSTEM"});
         });
+        row("a name beyond ASCII replaced") << ModelChange([](Fixture& f) {
+            f.model->remove("/CASE:c/DOMAIN:d1/BOUNDARY:w\xc3\xa4nd");
+            f.addObject("/CASE:c/DOMAIN:d1/BOUNDARY:w\xc3\xb6nd");
+        });
+        // Two names whose UTF-8 bytes, read one by one as characters, are the
+        // other name's characters: each takes the other's place.
+        row("names beyond ASCII swapped") << ModelChange([](Fixture& f) {
+            f.model->remove("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\x83\xc2\xa9");
+            f.addObject("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\x83\xc2\xa9");
+        });
       }
     }
 }
@@ -513,7 +523,10 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
     QFETCH(bool, childObjects);
     QFETCH(ModelChange, change);
     const QStringList odd{"/CASE:c/DOMAIN:d1/UNIT SYSTEM", "/CASE:c/DOMAIN:d1/BOUNDARY:x:y",
-                          "/CASE:c/DOMAIN:d1/PATCH", "/CASE:c/DOMAIN:d1/PATCH/PATCH"};
+                          "/CASE:c/DOMAIN:d1/PATCH", "/CASE:c/DOMAIN:d1/PATCH/PATCH",
+                          QString::fromUtf8("/CASE:c/DOMAIN:d1/BOUNDARY:w\xc3\xa4nd"),
+                          QString::fromUtf8("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\x83\xc2\xa9"),
+                          QString::fromUtf8("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\xa9")};
     const Shape objects = shapeOf(wideShape(3, 30, padded) + odd);
     Fixture f(objects, childObjects);
     QVERIFY(f.show());

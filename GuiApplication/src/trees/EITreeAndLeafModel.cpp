@@ -18,17 +18,20 @@ QString enginePath(const KSLPath& path)
 // as names nearly always are, is copied without a conversion.
 void tailAsUtf8(QStringView text, qsizetype first, std::string& out)
 {
-    out.clear();
-    const QChar* chars = text.data();
-    for (qsizetype i = first; i < text.size(); ++i) {
+    const qsizetype size = text.size() > first ? text.size() - first : 0;
+    out.resize(static_cast<std::size_t>(size));
+    const QChar* chars = size > 0 ? text.data() + first : nullptr;
+    for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = chars[i].unicode();
-        if (c == 0)
+        if (c == 0) {
+            out.resize(static_cast<std::size_t>(i));
             return;
+        }
         if (c >= 0x80) {
             out = MakeStdString(text.mid(first).toString());
             return;
         }
-        out.push_back(static_cast<char>(c));
+        out[static_cast<std::size_t>(i)] = static_cast<char>(c);
     }
 }
 

@@ -25,6 +25,8 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 using zel::KSLPath;
@@ -69,20 +71,28 @@ bool isChildNamed(const KSLPath& shown, const KSLPath& parent, const std::string
            && shown.getLastType().find(':') == std::string::npos;
 }
 
-// Whether the text is that UTF-8 path, without converting an ASCII one.
+// Whether the UTF-8 text holds only ASCII, eight bytes at a time.
+bool isAscii(const std::string& utf8)
+{
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + sizeof bits <= utf8.size(); i += sizeof bits) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, utf8.data() + i, sizeof chunk);
+        bits |= chunk;
+    }
+    for (; i < utf8.size(); ++i)
+        bits |= static_cast<unsigned char>(utf8[i]);
+    return (bits & 0x8080808080808080ULL) == 0;
+}
+
+// Whether the text is that UTF-8 path, without converting an ASCII one: an
+// ASCII path is its own Latin-1 text.
 bool sameText(const QString& text, const std::string& utf8)
 {
-    if (static_cast<std::size_t>(text.size()) != utf8.size())
-        return text == QString::fromStdString(utf8); // only non-ASCII text may still be the same
-    const QChar* chars = text.constData();
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= 0x80)
-            return text == QString::fromStdString(utf8);
-        if (chars[i].unicode() != byte)
-            return false;
-    }
-    return true;
+    if (static_cast<std::size_t>(text.size()) == utf8.size() && isAscii(utf8))
+        return text == QLatin1String(utf8.data(), text.size());
+    return text == QString::fromStdString(utf8); // only non-ASCII text may still be the same
 }
 
 void reportExpectation(const char* expression)
