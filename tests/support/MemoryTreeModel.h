@@ -56,6 +56,7 @@ private:
     struct Node
     {
         PathVector children;
+        std::vector<const Node*> childNodes; // the children's own, in the same order
         Parameters parameters;
         bool isObject = true;
     };
