@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "MemoryTreeModel.h"
 #include "ParamRowsView.h"
@@ -337,6 +338,7 @@ private slots:
     void wideSelectionsChangeTheTreeOnce();
     void everyLoadedBranchFollowsTheModel_data();
     void everyLoadedBranchFollowsTheModel();
+    void aBranchLoadedWhileRemovedItemsGoIsKept();
 };
 
 void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
@@ -561,6 +563,65 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
     // Nothing is left behind for the next one.
     f.model->notifyChange();
     QCOMPARE(f.objectItems(), expected);
+}
+
+// An observer that, told of the selection a removed item changes, has a
+// closed branch loaded: the resynchronisation that removes the item keeps
+// the branch's children among its items, so that a later removal of one of
+// them takes its item too.
+void tst_TreeViewHierarchy::aBranchLoadedWhileRemovedItemsGoIsKept()
+{
+    const Shape objects = shapeOf(wideShape(3, 10));
+    Fixture f(objects);
+    QVERIFY(f.show());
+    const std::string d2 = "/CASE:c/DOMAIN:d2";
+    const QString b5 = "/CASE:c/DOMAIN:d0/BOUNDARY:b5";
+    f.act(b5, objects, {});
+    QVERIFY(f.selected() == PathSet{b5.toStdString()});
+    QVERIFY(!f.item(QString::fromStdString(d2 + "/BOUNDARY:b1")));
+
+    struct Revealer : zel::TreeViewObserver
+    {
+        void onTreeViewSelectionChange(const TreeView*, const Paths&) override
+        {
+            if (std::exchange(armed, false))
+                view->ensureItemsVisible({KSLPath(path)});
+        }
+        void onTreeViewDestroyed(const TreeView*) override {}
+        TreeView* view;
+        std::string path;
+        bool armed = true;
+    } revealer;
+    revealer.view = f.view;
+    revealer.path = d2 + "/BOUNDARY:b1";
+    f.view->attach(&revealer);
+    f.model->remove(b5.toStdString());
+    f.model->notifyChange();
+    f.view->detach(&revealer);
+    QVERIFY(!revealer.armed);
+    QVERIFY(!f.item(b5));
+    QVERIFY(f.item(QString::fromStdString(d2 + "/BOUNDARY:b1")));
+
+    const auto childrenOfD2 = [&f, &d2] {
+        QStringList shown;
+        const QTreeWidgetItem* domain = f.item(QString::fromStdString(d2));
+        for (int i = 0; domain && i < domain->childCount(); ++i) {
+            const auto* child = static_cast<const zel::KSLTreeItem*>(domain->child(i));
+            if (child->getName().first != zel::KSLObjectTree::paramType())
+                shown << child->getPath();
+        }
+        Paths children;
+        f.model->getChildObjectPaths(KSLPath(d2), children);
+        QStringList expected;
+        for (const KSLPath& child : children)
+            expected << QString::fromStdString(child.getFullPath());
+        return std::make_pair(shown, expected);
+    };
+    f.model->remove(d2 + "/BOUNDARY:b1");
+    f.model->notifyChange();
+    QVERIFY(!f.item(QString::fromStdString(d2 + "/BOUNDARY:b1")));
+    const auto [shown, expected] = childrenOfD2();
+    QCOMPARE(shown, expected);
 }
 
 ZEL_TEST_MAIN(tst_TreeViewHierarchy)

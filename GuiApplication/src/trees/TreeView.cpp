@@ -140,20 +140,41 @@ struct TreeView::Walk
         return paths;
     }
 
-    // The next shown list: the paths met and the new ones, sorted, with a
-    // tenth of room to grow.
-    std::vector<KSLPath> nextShown(const std::vector<KSLPath>& shown)
+    // The next shown list, sorted, with a tenth of room to grow: the paths of
+    // shown but the removed ones (unmet() as it was, sorted) and whatever
+    // came below them meanwhile, and the new ones. The paths are moved, not
+    // copied, out of shown; shown may have grown since the walk, when the
+    // paths it kept are found by comparison instead of by their index.
+    std::vector<KSLPath> nextShown(std::vector<KSLPath>& shown, const std::vector<KSLPath>& removed)
     {
         std::sort(added.begin(), added.end());
         std::vector<KSLPath> paths;
         paths.reserve(shown.size() + shown.size() / 10 + added.size());
+        const bool asWalked = shown.size() == met.size();
+        auto gone = removed.begin();
         auto fresh = added.begin();
+        const KSLPath* dropped = nullptr; // the topmost removed path of the run passed
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (!met[i])
-                continue;
-            for (; fresh != added.end() && *fresh < shown[i]; ++fresh)
+            KSLPath& path = shown[i];
+            if (asWalked) {
+                if (!met[i])
+                    continue;
+            } else {
+                for (; gone != removed.end() && *gone < path; ++gone) {
+                }
+                if (gone != removed.end() && *gone == path) {
+                    if (!dropped || !path.isParent(*dropped))
+                        dropped = &*gone;
+                    ++gone;
+                    continue;
+                }
+                if (dropped && path.isParent(*dropped))
+                    continue;
+                dropped = nullptr;
+            }
+            for (; fresh != added.end() && *fresh < path; ++fresh)
                 paths.push_back(std::move(*fresh));
-            paths.push_back(shown[i]);
+            paths.push_back(std::move(path));
         }
         std::move(fresh, added.end(), std::back_inserter(paths));
         return paths;
@@ -282,16 +303,13 @@ void TreeView::doUpdateKSL()
     // Usually nothing was added or removed (a parameter changed): the shown
     // list then stays as it is, neither sorted nor copied again.
     const bool changed = !removed.empty() || !walk.added.empty();
-    std::vector<KSLPath> shown;
-    if (changed)
-        shown = walk.nextShown(m_shown);
     releaseGuard(guard);
 
-    removeItems(removed);
+    removeItems(removed); // the shown list as it was meanwhile
 
     guard = !m_updateGuard && takeGuard();
     if (changed)
-        m_shown = std::move(shown);
+        m_shown = walk.nextShown(m_shown, removed);
     if (!removed.empty())
         notifySelection(getSelected());
     updateTree();
