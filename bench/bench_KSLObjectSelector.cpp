@@ -23,6 +23,11 @@ public:
     bool categoriesEnabled() const override { return true; }
     std::vector<QString> getObjectPathsByCategory(const QString&) override { return paths; }
     ParamMap getParamForAllObjects(const QString&) override { return visibility; }
+    QString getObjectParamValueByPath(const QString& path, const QString&) override
+    {
+        const auto found = visibility.find(path);
+        return found == visibility.end() ? QString() : found->second;
+    }
     const std::set<QString>& getTypesByCategory(const QString&) override { return deletable; }
     std::vector<QString> getAllObjectNames() override { return names; }
 
@@ -58,15 +63,24 @@ ManyObjectsEngine& engine(int count)
     return *instance;
 }
 
+// state.range(1): one object's Visibility changes before each update, so
+// that the rows are built again; otherwise nothing the list shows changes.
 void BM_SelectorRefillOnNotify(benchmark::State& state)
 {
     ManyObjectsEngine& e = engine(int(state.range(0)));
+    const QString changed = e.paths.front();
     QWidget window;
     auto* selector = new KSLObjectSelector(&window, "Objects");
     window.resize(500, 700);
     window.show();
     QApplication::processEvents();
     for (auto _ : state) {
+        if (state.range(1)) {
+            state.PauseTiming();
+            QString& value = e.visibility[changed];
+            value = value == QStringLiteral("true") ? QStringLiteral("false") : QStringLiteral("true");
+            state.ResumeTiming();
+        }
         emit e.notify();
         state.PauseTiming();
         QApplication::processEvents(); // painted outside the timing
@@ -75,7 +89,12 @@ void BM_SelectorRefillOnNotify(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     benchmark::DoNotOptimize(selector);
 }
-BENCHMARK(BM_SelectorRefillOnNotify)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectorRefillOnNotify)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // From the call until the dialog runs, proposal and placement included.
 void BM_NameTypeDialogShown(benchmark::State& state)

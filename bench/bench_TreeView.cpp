@@ -104,9 +104,12 @@ struct ShownView
 
 // In-memory model.
 
+// It gives each object's children by their components, as the engine model
+// does: the view's work is timed, not the copying of whole paths.
 zel::refcnt_ptr<MemoryTreeModel> memoryModel(int objects)
 {
     zel::refcnt_ptr<MemoryTreeModel> model(new MemoryTreeModel);
+    model->setAnswersChildObjects(true);
     model->add("/CASE:c1");
     for (int d = 0; d < domainsOf2000(objects); ++d) {
         const std::string domain = "/CASE:c1/DOMAIN:d" + std::to_string(d);

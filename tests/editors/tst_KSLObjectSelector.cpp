@@ -340,6 +340,72 @@ private slots:
         QCOMPARE(created.count(), 1);
     }
 
+    // After each kind of engine update the list shows what a list filled
+    // afresh shows, its remembered object selected again; an update that
+    // changes nothing it shows keeps its rows.
+    void rowsFollowEachKindOfChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<bool>("rowsKept");
+        QTest::newRow("a parameter no row shows") << "DOMAIN:Fluid\n  Length = 3\nEND\n"
+                                                  << "DOMAIN:Fluid\n  Length = 4\nEND\n" << true;
+        QTest::newRow("an object added") << "CONTOUR:Added\n  Visibility = 1\nEND\n"
+                                         << "> delete /CONTOUR:Added\n" << false;
+        QTest::newRow("an object no row lists deleted") << "> delete /MESH:Grid\n" << "MESH:Grid\nEND\n" << true;
+        QTest::newRow("an object deleted") << "> delete /CHART:Chart 1\n"
+                                           << "CHART:Chart 1\n  Visibility = 1\nEND\n" << false;
+        QTest::newRow("a box turned on") << "CONTOUR:inlet map\n  Visibility = 1\nEND\n"
+                                         << "CONTOUR:inlet map\n  Visibility = 0\nEND\n" << false;
+        QTest::newRow("a nested object's box turned on")
+            << "CONTOUR:C1\n  LEGEND:L1\n    Visibility = 1\n  END\nEND\n"
+            << "CONTOUR:C1\n  LEGEND:L1\n    Visibility = 0\n  END\nEND\n" << false;
+    }
+
+    void rowsFollowEachKindOfChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, undo);
+        QFETCH(bool, rowsKept);
+        SelectorWindow w(api());
+        w.selector->updateKSL();
+        const QStringList before = w.rows();
+        w.selector->setSelected({QStringLiteral("Inlet"), QStringLiteral("Boundary")});
+        w.view()->setCurrentItem(w.row(QStringLiteral("Fluid"))); // selected, not remembered
+        QCOMPARE(w.selectedName(), QStringLiteral("Fluid"));
+        const int marker = Qt::UserRole + 7;
+        {
+            const QSignalBlocker quiet(w.view()); // a mark of the test's, no change of the user's
+            w.row(QStringLiteral("Fluid"))->setData(0, marker, true);
+        }
+
+        QVERIFY(sendAndWait(change));
+        QTRY_COMPARE(w.selectedName(), QStringLiteral("Inlet"));
+        SelectorWindow fresh(api());
+        fresh.selector->updateKSL();
+        QCOMPARE(w.rows(), fresh.rows());
+        QCOMPARE(w.row(QStringLiteral("Fluid"))->data(0, marker).isValid(), rowsKept);
+
+        QVERIFY(sendAndWait(undo));
+        QTRY_COMPARE(w.rows(), before);
+        QCOMPARE(w.selectedName(), QStringLiteral("Inlet"));
+    }
+
+    // A box the user turned whose command the engine refuses goes back to the
+    // engine's state with the next update, though the list did not change.
+    void aBoxTheUserTurnedFollowsTheEngine()
+    {
+        SelectorWindow w(api());
+        w.selector->updateKSL();
+        const QStringList before = w.rows();
+        QTreeWidgetItem* fluid = w.row(QStringLiteral("Inlet"));
+        const QSignalBlocker quiet(w.list()); // the box turns, nothing is sent
+        fluid->setCheckState(0, fluid->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        QVERIFY(w.rows() != before);
+        QVERIFY(sendAndWait("DOMAIN:Fluid\n  Length = 5\nEND\n"));
+        QTRY_COMPARE(w.rows(), before);
+    }
+
     void followsEngineUpdatesWhileHidden()
     {
         SelectorWindow w(api());

@@ -17,8 +17,10 @@ void MemoryTreeModel::add(const std::string& path, const Parameters& parameters)
     Q_ASSERT_X(!object.isRoot(), "MemoryTreeModel::add", "the root is always there");
     auto existing = m_nodes.find(object.getFullPath());
     if (existing == m_nodes.end() || !existing->second.isObject) {
-        node(object.getParentObject().getFullPath()).children.push_back(object);
+        Node& parent = node(object.getParentObject().getFullPath()); // stays where it is while nodes are added
+        parent.children.push_back(object);
         existing = m_nodes.insert_or_assign(object.getFullPath(), Node()).first;
+        parent.childNodes.push_back(&existing->second);
     }
     for (const auto& [name, value] : parameters)
         existing->second.parameters[name] = value;
@@ -33,8 +35,13 @@ void MemoryTreeModel::addAll(const std::vector<std::string>& paths)
 void MemoryTreeModel::remove(const std::string& path)
 {
     const zel::KSLPath object(path);
-    PathVector& siblings = node(object.getParentObject().getFullPath()).children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+    Node& parent = node(object.getParentObject().getFullPath());
+    for (std::size_t i = parent.children.size(); i-- > 0;) {
+        if (parent.children[i] == object) {
+            parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(i));
+            parent.childNodes.erase(parent.childNodes.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
     forget(object);
 }
 
@@ -51,18 +58,25 @@ void MemoryTreeModel::forget(const zel::KSLPath& path)
 
 void MemoryTreeModel::reorder(const std::string& parent, const std::vector<std::string>& names)
 {
-    PathVector& children = node(parent).children;
+    Node& object = node(parent);
+    PathVector& children = object.children;
     PathVector ordered;
+    std::vector<const Node*> orderedNodes;
     for (const std::string& name : names) {
         zel::KSLPath child(parent);
         child.push_back(name);
         const auto found = std::find(children.begin(), children.end(), child);
         Q_ASSERT_X(found != children.end(), "MemoryTreeModel::reorder", "no such child");
+        const auto at = object.childNodes.begin() + (found - children.begin());
         ordered.push_back(*found);
+        orderedNodes.push_back(*at);
         children.erase(found);
+        object.childNodes.erase(at);
     }
     ordered.insert(ordered.end(), children.begin(), children.end());
+    orderedNodes.insert(orderedNodes.end(), object.childNodes.begin(), object.childNodes.end());
     children = std::move(ordered);
+    object.childNodes = std::move(orderedNodes);
 }
 
 void MemoryTreeModel::setParameter(const std::string& path, const std::string& name, const std::string& value)
@@ -77,10 +91,11 @@ void MemoryTreeModel::removeParameter(const std::string& path, const std::string
 
 void MemoryTreeModel::listStrayChild(const std::string& parent, const std::string& child)
 {
-    node(parent).children.push_back(zel::KSLPath(child));
+    Node& object = node(parent);
+    object.children.push_back(zel::KSLPath(child));
     Node stray;
     stray.isObject = false;
-    m_nodes.emplace(zel::KSLPath(child).getFullPath(), stray);
+    object.childNodes.push_back(&m_nodes.emplace(zel::KSLPath(child).getFullPath(), stray).first->second);
 }
 
 void MemoryTreeModel::notifyChange()
@@ -120,6 +135,21 @@ bool MemoryTreeModel::hasChildObjects(const zel::KSLPath& path) const
 {
     const Node* found = find(path);
     return found && !found->children.empty();
+}
+
+bool MemoryTreeModel::getChildObjects(const zel::KSLPath& path, std::vector<ChildObject>& out) const
+{
+    if (!m_answersChildObjects)
+        return false;
+    ++m_childQueries;
+    const Node* found = find(path);
+    if (!found)
+        return true;
+    const std::size_t prefix = path.isRoot() ? 1 : path.getFullPath().size() + 1;
+    out.reserve(out.size() + found->children.size());
+    for (std::size_t i = 0; i < found->children.size(); ++i)
+        out.push_back({found->children[i].getFullPath().substr(prefix), !found->childNodes[i]->children.empty()});
+    return true;
 }
 
 void MemoryTreeModel::getChildObjectNamesByType(const zel::KSLPath& path, const std::string& type,

@@ -34,11 +34,15 @@ public:
     void listStrayChild(const std::string& parent, const std::string& child);
 
     void notifyChange(); // notify(TreeModelChange())
-    int childQueries() const { return m_childQueries; } // getChildObjectPaths calls so far
+    int childQueries() const { return m_childQueries; } // child queries so far
+    // Whether getChildObjects answers, as the engine model does: each child by
+    // its last component with its has-children flag. Off: it answers false.
+    void setAnswersChildObjects(bool on) { m_answersChildObjects = on; }
 
     bool hasObject(const zel::KSLPath& path) const override;
     void getChildObjectPaths(const zel::KSLPath& path, PathVector& out) const override;
     bool hasChildObjects(const zel::KSLPath& path) const override;
+    bool getChildObjects(const zel::KSLPath& path, std::vector<ChildObject>& out) const override;
     void getChildObjectNamesByType(const zel::KSLPath& path, const std::string& type,
                                    std::vector<std::string>& out) const override;
     void getChildObjectPathsByType(const zel::KSLPath& path, const std::string& type, PathVector& out) const override;
@@ -52,6 +56,7 @@ private:
     struct Node
     {
         PathVector children;
+        std::vector<const Node*> childNodes; // the children's own, in the same order
         Parameters parameters;
         bool isObject = true;
     };
@@ -62,4 +67,5 @@ private:
 
     std::unordered_map<std::string, Node> m_nodes; // by full path, the root ("/") included
     mutable int m_childQueries = 0;
+    bool m_answersChildObjects = false;
 };

@@ -164,6 +164,16 @@ void tst_EITreeAndLeafModel::childObjectPaths()
     QCOMPARE(m_model->hasChildObjects(zel::KSLPath(path.toStdString())), !children.isEmpty());
     for (std::size_t i = 1; i < out.size(); ++i) // each a path of its own, not just a text
         QCOMPARE(out[i].getParentObject(), zel::KSLPath(path.toStdString()));
+
+    // The same children by their last components, each with whether it has children of its own.
+    const zel::KSLPath parent(path.toStdString());
+    std::vector<zel::TreeAndLeafReadModel::ChildObject> objects;
+    QVERIFY(m_model->getChildObjects(parent, objects));
+    QCOMPARE(int(objects.size()), children.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        QCOMPARE(zel::KSLPath(parent, objects[i].component), out[i + 1]);
+        QCOMPARE(objects[i].hasChildren, m_model->hasChildObjects(out[i + 1]));
+    }
 }
 
 // Every object's children are its descendants whose parent it is, in the same order.

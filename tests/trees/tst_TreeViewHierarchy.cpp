@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "MemoryTreeModel.h"
 #include "ParamRowsView.h"
@@ -201,9 +202,11 @@ private:
 // A shown, active window with a hierarchical view that shows parameter rows.
 struct Fixture
 {
-    explicit Fixture(const Shape& shape)
+    // childObjects: the model answers with each child's component, as the engine model does.
+    explicit Fixture(const Shape& shape, bool childObjects = false)
         : model(new MemoryTreeModel)
     {
+        model->setAnswersChildObjects(childObjects);
         for (const std::string& object : shape.objects)
             addObject(object);
         presentation.open = shape.open;
@@ -354,6 +357,7 @@ private slots:
     void everyLoadedBranchFollowsTheModel();
     void lazilyAddedBranchesFollowTheModel_data();
     void lazilyAddedBranchesFollowTheModel();
+    void aBranchLoadedWhileRemovedItemsGoIsKept();
 };
 
 void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
@@ -462,6 +466,7 @@ Q_DECLARE_METATYPE(ModelChange)
 void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
 {
     QTest::addColumn<bool>("padded");
+    QTest::addColumn<bool>("childObjects");
     QTest::addColumn<ModelChange>("change");
 
     const auto d0 = [](bool padded, int b) {
@@ -469,9 +474,11 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
                                                      .toStdString();
     };
     for (const bool padded : {false, true}) {
-        const auto row = [padded](const char* name) -> QTestData& {
-            return QTest::newRow(qPrintable(QString(name) + (padded ? " (names in the model's order)" : "")))
-                   << padded;
+      for (const bool childObjects : {false, true}) {
+        const auto row = [padded, childObjects](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QString(name) + (padded ? " (names in the model's order)" : "")
+                                            + (childObjects ? " (children by component)" : "")))
+                   << padded << childObjects;
         };
         row("nothing changed") << ModelChange([](Fixture&) {});
         row("a leaf added") << ModelChange([](Fixture& f) { f.addObject("/CASE:c/DOMAIN:d1/BOUNDARY:new"); });
@@ -505,6 +512,29 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
             f.model->remove(d0(padded, 2));
             f.addObject("/CHART:ch/BOUNDARY:b2");
         });
+        // Texts that name the same child differently, or another child with a
+        // text of the same length, where each stood.
+        row("a singleton, a name with a colon and a type named as itself replaced") << ModelChange([](Fixture& f) {
+            const std::string d1 = "/CASE:c/DOMAIN:d1/";
+            f.model->remove(d1 + "UNIT SYSTEM");
+            f.model->remove(d1 + "BOUNDARY:x:y");
+            f.model->remove(d1 + "PATCH");
+            f.addObject(d1 + "UNIT:SYSTEM");
+            f.addObject(d1 + "BOUNDARY:x_y");
+            f.addObject(d1 + "PATCH:PATCHES");
+            f.model->reorder("/CASE:c/DOMAIN:d1", {"PATCH:PATCHES", "BOUNDARY:x_y", "UNIT:SYSTEM"});
+        });
+        row("a name beyond ASCII replaced") << ModelChange([](Fixture& f) {
+            f.model->remove("/CASE:c/DOMAIN:d1/BOUNDARY:w\xc3\xa4nd");
+            f.addObject("/CASE:c/DOMAIN:d1/BOUNDARY:w\xc3\xb6nd");
+        });
+        // Two names whose UTF-8 bytes, read one by one as characters, are the
+        // other name's characters: each takes the other's place.
+        row("names beyond ASCII swapped") << ModelChange([](Fixture& f) {
+            f.model->remove("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\x83\xc2\xa9");
+            f.addObject("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\x83\xc2\xa9");
+        });
+      }
     }
 }
 
@@ -516,9 +546,15 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
 void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
 {
     QFETCH(bool, padded);
+    QFETCH(bool, childObjects);
     QFETCH(ModelChange, change);
-    const Shape objects = shapeOf(wideShape(3, 30, padded));
-    Fixture f(objects);
+    const QStringList odd{"/CASE:c/DOMAIN:d1/UNIT SYSTEM", "/CASE:c/DOMAIN:d1/BOUNDARY:x:y",
+                          "/CASE:c/DOMAIN:d1/PATCH", "/CASE:c/DOMAIN:d1/PATCH/PATCH",
+                          QString::fromUtf8("/CASE:c/DOMAIN:d1/BOUNDARY:w\xc3\xa4nd"),
+                          QString::fromUtf8("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\x83\xc2\xa9"),
+                          QString::fromUtf8("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\xa9")};
+    const Shape objects = shapeOf(wideShape(3, 30, padded) + odd);
+    Fixture f(objects, childObjects);
     QVERIFY(f.show());
     f.act("A", objects, {});
     const PathSet before = f.selected();
@@ -603,6 +639,65 @@ void tst_TreeViewHierarchy::lazilyAddedBranchesFollowTheModel()
             shownOpen << path;
     }
     QCOMPARE(shownOpen, open);
+}
+
+// An observer that, told of the selection a removed item changes, has a
+// closed branch loaded: the resynchronisation that removes the item keeps
+// the branch's children among its items, so that a later removal of one of
+// them takes its item too.
+void tst_TreeViewHierarchy::aBranchLoadedWhileRemovedItemsGoIsKept()
+{
+    const Shape objects = shapeOf(wideShape(3, 10));
+    Fixture f(objects);
+    QVERIFY(f.show());
+    const std::string d2 = "/CASE:c/DOMAIN:d2";
+    const QString b5 = "/CASE:c/DOMAIN:d0/BOUNDARY:b5";
+    f.act(b5, objects, {});
+    QVERIFY(f.selected() == PathSet{b5.toStdString()});
+    QVERIFY(!f.item(QString::fromStdString(d2 + "/BOUNDARY:b1")));
+
+    struct Revealer : zel::TreeViewObserver
+    {
+        void onTreeViewSelectionChange(const TreeView*, const Paths&) override
+        {
+            if (std::exchange(armed, false))
+                view->ensureItemsVisible({KSLPath(path)});
+        }
+        void onTreeViewDestroyed(const TreeView*) override {}
+        TreeView* view;
+        std::string path;
+        bool armed = true;
+    } revealer;
+    revealer.view = f.view;
+    revealer.path = d2 + "/BOUNDARY:b1";
+    f.view->attach(&revealer);
+    f.model->remove(b5.toStdString());
+    f.model->notifyChange();
+    f.view->detach(&revealer);
+    QVERIFY(!revealer.armed);
+    QVERIFY(!f.item(b5));
+    QVERIFY(f.item(QString::fromStdString(d2 + "/BOUNDARY:b1")));
+
+    const auto childrenOfD2 = [&f, &d2] {
+        QStringList shown;
+        const QTreeWidgetItem* domain = f.item(QString::fromStdString(d2));
+        for (int i = 0; domain && i < domain->childCount(); ++i) {
+            const auto* child = static_cast<const zel::KSLTreeItem*>(domain->child(i));
+            if (child->getName().first != zel::KSLObjectTree::paramType())
+                shown << child->getPath();
+        }
+        Paths children;
+        f.model->getChildObjectPaths(KSLPath(d2), children);
+        QStringList expected;
+        for (const KSLPath& child : children)
+            expected << QString::fromStdString(child.getFullPath());
+        return std::make_pair(shown, expected);
+    };
+    f.model->remove(d2 + "/BOUNDARY:b1");
+    f.model->notifyChange();
+    QVERIFY(!f.item(QString::fromStdString(d2 + "/BOUNDARY:b1")));
+    const auto [shown, expected] = childrenOfD2();
+    QCOMPARE(shown, expected);
 }
 
 ZEL_TEST_MAIN(tst_TreeViewHierarchy)

@@ -26,6 +26,7 @@ public:
     bool hasObject(const KSLPath& path) const override;
     void getChildObjectPaths(const KSLPath& path, PathVector& out) const override;
     bool hasChildObjects(const KSLPath& path) const override;
+    bool getChildObjects(const KSLPath& path, std::vector<ChildObject>& out) const override;
     void getChildObjectNamesByType(const KSLPath& path, const std::string& type,
                                    std::vector<std::string>& out) const override;
     void getChildObjectPathsByType(const KSLPath& path, const std::string& type, PathVector& out) const override;

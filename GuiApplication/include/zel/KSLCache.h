@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -47,6 +48,9 @@ public:
     void getObjectPathsByName(const QString& name, std::vector<QString>& out) const override;
     void getChildObjectPaths(const QString& path, std::vector<QString>& out) const override;
     bool hasChildObjects(const QString& path) const override;
+    // Each direct child's path and whether it has children itself, in
+    // getChildObjectPaths' order, without a text made or a look-up per child.
+    void forEachChildObject(const QString& path, const std::function<void(QStringView, bool)>& visit) const;
     void getChildObjectPathsByType(const QString& path, const QString& type,
                                    std::vector<QString>& out) const override;
     void getChildObjectPathsByName(const QString& path, const QString& name,

@@ -9,6 +9,8 @@
 #include <QRegExp>
 #include <QStringList>
 
+#include <vector>
+
 class ComboParamWgt;
 class ListParamWgt;
 class QTreeWidgetItem;
@@ -29,6 +31,10 @@ public:
         QString name;
         QString type; // title case
         QString path;
+        bool operator==(const Entry& other) const
+        {
+            return name == other.name && type == other.type && path == other.path;
+        }
     };
 
     // name is also the kind of object listed; the list path is parentPath/name.
@@ -81,7 +87,11 @@ private Q_SLOTS:
 private:
     void fillTypes();
     void buildLayout(bool commandEditorEntry);
-    void refill(const Entry* selection = nullptr);
+    // readBoxes: the boxes' states are read again; otherwise m_boxes holds them already.
+    void refill(const Entry* selection = nullptr, bool readBoxes = true);
+    // The state of each listed object's box: true only for a box that is on.
+    std::vector<bool> boxStates(const QList<Entry>& objects) const;
+    void selectRemembered(); // the rows stay: the remembered one selected, as a refill leaves it
     QTreeWidgetItem* selectedItem() const;
     static QString pathOf(const Entry& entry);
     static QString rowPath(const QTreeWidgetItem* item);
@@ -90,6 +100,8 @@ private:
     QPointer<ComboParamWgt> m_filterCombo;
     QPointer<ListParamWgt> m_objectList;
     QList<Entry> m_objects;
+    std::vector<bool> m_boxes; // of m_objects, as the rows show them
+    bool m_boxesChanged = false; // by the user, since the rows were filled
     QStringList m_typeList;
     QMap<QString, bool> m_visibilityTable;
     QRegExp m_nameFilter;

@@ -86,6 +86,9 @@ public:
     std::vector<QString> getObjectsByParent(const QString& parentPath) override; // every descendant
     std::vector<QString> getChildObjectPaths(const QString& parentPath) override; // in getObjectsByParent's order
     bool hasChildObjects(const QString& parentPath) override;
+    // Each direct child's path, in getChildObjectPaths' order, and whether it
+    // has children itself; the path is valid during the call only.
+    void forEachChildObject(const QString& parentPath, const std::function<void(QStringView, bool)>& visit);
     std::vector<QString> getAllObjectNames() override;
     std::vector<QString> getObjectsByType(const QString& type) override; // top-level objects' names
     int countObjectsByType(const QString& type) override;

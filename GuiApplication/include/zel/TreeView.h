@@ -2,6 +2,7 @@
 
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeAdaptor.h>
+#include <zel/TreeAndLeafReadModel.h>
 #include <zel/TreeModelObserver.h>
 #include <zel/ZELGuiApplicationExport.h>
 #include <zel/refcnt_ptr.h>
@@ -21,7 +22,6 @@ class QTreeWidgetItem;
 namespace zel {
 class MenuSource;
 class PathContextAction;
-class TreeAndLeafReadModel;
 class TreeModelAvailability;
 class TreePresentation;
 class TreeViewObserver;
@@ -151,11 +151,19 @@ private:
     // recording in walk what it meets. siblings: the shown descendants of
     // path's parent; expected: where path stands in the shown list when the
     // model keeps its order.
-    Placement addSubTree(const zel::KSLPath& path, ShownRange siblings, std::size_t expected, ItemCursor items,
-                         Walk& walk, const zel::KSLPath& after, int afterIndex, bool addAll, bool moveExisting,
-                         bool keepOpenState = false);
-    void addChildren(const zel::KSLPath& parent, ShownRange below, ItemCursor items,
-                     std::vector<zel::KSLPath>& children, Walk& walk, bool addAll);
+    Placement addSubTree(const zel::KSLPath& path, bool hasChildren, ShownRange siblings, std::size_t expected,
+                         ItemCursor items, Walk& walk, const zel::KSLPath& after, int afterIndex, bool addAll,
+                         bool moveExisting, bool keepOpenState = false);
+    // The children of one object as the model gives them: their components,
+    // or from a model that answers with whole paths, those paths.
+    struct Children
+    {
+        std::vector<zel::TreeAndLeafReadModel::ChildObject> objects;
+        std::vector<zel::KSLPath> paths; // empty, or one per object
+    };
+    void readChildren(const zel::KSLPath& parent, Children& children) const;
+    void addChildren(const zel::KSLPath& parent, ShownRange below, ItemCursor items, Children& children, Walk& walk,
+                     bool addAll);
     ShownRange shownBelow(const zel::KSLPath& object) const;
     ShownRange descendantsFrom(std::size_t first, std::size_t last, const zel::KSLPath& object) const;
     int placeItem(const zel::KSLPath& path, bool existed, ItemCursor items, const zel::KSLPath& after,

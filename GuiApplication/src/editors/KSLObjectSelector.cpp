@@ -135,6 +135,7 @@ void KSLObjectSelector::buildLayout(bool commandEditorEntry)
     connect(m_objectList->getListView(), &QTreeWidget::itemSelectionChanged, this,
             [this] { updateActiveButtons(selectedItem()); });
     connect(m_objectList, &ListParamWgt::clicked, this, &KSLObjectSelector::clickedItem);
+    connect(m_objectList->getListView(), &QTreeWidget::itemChanged, this, [this] { m_boxesChanged = true; });
     connect(m_objectList, &ListParamWgt::doubleClicked, this, &KSLObjectSelector::activateItem);
     connect(m_objectList, &ListParamWgt::newActivated, this, &KSLObjectSelector::newObject);
     connect(m_objectList, &ListParamWgt::editActivated, this, &KSLObjectSelector::editSelection);
@@ -202,10 +203,52 @@ QList<KSLObjectSelector::Entry> KSLObjectSelector::getObjectList()
     return objects;
 }
 
+// The rows are built again only when what they show changed: the objects
+// listed or the state of a box, the engine's or one the user set.
 void KSLObjectSelector::doUpdateKSL()
 {
-    m_objects = getObjectList();
-    refill();
+    QList<Entry> objects = getObjectList();
+    std::vector<bool> boxes = boxStates(objects);
+    if (m_objectList && !m_boxesChanged && objects == m_objects && boxes == m_boxes) {
+        selectRemembered();
+        return;
+    }
+    m_objects = std::move(objects);
+    m_boxes = std::move(boxes);
+    refill(nullptr, false);
+}
+
+// Each listed object's value is looked up: a list of every object's value
+// would cost as much again for a model of which the list shows a part.
+std::vector<bool> KSLObjectSelector::boxStates(const QList<Entry>& objects) const
+{
+    EngineInterface* engine = EngineInterface::instance();
+    const QString visibility = QStringLiteral("Visibility");
+    std::vector<bool> boxes;
+    boxes.reserve(static_cast<std::size_t>(objects.size()));
+    for (const Entry& entry : objects) {
+        const bool box = m_visibilityTable.value(entry.type, false);
+        boxes.push_back(box && QStringUtils::isTrue(engine->getObjectParamValueByPath(pathOf(entry), visibility)));
+    }
+    return boxes;
+}
+
+void KSLObjectSelector::selectRemembered()
+{
+    ListWidget* view = m_objectList->getListView();
+    QTreeWidgetItem* remembered = nullptr;
+    for (int i = 0; !m_rememberedPath.isEmpty() && !remembered && i < view->topLevelItemCount(); ++i) {
+        if (rowPath(view->topLevelItem(i)) == m_rememberedPath)
+            remembered = view->topLevelItem(i);
+    }
+    if (remembered) {
+        view->setCurrentItem(remembered);
+        view->scrollTo(remembered);
+    } else {
+        view->clearSelection();
+        view->setCurrentItem(nullptr);
+    }
+    updateActiveButtons(selectedItem());
 }
 
 void KSLObjectSelector::update()
@@ -230,7 +273,7 @@ QString KSLObjectSelector::rowPath(const QTreeWidgetItem* item)
 }
 
 // Rows are built off the view and added in one batch: a refill runs after every engine update.
-void KSLObjectSelector::refill(const Entry* selection)
+void KSLObjectSelector::refill(const Entry* selection, bool readBoxes)
 {
     if (!m_objectList)
         return;
@@ -247,10 +290,13 @@ void KSLObjectSelector::refill(const Entry* selection)
             m_nameFilter.setPattern(QStringLiteral("*"));
     }
 
-    const ParamMap visibility = EngineInterface::instance()->getParamForAllObjects(QStringLiteral("Visibility"));
+    if (readBoxes)
+        m_boxes = boxStates(m_objects);
+    m_boxesChanged = false;
     QList<QTreeWidgetItem*> rows;
     QTreeWidgetItem* selected = nullptr;
-    for (const Entry& entry : qAsConst(m_objects)) {
+    for (std::size_t index = 0; index < m_boxes.size(); ++index) {
+        const Entry& entry = m_objects[static_cast<int>(index)];
         if (m_nameFilter.indexIn(entry.name) == -1 || (m_typeFilter != c_all && m_typeFilter != entry.type))
             continue;
         const QString path = pathOf(entry);
@@ -258,10 +304,8 @@ void KSLObjectSelector::refill(const Entry* selection)
         // Qt's default flags make every row checkable; only rows with a box are.
         row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         if (m_visibilityTable.value(entry.type, false)) {
-            const auto value = visibility.find(path);
-            const bool visible = value != visibility.end() && QStringUtils::isTrue(value->second);
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-            row->setCheckState(BoxColumn, visible ? Qt::Checked : Qt::Unchecked);
+            row->setCheckState(BoxColumn, m_boxes[index] ? Qt::Checked : Qt::Unchecked);
         }
         // A name the engine brought shows its line breaks and tabs on its one row.
         row->setText(NameColumn, QStringUtils::withVisibleControls(entry.name));

@@ -389,6 +389,15 @@ bool KSLCache::hasChildObjects(const QString& path) const
     return object && m_objects->hasChildren(object);
 }
 
+void KSLCache::forEachChildObject(const QString& path, const std::function<void(QStringView, bool)>& visit) const
+{
+    const Node* object = m_objects->find(path);
+    if (!object)
+        return;
+    for (const Node* child : m_objects->children(object))
+        visit(KSLObjectStore::path(child), m_objects->hasChildren(child));
+}
+
 void KSLCache::getChildObjectPathsByType(const QString& path, const QString& type,
                                          std::vector<QString>& out) const
 {

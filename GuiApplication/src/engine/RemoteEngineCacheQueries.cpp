@@ -99,6 +99,13 @@ bool RemoteEngineInterface::hasChildObjects(const QString& parentPath)
     return cache && cache->hasChildObjects(parentPath);
 }
 
+void RemoteEngineInterface::forEachChildObject(const QString& parentPath,
+                                               const std::function<void(QStringView, bool)>& visit)
+{
+    if (const KSLCache* cache = getKSLQuery(__func__))
+        cache->forEachChildObject(parentPath, visit);
+}
+
 std::vector<QString> RemoteEngineInterface::getAllObjectNames()
 {
     std::vector<QString> names;

@@ -16,19 +16,22 @@ QString enginePath(const KSLPath& path)
 
 // The text from first on as UTF-8, up to a NUL as MakeStdString: ASCII text,
 // as names nearly always are, is copied without a conversion.
-void tailAsUtf8(const QString& text, int first, std::string& out)
+void tailAsUtf8(QStringView text, qsizetype first, std::string& out)
 {
-    out.clear();
-    const QChar* chars = text.constData();
-    for (int i = first; i < text.size(); ++i) {
+    const qsizetype size = text.size() > first ? text.size() - first : 0;
+    out.resize(static_cast<std::size_t>(size));
+    const QChar* chars = size > 0 ? text.data() + first : nullptr;
+    for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = chars[i].unicode();
-        if (c == 0)
-            return;
-        if (c >= 0x80) {
-            out = MakeStdString(text.mid(first));
+        if (c == 0) {
+            out.resize(static_cast<std::size_t>(i));
             return;
         }
-        out.push_back(static_cast<char>(c));
+        if (c >= 0x80) {
+            out = MakeStdString(text.mid(first).toString());
+            return;
+        }
+        out[static_cast<std::size_t>(i)] = static_cast<char>(c);
     }
 }
 
@@ -74,6 +77,18 @@ void EITreeAndLeafModel::getChildObjectPaths(const KSLPath& path, PathVector& ou
 bool EITreeAndLeafModel::hasChildObjects(const KSLPath& path) const
 {
     return m_engine->hasChildObjects(enginePath(path));
+}
+
+// Each child's component is read from the cache's own path text.
+bool EITreeAndLeafModel::getChildObjects(const KSLPath& path, std::vector<ChildObject>& out) const
+{
+    const QString parent = enginePath(path);
+    const qsizetype skip = parent.size() + 1;
+    m_engine->forEachChildObject(parent, [&out, skip](QStringView child, bool hasChildren) {
+        out.push_back({std::string(), hasChildren});
+        tailAsUtf8(child, skip, out.back().component);
+    });
+    return true;
 }
 
 void EITreeAndLeafModel::getChildObjectNamesByType(const KSLPath& path, const std::string& type,

@@ -25,6 +25,8 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 using zel::KSLPath;
@@ -70,20 +72,41 @@ bool orderedBelow(const KSLPath& one, const KSLPath& other, std::size_t depth)
     return one.size() < other.size();
 }
 
-// Whether the text is that UTF-8 path, without converting an ASCII one.
+// Whether shown, a descendant of parent, is its child that component names,
+// by the text alone: the child's path text is the parent's with "/" and the
+// component added, as the component parses into the same type and name.
+bool isChildNamed(const KSLPath& shown, const KSLPath& parent, const std::string& component)
+{
+    if (shown.size() != parent.size() + 1 || component.empty())
+        return false;
+    const std::string& text = shown.getFullPath();
+    const std::size_t prefix = parent.isRoot() ? 1 : parent.getFullPath().size() + 1;
+    return text.size() == prefix + component.size() && text.compare(prefix, component.size(), component) == 0
+           && shown.getLastType().find(':') == std::string::npos;
+}
+
+// Whether the UTF-8 text holds only ASCII, eight bytes at a time.
+bool isAscii(const std::string& utf8)
+{
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + sizeof bits <= utf8.size(); i += sizeof bits) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, utf8.data() + i, sizeof chunk);
+        bits |= chunk;
+    }
+    for (; i < utf8.size(); ++i)
+        bits |= static_cast<unsigned char>(utf8[i]);
+    return (bits & 0x8080808080808080ULL) == 0;
+}
+
+// Whether the text is that UTF-8 path, without converting an ASCII one: an
+// ASCII path is its own Latin-1 text.
 bool sameText(const QString& text, const std::string& utf8)
 {
-    if (static_cast<std::size_t>(text.size()) != utf8.size())
-        return text == QString::fromStdString(utf8); // only non-ASCII text may still be the same
-    const QChar* chars = text.constData();
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= 0x80)
-            return text == QString::fromStdString(utf8);
-        if (chars[i].unicode() != byte)
-            return false;
-    }
-    return true;
+    if (static_cast<std::size_t>(text.size()) == utf8.size() && isAscii(utf8))
+        return text == QLatin1String(utf8.data(), text.size());
+    return text == QString::fromStdString(utf8); // only non-ASCII text may still be the same
 }
 
 void reportExpectation(const char* expression)
@@ -131,20 +154,41 @@ struct TreeView::Walk
         return paths;
     }
 
-    // The next shown list: the paths met and the new ones, sorted, with a
-    // tenth of room to grow.
-    std::vector<KSLPath> nextShown(const std::vector<KSLPath>& shown)
+    // The next shown list, sorted, with a tenth of room to grow: the paths of
+    // shown but the removed ones (unmet() as it was, sorted) and whatever
+    // came below them meanwhile, and the new ones. The paths are moved, not
+    // copied, out of shown; shown may have grown since the walk, when the
+    // paths it kept are found by comparison instead of by their index.
+    std::vector<KSLPath> nextShown(std::vector<KSLPath>& shown, const std::vector<KSLPath>& removed)
     {
         std::sort(added.begin(), added.end());
         std::vector<KSLPath> paths;
         paths.reserve(shown.size() + shown.size() / 10 + added.size());
+        const bool asWalked = shown.size() == met.size();
+        auto gone = removed.begin();
         auto fresh = added.begin();
+        const KSLPath* dropped = nullptr; // the topmost removed path of the run passed
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (!met[i])
-                continue;
-            for (; fresh != added.end() && *fresh < shown[i]; ++fresh)
+            KSLPath& path = shown[i];
+            if (asWalked) {
+                if (!met[i])
+                    continue;
+            } else {
+                for (; gone != removed.end() && *gone < path; ++gone) {
+                }
+                if (gone != removed.end() && *gone == path) {
+                    if (!dropped || !path.isParent(*dropped))
+                        dropped = &*gone;
+                    ++gone;
+                    continue;
+                }
+                if (dropped && path.isParent(*dropped))
+                    continue;
+                dropped = nullptr;
+            }
+            for (; fresh != added.end() && *fresh < path; ++fresh)
                 paths.push_back(std::move(*fresh));
-            paths.push_back(shown[i]);
+            paths.push_back(std::move(path));
         }
         std::move(fresh, added.end(), std::back_inserter(paths));
         return paths;
@@ -266,23 +310,20 @@ void TreeView::doUpdateKSL()
     bool guard = takeGuard();
     m_updated.clear();
     Walk walk(m_shown.size());
-    zel::TreeAndLeafReadModel::PathVector topLevel;
-    m_data->getChildObjectPaths(KSLPath(), topLevel);
+    Children topLevel;
+    readChildren(KSLPath(), topLevel);
     addChildren(KSLPath(), shownBelow(KSLPath()), ItemCursor{nullptr, true}, topLevel, walk, false);
     const std::vector<KSLPath> removed = walk.unmet(m_shown);
     // Usually nothing was added or removed (a parameter changed): the shown
     // list then stays as it is, neither sorted nor copied again.
     const bool changed = !removed.empty() || !walk.added.empty();
-    std::vector<KSLPath> shown;
-    if (changed)
-        shown = walk.nextShown(m_shown);
     releaseGuard(guard);
 
-    removeItems(removed);
+    removeItems(removed); // the shown list as it was meanwhile
 
     guard = !m_updateGuard && takeGuard();
     if (changed)
-        m_shown = std::move(shown);
+        m_shown = walk.nextShown(m_shown, removed);
     if (!removed.empty())
         notifySelection(getSelected());
     updateTree();
@@ -330,9 +371,9 @@ TreeView::ShownRange TreeView::descendantsFrom(std::size_t first, std::size_t la
     return {first, static_cast<std::size_t>(end - m_shown.begin())};
 }
 
-TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange siblings, std::size_t expected,
-                                         ItemCursor items, Walk& walk, const KSLPath& after, int afterIndex,
-                                         bool addAll, bool moveExisting, bool keepOpenState)
+TreeView::Placement TreeView::addSubTree(const KSLPath& path, bool hasChildren, ShownRange siblings,
+                                         std::size_t expected, ItemCursor items, Walk& walk, const KSLPath& after,
+                                         int afterIndex, bool addAll, bool moveExisting, bool keepOpenState)
 {
     // Siblings that keep their order in the model stand one after the
     // other's subtree in the shown list: the path is looked for there first.
@@ -360,7 +401,6 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange sibling
     // A deferred object had its expand indicator, though no children were shown.
     const bool deferred = !m_deferred.empty() && childrenNeedToBeAdded(path);
     const bool hadChildren = existed && (deferred || below.first != below.last);
-    const bool hasChildren = m_data->hasChildObjects(path);
     zel::KSLTreeItem* item = nullptr;
     const Placement placed{
         placeItem(path, existed, items, after, afterIndex, hasChildren, moveExisting, &item), !existed, below.last};
@@ -377,8 +417,8 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange sibling
     }
 
     if (hasChildren) {
-        zel::TreeAndLeafReadModel::PathVector children;
-        m_data->getChildObjectPaths(path, children);
+        Children children;
+        readChildren(path, children);
         addChildren(path, below, ItemCursor{item, item != nullptr}, children, walk, addAll);
     }
     if (deferred)
@@ -390,30 +430,57 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, ShownRange sibling
     return placed;
 }
 
-// Children are placed in the model's order, each after its predecessor. The
-// new ones are then moved, not copied, into the walk: a wide branch has
-// thousands of them.
-void TreeView::addChildren(const KSLPath& parent, ShownRange below, ItemCursor items, std::vector<KSLPath>& children,
+// A model that gives whole paths is asked whether each child has children.
+void TreeView::readChildren(const KSLPath& parent, Children& children) const
+{
+    if (m_data->getChildObjects(parent, children.objects))
+        return;
+    m_data->getChildObjectPaths(parent, children.paths);
+    if (!parent.isRoot())
+        dropStrayChildren(children.paths, parent);
+    children.objects.reserve(children.paths.size());
+    for (const KSLPath& child : children.paths)
+        children.objects.push_back({std::string(), m_data->hasChildObjects(child)});
+}
+
+// Children are placed in the model's order, each after its predecessor. A
+// child that stands where the shown list expects it is named by the path
+// kept there; only the others' paths are built. The new ones are then moved,
+// not copied, into the walk: a wide branch has thousands of them.
+void TreeView::addChildren(const KSLPath& parent, ShownRange below, ItemCursor items, Children& children,
                            Walk& walk, bool addAll)
 {
-    if (!parent.isRoot())
-        dropStrayChildren(children, parent);
-    std::vector<bool> isNew(children.size());
+    const std::size_t count = children.objects.size();
+    const std::size_t shownEnd = std::min(below.last, m_shown.size());
+    std::vector<KSLPath> built; // reserved before the first one, so that it never moves
+    std::vector<KSLPath*> fresh;
     const KSLPath* previous = &parent;
     int previousIndex = -1;
     std::size_t expected = below.first;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const Placement placed =
-            addSubTree(children[i], below, expected, items, walk, *previous, previousIndex, addAll, true);
+    for (std::size_t i = 0; i < count; ++i) {
+        const zel::TreeAndLeafReadModel::ChildObject& child = children.objects[i];
+        KSLPath* made = nullptr;
+        const KSLPath* path = nullptr;
+        if (!children.paths.empty()) {
+            path = made = &children.paths[i];
+        } else if (expected < shownEnd && isChildNamed(m_shown[expected], parent, child.component)) {
+            path = &m_shown[expected];
+        } else {
+            if (built.empty())
+                built.reserve(count - i);
+            built.emplace_back(parent, child.component);
+            path = made = &built.back();
+        }
+        const Placement placed = addSubTree(*path, child.hasChildren, below, expected, items, walk, *previous,
+                                            previousIndex, addAll, true);
         previousIndex = placed.index;
-        isNew[i] = placed.isNew;
+        if (placed.isNew && made)
+            fresh.push_back(made);
         expected = placed.shownEnd;
-        previous = &children[i];
+        previous = path;
     }
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (isNew[i])
-            walk.added.push_back(std::move(children[i]));
-    }
+    for (KSLPath* path : fresh)
+        walk.added.push_back(std::move(*path));
 }
 
 // New items are appended by the tree, existing ones stay where they are; an
@@ -527,8 +594,8 @@ void TreeView::addDeferredChildren(const std::vector<KSLPath>& deferred, bool ad
         removePathWhoseChildrenNeedToBeAdded(path);
         const std::size_t before = walk.added.size();
         const ShownRange siblings = shownBelow(path.getParentObject());
-        addSubTree(path, siblings, siblings.first, ItemCursor{nullptr, false}, walk, KSLPath(), -1, addAll, false,
-                   true);
+        addSubTree(path, m_data->hasChildObjects(path), siblings, siblings.first, ItemCursor{nullptr, false}, walk,
+                   KSLPath(), -1, addAll, false, true);
         if (walk.added.size() == before)
             reportExpectation("newPathsBegin != addedContents.end()");
         // They lie below the path: the components below it order them, and

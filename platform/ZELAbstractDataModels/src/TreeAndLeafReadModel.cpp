@@ -15,6 +15,11 @@ bool TreeAndLeafReadModel::hasChildObjects(const KSLPath& path) const
     return !children.empty();
 }
 
+bool TreeAndLeafReadModel::getChildObjects(const KSLPath&, std::vector<ChildObject>&) const
+{
+    return false;
+}
+
 bool TreeAndLeafReadModel::hasParameter(const KSLPath& parameterPath) const
 {
     return hasParameter(parameterPath.getParentObject(), parameterPath.getLastName());

@@ -19,6 +19,13 @@ class TreeAndLeafReadModel
 public:
     using PathVector = std::vector<KSLPath>;
     using PathInserter = std::back_insert_iterator<PathVector>;
+    // One direct child: its last component as text, "TYPE:name" or a
+    // singleton's bare "TYPE", and whether it has children itself.
+    struct ChildObject
+    {
+        std::string component;
+        bool hasChildren;
+    };
 
     TreeAndLeafReadModel() = default;
     TreeAndLeafReadModel(const TreeAndLeafReadModel&) = delete;
@@ -30,6 +37,11 @@ public:
     // Whether getChildObjectPaths would give anything; models that can answer
     // without building the list override it.
     virtual bool hasChildObjects(const KSLPath& path) const;
+    // The direct children in getChildObjectPaths' order, each with what
+    // hasChildObjects says of it, from a model that answers both at once
+    // without building each child's path. false, with nothing appended, from
+    // the others: ask those two instead.
+    virtual bool getChildObjects(const KSLPath& path, std::vector<ChildObject>& out) const;
     virtual void getChildObjectNamesByType(const KSLPath& path, const std::string& type,
                                            std::vector<std::string>& out) const = 0;
     virtual void getChildObjectPathsByType(const KSLPath& path, const std::string& type, PathVector& out) const = 0;
