@@ -497,7 +497,9 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
 
 // The hard-copy object's print file pasted with a line break that would
 // delete a chart, then Apply: the row refuses the name with a box that names
-// it, and the engine keeps its print file and every object.
+// it, and the engine keeps its print file and every object. Apply again, with
+// the name still shown, stops as on a refused number: the refusal again and
+// the focus back in the row, and the old print file is not applied either.
 void tst_DemoCommands::printFileRowRefusesWhatItsCommandCannotCarry()
 {
     DemoFixture f;
@@ -522,8 +524,23 @@ void tst_DemoCommands::printFileRowRefusesWhatItsCommandCannotCarry()
     QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
              QStringLiteral("contour.png"));
     QVERIFY(f.engine->doesObjectExist(chart));
-    for (const QList<QVariant>& command : sent)
-        QVERIFY2(!command.at(0).toString().contains(QStringLiteral("delete")), qPrintable(command.at(0).toString()));
+
+    auto* field = picture->findChild<QLineEdit*>();
+    ModalAnswerer again(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(again.answered());
+    QCOMPARE(again.text(), box.text());
+    QTRY_VERIFY(field->hasFocus());
+    QVERIFY(field->text().startsWith(QStringLiteral("/tmp/lf\n")));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
+             QStringLiteral("contour.png"));
+    for (const QList<QVariant>& command : sent) {
+        QVERIFY2(!command.at(0).toString().contains(QStringLiteral("delete"))
+                     && !command.at(0).toString().contains(QStringLiteral("HARDCOPY")),
+                 qPrintable(command.at(0).toString()));
+    }
 }
 
 void tst_DemoCommands::f1AsksForTheTopicUnderThePointer()
