@@ -333,7 +333,9 @@ void MacroCalculator::doUpdateKSL()
 // --- Buttons -------------------------------------------------------------------------------
 
 // A number the edit just ended refused stops the calculation: the user corrects it first.
-// So does an argument whose value the call cannot carry, named in the message.
+// So does an argument whose value the call cannot carry, named in the message:
+// the form's values are written between double quotes, which none may hold;
+// the fallback form's arguments go as typed.
 void MacroCalculator::evaluate()
 {
     MacroTable* table = currentTable();
@@ -341,9 +343,11 @@ void MacroCalculator::evaluate()
         return;
     ParamMap state;
     table->getState(state);
+    const QChar quote = table->isSubroutineChoice() ? QChar() : QLatin1Char('"');
     for (const QString& name : table->argumentNames()) {
         const auto value = state.find(name);
-        if (value != state.end() && zel::refuseKSLValue(value->second, QStringLiteral("value of ") + name))
+        if (value != state.end()
+            && zel::refuseKSLValue(value->second, QStringLiteral("value of ") + name, QChar(), quote))
             return;
     }
     const QString call = table->getCallText();
