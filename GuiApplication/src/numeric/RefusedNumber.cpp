@@ -3,6 +3,7 @@
 #include "numeric/NumberText.h"
 
 #include <zel/MessageHandler.h>
+#include <zel/QStringUtils.h>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -85,7 +86,7 @@ QString fieldName(const QWidget& field)
         if (row.isEmpty() && ancestor->inherits("ParamWgt"))
             row = ancestor->objectName();
         if (object.isEmpty() && ancestor->inherits("KSLObjectEditor"))
-            object = ancestor->property("path").toString();
+            object = QStringUtils::withVisibleControls(ancestor->property("path").toString());
     }
     if (row.isEmpty())
         return QString();
