@@ -468,6 +468,8 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
     QCOMPARE(directory->getValue(), QStringLiteral("/tmp"));
 
     QStringList offered;
+    QString refusal;
+    bool keptOpen = false;
     ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("stateObjects"));
         for (int row = 0; row < table->rowCount(); ++row)
@@ -476,6 +478,14 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
         table->selectRow(0);
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QSignalBlocker silent(field); // the dialog would select what the typing names
+        // A name the command cannot carry is refused in the dialog, which
+        // stays open for another choice.
+        field->setText(config.path() + "/lf\n> delete CHART:Pressure Distribution\n.vow");
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QMetaObject::invokeMethod(dialog, "accept");
+        refusal = box.text();
+        keptOpen = box.answered() && dialog->isVisible();
         field->setText(config.path() + "/run");
         dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
         QMetaObject::invokeMethod(dialog, "accept");
@@ -490,6 +500,11 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
     const QString action = ">savestate filename = " + config.path() + "/run.vow, objects = /CONTOUR:Pressure Contour";
     QString trace; // the engine's record of what it received
     QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError())).contains(action), qPrintable(trace));
+    QVERIFY(keptOpen);
+    QVERIFY2(refusal.startsWith("The state file \"" + config.path() + "/lf\\n> delete CHART:")
+                 && refusal.contains(QStringLiteral("U+000A (line feed)")),
+             qPrintable(refusal));
+    QVERIFY2(!trace.contains(QStringLiteral("delete")), qPrintable(trace));
 
     QSettings saved(ConfigStoreBase::baseInstance()->getConfigDirectory() + "/file-dialog.ini", QSettings::IniFormat);
     QCOMPARE(saved.value("FileSelectionDialogBase/m_dirHistory").toStringList(), QStringList{config.path()});

@@ -30,6 +30,12 @@
 
 namespace {
 
+// The macro file goes whole into the session read's command line.
+QString macroFileRefusal(const QString& path)
+{
+    return zel::kslValueRefusal(path, QStringLiteral("macro file"));
+}
+
 constexpr int c_spacing = 6;
 constexpr int c_margin = 5;
 constexpr int c_commentGap = 10;
@@ -162,6 +168,8 @@ void MacroCalculator::openMacro()
     FileSelectionDialogBase* dialog = zel::StoreFileDialog::dialog();
     if (!dialog)
         return;
+    // A file the session read cannot carry is refused in the dialog, which stays open.
+    dialog->refuseChoicesBy([](const QString& path) { return macroFileRefusal(path); });
     const QString file = dialog->getFileName(c_playSession, QString(), true, true, false);
     loadMacro(file, true, QString());
 }
@@ -177,8 +185,13 @@ void MacroCalculator::loadMacro(const QString& file, bool readSession, const QSt
     if (!readable(file))
         return;
     // The path goes into the engine's command whole, or not at all.
-    if (readSession && zel::refuseKSLValue(file, QStringLiteral("macro file")))
-        return;
+    if (readSession) {
+        const QString refusal = macroFileRefusal(file);
+        if (!refusal.isEmpty()) {
+            zel::showKSLRefusal(refusal);
+            return;
+        }
+    }
     if (readSession)
         sendKSL(QStringLiteral(">readsession filename=") + file);
 
