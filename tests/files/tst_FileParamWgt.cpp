@@ -404,7 +404,8 @@ void tst_FileParamWgt::refusedNameShownStopsActions_data()
 // values stops on the row: its refusal told again in its own box, and the
 // focus back in the field with the name selected; an action in the event that
 // told it (Return, then the dialog's default button) stops without a second
-// box. A name mended lets the action go.
+// box. An action that does not take the row goes on; a name mended lets
+// every action go.
 void tst_FileParamWgt::refusedNameShownStopsActions()
 {
     QFETCH(QString, typed);
@@ -434,6 +435,7 @@ void tst_FileParamWgt::refusedNameShownStopsActions()
     QCOMPARE(field->selectedText(), typed);
     QCOMPARE(script.seen.size(), 1);
     QCOMPARE(m_row->getValue(), QStringLiteral("start.csv"));
+    QVERIFY(!zel::refusedNumberStopsAction(m_other)); // an action that does not take the row
 
     pasteOver(field, QStringLiteral("good.csv"));
     QTest::keyClick(field, Qt::Key_Return);

@@ -294,8 +294,9 @@ bool toldInThisEvent(const QWidget& field)
                        [&](const QPointer<const QWidget>& told) { return told == &field; });
 }
 
-// The rows in the active window or inside scope that show a refused text;
-// each not told yet is told again, and the focus goes back to it after.
+// The rows that the action takes (those inside scope; without one, those of
+// the active window) that show a refused text: each not told yet is told
+// again, and the focus goes back to it after. A row elsewhere stops nothing.
 bool refusedTextStops(const QWidget* scope)
 {
     auto& rows = refusedTextRows();
@@ -303,8 +304,8 @@ bool refusedTextStops(const QWidget* scope)
                rows.end());
     bool stops = false;
     for (const RefusedTextRow& row : std::vector<RefusedTextRow>(rows)) {
-        if (!row.field || !(row.field->window()->isActiveWindow() || (scope && inScope(row.field, scope)))
-            || !row.refused())
+        const bool taken = row.field && (scope ? inScope(row.field, scope) : row.field->window()->isActiveWindow());
+        if (!taken || !row.refused())
             continue;
         stops = true;
         if (toldInThisEvent(*row.field) || standsFor(*row.field))

@@ -81,8 +81,9 @@ ZELGUIAPPLICATION_TEST_EXPORT void tellRefusedText(const QWidget& field, const s
 // the edits under way in the active window and in the fields inside scope
 // (the fields the action takes), and true while a refused text is still to
 // be told or its message is open, or while a row there shows a text it
-// refused (see watchRefusedText), whose refusal is then told again. The
-// action then does nothing; the user corrects the text and acts again.
+// refused (see watchRefusedText) inside scope (without one, in the active
+// window), whose refusal is then told again. The action then does nothing;
+// the user corrects the text and acts again.
 ZELGUIAPPLICATION_TEST_EXPORT bool refusedNumberStopsAction(const QWidget* scope = nullptr);
 
 // For an action that leaves without keeping (Cancel, Escape, the close
