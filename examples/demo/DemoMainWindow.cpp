@@ -62,6 +62,12 @@ const int c_messageMs = 4000;
 const int c_logFewestLines = 2;
 const int c_logMostLines = 8;
 const QSize c_smallestSize(960, 600);
+
+// The state file is an item of the ">savestate" command's list.
+QString stateFileRefusal(const QString& path)
+{
+    return zel::kslValueRefusal(path, QStringLiteral("state file"), QLatin1Char(','));
+}
 } // namespace
 
 DemoMainWindow::DemoMainWindow(int externalPort)
@@ -380,6 +386,8 @@ void DemoMainWindow::saveState()
     ConfigStoreBase* store = ConfigStoreBase::baseInstance();
     auto* dialog = static_cast<DemoFileDialog*>(store->getBaseFileDialog());
     dialog->setSaveStateSelection(m_stateSelection);
+    // A file the command cannot carry is refused in the dialog, which stays open.
+    dialog->refuseChoicesBy([](const QString& path) { return stateFileRefusal(path); });
     // The writability check asks before an existing file is replaced, so the dialog does not.
     const QString file = dialog->getFileName(DemoFileDialog::c_stateFileType, m_stateFile, false, true);
     const QString objects = dialog->getSaveStateSelection();
@@ -395,8 +403,11 @@ bool DemoMainWindow::saveStateTo(const QString& fileName, const QString& objects
     if (!m_engine)
         return false;
     // The file name and the objects are the items of the command's list.
-    if (zel::refuseKSLValue(fileName, QStringLiteral("state file"), QLatin1Char(',')))
+    const QString refusal = stateFileRefusal(fileName);
+    if (!refusal.isEmpty()) {
+        zel::showKSLRefusal(refusal);
         return false;
+    }
     for (const QString& object : objects.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
         if (zel::refuseKSLValue(object, QStringLiteral("saved object"), QLatin1Char(',')))
             return false;

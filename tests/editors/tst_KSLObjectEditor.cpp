@@ -289,6 +289,8 @@ private slots:
     void hiddenPanelIsReadAndSent();
     void helpIdFollowsTheCurrentPage();
     void captionNamesTheObject();
+    void captionShowsTheNameAsText_data();
+    void captionShowsTheNameAsText();
     void captionElidesALongName();
     void panelWithoutHelpIdIsReported();
     void dialogOkApplies();
@@ -678,6 +680,31 @@ void tst_KSLObjectEditor::captionNamesTheObject()
     QCOMPARE(caption->text(), QStringLiteral("&nbsp;Details of <b>D</b>"));
     editor.setCaptionText(QStringLiteral("Main domain"));
     QCOMPARE(caption->text(), QStringLiteral("&nbsp;Details of <b>Main domain</b>"));
+}
+
+void tst_KSLObjectEditor::captionShowsTheNameAsText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("tab") << "odd\tTab" << "&nbsp;Details of <b>odd\\tTab</b>";
+    QTest::newRow("line feed") << "two\nlines" << "&nbsp;Details of <b>two\\nlines</b>";
+    QTest::newRow("line separator") << QStringLiteral("ls\u2028x") << "&nbsp;Details of <b>ls\\u2028x</b>";
+    QTest::newRow("markup") << "<i>a</i> & b" << "&nbsp;Details of <b>&lt;i&gt;a&lt;/i&gt; &amp; b</b>";
+}
+
+// A name the engine brought is shown as the tree shows it: on one line, its
+// control characters made visible, and its text as text, never as markup.
+void tst_KSLObjectEditor::captionShowsTheNameAsText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+
+    DomainEditor editor("POINT:p");
+    editor.setName(name);
+    editor.setCaptionEnabled(true);
+    auto* label = editor.findChild<QLabel*>(QStringLiteral("caption"));
+    QCOMPARE(label->text(), caption);
 }
 
 // A name of 300 characters asks for no more width than a short one; shown

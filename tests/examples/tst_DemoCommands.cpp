@@ -468,6 +468,8 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
     QCOMPARE(directory->getValue(), QStringLiteral("/tmp"));
 
     QStringList offered;
+    QString refusal;
+    bool keptOpen = false;
     ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
         auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("stateObjects"));
         for (int row = 0; row < table->rowCount(); ++row)
@@ -476,6 +478,14 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
         table->selectRow(0);
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QSignalBlocker silent(field); // the dialog would select what the typing names
+        // A name the command cannot carry is refused in the dialog, which
+        // stays open for another choice.
+        field->setText(config.path() + "/lf\n> delete CHART:Pressure Distribution\n.vow");
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QMetaObject::invokeMethod(dialog, "accept");
+        refusal = box.text();
+        keptOpen = box.answered() && dialog->isVisible();
         field->setText(config.path() + "/run");
         dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
         QMetaObject::invokeMethod(dialog, "accept");
@@ -490,6 +500,11 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
     const QString action = ">savestate filename = " + config.path() + "/run.vow, objects = /CONTOUR:Pressure Contour";
     QString trace; // the engine's record of what it received
     QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError())).contains(action), qPrintable(trace));
+    QVERIFY(keptOpen);
+    QVERIFY2(refusal.startsWith("The state file \"" + config.path() + "/lf\\n> delete CHART:")
+                 && refusal.contains(QStringLiteral("U+000A (line feed)")),
+             qPrintable(refusal));
+    QVERIFY2(!trace.contains(QStringLiteral("delete")), qPrintable(trace));
 
     QSettings saved(ConfigStoreBase::baseInstance()->getConfigDirectory() + "/file-dialog.ini", QSettings::IniFormat);
     QCOMPARE(saved.value("FileSelectionDialogBase/m_dirHistory").toStringList(), QStringList{config.path()});
@@ -497,7 +512,9 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
 
 // The hard-copy object's print file pasted with a line break that would
 // delete a chart, then Apply: the row refuses the name with a box that names
-// it, and the engine keeps its print file and every object.
+// it, and the engine keeps its print file and every object. Apply again, with
+// the name still shown, stops as on a refused number: the refusal again and
+// the focus back in the row, and the old print file is not applied either.
 void tst_DemoCommands::printFileRowRefusesWhatItsCommandCannotCarry()
 {
     DemoFixture f;
@@ -522,8 +539,23 @@ void tst_DemoCommands::printFileRowRefusesWhatItsCommandCannotCarry()
     QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
              QStringLiteral("contour.png"));
     QVERIFY(f.engine->doesObjectExist(chart));
-    for (const QList<QVariant>& command : sent)
-        QVERIFY2(!command.at(0).toString().contains(QStringLiteral("delete")), qPrintable(command.at(0).toString()));
+
+    auto* field = picture->findChild<QLineEdit*>();
+    ModalAnswerer again(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(again.answered());
+    QCOMPARE(again.text(), box.text());
+    QTRY_VERIFY(field->hasFocus());
+    QVERIFY(field->text().startsWith(QStringLiteral("/tmp/lf\n")));
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
+             QStringLiteral("contour.png"));
+    for (const QList<QVariant>& command : sent) {
+        QVERIFY2(!command.at(0).toString().contains(QStringLiteral("delete"))
+                     && !command.at(0).toString().contains(QStringLiteral("HARDCOPY")),
+                 qPrintable(command.at(0).toString()));
+    }
 }
 
 void tst_DemoCommands::f1AsksForTheTopicUnderThePointer()

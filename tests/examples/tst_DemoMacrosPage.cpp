@@ -116,6 +116,29 @@ bool openTyped(MacroCalculator* runner, const QString& file)
     return answerer.answered();
 }
 
+// The path typed into the folder button's dialog and accepted: answers the
+// refusal's text, empty when none came, and whether the dialog stayed open
+// with it for another choice (then cancelled).
+std::pair<QString, bool> refusedInTheDialog(MacroCalculator* runner, const QString& file)
+{
+    QString told;
+    bool keptOpen = false;
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QSignalBlocker silent(field); // the dialog would select what the typing names
+        field->setText(file);
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QMetaObject::invokeMethod(dialog, "accept");
+        told = box.text();
+        keptOpen = box.answered() && dialog->isVisible();
+        if (dialog->isVisible())
+            QMetaObject::invokeMethod(dialog, "reject");
+    });
+    QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("openMacroButton")), Qt::LeftButton);
+    return {told, keptOpen && answerer.answered()};
+}
+
 } // namespace
 
 class tst_DemoMacrosPage : public QObject
@@ -463,9 +486,10 @@ void tst_DemoMacrosPage::folderButtonLoadsAMacroNamedInUtf8()
 }
 
 // Macro files in folders whose names hold what the engine's ">readsession"
-// line cannot carry, typed into the dialog's name field: each is refused with
-// a box that names the character, the engine is sent nothing and keeps every
-// object. A folder name with commas is carried as it is.
+// line cannot carry, typed into the dialog's name field: each is refused in
+// the dialog, which stays open for another choice, with a box that names the
+// character; the engine is sent nothing and keeps every object. A folder
+// name with commas is carried as it is.
 void tst_DemoMacrosPage::folderButtonRefusesAPathItsCommandCannotCarry()
 {
     ZEL_RUN_IN_CHILD();
@@ -498,10 +522,9 @@ void tst_DemoMacrosPage::folderButtonRefusesAPathItsCommandCannotCarry()
         const QString file = macroIn(folder);
         QVERIFY(!file.isEmpty());
         QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
-        ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
-        QVERIFY(openTyped(page->runner(), file));
-        QTRY_VERIFY(box.answered());
-        QVERIFY2(box.text().startsWith("The macro file \"") && box.text().contains(reason), qPrintable(box.text()));
+        const auto [told, keptOpen] = refusedInTheDialog(page->runner(), file);
+        QVERIFY2(keptOpen, qPrintable(folder));
+        QVERIFY2(told.startsWith("The macro file \"") && told.contains(reason), qPrintable(told));
         QCOMPARE(sent.count(), 0);
         QVERIFY(!page->runner()->findChild<ComboParamWgt*>(QStringLiteral("Macro"))->getValueList().contains("Odd"));
     }

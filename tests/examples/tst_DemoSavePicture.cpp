@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "UserInput.h"
 #include "DemoEngineWindow.h"
 
 // The demo's File > Save Picture... against the stand-in engine, which writes
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +106,7 @@ private slots:
     void relativePictureNameLandsInTheWorkingDirectory();
     void existingPictureBringsTheOverwriteQuestion_data();
     void existingPictureBringsTheOverwriteQuestion();
+    void refusedPrintFileStopsEverySave();
     void sessionFilesArePickedForMacros();
 };
 
@@ -259,6 +262,81 @@ void tst_DemoSavePicture::existingPictureBringsTheOverwriteQuestion()
     }
     QTRY_VERIFY(f.engine->isIdle());
     QCOMPARE(QDir(folders.path(QStringLiteral("demo"))).entryList(QDir::Files), QStringList());
+}
+
+// A print file pasted with a line feed stays shown for mending while the row
+// keeps the engine's name: Save is refused at every click, with the refusal
+// told again and the focus back in the row, and never saves to the old name
+// (which exists: its overwrite question would come instead).
+void tst_DemoSavePicture::refusedPrintFileStopsEverySave()
+{
+    ZEL_RUN_IN_CHILD();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QTRY_COMPARE(f.engine->countObjectsByType(QStringLiteral("HARDCOPY")), 1);
+    const QString old = dir.filePath(QStringLiteral("contour.png"));
+    f.engine->sendKSL("HARDCOPY:\n  Hardcopy Filename = " + old + "\nEND\n");
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
+                 old);
+    QFile existing(old);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("an older picture");
+    existing.close();
+
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    QStringList refusals;
+    QStringList others; // any other box: the overwrite question
+    bool keptOpen = true;
+    bool focusInRow = true;
+    const QString pasted = QStringLiteral("/tmp/x/other/x.png\n");
+    ModalAnswerer answerer(QString(), [&](QWidget* dialog) {
+        auto* field = dialog->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename"))->findChild<QLineEdit*>();
+        pasteOver(field, pasted);
+        for (int click = 0; click < 2; ++click) {
+            ModalAnswerer refusal(QStringLiteral("ErrorMessage"),
+                                  ModalAnswerer::clickButton(QStringLiteral("OK button")));
+            QTimer other; // answers any other box: the overwrite question
+            connect(&other, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || box->objectName() == QLatin1String("ErrorMessage"))
+                    return;
+                others << box->text();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QLatin1String("Cancel"))
+                        button->click();
+            });
+            other.start(10);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+            if (zel::test::waitFor([&] { return refusal.answered(); }))
+                refusals << refusal.text();
+            keptOpen = keptOpen && dialog->isVisible();
+            focusInRow = focusInRow && zel::test::waitFor([&] { return field->hasFocus(); });
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    });
+    QAction* savePicture = fileMenuEntry(f.window, QStringLiteral("Save &Picture..."));
+    QVERIFY(savePicture);
+    savePicture->trigger();
+    QVERIFY(answerer.answered());
+    QCOMPARE(refusals.size(), 2);
+    for (const QString& refusal : refusals)
+        QVERIFY2(refusal.startsWith(QStringLiteral("The value of Hardcopy Filename \"/tmp/x/other/x.png\\n\" holds"))
+                     && refusal.contains(QStringLiteral("U+000A (line feed)")),
+                 qPrintable(refusal));
+    QCOMPARE(others, QStringList());
+    QVERIFY(keptOpen);
+    QVERIFY(focusInRow);
+    QTRY_VERIFY(f.engine->isIdle());
+    for (const QList<QVariant>& command : sent)
+        QVERIFY2(!command.at(0).toString().contains(QStringLiteral("print"))
+                     && !command.at(0).toString().contains(QStringLiteral("Hardcopy Filename")),
+                 qPrintable(command.at(0).toString()));
+    QFile kept(old);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("an older picture"));
 }
 
 // The macro runner asks the application's dialog for a "Play Session" file.

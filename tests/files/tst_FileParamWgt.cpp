@@ -7,6 +7,8 @@
 #include <zel/FileParamWgt.h>
 #include <zel/FileValidator.h>
 
+#include "numeric/RefusedNumber.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -55,6 +57,8 @@ private slots:
     void browseCancelledOrRefused();
     void nameTheCommandCannotCarryIsRefused_data();
     void nameTheCommandCannotCarryIsRefused();
+    void refusedNameShownStopsActions_data();
+    void refusedNameShownStopsActions();
 
 private:
     bool showActive();
@@ -385,6 +389,58 @@ void tst_FileParamWgt::nameTheCommandCannotCarryIsRefused()
     QVERIFY(std::find(m_validator->seen.begin(), m_validator->seen.end(), name.toStdString()) == m_validator->seen.end());
     for (const QList<QVariant>& state : states)
         QVERIFY2(!state.at(0).toString().contains("delete"), qPrintable(state.at(0).toString()));
+}
+
+void tst_FileParamWgt::refusedNameShownStopsActions_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box"); // the refusal's box
+
+    QTest::newRow("refused by the validator") << "bad.csv" << "fileNameError";
+    QTest::newRow("no command carries it") << "/data/lf\n.csv" << "ErrorMessage";
+}
+
+// While the field shows a name the row refused, every action that takes the
+// values stops on the row: its refusal told again in its own box, and the
+// focus back in the field with the name selected; an action in the event that
+// told it (Return, then the dialog's default button) stops without a second
+// box. An action that does not take the row goes on; a name mended lets
+// every action go.
+void tst_FileParamWgt::refusedNameShownStopsActions()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+
+    QVERIFY(showActive());
+    auto* field = m_row->findChild<QLineEdit*>("fileName");
+    pasteOver(field, typed);
+    {
+        ModalScript script({{box, ModalScript::answer("OK")}});
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(script.done());
+        QVERIFY(zel::refusedNumberStopsAction(m_window.get()));
+        QCoreApplication::processEvents(); // a second box would come now
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(script.seen.size(), 1);
+    }
+
+    QWidget other; // the action is taken while another window is active
+    other.show();
+    other.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&other));
+    ModalScript script({{box, ModalScript::answer("OK")}});
+    QVERIFY(zel::refusedNumberStopsAction(m_window.get()));
+    QTRY_VERIFY(script.done());
+    QTRY_VERIFY(m_window->isActiveWindow() && field->hasFocus());
+    QCOMPARE(field->selectedText(), typed);
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(m_row->getValue(), QStringLiteral("start.csv"));
+    QVERIFY(!zel::refusedNumberStopsAction(m_other)); // an action that does not take the row
+
+    pasteOver(field, QStringLiteral("good.csv"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!zel::refusedNumberStopsAction(m_window.get()));
+    QCOMPARE(m_row->getValue(), QStringLiteral("good.csv"));
 }
 
 ZEL_TEST_MAIN(tst_FileParamWgt)

@@ -1,10 +1,13 @@
 #include "FileDialogTestSupport.h"
 #include "TestMain.h"
+#include "ModalAnswerer.h"
 
 #include <zel/ExternalisedState.h>
 
 #include <QDir>
+#include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -45,6 +48,7 @@ private slots:
     void severalFiles_data();
     void severalFiles();
     void realSaveButton();
+    void refusedChoiceKeepsTheDialogOpen();
     void textFileAsksBeforeOverwriting_data();
     void textFileAsksBeforeOverwriting();
     void extensionRule_data();
@@ -405,6 +409,34 @@ void tst_FileSelectionDialog::realSaveButton()
                               &seen);
     QCOMPARE(seen, QStringList({"fileDialog", "overwriteBox: Save message " + m_root->path() + "/out/old.png"}));
     QCOMPARE(again, m_root->path() + "/out/old.png");
+}
+
+// A choice the run's judge refuses is told in a box over the dialog, which
+// stays open for another choice; the next run has no judge unless given one.
+void tst_FileSelectionDialog::refusedChoiceKeepsTheDialogOpen()
+{
+    QStringList judged;
+    m_dialog->refuseChoicesBy([&judged](const QString& path) {
+        judged << QFileInfo(path).fileName();
+        return path.contains(QLatin1Char(',')) ? QStringLiteral("refused: ") + path : QString();
+    });
+    QStringList seen;
+    // The box comes while the Save button's click is handled.
+    ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    const QString chosen = run("Save", m_root->path() + "/out/old.png", true, false,
+                               {{"fileDialog", ModalScript::press("a,b.txt")},
+                                {"fileDialog", ModalScript::press("c.txt")}},
+                               &seen);
+    QVERIFY(box.answered());
+    QCOMPARE(box.text(), "refused: " + m_root->path() + "/out/a,b.txt");
+    QCOMPARE(seen, QStringList({"fileDialog", "fileDialog"}));
+    QCOMPARE(judged, QStringList({"a,b.txt", "c.txt"}));
+    QCOMPARE(chosen, m_root->path() + "/out/c.txt");
+
+    const QString again = run("Save", m_root->path() + "/out/old.png", true, false,
+                              {{"fileDialog", ModalScript::press("a,b.txt")}});
+    QCOMPARE(again, m_root->path() + "/out/a,b.txt");
+    QCOMPARE(judged.size(), 2);
 }
 
 void tst_FileSelectionDialog::textFileAsksBeforeOverwriting_data()

@@ -368,8 +368,6 @@ void tst_MacroCalculator::callTexts_data()
         << QString::fromLatin1(c_dropMacro) << "" << "!pdrop( \"inlet\", \"10\", \"0.5\", \"Air\" );";
     QTest::newRow("a typed value")
         << QString::fromLatin1(c_dropMacro) << "Pipe=outlet 2" << "!pdrop( \"outlet 2\", \"10\", \"0.5\", \"Air\" );";
-    QTest::newRow("quotes in a value are sent as typed")
-        << QString::fromLatin1(c_dropMacro) << "Pipe=say \"hi\"" << "!pdrop( \"say \"hi\"\", \"10\", \"0.5\", \"Air\" );";
     QTest::newRow("an emptied value still counts")
         << QString::fromLatin1(c_dropMacro) << "Pipe=" << "!pdrop( \"\", \"10\", \"0.5\", \"Air\" );";
     QTest::newRow("no arguments: two blanks between the parentheses")
@@ -478,6 +476,12 @@ void tst_MacroCalculator::argumentTheCallCannotCarry_data()
     QTest::newRow("next line") << form << "Pipe" << QStringLiteral("in\u0085let") << "U+0085 (next line)";
     QTest::newRow("fallback form's arguments") << fallback << "Arguments" << QStringLiteral("\"a\u2028\", 2")
                                                << "U+2028 (line separator)";
+    // The form's values are written between double quotes: one inside would
+    // end the value and make the rest more arguments or another call.
+    QTest::newRow("quote in a form's value") << form << "Pipe" << QStringLiteral("Say \"hi\"")
+                                             << "holds the quote \", which ends the quoted value";
+    QTest::newRow("quote that would start another call")
+        << form << "Pipe" << QStringLiteral("x\" ); !other( \"y") << "holds the quote \"";
 }
 
 // A text argument holding what no command can carry stops the calculation with

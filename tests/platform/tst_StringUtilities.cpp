@@ -26,6 +26,8 @@ private slots:
     void controlCharactersAreThoseOfUnicode();
     void checkKSLValue_data();
     void checkKSLValue();
+    void quotedKSLValue_data();
+    void quotedKSLValue();
     void quoted_data();
     void quoted();
     void quotedReadsBack();
@@ -208,6 +210,45 @@ void tst_StringUtilities::checkKSLValue_data()
     QTest::newRow("the list's separator and a blank") << "/POINT:a, b" << ',' << "holds \",\", which separates";
     QTest::newRow("a control character is told first") << "a,\tb" << ',' << "U+0009 (tab)";
     QTest::newRow("another list's separator") << "/POINT:a;b" << ',' << "";
+}
+
+void tst_StringUtilities::quotedKSLValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<char>("quote"); // the quote the value is written between
+    QTest::addColumn<QString>("refusal"); // empty: carried
+
+    QTest::newRow("a quote inside quotes")
+        << "Say \"hi\"" << '"'
+        << "The argument \"Say \\\"hi\\\"\" holds the quote \", which ends the quoted value in a KSL command: "
+           "the rest would be read as more of the command.";
+    QTest::newRow("a lone quote at the end") << "a\"" << '"' << "holds the quote \"";
+    QTest::newRow("no quote") << "Say hi, twice" << '"' << "";
+    QTest::newRow("a value written bare keeps its quotes") << "\"a\", 2" << '\0' << "";
+    QTest::newRow("another quote") << "it's" << '"' << "";
+    QTest::newRow("a control character is told first") << "\"\n" << '"' << "U+000A (line feed)";
+}
+
+// The same rule for the writers and the places where values are chosen: a
+// value written between quotes cannot hold that quote.
+void tst_StringUtilities::quotedKSLValue()
+{
+    QFETCH(QString, text);
+    QFETCH(char, quote);
+    QFETCH(QString, refusal);
+    const QString told = QString::fromStdString(
+        zel::StringUtilities::kslValueRefusal(text.toStdString(), "argument", '\0', quote));
+    if (refusal.isEmpty())
+        QCOMPARE(told, QString());
+    else
+        QVERIFY2(told.contains(refusal), qPrintable(told));
+    QString thrown;
+    try {
+        zel::StringUtilities::checkKSLValue(text.toStdString(), "argument", "C", "f", '\0', quote);
+    } catch (const zel::data::refusedValue& e) {
+        thrown = QString::fromStdString(e.text());
+    }
+    QCOMPARE(thrown, told);
 }
 
 void tst_StringUtilities::checkKSLValue()

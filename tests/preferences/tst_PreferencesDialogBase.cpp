@@ -960,9 +960,11 @@ void tst_PreferencesDialogBase::temporaryDirectoryRule()
 }
 
 // An existing folder pasted with a line break, then Apply: the pasted text
-// never becomes the option's value, so Apply keeps the previous folder without
-// telling of a folder that does not exist, and the field's confirmation is
-// refused with a box that names the option and the character.
+// never becomes the option's value, and the field's confirmation is refused
+// with a box that names the option and the character. While the field shows
+// it, Apply and OK stop as on a refused number: the refusal again, the focus
+// back in the field, the dialog open and the previous folder stored, without
+// a word of a folder that does not exist.
 void tst_PreferencesDialogBase::temporaryDirectoryRefusesWhatNoCommandCarries()
 {
     QTemporaryDir other;
@@ -996,6 +998,18 @@ void tst_PreferencesDialogBase::temporaryDirectoryRefusesWhatNoCommandCarries()
     QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
     QCOMPARE(note, QString());
     QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), old);
+
+    for (const char* action : {"applyButton", "okButton"}) {
+        ModalAnswerer again(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+        QTest::mouseClick(button(dialog, action), Qt::LeftButton);
+        QTRY_VERIFY2(again.answered(), action);
+        QCOMPARE(again.text(), refusal.text());
+        QTRY_VERIFY2(field->hasFocus(), action);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(field->text(), pasted);
+        QCOMPARE(note, QString());
+        QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), old);
+    }
 }
 
 void tst_PreferencesDialogBase::unitsPageFollowsTheSystem()

@@ -17,7 +17,9 @@ class QPushButton;
 // A name typed or chosen that the engine's command cannot carry (a line break
 // or another control character in it) is refused the same way, with a box
 // that names the row and the character; while it is typed, the row's value
-// stays the last accepted one.
+// stays the last accepted one. While the field shows a refused name, an
+// action that takes the row's value (Apply, OK, Save) stops on the row with
+// the refusal told again, as on a refused number.
 class ZELGUIAPPLICATION_EXPORT FileParamWgt : public FullParamWgt
 {
     Q_OBJECT
@@ -63,6 +65,10 @@ private Q_SLOTS:
 
 private:
     bool refusesName(const QString& name);
+    // The refusal of the name the field shows, empty when it is the value or
+    // a name not judged yet; byValidator: the validator's, else the command's.
+    QString shownRefusal(bool* byValidator = nullptr) const;
+    void showRefusal(const QString& message, bool byValidator);
 
     QString m_fileType;
     QString m_value;
@@ -73,5 +79,7 @@ private:
     zel::refcnt_ptr<const FileValidator> m_validator;
     bool m_noExtensions = false;
     QString m_acceptedValue; // what the row falls back on when a typed name is refused
+    QString m_refusedName; // the last name the validator refused, and why
+    QString m_refusal;
     bool m_validating = false; // the error box takes the focus: no second confirmation meanwhile
 };

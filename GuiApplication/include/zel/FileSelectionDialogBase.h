@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,13 @@ public:
     // Several files; filter, when not empty, is selected first.
     QStringList getMultiFileNames(const QString& typeName, const QString& startPath, bool checkExists,
                                   bool addExtension, const QString& filter = QString(), bool noExtensions = false);
+
+    // Judges the paths chosen in the next run as the user accepts them: the
+    // text of a path's refusal, or an empty text for a path that goes (see
+    // zel::kslValueRefusal). A refused choice is told in a box over the
+    // dialog, which stays open for another choice. The run ends it.
+    using ChoiceRefusal = std::function<QString(const QString& path)>;
+    void refuseChoicesBy(ChoiceRefusal refusal);
 
     QStringList getFiltersForType(const QString& typeName) const; // of the first type of that name
     bool isRemoteMode() const; // the remote path or the mappings option is checked
@@ -137,4 +145,5 @@ private:
     bool m_remoteFileMode = false;
     QFileDialog::FileMode m_localFileMode = QFileDialog::AnyFile;
     bool m_localDirsOnly = false;
+    ChoiceRefusal m_choiceRefusal; // for the run under way
 };

@@ -7,16 +7,16 @@
 
 namespace zel {
 
-QString kslValueRefusal(const QString& value, const QString& what, QChar separator)
+QString kslValueRefusal(const QString& value, const QString& what, QChar separator, QChar quote)
 {
-    const char separatorByte = separator.isNull() ? '\0' : separator.toLatin1();
+    const auto byte = [](QChar character) { return character.isNull() ? '\0' : character.toLatin1(); };
     return QString::fromStdString(
-        StringUtilities::kslValueRefusal(value.toStdString(), what.toStdString(), separatorByte));
+        StringUtilities::kslValueRefusal(value.toStdString(), what.toStdString(), byte(separator), byte(quote)));
 }
 
-bool refuseKSLValue(const QString& value, const QString& what, QChar separator)
+bool refuseKSLValue(const QString& value, const QString& what, QChar separator, QChar quote)
 {
-    const QString refusal = kslValueRefusal(value, what, separator);
+    const QString refusal = kslValueRefusal(value, what, separator, quote);
     if (refusal.isEmpty())
         return false;
     showKSLRefusal(refusal);

@@ -176,7 +176,7 @@ void DialogWindow::reject()
 // The dialog stays open while a number the edit just ended is refused.
 void DialogWindow::okClicked()
 {
-    if (zel::refusedNumberStopsAction() || !isReadyToApply())
+    if (zel::refusedNumberStopsAction(this) || !isReadyToApply())
         return;
     accept();
     emit dialogAccepted();

@@ -41,7 +41,8 @@ public:
         setTextFormat(Qt::RichText);
     }
 
-    // pattern holds the caption's rich text with %1 for the name.
+    // pattern holds the caption's rich text with %1 for the name, which is
+    // shown as plain text.
     void setCaption(const QString& pattern, const QString& name)
     {
         m_pattern = pattern;
@@ -59,7 +60,7 @@ public:
     {
         if (m_pattern.isEmpty())
             return QLabel::sizeHint();
-        const QSize whole(textWidth(m_pattern.arg(m_name)) + 2 * margin(), QLabel::sizeHint().height());
+        const QSize whole(textWidth(captionOf(m_name)) + 2 * margin(), QLabel::sizeHint().height());
         return capped(whole, c_preferredChars);
     }
 
@@ -96,15 +97,17 @@ private:
         QString shown = m_name;
         const int available = contentsRect().width() - 2 * margin();
         // Before the layout has placed the label its width means nothing.
-        if (testAttribute(Qt::WA_Resized) && textWidth(m_pattern.arg(m_name)) > available) {
+        if (testAttribute(Qt::WA_Resized) && textWidth(captionOf(m_name)) > available) {
             QFont bold = font();
             bold.setBold(true);
-            const int room = available - textWidth(m_pattern.arg(QString()));
+            const int room = available - textWidth(captionOf(QString()));
             shown = QFontMetrics(bold).elidedText(m_name, Qt::ElideRight, std::max(room, 0));
         }
-        setText(m_pattern.arg(shown));
+        setText(captionOf(shown));
         setToolTip(shown == m_name ? QString() : m_name);
     }
+
+    QString captionOf(const QString& name) const { return m_pattern.arg(name.toHtmlEscaped()); }
 
     QString m_pattern;
     QString m_name;
@@ -312,9 +315,12 @@ void KSLObjectEditor::updateCaption()
 {
     if (!m_captionEnabled)
         return;
+    // A name the engine brought may hold a tab or a line break: shown as the
+    // tree shows it, on one line with the character made visible.
     const QString shown = !m_captionText.isEmpty() ? m_captionText : !m_name.isEmpty() ? m_name : m_type;
     static_cast<CaptionLabel*>(m_caption)->setCaption(
-        QStringLiteral("&nbsp;") + zel::QUserMsg("Details of <b>%1</b>").str(), shown);
+        QStringLiteral("&nbsp;") + zel::QUserMsg("Details of <b>%1</b>").str(),
+        QStringUtils::withVisibleControls(shown));
 }
 
 void KSLObjectEditor::setApplyButtonText(const QString& text)

@@ -39,6 +39,14 @@ FileParamWgt::FileParamWgt(const QString& fileType, const QString& fileName, QWi
     connect(m_lineEdit, &QLineEdit::textChanged, this, &FileParamWgt::setFilename);
     connect(m_lineEdit, &QLineEdit::returnPressed, this, &FileParamWgt::returnKey);
     m_lineEdit->installEventFilter(this);
+    zel::watchRefusedText(
+        *m_lineEdit, [this] { return !shownRefusal().isEmpty(); },
+        [this] {
+            bool byValidator = false;
+            const QString refusal = shownRefusal(&byValidator);
+            if (!refusal.isEmpty())
+                showRefusal(refusal, byValidator);
+        });
 
     m_browseButton->setObjectName(QStringLiteral("browse"));
     m_browseButton->setIcon(zel::StoreImages::icon(QStringLiteral("fileopen.xpm")));
@@ -90,19 +98,19 @@ bool FileParamWgt::doSetValue(const QString& value)
         {
             m_validating = true;
             valid = m_validator->validate(zel::MakeStdString(value), message);
-            if (!valid) {
-                // A refused name is never the row's value, typed or not.
-                m_value = m_acceptedValue;
-                QMessageBox box(QMessageBox::Critical, zel::QUserMsg("Error"), zel::MakeQString(message),
-                                QMessageBox::Ok);
-                box.setObjectName(QStringLiteral("fileNameError"));
-                box.exec();
-            }
             m_validating = false;
         }
-        if (!valid)
+        if (!valid) {
+            // A refused name is never the row's value, typed or not.
+            m_value = m_acceptedValue;
+            m_refusedName = value;
+            m_refusal = zel::MakeQString(message);
+            zel::tellRefusedText(*m_lineEdit, [this] { showRefusal(m_refusal, true); });
             return false;
+        }
     }
+    m_refusedName.clear();
+    m_refusal.clear();
     m_value = value;
     m_acceptedValue = value;
     m_lineEdit->setText(value);
@@ -125,10 +133,31 @@ bool FileParamWgt::refusesName(const QString& name)
     if (refusal.isEmpty())
         return false;
     m_value = m_acceptedValue;
-    m_validating = true;
-    zel::showKSLRefusal(refusal);
-    m_validating = false;
+    zel::tellRefusedText(*m_lineEdit, [&] { showRefusal(refusal, false); });
     return true;
+}
+
+QString FileParamWgt::shownRefusal(bool* byValidator) const
+{
+    const QString shown = m_lineEdit->text();
+    const QString refusal = zel::kslValueRefusal(shown, QStringLiteral("value of ") + getName());
+    const bool validator = refusal.isEmpty() && !m_refusal.isEmpty() && shown == m_refusedName;
+    if (byValidator)
+        *byValidator = validator;
+    return validator ? m_refusal : refusal;
+}
+
+void FileParamWgt::showRefusal(const QString& message, bool byValidator)
+{
+    m_validating = true;
+    if (byValidator) {
+        QMessageBox box(QMessageBox::Critical, zel::QUserMsg("Error"), message, QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("fileNameError"));
+        box.exec();
+    } else {
+        zel::showKSLRefusal(message);
+    }
+    m_validating = false;
 }
 
 void FileParamWgt::returnPress()

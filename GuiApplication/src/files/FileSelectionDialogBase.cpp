@@ -3,6 +3,7 @@
 #include <zel/AbsolutePathInfo.h>
 #include <zel/FileDialogOptionsInterface.h>
 #include <zel/FilePathFunctions.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ObjectStateProvider.h>
 #include <zel/ObjectStateUser.h>
 #include <zel/QUserMsg.h>
@@ -421,16 +422,19 @@ bool FileSelectionDialogBase::isOpenType() const
 QStringList FileSelectionDialogBase::getUserSelection(bool checkExists, bool addExtension, bool multiSelection,
                                                       bool noExtensions)
 {
-    // Options hidden for this run are shown again however the run ends.
+    // Options hidden for this run are shown again however the run ends, and
+    // its judge of the choices goes with it.
     struct OptionsShownAgain
     {
         zel::FileDialogExtension* extension;
+        ChoiceRefusal& refusal;
         ~OptionsShownAgain()
         {
             if (extension)
                 extension->hideOptions(false);
+            refusal = nullptr;
         }
-    } shownAgain{nullptr};
+    } shownAgain{nullptr, m_choiceRefusal};
     if (m_extension) {
         if (noExtensions) {
             m_extension->hideOptions(true);
@@ -599,9 +603,23 @@ void FileSelectionDialogBase::keepRemotePathAcceptable()
             button->setEnabled(true);
 }
 
+void FileSelectionDialogBase::refuseChoicesBy(ChoiceRefusal refusal)
+{
+    m_choiceRefusal = std::move(refusal);
+}
+
 void FileSelectionDialogBase::accept()
 {
     const QStringList selection = selectedFiles();
+    if (m_choiceRefusal) {
+        for (const QString& path : selection) {
+            const QString refusal = m_choiceRefusal(path);
+            if (!refusal.isEmpty()) {
+                zel::showKSLRefusal(refusal);
+                return;
+            }
+        }
+    }
     if (fileTypeValidForWorkDir(m_currentType) && !selection.isEmpty())
         QDir::setCurrent(zel::absoluteFilePath(zel::MakeStdString(selection.first())));
     if (locationMode() == zel::FileDialogExtension::RemoteServerPath)

@@ -30,6 +30,12 @@
 
 namespace {
 
+// The macro file goes whole into the session read's command line.
+QString macroFileRefusal(const QString& path)
+{
+    return zel::kslValueRefusal(path, QStringLiteral("macro file"));
+}
+
 constexpr int c_spacing = 6;
 constexpr int c_margin = 5;
 constexpr int c_commentGap = 10;
@@ -162,6 +168,8 @@ void MacroCalculator::openMacro()
     FileSelectionDialogBase* dialog = zel::StoreFileDialog::dialog();
     if (!dialog)
         return;
+    // A file the session read cannot carry is refused in the dialog, which stays open.
+    dialog->refuseChoicesBy([](const QString& path) { return macroFileRefusal(path); });
     const QString file = dialog->getFileName(c_playSession, QString(), true, true, false);
     loadMacro(file, true, QString());
 }
@@ -177,8 +185,13 @@ void MacroCalculator::loadMacro(const QString& file, bool readSession, const QSt
     if (!readable(file))
         return;
     // The path goes into the engine's command whole, or not at all.
-    if (readSession && zel::refuseKSLValue(file, QStringLiteral("macro file")))
-        return;
+    if (readSession) {
+        const QString refusal = macroFileRefusal(file);
+        if (!refusal.isEmpty()) {
+            zel::showKSLRefusal(refusal);
+            return;
+        }
+    }
     if (readSession)
         sendKSL(QStringLiteral(">readsession filename=") + file);
 
@@ -333,7 +346,9 @@ void MacroCalculator::doUpdateKSL()
 // --- Buttons -------------------------------------------------------------------------------
 
 // A number the edit just ended refused stops the calculation: the user corrects it first.
-// So does an argument whose value the call cannot carry, named in the message.
+// So does an argument whose value the call cannot carry, named in the message:
+// the form's values are written between double quotes, which none may hold;
+// the fallback form's arguments go as typed.
 void MacroCalculator::evaluate()
 {
     MacroTable* table = currentTable();
@@ -341,9 +356,11 @@ void MacroCalculator::evaluate()
         return;
     ParamMap state;
     table->getState(state);
+    const QChar quote = table->isSubroutineChoice() ? QChar() : QLatin1Char('"');
     for (const QString& name : table->argumentNames()) {
         const auto value = state.find(name);
-        if (value != state.end() && zel::refuseKSLValue(value->second, QStringLiteral("value of ") + name))
+        if (value != state.end()
+            && zel::refuseKSLValue(value->second, QStringLiteral("value of ") + name, QChar(), quote))
             return;
     }
     const QString call = table->getCallText();

@@ -3,6 +3,7 @@
 #include "numeric/NumberText.h"
 
 #include <zel/MessageHandler.h>
+#include <zel/QStringUtils.h>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -31,6 +32,7 @@ struct Refusal
     QPointer<QWidget> field; // where the focus goes back
     QString message;
     bool opensOnFocus = false; // a row's display, which opens the edit again when Tab takes the focus there
+    std::function<void()> tell; // the row's own box, else the message as a warning
 };
 
 // The refusals still to be told, in order; the first is the one shown while
@@ -84,7 +86,7 @@ QString fieldName(const QWidget& field)
         if (row.isEmpty() && ancestor->inherits("ParamWgt"))
             row = ancestor->objectName();
         if (object.isEmpty() && ancestor->inherits("KSLObjectEditor"))
-            object = ancestor->property("path").toString();
+            object = QStringUtils::withVisibleControls(ancestor->property("path").toString());
     }
     if (row.isEmpty())
         return QString();
@@ -211,7 +213,10 @@ void showNextMessage()
     }
     const std::shared_ptr<Refusal> refusal = refusals.front();
     messageOpen() = true;
-    MessageHandler::instance()->displayMessage(refusal->message, QStringLiteral("WARNING"), QString());
+    if (refusal->tell)
+        refusal->tell();
+    else
+        MessageHandler::instance()->displayMessage(refusal->message, QStringLiteral("WARNING"), QString());
     messageOpen() = false;
     refusals.erase(std::remove(refusals.begin(), refusals.end(), refusal), refusals.end());
     if (refusals.empty())
@@ -252,8 +257,81 @@ void tellRefusedNumber(QWidget& field, const QString& typed, const QString& kept
     QString message = NumberText::refusal(typed, kept);
     if (!name.isEmpty())
         message = name + QStringLiteral(": ") + message;
-    standing().push_back(std::make_shared<Refusal>(Refusal{&field, message, false}));
+    standing().push_back(std::make_shared<Refusal>(Refusal{&field, message, false, {}}));
     scheduleMessage();
+}
+
+namespace {
+struct RefusedTextRow
+{
+    QPointer<QWidget> field;
+    std::function<bool()> refused;
+    std::function<void()> tell;
+};
+
+std::vector<RefusedTextRow>& refusedTextRows()
+{
+    static std::vector<RefusedTextRow> rows;
+    return rows;
+}
+
+// The fields whose row told its refusal itself in the event being handled.
+std::vector<QPointer<const QWidget>>& toldNow()
+{
+    static std::vector<QPointer<const QWidget>> fields;
+    return fields;
+}
+
+bool standsFor(const QWidget& field)
+{
+    return std::any_of(standing().begin(), standing().end(),
+                       [&](const std::shared_ptr<Refusal>& refusal) { return refusal->field == &field; });
+}
+
+bool toldInThisEvent(const QWidget& field)
+{
+    return std::any_of(toldNow().begin(), toldNow().end(),
+                       [&](const QPointer<const QWidget>& told) { return told == &field; });
+}
+
+// The rows that the action takes (those inside scope; without one, those of
+// the active window) that show a refused text: each not told yet is told
+// again, and the focus goes back to it after. A row elsewhere stops nothing.
+bool refusedTextStops(const QWidget* scope)
+{
+    auto& rows = refusedTextRows();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const RefusedTextRow& row) { return !row.field; }),
+               rows.end());
+    bool stops = false;
+    for (const RefusedTextRow& row : std::vector<RefusedTextRow>(rows)) {
+        const bool taken = row.field && (scope ? inScope(row.field, scope) : row.field->window()->isActiveWindow());
+        if (!taken || !row.refused())
+            continue;
+        stops = true;
+        if (toldInThisEvent(*row.field) || standsFor(*row.field))
+            continue;
+        standing().push_back(std::make_shared<Refusal>(Refusal{row.field, QString(), false, row.tell}));
+        scheduleMessage();
+    }
+    return stops;
+}
+} // namespace
+
+void watchRefusedText(QWidget& field, std::function<bool()> refused, std::function<void()> tell)
+{
+    refusedTextRows().push_back({&field, std::move(refused), std::move(tell)});
+}
+
+void tellRefusedText(const QWidget& field, const std::function<void()>& tell)
+{
+    if (standsFor(field))
+        return;
+    tell();
+    if (toldNow().empty()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { toldNow().clear(); }, Qt::QueuedConnection);
+    }
+    toldNow().push_back(&field);
 }
 
 void refocusRefusalOn(const QWidget& field, QWidget& other)
@@ -381,7 +459,8 @@ bool refusedNumberStopsAction(const QWidget* scope)
         if (edit.field && edit.end)
             edit.end();
     }
-    return !standing().empty();
+    const bool refusedText = refusedTextStops(scope);
+    return refusedText || !standing().empty();
 }
 
 void dropEdits(const QWidget* scope)

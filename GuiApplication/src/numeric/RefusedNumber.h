@@ -62,11 +62,28 @@ ZELGUIAPPLICATION_TEST_EXPORT bool focusLossEndsEdit(const QFocusEvent& event);
 // without its validator, whose fix-up would otherwise rewrite the typed text.
 ZELGUIAPPLICATION_TEST_EXPORT void keepTextThroughFocusLoss(QLineEdit& text, QFocusEvent* event);
 
+// A row that keeps a text it refused shown for mending while its value stays
+// the one before (a file name): refused answers whether the field shows such
+// a text, tell shows its refusal in the row's own box. An action that takes
+// the values stops on the row as on a refused number: the refusal is told
+// again, and the focus goes back to the field. Registered once per field, for
+// the field's life.
+ZELGUIAPPLICATION_TEST_EXPORT void watchRefusedText(QWidget& field, std::function<bool()> refused,
+                                                   std::function<void()> tell);
+
+// The row's own telling of a refusal, where the user ends its edit or a value
+// is set: tell runs at once, unless an action that stopped on the field has
+// the refusal still to tell. An action in the same event then stops on the
+// field without telling it twice.
+ZELGUIAPPLICATION_TEST_EXPORT void tellRefusedText(const QWidget& field, const std::function<void()>& tell);
+
 // For an action that takes the fields' values (Apply, OK, Calculate): ends
 // the edits under way in the active window and in the fields inside scope
 // (the fields the action takes), and true while a refused text is still to
-// be told or its message is open. The action then does nothing; the user
-// corrects the text and acts again.
+// be told or its message is open, or while a row there shows a text it
+// refused (see watchRefusedText) inside scope (without one, in the active
+// window), whose refusal is then told again. The action then does nothing;
+// the user corrects the text and acts again.
 ZELGUIAPPLICATION_TEST_EXPORT bool refusedNumberStopsAction(const QWidget* scope = nullptr);
 
 // For an action that leaves without keeping (Cancel, Escape, the close

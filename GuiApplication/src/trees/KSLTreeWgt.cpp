@@ -8,6 +8,7 @@
 #include <zel/NameParseUtilities.h>
 #include <zel/NameTypeDialog.h>
 #include <zel/NameValidatorIF.h>
+#include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 #include <zel/StringUtilities.h>
@@ -386,7 +387,7 @@ void KSLTreeWgt::duplicateObject()
 
     bool accepted = false;
     const QStringPair answer = NameTypeDialog::getNameType(
-        zel::QUserMsg("Duplicate %1").arg(zel::MakeStdString(sourceName)),
+        zel::QUserMsg("Duplicate %1").arg(zel::MakeStdString(QStringUtils::withVisibleControls(sourceName))),
         QString::fromStdString(related.getLastName()), QStringList{type}, 0, &accepted, this, "duplicate",
         QString(), m_validator, nullptr, QString(), false, nullptr, nullptr);
     const QString name = answer.first;
