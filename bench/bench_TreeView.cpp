@@ -270,7 +270,6 @@ zel::refcnt_ptr<MemoryTreeModel> generatedModel(int objects)
     auto& model = models[objects];
     if (!model) {
         model = zel::refcnt_ptr<MemoryTreeModel>(new MemoryTreeModel);
-        model->setAnswersChildObjects(true); // each object's children in one pass, as the engine model gives them
         model->add("/CASE:Generated");
         for (int d = 0; d < objects / 2001; ++d) {
             const std::string domain = "/CASE:Generated/DOMAIN:d" + std::to_string(d);
