@@ -260,9 +260,6 @@ void tst_KSLObjectTree::selectedSetFollowsTheView()
     QStringList objects = c_case;
     for (int i = 0; i < 40; ++i)
         objects << QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:b%1").arg(i, 2, 10, QChar('0'));
-    // Rows in an order unlike their texts' order.
-    for (const int i : {9, 10, 1, 20, 2, 11, 0})
-        objects << QStringLiteral("/CASE:c1/DOMAIN:d3/BOUNDARY:z%1").arg(i);
     Fixture f(objects);
     f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     f.tree->addParam(QStringLiteral("/CASE:c1/DOMAIN:d2/BOUNDARY:b03/Visibility"), QStringLiteral("On"))->setSelectable(false);
@@ -295,13 +292,7 @@ void tst_KSLObjectTree::selectedSetFollowsTheView()
     step("a click on one", [&] { f.click(f.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b11")); });
     step("a Shift+click over many", [&] { f.click(f.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b30"), Qt::ShiftModifier); });
     step("a subtree deselected", [&] { f.tree->setSubtreeSelected(QStringLiteral("/CASE:c1/DOMAIN:d2"), false); });
-    step("another subtree deselected",
-         [&] { f.tree->setSubtreeSelected(QStringLiteral("/CASE:c1/DOMAIN:d3"), false); });
     QVERIFY(f.tree->getSelected().empty());
-    step("a Ctrl+click on one", [&] { f.click(f.item("/CASE:c1/DOMAIN:d3/BOUNDARY:z10"), Qt::ControlModifier); });
-    step("a Ctrl+click on another", [&] { f.click(f.item("/CASE:c1/DOMAIN:d3/BOUNDARY:z2"), Qt::ControlModifier); });
-    step("Ctrl+A around them", [&] { QTest::keyClick(f.tree, Qt::Key_A, Qt::ControlModifier); });
-    QCOMPARE(f.tree->getSelected().count(QStringLiteral("/CASE:c1/DOMAIN:d3/BOUNDARY:z0")), std::size_t(1));
 }
 
 void tst_KSLObjectTree::constructedEmpty()

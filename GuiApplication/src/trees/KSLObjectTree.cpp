@@ -629,12 +629,8 @@ void KSLObjectTree::itemsSelected()
 // As selectedItems(), hidden rows and rows that cannot be selected are no
 // selected items, though a range may span them. An item on its way
 // out (it is a tree item no more) was forgotten when deleteItem took it.
-// The rows joining the set are sorted first and entered in that order, each
-// beside the one before: a large change costs no search per row. On false
-// the set is rebuilt, so what joined it by then does not matter.
 bool KSLObjectTree::followSelection(const QItemSelection& ranges, bool on)
 {
-    std::vector<QString> joining;
     for (const QItemSelectionRange& range : ranges) {
         for (int row = range.top(); row <= range.bottom(); ++row) {
             QTreeWidgetItem* item = itemFromIndex(model()->index(row, 0, range.parent()));
@@ -645,7 +641,7 @@ bool KSLObjectTree::followSelection(const QItemSelection& ranges, bool on)
                 if (!on)
                     m_selected.erase(treeItem->getPath());
                 else if (!item->isHidden() && (item->flags() & selectable) == selectable)
-                    joining.push_back(treeItem->getPath());
+                    m_selected.insert(treeItem->getPath());
                 continue;
             }
             bool leaving = false;
@@ -655,10 +651,6 @@ bool KSLObjectTree::followSelection(const QItemSelection& ranges, bool on)
                 return false;
         }
     }
-    std::sort(joining.begin(), joining.end());
-    auto next = m_selected.end();
-    for (QString& path : joining)
-        next = std::next(m_selected.insert(next, std::move(path)));
     return true;
 }
 
