@@ -72,6 +72,40 @@ bool orderedBelow(const KSLPath& one, const KSLPath& other, std::size_t depth)
     return one.size() < other.size();
 }
 
+// Sorts paths that lie below object. The components below it order them, and
+// the ones above, equal in all, are not compared again. The first component
+// below it decides nearly always: it is read once per path, the paths'
+// positions are sorted by it, and each path is then moved once to its place.
+void sortBelow(const KSLPath& object, std::vector<KSLPath>::iterator first, std::vector<KSLPath>::iterator last)
+{
+    struct Key
+    {
+        const std::string* type;
+        const std::string* name;
+        std::ptrdiff_t at;
+    };
+    const std::size_t depth = object.size();
+    std::vector<Key> keys;
+    keys.reserve(static_cast<std::size_t>(last - first));
+    for (auto path = first; path != last; ++path)
+        keys.push_back({&path->getType(depth), &path->getName(depth), path - first});
+    const auto before = [&first, depth](const Key& one, const Key& other) {
+        if (const int order = one.type->compare(*other.type))
+            return order < 0;
+        if (const int order = one.name->compare(*other.name))
+            return order < 0;
+        return orderedBelow(first[one.at], first[other.at], depth + 1);
+    };
+    if (std::is_sorted(keys.begin(), keys.end(), before))
+        return;
+    std::sort(keys.begin(), keys.end(), before);
+    std::vector<KSLPath> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& key : keys)
+        sorted.push_back(std::move(first[key.at]));
+    std::move(sorted.begin(), sorted.end(), first);
+}
+
 // Whether shown, a descendant of parent, is its child that component names,
 // by the text alone: the child's path text is the parent's with "/" and the
 // component added, as the component parses into the same type and name.
@@ -598,12 +632,7 @@ void TreeView::addDeferredChildren(const std::vector<KSLPath>& deferred, bool ad
                    KSLPath(), -1, addAll, false, true);
         if (walk.added.size() == before)
             reportExpectation("newPathsBegin != addedContents.end()");
-        // They lie below the path: the components below it order them, and
-        // the ones above, equal in all, are not compared again.
-        std::sort(walk.added.begin() + static_cast<std::ptrdiff_t>(before), walk.added.end(),
-                  [depth = path.size()](const KSLPath& one, const KSLPath& other) {
-                      return orderedBelow(one, other, depth);
-                  });
+        sortBelow(path, walk.added.begin() + static_cast<std::ptrdiff_t>(before), walk.added.end());
     }
     // The objects were given in order as a rule, which leaves their subtrees in order.
     if (!std::is_sorted(walk.added.begin(), walk.added.end()))
