@@ -47,6 +47,12 @@ void tst_KSLPath::parsesAndNormalises_data()
     QTest::newRow("name equal to type prints bare") << "/UNIT SYSTEM:UNIT SYSTEM" << "/UNIT SYSTEM" << 1;
     QTest::newRow("colon inside a name") << "/A:x:y" << "/A:x:y" << 1;
     QTest::newRow("UTF-8 name") << QString::fromUtf8("/A:w\xc3\xa4nd") << QString::fromUtf8("/A:w\xc3\xa4nd") << 1;
+    QTest::newRow("no leading slash") << "A:x/B:y" << "/A:x/B:y" << 2;
+    QTest::newRow("one trailing slash") << "/A:x/" << "/A:x" << 1;
+    QTest::newRow("doubled slash inside") << "/A:x//B:y" << "/A:x/B:y" << 2;
+    QTest::newRow("repeated singleton below an object") << "/A:x/B:B" << "/A:x/B" << 2;
+    QTest::newRow("empty name") << "/A:" << "/A:" << 1;
+    QTest::newRow("empty type") << "/:x" << "/:x" << 1;
 }
 
 void tst_KSLPath::parsesAndNormalises()

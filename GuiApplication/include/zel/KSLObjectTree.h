@@ -127,6 +127,10 @@ public:
     // A "PARAM" row named after the text behind the last "/" under its
     // object, showing value; null when the text has no object or no name.
     KSLTreeItem* addParam(const QString& parameterPath, const QString& value);
+    // The item the last addObject or addObjectAfter gave (null after any
+    // deletion): a caller that has just added an object, and its rows below
+    // it, has its item without a look-up by path.
+    KSLTreeItem* lastAddedObject() const { return m_lastAdded; }
 
     // The item of exactly that path text; report: a missing one is an expectation failure.
     KSLTreeItem* find(const QString& path, bool report) const;
@@ -317,6 +321,7 @@ private:
     bool m_selectionChanged = false;
     bool m_selectionFollowed = false; // the selected set follows the change being reported
     const QTreeWidgetItem* m_deleting = nullptr; // by deleteItem, its paths forgotten
+    KSLTreeItem* m_lastAdded = nullptr; // see lastAddedObject()
 
     // The in-place rename; kept after the edit until the next one.
     const NameValidatorIF* m_renameValidator = nullptr;

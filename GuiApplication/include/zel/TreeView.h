@@ -162,6 +162,8 @@ private:
         std::vector<zel::KSLPath> paths; // empty, or one per object
     };
     void readChildren(const zel::KSLPath& parent, Children& children) const;
+    // The item's open state and expand indicator as the presentation asks; item: null when unknown.
+    void applyOpenState(zel::KSLTreeItem* item, const zel::KSLPath& path, bool hasChildren, bool isNew);
     void addChildren(const zel::KSLPath& parent, ShownRange below, ItemCursor items, Children& children, Walk& walk,
                      bool addAll);
     ShownRange shownBelow(const zel::KSLPath& object) const;

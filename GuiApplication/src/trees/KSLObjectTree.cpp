@@ -234,18 +234,18 @@ KSLTreeItem* KSLObjectTree::addObject(const QString& path, const QString& root)
     const KSLPath objectPath = pathOf(path);
     const KSLPath rootPath = pathOf(root);
     if (rootPath.size() != 0 && !objectPath.isParent(rootPath))
-        return nullptr;
-    return addAlong(objectPath, rootPath.size(), nullptr, -1);
+        return m_lastAdded = nullptr;
+    return m_lastAdded = addAlong(objectPath, rootPath.size(), nullptr, -1);
 }
 
 KSLTreeItem* KSLObjectTree::addObjectAfter(const QString& path, const QString& after)
 {
-    return addAfter(pathOf(path), pathOf(after), after);
+    return m_lastAdded = addAfter(pathOf(path), pathOf(after), after);
 }
 
 KSLTreeItem* KSLObjectTree::addObjectAfter(const KSLPath& path, const KSLPath& after)
 {
-    return addAfter(path, after, textOf(after.getFullPath()));
+    return m_lastAdded = addAfter(path, after, textOf(after.getFullPath()));
 }
 
 KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& afterPath, const QString& afterText)
@@ -289,9 +289,11 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     if (slash <= 0 || slash + 1 == parameterPath.size())
         return nullptr;
     const QString name = parameterPath.mid(slash + 1);
-    // Rows are added to objects that have their items already, as a rule:
-    // those are found without parsing the path.
-    KSLTreeItem* object = m_items.value(parameterPath.left(slash), nullptr);
+    // Rows are added to objects that have their items already, as a rule,
+    // usually to the one added last: those are found without parsing the path.
+    KSLTreeItem* object = m_lastAdded && m_lastAdded->getPath() == parameterPath.leftRef(slash)
+                              ? m_lastAdded
+                              : m_items.value(parameterPath.left(slash), nullptr);
     if (!object)
         object = addObject(parameterPath.left(slash), QString());
     if (!object)
@@ -334,6 +336,7 @@ void KSLObjectTree::deleteItem(const QString& path)
         return;
     joinWaiting(); // so that a waiting item goes with its parent, or from its parent's row
 
+    m_lastAdded = nullptr;
     forgetBelow(item);
     forgetPath(item->getPath());
     forgetSavedSelection(item);
@@ -351,6 +354,7 @@ void KSLObjectTree::deleteItem(QTreeWidgetItem* item)
         return;
     }
     joinWaiting();
+    m_lastAdded = nullptr;
     forgetSavedSelection(item);
     delete item;
 }
@@ -396,6 +400,7 @@ void KSLObjectTree::forgetSavedSelection(const QTreeWidgetItem* item)
 void KSLObjectTree::clear()
 {
     joinWaiting(); // the waiting items go too
+    m_lastAdded = nullptr;
     const bool ignored = ignoreItemChangedSignal(true);
     QTreeWidget::clear();
     ignoreItemChangedSignal(ignored);

@@ -446,7 +446,7 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, bool hasChildren, 
             removePathWhoseChildrenNeedToBeAdded(path); // nothing left to wait for
         }
         if (!existed || hadChildren != hasChildren)
-            setObjectOpenState(text(path), m_presentation->openByDefault(path, m_data.get()), hasChildren);
+            applyOpenState(item, path, hasChildren, !existed);
         return placed;
     }
 
@@ -460,8 +460,25 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, bool hasChildren, 
 
     if ((existed && hadChildren == hasChildren) || keepOpenState)
         return placed;
-    setObjectOpenState(text(path), m_presentation->openByDefault(path, m_data.get()), hasChildren);
+    applyOpenState(item, path, hasChildren, !existed);
     return placed;
+}
+
+// A new item is closed and shows no indicator while it has no children: a
+// new leaf that opens by default is the only one to change.
+void TreeView::applyOpenState(zel::KSLTreeItem* item, const KSLPath& path, bool hasChildren, bool isNew)
+{
+    const bool open = m_presentation->openByDefault(path, m_data.get());
+    if (!item) {
+        setObjectOpenState(text(path), open, hasChildren);
+        return;
+    }
+    if (isNew && !open && !hasChildren && item->childIndicatorPolicy() == QTreeWidgetItem::DontShowIndicatorWhenChildless
+        && !item->isExpanded())
+        return;
+    item->setChildIndicatorPolicy(hasChildren ? QTreeWidgetItem::ShowIndicator
+                                              : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    tree()->setItemExpanded(item, open);
 }
 
 // A model that gives whole paths is asked whether each child has children.
@@ -536,7 +553,10 @@ int TreeView::placeItem(const KSLPath& path, bool existed, ItemCursor items, con
     }
     if (!existed && !addObject(path, after, hasChildren))
         return afterIndex + 1;
-    zel::KSLTreeItem* item = tree()->find(text(path), false);
+    // A new object's item is the one just added, whatever rows came below it.
+    zel::KSLTreeItem* item = existed ? nullptr : tree()->lastAddedObject();
+    if (!item || !sameText(item->getPath(), path.getFullPath()))
+        item = tree()->find(text(path), false);
     *placed = item;
     if (!item || tree()->waitsToJoin(item))
         return afterIndex + 1; // it joins after its predecessor, made before it

@@ -25,20 +25,33 @@ void appendComponent(std::string& text, const KSLPath::Component& component)
 } // namespace
 
 // Paths are parsed in bulk (selections, model answers): the components are
-// counted first, so that the list is allocated once.
+// counted first, so that the list is allocated once. A text that is already
+// in the normalised form, as nearly every one is, becomes the full path as it
+// is instead of being written again.
 KSLPath::KSLPath(const std::string& path)
 {
     m_components.reserve(static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')) + 1);
+    bool normalised = !path.empty() && path.front() == '/' && path.size() > 1;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos)
             end = path.size();
-        if (end > start)
+        if (end > start) {
             m_components.push_back(parseComponent(path, start, end));
+            const Component& added = m_components.back();
+            // A singleton written with its name repeated prints as the bare type.
+            if (added.isSingleton() && added.type.size() != end - start)
+                normalised = false;
+        } else if (start > 0) {
+            normalised = false; // an empty component: "//" or a trailing "/"
+        }
         start = end + 1;
     }
-    rebuildFullPath();
+    if (normalised)
+        m_fullPath = path;
+    else
+        rebuildFullPath();
 }
 
 KSLPath::KSLPath(const KSLPath& parent, const std::string& component)
@@ -71,7 +84,11 @@ KSLPath::Component KSLPath::parseComponent(const std::string& text, std::size_t 
 
 void KSLPath::rebuildFullPath()
 {
+    std::size_t length = 0;
+    for (const Component& component : m_components)
+        length += 2 + component.type.size() + component.name.size();
     m_fullPath.clear();
+    m_fullPath.reserve(length);
     for (const Component& component : m_components)
         appendComponent(m_fullPath, component);
     if (m_fullPath.empty())
