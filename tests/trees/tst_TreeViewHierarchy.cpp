@@ -358,6 +358,8 @@ private slots:
     void lazilyAddedBranchesFollowTheModel_data();
     void lazilyAddedBranchesFollowTheModel();
     void aBranchLoadedWhileRemovedItemsGoIsKept();
+    void childrenInAnyOrderStayFoundAfterCtrlA_data();
+    void childrenInAnyOrderStayFoundAfterCtrlA();
 };
 
 void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
@@ -698,6 +700,52 @@ void tst_TreeViewHierarchy::aBranchLoadedWhileRemovedItemsGoIsKept()
     QVERIFY(!f.item(QString::fromStdString(d2 + "/BOUNDARY:b1")));
     const auto [shown, expected] = childrenOfD2();
     QCOMPARE(shown, expected);
+}
+
+void tst_TreeViewHierarchy::childrenInAnyOrderStayFoundAfterCtrlA_data()
+{
+    QTest::addColumn<bool>("childObjects");
+    QTest::newRow("children as paths") << false;
+    QTest::newRow("children by component") << true;
+}
+
+// A closed branch whose children the model gives in an order unlike their
+// paths': names alike in their first bytes or differing only after them, one
+// the start of another, non-ASCII bytes, types that start alike. After Ctrl+A
+// adds them, updates find every one again: nothing changed keeps every item,
+// and a removal takes exactly the removed object's.
+void tst_TreeViewHierarchy::childrenInAnyOrderStayFoundAfterCtrlA()
+{
+    QFETCH(bool, childObjects);
+    const QString d = "/CASE:c/DOMAIN:d";
+    QStringList lines{"+/CASE:c", d};
+    for (const char* child : {"BOUNDARY:boundary-10", "BOUNDARY:boundary-9", "BOUNDARY:boundary-100", "BOUNDARY:b",
+                              "BOUNDARY:b\xc3\xa4", "BOUNDARY:bz", "BOUNDARY:B", "PATCH:p2", "BOUNDARY:boundary-1",
+                              "PATCH:p1", "BOUNDARY:boundarylongname-b", "BOUNDARY:boundarylongname-a", "BOUND:x",
+                              "BOUNDARYX:y", "BOUNDARY:b\x7f", "BOUNDARY:b\xc2\x80"})
+        lines << d + "/" + QString::fromUtf8(child);
+    lines << d + "/BOUNDARY:boundary-10/PATCH:q" << d + "/BOUNDARY:b/PATCH:q" << "/CHART:ch";
+    const Shape objects = shapeOf(lines);
+    Fixture f(objects, childObjects);
+    QVERIFY(f.show());
+    f.act("A", objects, {});
+    const auto everything = [&f] { return modelObjects(*f.model, [](const KSLPath&) { return true; }); };
+    QCOMPARE(f.objectItems(), everything());
+
+    std::map<QString, QTreeWidgetItem*> items;
+    for (const QString& path : everything())
+        items[path] = f.item(path);
+    f.model->notifyChange();
+    for (const QString& path : everything())
+        QVERIFY2(f.item(path) == items[path], qPrintable(path));
+
+    const QString removed = d + "/BOUNDARY:boundary-100";
+    f.model->remove(removed.toStdString());
+    f.model->notifyChange();
+    QVERIFY(!f.item(removed));
+    QCOMPARE(f.objectItems(), everything());
+    for (const QString& path : everything())
+        QVERIFY2(f.item(path) == items[path], qPrintable(path));
 }
 
 ZEL_TEST_MAIN(tst_TreeViewHierarchy)

@@ -263,6 +263,7 @@ private:
 
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
     KSLTreeItem* addAfter(const KSLPath& path, const KSLPath& after, const QString& afterText);
+    KSLTreeItem* newRow(KSLTreeItem* object, const QString& path, const QString& name, const QString& value);
     // An object's item may wait to join the tree (InsertionBatch), a parameter row not.
     KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name,
                          bool mayWait);

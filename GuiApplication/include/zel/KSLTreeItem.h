@@ -80,6 +80,10 @@ private:
     };
     KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
                 bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance);
+    // A row that shows texts, one per column, as given from the start.
+    KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
+                const QChar& separator, const QStringList& texts);
+    void initFlags();
     void setColumnFont(int column, const QFont& font);
 
     KSLObjectTree* m_tree;

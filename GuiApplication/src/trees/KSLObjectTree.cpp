@@ -7,6 +7,7 @@
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
 #include <zel/NameTypeDialog.h>
+#include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/StateManager.h>
 #include <zel/TreeSelectionSentry.h>
@@ -20,6 +21,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace zel {
@@ -303,12 +305,33 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     const QString path = object->getPath() == parameterPath.leftRef(slash)
                              ? parameterPath
                              : object->getPath() + QLatin1Char('/') + name;
-    KSLTreeItem* item = m_items.value(path, nullptr);
-    if (!item)
-        item = newItem(object, path, paramType(), name, false);
-    item->setText(name);
-    item->setText(m_valueColumn, value);
-    return item;
+    if (KSLTreeItem* item = m_items.value(path, nullptr)) {
+        item->setText(name);
+        item->setText(m_valueColumn, value);
+        return item;
+    }
+    return newRow(object, path, name, value);
+}
+
+// Made with its texts, as setting them on a new item would leave it: the
+// columns shown, and measured again where they hold text.
+KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem* object, const QString& path, const QString& name, const QString& value)
+{
+    const QStringList texts{QStringUtils::withVisibleControls(name), QStringUtils::withVisibleControls(value)};
+    auto* row = new KSLTreeItem(KSLTreeItem::Detached{this}, KSLTreeItem::Key(paramType(), name), path,
+                                m_completeState, c_separator, texts);
+    object->addChild(row);
+    m_items.insert(path, row);
+    for (const int column : {m_nameColumn, m_valueColumn}) {
+        if (!row->treeWidget()) {
+            textChangedWhileWaiting(column, true);
+            continue;
+        }
+        if (!texts.at(column).isEmpty())
+            columnTextChanged(column);
+        setColumnHidden(column, false);
+    }
+    return row;
 }
 
 KSLTreeItem* KSLObjectTree::find(const QString& path, bool report) const
@@ -634,8 +657,13 @@ void KSLObjectTree::itemsSelected()
 // As selectedItems(), hidden rows and rows that cannot be selected are no
 // selected items, though a range may span them. An item on its way
 // out (it is a tree item no more) was forgotten when deleteItem took it.
+//
+// Siblings come in their rows' order, which is mostly their texts' order
+// too, or nearly (b1, b10, b11 ... b2): each new path is offered the place
+// after the one before it, where the set takes it without a search.
 bool KSLObjectTree::followSelection(const QItemSelection& ranges, bool on)
 {
+    auto next = m_selected.end();
     for (const QItemSelectionRange& range : ranges) {
         for (int row = range.top(); row <= range.bottom(); ++row) {
             QTreeWidgetItem* item = itemFromIndex(model()->index(row, 0, range.parent()));
@@ -646,7 +674,7 @@ bool KSLObjectTree::followSelection(const QItemSelection& ranges, bool on)
                 if (!on)
                     m_selected.erase(treeItem->getPath());
                 else if (!item->isHidden() && (item->flags() & selectable) == selectable)
-                    m_selected.insert(treeItem->getPath());
+                    next = std::next(m_selected.insert(next, treeItem->getPath()));
                 continue;
             }
             bool leaving = false;

@@ -68,6 +68,21 @@ KSLTreeItem::KSLTreeItem(Detached detached, const Key& key, const QString& path,
     init(icon);
 }
 
+KSLTreeItem::KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
+                         const QChar& separator, const QStringList& texts)
+    : QTreeWidgetItem(texts)
+    , m_tree(detached.tree)
+    , m_key(key)
+    , m_path(path)
+    , m_separator(separator)
+    , m_checkable(false)
+    , m_significance(TypeAndName)
+    , m_state(state)
+{
+    QuietChange quiet(m_tree);
+    initFlags();
+}
+
 KSLTreeItem::KSLTreeItem(const KSLTreeItem& other)
     : QTreeWidgetItem(other)
     , m_tree(nullptr)
@@ -88,6 +103,11 @@ void KSLTreeItem::init(const QIcon& icon)
         setText(0, m_key.first + QLatin1Char(' ') + m_separator);
     if (!icon.isNull())
         setIcon(icon);
+    initFlags();
+}
+
+void KSLTreeItem::initFlags()
+{
     Qt::ItemFlags itemFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (m_checkable)
         itemFlags |= Qt::ItemIsUserCheckable;

@@ -76,10 +76,24 @@ bool orderedBelow(const KSLPath& one, const KSLPath& other, std::size_t depth)
 // the ones above, equal in all, are not compared again. The first component
 // below it decides nearly always: it is read once per path, the paths'
 // positions are sorted by it, and each path is then moved once to its place.
+// The first eight bytes of the text as a number that orders as the bytes do
+// (missing bytes count as zero): equal leads leave the order to the texts.
+std::uint64_t leadOf(const std::string& text)
+{
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, text.data(), std::min(text.size(), sizeof bytes));
+    std::uint64_t lead = 0;
+    for (const unsigned char byte : bytes)
+        lead = lead << 8 | byte;
+    return lead;
+}
+
 void sortBelow(const KSLPath& object, std::vector<KSLPath>::iterator first, std::vector<KSLPath>::iterator last)
 {
     struct Key
     {
+        std::uint64_t typeLead;
+        std::uint64_t nameLead;
         const std::string* type;
         const std::string* name;
         std::ptrdiff_t at;
@@ -87,13 +101,27 @@ void sortBelow(const KSLPath& object, std::vector<KSLPath>::iterator first, std:
     const std::size_t depth = object.size();
     std::vector<Key> keys;
     keys.reserve(static_cast<std::size_t>(last - first));
-    for (auto path = first; path != last; ++path)
-        keys.push_back({&path->getType(depth), &path->getName(depth), path - first});
-    const auto before = [&first, depth](const Key& one, const Key& other) {
-        if (const int order = one.type->compare(*other.type))
-            return order < 0;
-        if (const int order = one.name->compare(*other.name))
-            return order < 0;
+    for (auto path = first; path != last; ++path) {
+        const std::string& type = path->getType(depth);
+        const std::string& name = path->getName(depth);
+        keys.push_back({leadOf(type), leadOf(name), &type, &name, path - first});
+    }
+    // Siblings mostly share their type and differ early in their names: the
+    // leads decide without reading the texts, and so do equal leads of texts
+    // no longer than a lead, by their lengths.
+    const auto order = [](std::uint64_t oneLead, std::uint64_t otherLead, const std::string& one,
+                          const std::string& other) {
+        if (oneLead != otherLead)
+            return oneLead < otherLead ? -1 : 1;
+        if (one.size() <= sizeof oneLead && other.size() <= sizeof otherLead)
+            return one.size() == other.size() ? 0 : one.size() < other.size() ? -1 : 1;
+        return one.compare(other);
+    };
+    const auto before = [&first, depth, &order](const Key& one, const Key& other) {
+        if (const int types = order(one.typeLead, other.typeLead, *one.type, *other.type))
+            return types < 0;
+        if (const int names = order(one.nameLead, other.nameLead, *one.name, *other.name))
+            return names < 0;
         return orderedBelow(first[one.at], first[other.at], depth + 1);
     };
     if (std::is_sorted(keys.begin(), keys.end(), before))

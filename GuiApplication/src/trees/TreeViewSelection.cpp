@@ -54,6 +54,51 @@ std::vector<std::size_t> topmostTexts(const std::vector<QString>& sortedTexts)
     return tops;
 }
 
+// Parses the path texts of a selection in their order, where an object's
+// children follow it and each other: a text whose parent is the text before
+// it, or that one's parent, is built on that parent's path, and only its last
+// component is read.
+class SelectionParser
+{
+public:
+    KSLPath parse(const QString& text)
+    {
+        const int slash = text.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0 && slash + 1 < text.size()) {
+            const QStringRef parentText = text.leftRef(slash);
+            if (m_previous && parentText == *m_previousText) {
+                m_parent = *m_previous;
+                m_parentText = *m_previousText;
+                m_hasParent = true;
+            }
+            if (m_hasParent && parentText == m_parentText)
+                return KSLPath(m_parent, zel::MakeStdString(text.mid(slash + 1)));
+        }
+        const std::string utf8 = zel::MakeStdString(text);
+        KSLPath path(utf8);
+        // Only a text in the normalised form names its parent by its start.
+        m_hasParent = slash >= 0 && path.getFullPath() == utf8;
+        if (m_hasParent) {
+            m_parent = path.getParentObject();
+            m_parentText = text.left(slash);
+        }
+        return path;
+    }
+    // The path that text gave, which stays where it is while the parser is used.
+    void passed(const KSLPath& path, const QString& text)
+    {
+        m_previous = &path;
+        m_previousText = &text;
+    }
+
+private:
+    KSLPath m_parent;
+    QString m_parentText;
+    bool m_hasParent = false;
+    const KSLPath* m_previous = nullptr;
+    const QString* m_previousText = nullptr;
+};
+
 QStringList texts(const std::vector<KSLPath>& paths)
 {
     QStringList list;
@@ -222,14 +267,16 @@ void TreeView::keepLastSelection()
     paths.reserve(current.size());
     texts.reserve(current.size());
     std::size_t last = 0;
+    SelectionParser parser;
     for (const QString& text : current) {
         while (last < m_lastSelectionTexts.size() && m_lastSelectionTexts[last] < text)
             ++last;
         if (last < m_lastSelectionTexts.size() && m_lastSelectionTexts[last] == text)
             paths.push_back(std::move(m_lastSelection[last]));
         else
-            paths.emplace_back(zel::MakeStdString(text));
+            paths.push_back(parser.parse(text));
         texts.push_back(text);
+        parser.passed(paths.back(), texts.back()); // both reserved: neither moves
     }
     m_lastSelection = std::move(paths);
     m_lastSelectionTexts = std::move(texts);
