@@ -108,6 +108,19 @@ void tst_QUserMsg::conversionsStopAtNul()
     const QString qWithNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
     QCOMPARE(zel::MakeStdString(qWithNul), std::string("ab"));
     QCOMPARE(zel::MakeLatin1StdString(qWithNul), std::string("ab"));
+
+    // ASCII and non-ASCII on either side of the NUL, whole texts and parts.
+    const QString nonAsciiAfter = QStringLiteral("ab") + QChar(0) + QString::fromUtf8("é");
+    QCOMPARE(zel::MakeStdString(nonAsciiAfter), std::string("ab"));
+    const QString nonAsciiBefore = QString::fromUtf8("é") + QChar(0) + QStringLiteral("x");
+    QCOMPARE(zel::MakeStdString(nonAsciiBefore), std::string("\xc3\xa9"));
+    QCOMPARE(zel::MakeStdString(QString(QChar(0))), std::string());
+    QCOMPARE(zel::MakeStdString(QString()), std::string());
+    QCOMPARE(zel::MakeStdString(QString(QChar(0x7f))), std::string("\x7f"));
+    QCOMPARE(zel::MakeStdString(QString(QChar(0x80))), std::string("\xc2\x80"));
+    const QString path = QString::fromUtf8("/A:x/B:wänd");
+    QCOMPARE(zel::MakeStdString(QStringView(path).mid(5)), std::string("B:w\xc3\xa4nd"));
+    QCOMPARE(zel::MakeStdString(QStringView(path).left(4)), std::string("/A:x"));
 }
 
 void tst_QUserMsg::cleansParameterValues_data()

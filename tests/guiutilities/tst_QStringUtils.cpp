@@ -103,6 +103,18 @@ void tst_QStringUtils::controlCharactersAsInUtf8Text()
             wrong << QString::number(code, 16);
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(QLatin1Char(' '))));
+
+    // A text shown on one row changes exactly where it holds a control character.
+    QStringList shownWrong;
+    for (uint code = 0; code <= 0xffff; ++code) {
+        const QChar c(static_cast<ushort>(code));
+        if (c.isSurrogate())
+            continue;
+        const QString text = QStringLiteral("a") + c + QStringLiteral("b");
+        if ((QStringUtils::withVisibleControls(text) != text) != QStringUtils::isControlCharacter(c))
+            shownWrong << QString::number(code, 16);
+    }
+    QVERIFY2(shownWrong.isEmpty(), qPrintable(shownWrong.mid(0, 20).join(QLatin1Char(' '))));
 }
 
 void tst_QStringUtils::withoutControlCharacters_data()

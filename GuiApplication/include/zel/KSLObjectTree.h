@@ -262,7 +262,8 @@ private:
     void fitPendingColumns();
 
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
-    KSLTreeItem* addAfter(const KSLPath& path, const KSLPath& after, const QString& afterText);
+    // afterItem: after's item when known, else null.
+    KSLTreeItem* addAfter(const KSLPath& path, const KSLPath& after, const QString& afterText, KSLTreeItem* afterItem);
     KSLTreeItem* newRow(KSLTreeItem* object, const QString& path, const QString& name, const QString& value);
     // An object's item may wait to join the tree (InsertionBatch), a parameter row not.
     KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name,

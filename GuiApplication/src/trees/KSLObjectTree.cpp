@@ -10,6 +10,7 @@
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/StateManager.h>
+#include <zel/StringConversions.h>
 #include <zel/TreeSelectionSentry.h>
 #include <zel/ZELAssert.h>
 
@@ -242,22 +243,28 @@ KSLTreeItem* KSLObjectTree::addObject(const QString& path, const QString& root)
 
 KSLTreeItem* KSLObjectTree::addObjectAfter(const QString& path, const QString& after)
 {
-    return m_lastAdded = addAfter(pathOf(path), pathOf(after), after);
+    return m_lastAdded = addAfter(pathOf(path), pathOf(after), after, nullptr);
 }
 
+// Siblings are added one after the other, as a rule: after is then the
+// object added last, whose item is at hand.
 KSLTreeItem* KSLObjectTree::addObjectAfter(const KSLPath& path, const KSLPath& after)
 {
-    return m_lastAdded = addAfter(path, after, textOf(after.getFullPath()));
+    if (m_lastAdded && IsSameText(m_lastAdded->getPath(), after.getFullPath()))
+        return m_lastAdded = addAfter(path, after, m_lastAdded->getPath(), m_lastAdded);
+    return m_lastAdded = addAfter(path, after, textOf(after.getFullPath()), nullptr);
 }
 
-KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& afterPath, const QString& afterText)
+KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& afterPath, const QString& afterText,
+                                     KSLTreeItem* afterItem)
 {
     const std::size_t parentSize = parentDepth(objectPath);
     const bool underAfter = parentSize == afterPath.size() && samePrefix(objectPath, afterPath, parentSize);
     if (!underAfter && !(parentSize == parentDepth(afterPath) && samePrefix(objectPath, afterPath, parentSize)))
         ZELAssertImpl::assertFail("path.getParentObject() == after || path.getParentObject() == after.getParentObject()",
                                   __FILE__, __LINE__);
-    KSLTreeItem* afterItem = find(afterText, true);
+    if (!afterItem)
+        afterItem = find(afterText, true);
     if (!afterItem || objectPath.size() == 0)
         return nullptr;
     const std::size_t last = objectPath.size() - 1;

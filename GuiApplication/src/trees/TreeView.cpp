@@ -147,30 +147,6 @@ bool isChildNamed(const KSLPath& shown, const KSLPath& parent, const std::string
            && shown.getLastType().find(':') == std::string::npos;
 }
 
-// Whether the UTF-8 text holds only ASCII, eight bytes at a time.
-bool isAscii(const std::string& utf8)
-{
-    std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; i + sizeof bits <= utf8.size(); i += sizeof bits) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, utf8.data() + i, sizeof chunk);
-        bits |= chunk;
-    }
-    for (; i < utf8.size(); ++i)
-        bits |= static_cast<unsigned char>(utf8[i]);
-    return (bits & 0x8080808080808080ULL) == 0;
-}
-
-// Whether the text is that UTF-8 path, without converting an ASCII one: an
-// ASCII path is its own Latin-1 text.
-bool sameText(const QString& text, const std::string& utf8)
-{
-    if (static_cast<std::size_t>(text.size()) == utf8.size() && isAscii(utf8))
-        return text == QLatin1String(utf8.data(), text.size());
-    return text == QString::fromStdString(utf8); // only non-ASCII text may still be the same
-}
-
 void reportExpectation(const char* expression)
 {
     zel::ExpectImpl::expectFail(expression, __FILE__, __LINE__);
@@ -574,7 +550,7 @@ int TreeView::placeItem(const KSLPath& path, bool existed, ItemCursor items, con
         QTreeWidgetItem* there =
             items.parent ? items.parent->child(afterIndex + 1) : tree()->topLevelItem(afterIndex + 1);
         auto* candidate = dynamic_cast<zel::KSLTreeItem*>(there);
-        if (candidate && sameText(candidate->getPath(), path.getFullPath())) {
+        if (candidate && zel::IsSameText(candidate->getPath(), path.getFullPath())) {
             *placed = candidate;
             return afterIndex + 1;
         }
@@ -583,7 +559,7 @@ int TreeView::placeItem(const KSLPath& path, bool existed, ItemCursor items, con
         return afterIndex + 1;
     // A new object's item is the one just added, whatever rows came below it.
     zel::KSLTreeItem* item = existed ? nullptr : tree()->lastAddedObject();
-    if (!item || !sameText(item->getPath(), path.getFullPath()))
+    if (!item || !zel::IsSameText(item->getPath(), path.getFullPath()))
         item = tree()->find(text(path), false);
     *placed = item;
     if (!item || tree()->waitsToJoin(item))

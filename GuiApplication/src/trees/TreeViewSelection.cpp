@@ -72,7 +72,7 @@ public:
                 m_hasParent = true;
             }
             if (m_hasParent && parentText == m_parentText)
-                return KSLPath(m_parent, zel::MakeStdString(text.mid(slash + 1)));
+                return KSLPath(m_parent, zel::MakeStdString(QStringView(text).mid(slash + 1)));
         }
         const std::string utf8 = zel::MakeStdString(text);
         KSLPath path(utf8);

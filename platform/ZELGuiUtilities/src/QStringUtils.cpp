@@ -198,9 +198,14 @@ QString withoutControlCharacters(const QString& text)
     return clean;
 }
 
+// Printable ASCII, as nearly every name and value is, is told apart without
+// asking for each character's category.
 QString withVisibleControls(const QString& text)
 {
-    if (std::none_of(text.cbegin(), text.cend(), isControlCharacter))
+    const auto isControl = [](QChar c) {
+        return (c.unicode() < 0x20 || c.unicode() >= 0x7f) && isControlCharacter(c);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
         return text;
     return QString::fromStdString(zel::StringUtilities::withVisibleControls(text.toStdString()));
 }
