@@ -279,6 +279,13 @@ private:
     void forgetPath(const QString& path);
     void forgetSavedSelection(const QTreeWidgetItem* item);
     void selectThroughView(const QList<QTreeWidgetItem*>& items, bool on);
+    // An item with its row among its siblings, or -1 where that is not known.
+    struct ItemRow
+    {
+        QTreeWidgetItem* item;
+        int row;
+    };
+    void selectRows(const std::vector<ItemRow>& rows, bool on);
     // The selected set after one side of a change; false when a row's path is unknown.
     bool followSelection(const QItemSelection& ranges, bool on);
     void handleRelease(QMouseEvent* event);

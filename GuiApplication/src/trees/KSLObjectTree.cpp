@@ -483,21 +483,24 @@ void KSLObjectTree::setSubtreeSelected(const QString& path, bool on)
 }
 
 // Breadth first from all of them at once: the items of one level that follow
-// each other in the tree follow each other in the list too.
+// each other in the tree follow each other in the list too, each with the
+// row the walk found it at.
 void KSLObjectTree::setSubtreesSelected(const QStringList& paths, bool on)
 {
-    QList<QTreeWidgetItem*> items;
+    std::vector<ItemRow> items;
     for (const QString& path : paths) {
         if (KSLTreeItem* item = find(path, true))
-            items << item;
+            items.push_back({item, -1});
     }
-    if (items.isEmpty())
+    if (items.empty())
         return;
-    for (int i = 0; i < items.size(); ++i) {
-        for (int child = 0; child < items.at(i)->childCount(); ++child)
-            items << items.at(i)->child(child);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const QTreeWidgetItem* parent = items[i].item;
+        const int count = parent->childCount();
+        for (int child = 0; child < count; ++child)
+            items.push_back({parent->child(child), child});
     }
-    selectThroughView(items, on);
+    selectRows(items, on);
 }
 
 void KSLObjectTree::setParentsSelected(const QString& path, bool on)
@@ -521,29 +524,14 @@ void KSLObjectTree::setParentsSelected(const QStringList& paths, bool on)
         selectThroughView(items, on);
 }
 
-// One selection change for all of them, so the selected set is rebuilt once.
-// Siblings that follow each other become one range of whole rows: Qt merges
-// selections range by range, so ten thousand single rows would cost it
-// quadratic time, and so would its widening of ranges to rows. Rows that
-// cannot be selected stay out of a selection, where they would show nothing
-// and split the runs; a deselection takes them along when they are selected,
-// so that none is left selected to show once it can be, and passes over the
-// rows that are not, which would split its runs as well.
+// Each item's row: the rows of one parent's children come in order, so the
+// row after the last item's is tried first. Asking the view instead searches
+// the parent's children for each item that joined the tree with its siblings
+// in one insertion.
 void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool on)
 {
-    const int lastColumn = columnCount() - 1;
-    QItemSelection selection;
-    QModelIndex first;
-    QModelIndex last;
-    const QTreeWidgetItem* runParent = nullptr;
-    const auto addRun = [&] {
-        if (first.isValid())
-            selection.append(QItemSelectionRange(first, last.sibling(last.row(), lastColumn)));
-    };
-    // Each item's row: the rows of one parent's children come in order, so
-    // the row after the last item's is tried first. Asking the view instead
-    // searches the parent's children for each item that joined the tree
-    // with its siblings in one insertion.
+    std::vector<ItemRow> rows;
+    rows.reserve(static_cast<std::size_t>(items.size()));
     const QTreeWidgetItem* previousParent = nullptr;
     int previousRow = -1;
     for (QTreeWidgetItem* item : items) {
@@ -555,16 +543,48 @@ void KSLObjectTree::selectThroughView(const QList<QTreeWidgetItem*>& items, bool
             row = rowOf(item);
         previousParent = above;
         previousRow = row;
+        rows.push_back({item, row});
+    }
+    selectRows(rows, on);
+}
+
+// One selection change for all of them, so the selected set is rebuilt once.
+// Siblings that follow each other become one range of whole rows: Qt merges
+// selections range by range, so ten thousand single rows would cost it
+// quadratic time, and so would its widening of ranges to rows. Rows that
+// cannot be selected stay out of a selection, where they would show nothing
+// and split the runs; a deselection takes them along when they are selected,
+// so that none is left selected to show once it can be, and passes over the
+// rows that are not, which would split its runs as well. A row not known
+// (negative) is asked of the view; the indexes are made once per run.
+void KSLObjectTree::selectRows(const std::vector<ItemRow>& rows, bool on)
+{
+    const int lastColumn = columnCount() - 1;
+    QItemSelection selection;
+    const QTreeWidgetItem* runParent = nullptr;
+    QModelIndex runParentIndex;
+    int first = -1;
+    int last = -1;
+    const auto addRun = [&] {
+        if (first >= 0)
+            selection.append(QItemSelectionRange(model()->index(first, 0, runParentIndex),
+                                                 model()->index(last, lastColumn, runParentIndex)));
+    };
+    for (const auto& [item, known] : rows) {
+        if (item->treeWidget() != this)
+            continue;
         if (on ? !(item->flags() & Qt::ItemIsSelectable) : !item->isSelected())
             continue;
-        if (first.isValid() && above == runParent && row == last.row() + 1) {
-            last = last.sibling(row, 0);
+        const QTreeWidgetItem* above = item->parent();
+        const int row = known >= 0 ? known : rowOf(item);
+        if (first >= 0 && above == runParent && row == last + 1) {
+            last = row;
             continue;
         }
         addRun();
-        // Through the parent, whose row is found among fewer siblings as a rule.
-        first = last = model()->index(row, 0, above ? indexFromItem(above) : QModelIndex());
         runParent = above;
+        runParentIndex = above ? indexFromItem(above) : QModelIndex();
+        first = last = row;
     }
     addRun();
     selectionModel()->select(selection, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
