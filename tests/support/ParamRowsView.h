@@ -6,6 +6,8 @@
 #include <zel/TreeAndLeafReadModel.h>
 #include <zel/TreeView.h>
 
+#include <string>
+
 // A tree view that shows each object's Visibility parameter as a row below
 // it, added with the object as the demo adds its parameter rows. Give it its
 // model after construction: the base would fill the tree before this class's
@@ -23,9 +25,11 @@ protected:
     {
         if (!TreeView::addObject(path, after, hasChildren))
             return false;
-        if (model()->hasParameter(path, "Visibility")) {
+        // One look-up for an object whose row shows a value, as nearly every one does.
+        const std::string value = model()->getParameterValue(path, "Visibility");
+        if (!value.empty() || model()->hasParameter(path, "Visibility")) {
             zel::KSLTreeItem* row = tree()->addParam(QString::fromStdString(path.getFullPath() + "/Visibility"),
-                                                     QString::fromStdString(model()->getParameterValue(path, "Visibility")));
+                                                     QString::fromStdString(value));
             if (row)
                 row->setSelectable(false); // the selection holds objects only
         }

@@ -264,10 +264,12 @@ private:
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
     // afterItem: after's item when known, else null.
     KSLTreeItem* addAfter(const KSLPath& path, const KSLPath& after, const QString& afterText, KSLTreeItem* afterItem);
-    KSLTreeItem* newRow(KSLTreeItem* object, const QString& path, const QString& name, const QString& value);
+    KSLTreeItem* newRow(KSLTreeItem*& entry, KSLTreeItem* object, const QString& path, const QString& name,
+                        const QString& value);
     // An object's item may wait to join the tree (InsertionBatch), a parameter row not.
-    KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name,
-                         bool mayWait);
+    // entry: the path's place in the index, empty, which gets the item.
+    KSLTreeItem* newItem(KSLTreeItem*& entry, KSLTreeItem* parent, const QString& path, const QString& type,
+                         const QString& name, bool mayWait);
     // The parent of an item of the tree, or the one a waiting item will join.
     QTreeWidgetItem* parentOf(const QTreeWidgetItem* item) const;
     void joinWaiting();

@@ -118,9 +118,10 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
     KSLTreeItem* item = nullptr;
     for (std::size_t k = first; k < path.size(); ++k) {
         const QString text = textOf(k + 1 == path.size() ? path.getFullPath() : path.getSubPath(0, k + 1));
-        item = m_items.value(text, nullptr);
+        KSLTreeItem*& slot = m_items[text];
+        item = slot;
         if (!item)
-            item = newItem(parent, text, typeText(path.getType(k)), textOf(path.getName(k)), true);
+            item = newItem(slot, parent, text, typeText(path.getType(k)), textOf(path.getName(k)), true);
         else if (position >= 0)
             place(item, parent, position);
         parent = item;
@@ -128,23 +129,23 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
     return item;
 }
 
-KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name,
-                                    bool mayWait)
+// The path's entry is filled before the item joins anything, while nothing
+// else has changed the index: one look-up of the path, the caller's.
+KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem*& entry, KSLTreeItem* parent, const QString& path, const QString& type,
+                                    const QString& name, bool mayWait)
 {
-    const KSLTreeItem::Key key(type, name);
-    KSLTreeItem* item = nullptr;
+    auto* item = new KSLTreeItem(KSLTreeItem::Detached{this}, KSLTreeItem::Key(type, name), path, m_completeState, false,
+                                 QIcon(), c_separator, KSLTreeItem::TypeAndName);
+    entry = item;
     if (mayWait && parent && m_insertionBatches > 0 && parent->treeWidget() == this) {
-        item = new KSLTreeItem(KSLTreeItem::Detached{this}, key, path, m_completeState, false, QIcon(), c_separator,
-                               KSLTreeItem::TypeAndName);
         if (m_waiting.empty() || m_waiting.back().first != parent)
             m_waiting.emplace_back(parent, QList<QTreeWidgetItem*>());
         m_waiting.back().second.append(item);
     } else if (parent) {
-        item = new KSLTreeItem(parent, key, path, m_completeState, false, QIcon(), c_separator, KSLTreeItem::TypeAndName);
+        parent->addChild(item);
     } else {
-        item = new KSLTreeItem(this, key, path, m_completeState, false, QIcon(), c_separator, KSLTreeItem::TypeAndName);
+        addTopLevelItem(item);
     }
-    m_items.insert(path, item);
     return item;
 }
 
@@ -283,10 +284,11 @@ KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& a
         if (!parentItem)
             return nullptr;
     }
-    KSLTreeItem* item = m_items.value(objectText, nullptr);
+    KSLTreeItem*& entry = m_items[objectText];
+    KSLTreeItem* item = entry;
     if (!item)
-        return newItem(parentItem, objectText, typeText(objectPath.getType(last)), textOf(objectPath.getName(last)),
-                       true);
+        return newItem(entry, parentItem, objectText, typeText(objectPath.getType(last)),
+                       textOf(objectPath.getName(last)), true);
     joinWaiting(); // after's row is known once it has joined
     place(item, parentItem, parentItem ? parentItem->indexOfChild(afterItem) : indexOfTopLevelItem(afterItem));
     return item;
@@ -312,23 +314,26 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     const QString path = object->getPath() == parameterPath.leftRef(slash)
                              ? parameterPath
                              : object->getPath() + QLatin1Char('/') + name;
-    if (KSLTreeItem* item = m_items.value(path, nullptr)) {
+    KSLTreeItem*& entry = m_items[path];
+    if (KSLTreeItem* item = entry) {
         item->setText(name);
         item->setText(m_valueColumn, value);
         return item;
     }
-    return newRow(object, path, name, value);
+    return newRow(entry, object, path, name, value);
 }
 
 // Made with its texts, as setting them on a new item would leave it: the
-// columns shown, and measured again where they hold text.
-KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem* object, const QString& path, const QString& name, const QString& value)
+// columns shown, and measured again where they hold text. Its entry in the
+// index is filled as newItem fills one.
+KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem*& entry, KSLTreeItem* object, const QString& path, const QString& name,
+                                   const QString& value)
 {
     const QStringList texts{QStringUtils::withVisibleControls(name), QStringUtils::withVisibleControls(value)};
     auto* row = new KSLTreeItem(KSLTreeItem::Detached{this}, KSLTreeItem::Key(paramType(), name), path,
                                 m_completeState, c_separator, texts);
+    entry = row;
     object->addChild(row);
-    m_items.insert(path, row);
     for (const int column : {m_nameColumn, m_valueColumn}) {
         if (!row->treeWidget()) {
             textChangedWhileWaiting(column, true);
