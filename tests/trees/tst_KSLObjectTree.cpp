@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
+#include <set>
 
 #include "CerrCapture.h"
 #include "ChildRun.h"
@@ -217,6 +219,7 @@ private slots:
     void closestItem_data();
     void closestItem();
     void deleteItemForgetsTheWholeBranch();
+    void itemsAreFoundByPathThroughAddsAndDeletes();
     void clearForgetsEverything();
     void userClickAndOwnSelectionKeepDifferentBooks();
     void clearSelectionDeselectsEverything();
@@ -536,6 +539,68 @@ void tst_KSLObjectTree::deleteItemForgetsTheWholeBranch()
 
     f.tree->deleteItem(QStringLiteral("/CASE:c1"));
     QVERIFY(capture.text().find(std::string(c_missingReport) + "/CASE:c1") != std::string::npos);
+}
+
+// Thousands of items added, given rows, and deleted a branch at a time, in a
+// random order, with clears between: after each step every path the plain
+// set holds finds its own item, and every other path finds none.
+void tst_KSLObjectTree::itemsAreFoundByPathThroughAddsAndDeletes()
+{
+    QWidget window;
+    auto* tree = new KSLObjectTree(&window);
+    std::set<QString> present;
+    QStringList known;
+    QRandomGenerator random(20261216);
+    const auto pathOf = [&random] {
+        QString path = QStringLiteral("/CASE:c%1").arg(random.bounded(3));
+        for (int depth = random.bounded(3); depth-- > 0;)
+            path += QStringLiteral("/DOMAIN:d%1").arg(random.bounded(12));
+        return path;
+    };
+    const auto check = [&] {
+        for (const QString& path : known) {
+            const KSLTreeItem* item = tree->find(path, false);
+            if (present.count(path) ? !item || item->getPath() != path : item != nullptr)
+                return path;
+        }
+        return QString();
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int step = 0; step < 3000; ++step) {
+            const QString path = pathOf();
+            known << path << path + QStringLiteral("/Visibility");
+            switch (random.bounded(4)) {
+            case 0:
+                if (present.count(path)) {
+                    tree->deleteItem(path);
+                    for (auto at = present.lower_bound(path); at != present.end() && at->startsWith(path);) {
+                        if (*at == path || at->at(path.size()) == QLatin1Char('/'))
+                            at = present.erase(at);
+                        else
+                            ++at;
+                    }
+                }
+                break;
+            case 1:
+                if (present.count(path) && tree->addParam(path + QStringLiteral("/Visibility"), QStringLiteral("On")))
+                    present.insert(path + QStringLiteral("/Visibility"));
+                break;
+            default:
+                tree->addObject(path, QString());
+                for (QString above = path; !above.isEmpty(); above = above.left(above.lastIndexOf(QLatin1Char('/'))))
+                    present.insert(above);
+            }
+            if (step % 500 == 0) {
+                const QString wrong = check();
+                QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            }
+        }
+        const QString wrong = check();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        tree->clear();
+        present.clear();
+        QCOMPARE(check(), QString());
+    }
 }
 
 void tst_KSLObjectTree::clearForgetsEverything()

@@ -15,12 +15,14 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <memory>
 #include <vector>
 
 class KSLTreeItemDelegate;
 
 namespace zel {
 
+class ItemsByPath;
 class KSLPath;
 class KSLTreeItem;
 class NameValidatorIF;
@@ -264,12 +266,10 @@ private:
     KSLTreeItem* addAlong(const KSLPath& path, std::size_t first, KSLTreeItem* parent, int position);
     // afterItem: after's item when known, else null.
     KSLTreeItem* addAfter(const KSLPath& path, const KSLPath& after, const QString& afterText, KSLTreeItem* afterItem);
-    KSLTreeItem* newRow(KSLTreeItem*& entry, KSLTreeItem* object, const QString& path, const QString& name,
-                        const QString& value);
+    KSLTreeItem* newRow(KSLTreeItem* object, const QString& path, const QString& name, const QString& value);
     // An object's item may wait to join the tree (InsertionBatch), a parameter row not.
-    // entry: the path's place in the index, empty, which gets the item.
-    KSLTreeItem* newItem(KSLTreeItem*& entry, KSLTreeItem* parent, const QString& path, const QString& type,
-                         const QString& name, bool mayWait);
+    KSLTreeItem* newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name,
+                         bool mayWait);
     // The parent of an item of the tree, or the one a waiting item will join.
     QTreeWidgetItem* parentOf(const QTreeWidgetItem* item) const;
     void joinWaiting();
@@ -305,7 +305,7 @@ private:
     // down, and an ordered copy only when asked for.
     QSet<QString> m_unselected;
     mutable std::set<QString> m_unselectedInOrder;
-    QHash<QString, KSLTreeItem*> m_items; // by full path; the widget owns the items
+    std::unique_ptr<ItemsByPath> m_items; // by full path; the widget owns the items
     std::unordered_map<std::string, QString> m_typeTexts;
     QString m_lastSelected;
     StateManager* m_stateManager;

@@ -1,5 +1,6 @@
 #include <zel/KSLObjectTree.h>
 
+#include "trees/ItemsByPath.h"
 #include "trees/KSLTreeItemDelegate.h"
 
 #include <zel/ExpectImpl.h>
@@ -77,6 +78,7 @@ QString KSLObjectTree::paramType()
 
 KSLObjectTree::KSLObjectTree(QWidget* parent, const char* name)
     : QTreeWidget(parent)
+    , m_items(std::make_unique<ItemsByPath>())
 {
     setObjectName(QString::fromLatin1(name));
     setColumnCount(2);
@@ -118,10 +120,9 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
     KSLTreeItem* item = nullptr;
     for (std::size_t k = first; k < path.size(); ++k) {
         const QString text = textOf(k + 1 == path.size() ? path.getFullPath() : path.getSubPath(0, k + 1));
-        KSLTreeItem*& slot = m_items[text];
-        item = slot;
+        item = m_items->find(text);
         if (!item)
-            item = newItem(slot, parent, text, typeText(path.getType(k)), textOf(path.getName(k)), true);
+            item = newItem(parent, text, typeText(path.getType(k)), textOf(path.getName(k)), true);
         else if (position >= 0)
             place(item, parent, position);
         parent = item;
@@ -129,14 +130,13 @@ KSLTreeItem* KSLObjectTree::addAlong(const KSLPath& path, std::size_t first, KSL
     return item;
 }
 
-// The path's entry is filled before the item joins anything, while nothing
-// else has changed the index: one look-up of the path, the caller's.
-KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem*& entry, KSLTreeItem* parent, const QString& path, const QString& type,
-                                    const QString& name, bool mayWait)
+// The item is found by its path before it joins anything.
+KSLTreeItem* KSLObjectTree::newItem(KSLTreeItem* parent, const QString& path, const QString& type, const QString& name,
+                                    bool mayWait)
 {
     auto* item = new KSLTreeItem(KSLTreeItem::Detached{this}, KSLTreeItem::Key(type, name), path, m_completeState, false,
                                  QIcon(), c_separator, KSLTreeItem::TypeAndName);
-    entry = item;
+    m_items->insert(item);
     if (mayWait && parent && m_insertionBatches > 0 && parent->treeWidget() == this) {
         if (m_waiting.empty() || m_waiting.back().first != parent)
             m_waiting.emplace_back(parent, QList<QTreeWidgetItem*>());
@@ -284,11 +284,10 @@ KSLTreeItem* KSLObjectTree::addAfter(const KSLPath& objectPath, const KSLPath& a
         if (!parentItem)
             return nullptr;
     }
-    KSLTreeItem*& entry = m_items[objectText];
-    KSLTreeItem* item = entry;
+    KSLTreeItem* item = m_items->find(objectText);
     if (!item)
-        return newItem(entry, parentItem, objectText, typeText(objectPath.getType(last)),
-                       textOf(objectPath.getName(last)), true);
+        return newItem(parentItem, objectText, typeText(objectPath.getType(last)), textOf(objectPath.getName(last)),
+                       true);
     joinWaiting(); // after's row is known once it has joined
     place(item, parentItem, parentItem ? parentItem->indexOfChild(afterItem) : indexOfTopLevelItem(afterItem));
     return item;
@@ -304,7 +303,7 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     // usually to the one added last: those are found without parsing the path.
     KSLTreeItem* object = m_lastAdded && m_lastAdded->getPath() == parameterPath.leftRef(slash)
                               ? m_lastAdded
-                              : m_items.value(parameterPath.left(slash), nullptr);
+                              : m_items->find(parameterPath.left(slash));
     if (!object)
         object = addObject(parameterPath.left(slash), QString());
     if (!object)
@@ -314,25 +313,23 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     const QString path = object->getPath() == parameterPath.leftRef(slash)
                              ? parameterPath
                              : object->getPath() + QLatin1Char('/') + name;
-    KSLTreeItem*& entry = m_items[path];
-    if (KSLTreeItem* item = entry) {
+    if (KSLTreeItem* item = m_items->find(path)) {
         item->setText(name);
         item->setText(m_valueColumn, value);
         return item;
     }
-    return newRow(entry, object, path, name, value);
+    return newRow(object, path, name, value);
 }
 
 // Made with its texts, as setting them on a new item would leave it: the
-// columns shown, and measured again where they hold text. Its entry in the
-// index is filled as newItem fills one.
-KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem*& entry, KSLTreeItem* object, const QString& path, const QString& name,
-                                   const QString& value)
+// columns shown, and measured again where they hold text. It is found by its
+// path before it joins its object, as a new object's item.
+KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem* object, const QString& path, const QString& name, const QString& value)
 {
     const QStringList texts{QStringUtils::withVisibleControls(name), QStringUtils::withVisibleControls(value)};
     auto* row = new KSLTreeItem(KSLTreeItem::Detached{this}, KSLTreeItem::Key(paramType(), name), path,
                                 m_completeState, c_separator, texts);
-    entry = row;
+    m_items->insert(row);
     object->addChild(row);
     for (const int column : {m_nameColumn, m_valueColumn}) {
         if (!row->treeWidget()) {
@@ -348,7 +345,7 @@ KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem*& entry, KSLTreeItem* object, con
 
 KSLTreeItem* KSLObjectTree::find(const QString& path, bool report) const
 {
-    if (KSLTreeItem* item = m_items.value(path, nullptr))
+    if (KSLTreeItem* item = m_items->find(path))
         return item;
     if (report)
         reportMissing(path);
@@ -415,7 +412,7 @@ void KSLObjectTree::forgetPath(const QString& path)
     m_unselected.remove(path);
     if (m_lastSelected == path)
         m_lastSelected.clear();
-    m_items.remove(path);
+    m_items->remove(path);
 }
 
 // A registered sentry must not select a deleted item again.
@@ -439,7 +436,7 @@ void KSLObjectTree::clear()
     const bool ignored = ignoreItemChangedSignal(true);
     QTreeWidget::clear();
     ignoreItemChangedSignal(ignored);
-    m_items.clear();
+    m_items->clear();
     m_selected.clear();
     m_unselected.clear();
     m_lastSelected.clear();

@@ -2,6 +2,8 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/StateManager.h
   include/zel/KSLTreeItem.h
   include/zel/KSLObjectTree.h
+  src/trees/ItemsByPath.h
+  src/trees/ItemsByPath.cpp
   include/zel/TreeSelectionSentry.h
   include/zel/EITreeAndLeafModel.h
   include/zel/TreePresentation.h

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace zel {
+
+class KSLTreeItem;
+
+// The items of a tree by their path texts, which the items hold themselves:
+// a flat table probed from the text's hash. A look-up among hundreds of
+// thousands of items reads one run of neighbouring slots instead of a chain
+// of nodes spread over the memory.
+class ItemsByPath
+{
+public:
+    KSLTreeItem* find(const QString& path) const;
+    // Under the item's path; an item already there under it is replaced.
+    void insert(KSLTreeItem* item);
+    // Whether the path was there.
+    bool remove(const QString& path);
+    void clear();
+    std::size_t size() const { return m_count; }
+
+private:
+    struct Slot
+    {
+        unsigned int hash;
+        KSLTreeItem* item; // null: an empty slot
+    };
+    static unsigned int hashOf(const QString& path);
+    std::size_t home(unsigned int hash) const { return hash & (m_slots.size() - 1); }
+    // The slot that holds the path, or the empty one that ends its run.
+    std::size_t locate(const QString& path, unsigned int hash) const;
+    void grow();
+
+    std::vector<Slot> m_slots; // a power of two of them, at most half full
+    std::size_t m_count = 0;
+};
+
+} // namespace zel
