@@ -543,7 +543,8 @@ void tst_KSLObjectTree::deleteItemForgetsTheWholeBranch()
 
 // Thousands of items added, given rows, and deleted a branch at a time, in a
 // random order, with clears between: after each step every path the plain
-// set holds finds its own item, and every other path finds none.
+// set holds finds its own item, and every other path finds none; none being
+// selected, every one of them is in the unselected set, and only they.
 void tst_KSLObjectTree::itemsAreFoundByPathThroughAddsAndDeletes()
 {
     QWidget window;
@@ -593,13 +594,16 @@ void tst_KSLObjectTree::itemsAreFoundByPathThroughAddsAndDeletes()
             if (step % 500 == 0) {
                 const QString wrong = check();
                 QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+                QVERIFY(tree->getUnselected() == present);
             }
         }
         const QString wrong = check();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(tree->getUnselected() == present);
         tree->clear();
         present.clear();
         QCOMPARE(check(), QString());
+        QVERIFY(tree->getUnselected().empty());
     }
 }
 

@@ -301,9 +301,9 @@ private:
     bool endsRename(const QString& text) const;
 
     std::set<QString> m_selected;
-    // Every new item joins it: a hash, which the items' count does not slow
-    // down, and an ordered copy only when asked for.
-    QSet<QString> m_unselected;
+    // Every new item joins it: a table by path, which the items' count does
+    // not slow down, and an ordered copy only when asked for.
+    std::unique_ptr<ItemsByPath> m_unselected;
     mutable std::set<QString> m_unselectedInOrder;
     std::unique_ptr<ItemsByPath> m_items; // by full path; the widget owns the items
     std::unordered_map<std::string, QString> m_typeTexts;

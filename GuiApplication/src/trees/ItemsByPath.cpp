@@ -43,7 +43,7 @@ KSLTreeItem* ItemsByPath::find(const QString& path) const
 void ItemsByPath::insert(KSLTreeItem* item)
 {
     if ((m_count + 1) * 2 > m_slots.size())
-        grow();
+        grow(m_slots.empty() ? c_firstSlots : m_slots.size() * 2);
     const unsigned int hash = hashOf(item->getPath());
     Slot& slot = m_slots[locate(item->getPath(), hash)];
     if (!slot.item)
@@ -80,10 +80,19 @@ void ItemsByPath::clear()
     m_count = 0;
 }
 
-// The entries keep their hashes: moving them reads no item.
-void ItemsByPath::grow()
+void ItemsByPath::reserve(std::size_t count)
 {
-    std::vector<Slot> previous(m_slots.empty() ? c_firstSlots : m_slots.size() * 2, Slot{0, nullptr});
+    std::size_t size = m_slots.empty() ? c_firstSlots : m_slots.size();
+    while (count * 2 > size)
+        size *= 2;
+    if (size > m_slots.size())
+        grow(size);
+}
+
+// The entries keep their hashes: moving them reads no item.
+void ItemsByPath::grow(std::size_t size)
+{
+    std::vector<Slot> previous(size, Slot{0, nullptr});
     previous.swap(m_slots);
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : previous) {

@@ -78,6 +78,7 @@ QString KSLObjectTree::paramType()
 
 KSLObjectTree::KSLObjectTree(QWidget* parent, const char* name)
     : QTreeWidget(parent)
+    , m_unselected(std::make_unique<ItemsByPath>())
     , m_items(std::make_unique<ItemsByPath>())
 {
     setObjectName(QString::fromLatin1(name));
@@ -187,10 +188,10 @@ void KSLObjectTree::setItemExpanded(QTreeWidgetItem* item, bool open)
 void KSLObjectTree::joinWaiting()
 {
     const std::vector<KSLTreeItem*> made = std::exchange(m_unselectedLater, {});
-    m_unselected.reserve(m_unselected.size() + static_cast<int>(made.size()));
+    m_unselected->reserve(m_unselected->size() + made.size());
     for (KSLTreeItem* item : made) {
         if (item->flags() & Qt::ItemIsSelectable)
-            m_unselected.insert(item->getPath());
+            m_unselected->insert(item);
     }
     const auto waiting = std::exchange(m_waiting, {});
     for (const auto& [parent, children] : waiting)
@@ -409,7 +410,7 @@ void KSLObjectTree::forgetBelow(const QTreeWidgetItem* item)
 void KSLObjectTree::forgetPath(const QString& path)
 {
     m_selected.erase(path);
-    m_unselected.remove(path);
+    m_unselected->remove(path);
     if (m_lastSelected == path)
         m_lastSelected.clear();
     m_items->remove(path);
@@ -438,7 +439,7 @@ void KSLObjectTree::clear()
     ignoreItemChangedSignal(ignored);
     m_items->clear();
     m_selected.clear();
-    m_unselected.clear();
+    m_unselected->clear();
     m_lastSelected.clear();
     m_sentrySelection.clear();
 }
@@ -614,7 +615,8 @@ void KSLObjectTree::sortObjectsChildren(const QString& path)
 
 const std::set<QString>& KSLObjectTree::getUnselected() const
 {
-    m_unselectedInOrder = std::set<QString>(m_unselected.cbegin(), m_unselected.cend());
+    m_unselectedInOrder.clear();
+    m_unselected->forEach([this](const KSLTreeItem* item) { m_unselectedInOrder.insert(item->getPath()); });
     for (const KSLTreeItem* item : m_unselectedLater) {
         if (item->flags() & Qt::ItemIsSelectable)
             m_unselectedInOrder.insert(item->getPath());
@@ -636,10 +638,10 @@ void KSLObjectTree::itemSelected(KSLTreeItem* item, bool on)
 {
     if (on) {
         m_selected.insert(item->getPath());
-        m_unselected.remove(item->getPath());
+        m_unselected->remove(item->getPath());
         m_lastSelected = item->getPath();
     } else {
-        m_unselected.insert(item->getPath());
+        m_unselected->insert(item);
         m_selected.erase(item->getPath());
         m_lastSelected.clear();
     }
@@ -656,13 +658,13 @@ void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
     const bool heldLast = heldBack && !m_unselectedLater.empty() && m_unselectedLater.back() == item;
     if (on) {
         if (!heldBack)
-            m_unselected.insert(item->getPath());
+            m_unselected->insert(item);
         else if (!heldLast)
             m_unselectedLater.push_back(item);
         return;
     }
     if (!heldLast)
-        m_unselected.remove(item->getPath());
+        m_unselected->remove(item->getPath());
     if (item->isSelected())
         m_selected.erase(item->getPath());
     if (m_lastSelected == item->getPath())
