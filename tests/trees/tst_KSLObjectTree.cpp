@@ -544,9 +544,14 @@ void tst_KSLObjectTree::deleteItemForgetsTheWholeBranch()
 // Thousands of items added, given rows, and deleted a branch at a time, in a
 // random order, with clears between: after each step every path the plain
 // set holds finds its own item, and every other path finds none; none being
-// selected, every one of them is in the unselected set, and only they.
+// selected, every one of them is in the unselected set, and only they. The
+// process's hash seed changes on the way.
 void tst_KSLObjectTree::itemsAreFoundByPathThroughAddsAndDeletes()
 {
+    struct RandomSeedAgain
+    {
+        ~RandomSeedAgain() { qSetGlobalQHashSeed(-1); }
+    } seedAgain;
     QWidget window;
     auto* tree = new KSLObjectTree(&window);
     std::set<QString> present;
@@ -591,6 +596,8 @@ void tst_KSLObjectTree::itemsAreFoundByPathThroughAddsAndDeletes()
                 for (QString above = path; !above.isEmpty(); above = above.left(above.lastIndexOf(QLatin1Char('/'))))
                     present.insert(above);
             }
+            if (round == 1 && step == 1500)
+                qSetGlobalQHashSeed(0); // what a test or a caller may do meanwhile changes nothing
             if (step % 500 == 0) {
                 const QString wrong = check();
                 QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

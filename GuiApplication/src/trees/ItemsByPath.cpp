@@ -10,11 +10,16 @@ namespace {
 const std::size_t c_firstSlots = 64;
 }
 
-// Qt's string hash with the process's seed, its bits mixed so that the low
-// ones, which pick the slot, depend on all of them.
-unsigned int ItemsByPath::hashOf(const QString& path)
+ItemsByPath::ItemsByPath()
+    : m_seed(static_cast<unsigned int>(qGlobalQHashSeed()))
 {
-    unsigned int hash = qHash(path, static_cast<unsigned int>(qGlobalQHashSeed()));
+}
+
+// Qt's string hash with the table's seed, its bits mixed so that the low
+// ones, which pick the slot, depend on all of them.
+unsigned int ItemsByPath::hashOf(const QString& path) const
+{
+    unsigned int hash = qHash(path, m_seed);
     hash ^= hash >> 16;
     hash *= 0x85ebca6bU;
     hash ^= hash >> 13;

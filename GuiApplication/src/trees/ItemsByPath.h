@@ -16,6 +16,8 @@ class KSLTreeItem;
 class ItemsByPath
 {
 public:
+    ItemsByPath();
+
     KSLTreeItem* find(const QString& path) const;
     // Under the item's path; an item already there under it is replaced.
     void insert(KSLTreeItem* item);
@@ -40,7 +42,7 @@ private:
         unsigned int hash;
         KSLTreeItem* item; // null: an empty slot
     };
-    static unsigned int hashOf(const QString& path);
+    unsigned int hashOf(const QString& path) const;
     std::size_t home(unsigned int hash) const { return hash & (m_slots.size() - 1); }
     // The slot that holds the path, or the empty one that ends its run.
     std::size_t locate(const QString& path, unsigned int hash) const;
@@ -48,6 +50,7 @@ private:
 
     std::vector<Slot> m_slots; // a power of two of them, at most half full
     std::size_t m_count = 0;
+    unsigned int m_seed; // the process's hash seed when the table was made, which a later change leaves alone
 };
 
 } // namespace zel
