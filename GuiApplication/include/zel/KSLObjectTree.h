@@ -3,19 +3,17 @@
 #include <zel/KSLTreeItem.h>
 #include <zel/ZELGuiApplicationExport.h>
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
-#include <memory>
 #include <vector>
 
 class KSLTreeItemDelegate;
