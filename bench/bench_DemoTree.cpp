@@ -8,6 +8,7 @@
 #include "DemoEngineInterface.h"
 #include "DemoMainWindow.h"
 #include "ObjectTreeView.h"
+#include "WidgetBenchMain.h"
 
 #include <zel/KSLObjectTree.h>
 #include <zel/RemoteEngineProtocol.h>
@@ -115,13 +116,8 @@ BENCHMARK(BM_Demo_DeleteOneWithEveryBranchLoaded)->Arg(20000)->Arg(100000)->Unit
 
 } // namespace
 
+// The demo window makes its own configuration store.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, false);
 }

@@ -1,6 +1,8 @@
 // Cost of the KSL object tree with 100,000 objects: filling it, its first
 // paint, finding by path, deleting a wide branch, a search that finds nothing
 // and clearing a large selection.
+#include "WidgetBenchMain.h"
+
 #include <zel/KSLObjectTree.h>
 #include <zel/KSLTreeItem.h>
 #include <zel/Pattern.h>
@@ -127,11 +129,5 @@ BENCHMARK(BM_ClearSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, false);
 }

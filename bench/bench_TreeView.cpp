@@ -15,7 +15,7 @@
 #include "BenchEngine.h"
 #include "MemoryTreeModel.h"
 #include "ParamRowsView.h"
-#include "TestApplication.h"
+#include "WidgetBenchMain.h"
 
 #include <zel/EITreeAndLeafModel.h>
 #include <zel/KSLObjectTree.h>
@@ -550,14 +550,4 @@ BENCHMARK(BM_Engine_HierarchicalSelectWideBranch)->Arg(10000)->Arg(100000)->Unit
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    TestStore store;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZEL_WIDGET_BENCHMARK_MAIN()

@@ -72,10 +72,6 @@ bool orderedBelow(const KSLPath& one, const KSLPath& other, std::size_t depth)
     return one.size() < other.size();
 }
 
-// Sorts paths that lie below object. The components below it order them, and
-// the ones above, equal in all, are not compared again. The first component
-// below it decides nearly always: it is read once per path, the paths'
-// positions are sorted by it, and each path is then moved once to its place.
 // The first eight bytes of the text as a number that orders as the bytes do
 // (missing bytes count as zero): equal leads leave the order to the texts.
 std::uint64_t leadOf(const std::string& text)
@@ -88,6 +84,10 @@ std::uint64_t leadOf(const std::string& text)
     return lead;
 }
 
+// Sorts paths that lie below object. The components below it order them, and
+// the ones above, equal in all, are not compared again. The first component
+// below it decides nearly always: it is read once per path, the paths'
+// positions are sorted by it, and each path is then moved once to its place.
 void sortBelow(const KSLPath& object, std::vector<KSLPath>::iterator first, std::vector<KSLPath>::iterator last)
 {
     struct Key
