@@ -11,7 +11,8 @@
 // row, as the demo shows its objects' parameters; and in the hierarchical
 // mode, Ctrl+A over an open branch of 2,000 children, alone or among 20,000
 // or 100,000 objects whose other branches are closed (their subtrees are
-// added to be selected), and the click that clears it.
+// added to be selected), and the click that clears it; beside them, what a
+// plain QTreeWidget takes to add and select the same items and to clear them.
 #include "BenchEngine.h"
 #include "MemoryTreeModel.h"
 #include "ParamRowsView.h"
@@ -28,6 +29,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QItemSelectionModel>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <benchmark/benchmark.h>
@@ -362,6 +365,119 @@ void BM_Memory_HierarchicalClickAfterSelectAll(benchmark::State& state)
         state.SkipWithError("the click did not leave one object selected");
 }
 BENCHMARK(BM_Memory_HierarchicalClickAfterSelectAll)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// What adding and selecting the same items costs a plain QTreeWidget: the
+// reference for the two benchmarks above. The boundaries and their rows of
+// the generated model are made as the view makes them (two columns, texts
+// given), added to their closed domains, selected a domain's children at a
+// time as the hierarchical selection selects them, and the selected items
+// counted; the click then clears the selection of all but one.
+struct PlainSelection
+{
+    explicit PlainSelection(int objects)
+    {
+        tree = new QTreeWidget(&window);
+        tree->setColumnCount(2);
+        tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        root = new QTreeWidgetItem(tree, QStringList{QStringLiteral("CASE : Generated")});
+        for (int d = 0; d < objects / 2001; ++d)
+            new QTreeWidgetItem(root, QStringList{QStringLiteral("DOMAIN : d%1").arg(d)});
+        window.resize(400, 800);
+        tree->resize(400, 800);
+        window.show();
+        window.activateWindow();
+        root->setExpanded(true);
+        if (root->childCount() > 0)
+            root->child(0)->setExpanded(true);
+        tree->viewport()->repaint();
+    }
+    void addAndSelectAll()
+    {
+        QItemSelection all;
+        all.select(tree->model()->index(0, 0), tree->model()->index(0, 1));
+        const QModelIndex rootIndex = tree->model()->index(0, 0);
+        for (int d = 0; d < root->childCount(); ++d) {
+            QList<QTreeWidgetItem*> boundaries;
+            boundaries.reserve(2000);
+            for (int b = 0; b < 2000; ++b) {
+                auto* boundary = new QTreeWidgetItem(QStringList{QStringLiteral("BOUNDARY : b%1").arg(b), QString()});
+                auto* row = new QTreeWidgetItem(boundary, QStringList{QStringLiteral("Visibility"),
+                                                                      b % 2 ? QStringLiteral("Off") : QStringLiteral("On")});
+                row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
+                boundaries.append(boundary);
+            }
+            root->child(d)->addChildren(boundaries);
+            const QModelIndex domain = tree->model()->index(d, 0, rootIndex);
+            all.select(domain, tree->model()->index(d, 1, rootIndex));
+            all.select(tree->model()->index(0, 0, domain), tree->model()->index(1999, 1, domain));
+        }
+        tree->selectionModel()->select(all, QItemSelectionModel::Select);
+        selected = tree->selectedItems().size();
+        tree->viewport()->repaint();
+    }
+    void click(int boundary)
+    {
+        QTreeWidgetItem* item = root->child(0)->child(boundary);
+        const QPoint at = tree->visualItemRect(item).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
+        selected = tree->selectedItems().size();
+        tree->viewport()->repaint();
+    }
+
+    QWidget window;
+    QTreeWidget* tree;
+    QTreeWidgetItem* root;
+    int selected = 0;
+};
+
+void BM_Qt_AddAndSelectTheSameItems(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<PlainSelection>(objects);
+        state.ResumeTiming();
+        shown->addAndSelectAll();
+        state.PauseTiming();
+        const bool all = shown->selected == 1 + objects / 2001 * 2001;
+        shown.reset();
+        state.ResumeTiming();
+        if (!all) {
+            state.SkipWithError("not every item was selected");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_Qt_AddAndSelectTheSameItems)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Qt_ClickAfterSelectingTheSameItems(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<PlainSelection>(objects);
+        shown->addAndSelectAll();
+        state.ResumeTiming();
+        shown->click(1);
+        state.PauseTiming();
+        const bool one = shown->selected == 1;
+        shown.reset();
+        state.ResumeTiming();
+        if (!one) {
+            state.SkipWithError("the click did not leave one item selected");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_Qt_ClickAfterSelectingTheSameItems)
     ->Arg(20000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QToolTip>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -60,6 +62,7 @@ class CountingTree : public KSLObjectTree
 {
 public:
     using KSLObjectTree::KSLObjectTree;
+    using KSLObjectTree::indexFromItem;
     int sizeHintForColumn(int column) const override
     {
         if (column == 0 || column == 1)
@@ -225,6 +228,7 @@ private slots:
     void clearSelectionDeselectsEverything();
     void selectedSetFollowsTheView();
     void subtreeAndParentsSelection();
+    void subtreeDeselectionTakesTheSelectedItemsBelowOnly();
     void sentryRestoresTheSelectionAfterAMove();
     void searchFindsAndWraps_data();
     void searchFindsAndWraps();
@@ -682,6 +686,101 @@ void tst_KSLObjectTree::subtreeAndParentsSelection()
     QVERIFY(!f.tree->isAllChildrenSelected(QStringLiteral("/CASE:c9")));
     f.tree->setSubtreeSelected(QStringLiteral("/CASE:c9"), true);
     QVERIFY(capture.text().find(c_missingReport) != std::string::npos);
+}
+
+// Deselecting subtrees reads the selected rows from the view's selection:
+// whatever shape the selection has (single cells of either column, runs of
+// rows across rows that cannot be selected, hidden rows, items selected one
+// by one), exactly the selected items at or below the paths leave it, as a
+// walk of every item finds them.
+void tst_KSLObjectTree::subtreeDeselectionTakesTheSelectedItemsBelowOnly()
+{
+    QStringList objects;
+    for (int d = 0; d < 4; ++d) {
+        const QString domain = QStringLiteral("/CASE:c1/DOMAIN:d%1").arg(d);
+        objects << domain;
+        for (int b = 0; b < 6; ++b)
+            objects << domain + QStringLiteral("/BOUNDARY:b%1").arg(b);
+    }
+    Fixture f(QStringList{QStringLiteral("/CASE:c1"), QStringLiteral("/CHART:ch1")} + objects);
+    f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (int d = 0; d < 4; ++d) {
+        for (int b = 0; b < 6; b += 2) {
+            const QString row = QStringLiteral("/CASE:c1/DOMAIN:d%1/BOUNDARY:b%2/Visibility").arg(d).arg(b);
+            f.tree->addParam(row, QStringLiteral("On"))->setSelectable(false);
+        }
+    }
+    std::vector<QTreeWidgetItem*> all;
+    for (QTreeWidgetItemIterator it(f.tree); *it; ++it)
+        all.push_back(*it);
+    const auto isBelow = [](const QTreeWidgetItem* item, const QTreeWidgetItem* top) {
+        for (; item; item = item->parent()) {
+            if (item == top)
+                return true;
+        }
+        return false;
+    };
+
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 200; ++round) {
+        f.tree->clearSelection();
+        for (QTreeWidgetItem* item : all)
+            item->setHidden(random.bounded(8) == 0);
+        for (int pick = random.bounded(1, 6); pick-- > 0;) {
+            QTreeWidgetItem* item = all[random.bounded(static_cast<int>(all.size()))];
+            const QModelIndex index = f.tree->indexFromItem(item, random.bounded(2));
+            switch (random.bounded(3)) {
+            case 0: // one cell
+                f.tree->selectionModel()->select(index, QItemSelectionModel::Select);
+                break;
+            case 1: { // a run of whole rows from the item on among its siblings
+                const int last = std::min(index.row() + random.bounded(4), f.tree->model()->rowCount(index.parent()) - 1);
+                f.tree->selectionModel()->select(
+                    QItemSelection(index.sibling(index.row(), 0), index.sibling(last, 1)), QItemSelectionModel::Select);
+                break;
+            }
+            default:
+                static_cast<KSLTreeItem*>(item)->setSelected(true);
+            }
+        }
+        std::vector<QTreeWidgetItem*> tops;
+        QStringList topPaths;
+        for (int pick = random.bounded(1, 3); pick-- > 0;) {
+            tops.push_back(all[random.bounded(static_cast<int>(all.size()))]);
+            topPaths << static_cast<KSLTreeItem*>(tops.back())->getPath();
+        }
+        // The selected set loses the paths at or below the tops, and only those.
+        std::set<QString> expectedPaths;
+        for (const QString& path : f.tree->getSelected()) {
+            if (std::none_of(topPaths.begin(), topPaths.end(), [&](const QString& top) {
+                    return path == top || path.startsWith(top + QLatin1Char('/'));
+                }))
+                expectedPaths.insert(path);
+        }
+        // A row that cannot be selected keeps Qt's selected mark whatever the
+        // selection does: only the others show what the selection holds.
+        const auto isSelected = [](const QTreeWidgetItem* item) {
+            return (item->flags() & Qt::ItemIsSelectable) && item->isSelected();
+        };
+        std::set<const QTreeWidgetItem*> expected;
+        for (QTreeWidgetItem* item : all) {
+            if (isSelected(item)
+                && std::none_of(tops.begin(), tops.end(), [&](const QTreeWidgetItem* top) { return isBelow(item, top); }))
+                expected.insert(item);
+        }
+
+        f.tree->setSubtreesSelected(topPaths, false);
+        std::set<const QTreeWidgetItem*> selected;
+        for (QTreeWidgetItem* item : all) {
+            if (isSelected(item))
+                selected.insert(item);
+        }
+        QVERIFY2(selected == expected, qPrintable(QStringLiteral("round %1: %2 selected, %3 expected")
+                                                      .arg(round)
+                                                      .arg(selected.size())
+                                                      .arg(expected.size())));
+        QCOMPARE(f.tree->getSelected(), expectedPaths);
+    }
 }
 
 void tst_KSLObjectTree::sentryRestoresTheSelectionAfterAMove()

@@ -286,6 +286,7 @@ private:
         int row;
     };
     void selectRows(const std::vector<ItemRow>& rows, bool on);
+    std::vector<ItemRow> selectedRowsBelow(const std::vector<ItemRow>& tops) const;
     // The selected set after one side of a change; false when a row's path is unknown.
     bool followSelection(const QItemSelection& ranges, bool on);
     void handleRelease(QMouseEvent* event);

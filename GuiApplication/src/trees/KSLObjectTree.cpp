@@ -487,7 +487,9 @@ void KSLObjectTree::setSubtreeSelected(const QString& path, bool on)
 
 // Breadth first from all of them at once: the items of one level that follow
 // each other in the tree follow each other in the list too, each with the
-// row the walk found it at.
+// row the walk found it at. Only selected items can be deselected: those are
+// taken from the view's selection, which after a click that replaces a large
+// selection is far smaller than the subtrees it leaves.
 void KSLObjectTree::setSubtreesSelected(const QStringList& paths, bool on)
 {
     std::vector<ItemRow> items;
@@ -497,6 +499,10 @@ void KSLObjectTree::setSubtreesSelected(const QStringList& paths, bool on)
     }
     if (items.empty())
         return;
+    if (!on) {
+        selectRows(selectedRowsBelow(items), false);
+        return;
+    }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const QTreeWidgetItem* parent = items[i].item;
         const int count = parent->childCount();
@@ -504,6 +510,31 @@ void KSLObjectTree::setSubtreesSelected(const QStringList& paths, bool on)
             items.push_back({parent->child(child), child});
     }
     selectRows(items, on);
+}
+
+// The rows of the view's selection that are one of the tops or lie below
+// one, each with its row. A range's rows share their parent, so one walk up
+// from the parent decides for all of them. Rows a range spans without being
+// selected are left to selectRows, which passes over them.
+std::vector<KSLObjectTree::ItemRow> KSLObjectTree::selectedRowsBelow(const std::vector<ItemRow>& tops) const
+{
+    QSet<const QTreeWidgetItem*> topItems;
+    for (const ItemRow& top : tops)
+        topItems.insert(top.item);
+    std::vector<ItemRow> rows;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        QTreeWidgetItem* parent = range.parent().isValid() ? itemFromIndex(range.parent()) : nullptr;
+        bool below = false;
+        for (const QTreeWidgetItem* above = parent; above && !below; above = above->parent())
+            below = topItems.contains(above);
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            QTreeWidgetItem* item = parent ? parent->child(row) : topLevelItem(row);
+            if (item && (below || topItems.contains(item)))
+                rows.push_back({item, row});
+        }
+    }
+    return rows;
 }
 
 void KSLObjectTree::setParentsSelected(const QString& path, bool on)
