@@ -10,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QToolTip>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "CerrCapture.h"
 #include "ChildRun.h"
@@ -238,6 +240,8 @@ private slots:
     void releaseInTheShiftedRanges_data();
     void releaseInTheShiftedRanges();
     void branchClickKeepsTheSelection();
+    void branchOpenedAtTheReleaseKeepsTheSelection();
+    void dragDeselectsItemsOfClosedBranches();
     void doubleClickTogglesOnce();
     void rightButtonAndHover();
     void focusChanges();
@@ -973,6 +977,72 @@ void tst_KSLObjectTree::branchClickKeepsTheSelection()
     QVERIFY(c1->isExpanded());
     QVERIFY(chart->isSelected());
     QCOMPARE(f.tree->getSelected(), paths({"/CHART:ch1"}));
+}
+
+// Where the style opens a branch at the release, a slot that replaces the
+// selection as the branch opens does not lose the selection made before.
+void tst_KSLObjectTree::branchOpenedAtTheReleaseKeepsTheSelection()
+{
+    class OpensAtRelease : public QProxyStyle
+    {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* data) const override
+        {
+            if (hint == SH_ListViewExpand_SelectMouseType)
+                return QEvent::MouseButtonRelease;
+            return QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    Fixture f;
+    OpensAtRelease style;
+    f.tree->setStyle(&style);
+    QVERIFY(f.show());
+    f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    KSLTreeItem* chart = f.item("/CHART:ch1");
+    KSLTreeItem* c1 = f.item("/CASE:c1");
+    f.click(chart);
+    QObject::connect(f.tree, &QTreeWidget::itemExpanded, f.tree, [&f](QTreeWidgetItem* opened) {
+        f.tree->selectionModel()->select(f.tree->indexFromItem(opened->child(0)),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+    const QPoint indicator(f.tree->indentation() / 2, f.tree->visualItemRect(c1).center().y());
+    QTest::mousePress(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, indicator);
+    QVERIFY(!c1->isExpanded());
+    QTest::mouseRelease(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, indicator);
+    QVERIFY(c1->isExpanded());
+    QCOMPARE(f.tree->getSelected(), paths({"/CASE:c1/DOMAIN:d1", "/CHART:ch1"}));
+    QVERIFY(chart->isSelected());
+
+    // A release that opens nothing keeps what it selected.
+    f.click(chart);
+    QCOMPARE(f.tree->getSelected(), paths({"/CHART:ch1"}));
+}
+
+// A drag never leaves items of closed branches selected, whatever selects
+// them while it goes on; the rows it passes over stay selected.
+void tst_KSLObjectTree::dragDeselectsItemsOfClosedBranches()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    f.tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    KSLTreeItem* c1 = f.item("/CASE:c1");
+    KSLTreeItem* d2 = f.item("/CASE:c1/DOMAIN:d2");
+    KSLTreeItem* hidden = f.item("/CASE:c1/DOMAIN:d1/BOUNDARY:in");
+    c1->setExpanded(true);
+    bool selectedHidden = false;
+    QObject::connect(f.tree, &QTreeWidget::itemSelectionChanged, f.tree, [d2, hidden, &selectedHidden] {
+        if (d2->isSelected() && !std::exchange(selectedHidden, true))
+            hidden->setSelected(true);
+    });
+    QTest::mousePress(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.centreOf(c1));
+    QMouseEvent move(QEvent::MouseMove, f.centreOf(d2), f.tree->viewport()->mapToGlobal(f.centreOf(d2)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.tree->viewport(), &move);
+    QTest::mouseRelease(f.tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.centreOf(d2));
+    QVERIFY(selectedHidden);
+    QVERIFY(!hidden->isSelected());
+    QCOMPARE(f.tree->getSelected(), paths({"/CASE:c1", "/CASE:c1/DOMAIN:d1", "/CASE:c1/DOMAIN:d2"}));
 }
 
 void tst_KSLObjectTree::doubleClickTogglesOnce()

@@ -290,8 +290,31 @@ private:
     // The selected set after one side of a change; false when a row's path is unknown.
     bool followSelection(const QItemSelection& ranges, bool on);
     void handleRelease(QMouseEvent* event);
-    void restoreSelection(const std::vector<QString>& paths);
+    void restoreSelection(const std::set<QString>& paths);
     void deselectHidden(const std::set<QString>& before);
+    // The selected set as it was when a mouse event began, kept at the set's
+    // first change during the event: an event that changes nothing copies
+    // nothing, and one that rebuilds the set hands the old one over whole.
+    class SelectionBefore
+    {
+    public:
+        explicit SelectionBefore(KSLObjectTree* tree);
+        ~SelectionBefore();
+        SelectionBefore(const SelectionBefore&) = delete;
+        SelectionBefore& operator=(const SelectionBefore&) = delete;
+        bool differs() const; // from the selected set now
+        const std::set<QString>& paths() const { return m_paths; }
+
+    private:
+        friend class KSLObjectTree;
+        KSLObjectTree* m_tree;
+        SelectionBefore* m_outer; // an event's that was under way when this one began
+        bool m_kept = false;
+        std::set<QString> m_paths;
+    };
+    // Called before every change of the selected set. leaving: the set's
+    // contents as they were, which the set no longer holds.
+    void keepSelectionBefore(std::set<QString>* leaving = nullptr);
     bool checkAlteredName(const QString& name) const;
     // Used by the rename delegate.
     QString renamedName() const; // the name the edit starts from
@@ -327,6 +350,7 @@ private:
     bool m_waitingTextChanged[2] = {false, false};
     bool m_waitingTextShown[2] = {false, false};
     TreeSelectionSentry* m_sentry = nullptr;
+    SelectionBefore* m_selectionBefore = nullptr; // the innermost event's
     QList<QTreeWidgetItem*> m_sentrySelection;
     bool m_selectionChanged = false;
     bool m_selectionFollowed = false; // the selected set follows the change being reported

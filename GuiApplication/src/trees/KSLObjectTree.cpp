@@ -409,6 +409,7 @@ void KSLObjectTree::forgetBelow(const QTreeWidgetItem* item)
 
 void KSLObjectTree::forgetPath(const QString& path)
 {
+    keepSelectionBefore();
     m_selected.erase(path);
     m_unselected->remove(path);
     if (m_lastSelected == path)
@@ -438,7 +439,9 @@ void KSLObjectTree::clear()
     QTreeWidget::clear();
     ignoreItemChangedSignal(ignored);
     m_items->clear();
-    m_selected.clear();
+    std::set<QString> leaving;
+    leaving.swap(m_selected);
+    keepSelectionBefore(&leaving);
     m_unselected->clear();
     m_lastSelected.clear();
     m_sentrySelection.clear();
@@ -667,6 +670,7 @@ const QString& KSLObjectTree::lastSelected() const
 
 void KSLObjectTree::itemSelected(KSLTreeItem* item, bool on)
 {
+    keepSelectionBefore();
     if (on) {
         m_selected.insert(item->getPath());
         m_unselected->remove(item->getPath());
@@ -696,8 +700,10 @@ void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
     }
     if (!heldLast)
         m_unselected->remove(item->getPath());
-    if (item->isSelected())
+    if (item->isSelected()) {
+        keepSelectionBefore();
         m_selected.erase(item->getPath());
+    }
     if (m_lastSelected == item->getPath())
         m_lastSelected.clear();
 }
@@ -709,7 +715,9 @@ void KSLObjectTree::itemsSelected()
 {
     if (std::exchange(m_selectionFollowed, false))
         return;
-    m_selected.clear();
+    std::set<QString> leaving;
+    leaving.swap(m_selected);
+    keepSelectionBefore(&leaving);
     for (QTreeWidgetItem* item : selectedItems()) {
         if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item))
             m_selected.insert(treeItem->getPath());
@@ -725,6 +733,8 @@ void KSLObjectTree::itemsSelected()
 // after the one before it, where the set takes it without a search.
 bool KSLObjectTree::followSelection(const QItemSelection& ranges, bool on)
 {
+    if (!ranges.isEmpty())
+        keepSelectionBefore();
     auto next = m_selected.end();
     for (const QItemSelectionRange& range : ranges) {
         for (int row = range.top(); row <= range.bottom(); ++row) {

@@ -133,16 +133,51 @@ void KSLObjectTree::mousePressEvent(QMouseEvent* event)
         emit rightButtonClicked(itemAt(event->pos()), event->globalPos(), 0);
 }
 
+KSLObjectTree::SelectionBefore::SelectionBefore(KSLObjectTree* tree)
+    : m_tree(tree)
+    , m_outer(tree->m_selectionBefore)
+{
+    tree->m_selectionBefore = this;
+}
+
+KSLObjectTree::SelectionBefore::~SelectionBefore()
+{
+    m_tree->m_selectionBefore = m_outer;
+}
+
+bool KSLObjectTree::SelectionBefore::differs() const
+{
+    return m_kept && m_paths != m_tree->m_selected;
+}
+
+// Every event under way that has not kept the set yet keeps it now; the
+// first takes the leaving contents over, the others copy them.
+void KSLObjectTree::keepSelectionBefore(std::set<QString>* leaving)
+{
+    const std::set<QString>* kept = nullptr;
+    for (SelectionBefore* before = m_selectionBefore; before; before = before->m_outer) {
+        if (before->m_kept)
+            continue;
+        before->m_kept = true;
+        if (kept)
+            before->m_paths = *kept;
+        else if (leaving)
+            before->m_paths = std::move(*leaving);
+        else
+            before->m_paths = m_selected;
+        kept = &before->m_paths;
+    }
+}
+
 // A click that opens or closes a branch never loses the selection made before
-// it. The selection before is kept as a list, which shares the texts: a
-// copy of the set would cost a node for each selected path on every click.
+// it. A release that replaces a large selection hands the old set over
+// instead of copying it.
 void KSLObjectTree::mouseReleaseEvent(QMouseEvent* event)
 {
-    const std::vector<QString> before(m_selected.begin(), m_selected.end());
+    const SelectionBefore before(this);
     handleRelease(event);
-    if (m_branchToggled
-        && (m_selected.size() != before.size() || !std::equal(before.begin(), before.end(), m_selected.begin())))
-        restoreSelection(before);
+    if (m_branchToggled && before.differs())
+        restoreSelection(before.paths());
     m_branchToggled = false;
 }
 
@@ -159,7 +194,7 @@ void KSLObjectTree::handleRelease(QMouseEvent* event)
     event->setAccepted(shifted.isAccepted());
 }
 
-void KSLObjectTree::restoreSelection(const std::vector<QString>& paths)
+void KSLObjectTree::restoreSelection(const std::set<QString>& paths)
 {
     for (const QString& path : paths) {
         if (KSLTreeItem* item = find(path, true))
@@ -174,10 +209,10 @@ void KSLObjectTree::mouseMoveEvent(QMouseEvent* event)
         QTreeWidget::mouseMoveEvent(event);
         return;
     }
-    const std::set<QString> before = m_selected;
+    const SelectionBefore before(this);
     QTreeWidget::mouseMoveEvent(event);
-    if (m_selected != before)
-        deselectHidden(before);
+    if (before.differs())
+        deselectHidden(before.paths());
 }
 
 // Dragging a selection never selects items hidden in collapsed branches.
