@@ -35,6 +35,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +61,16 @@ void paint(TreeView& view)
 {
     auto* tree = view.findChild<zel::KSLObjectTree*>();
     tree->viewport()->repaint();
+}
+
+// Gives the heap that a run freed back to the system, so that every run of
+// the hierarchical selections and of their plain references makes its items
+// in new pages, as the first selection in a new window does: without it, a
+// run whose items fit into what the allocator kept from the run before pays
+// less than one that does not, whatever the two cost.
+void startFromFreshMemory()
+{
+    malloc_trim(0);
 }
 
 struct ShownView
@@ -338,6 +350,7 @@ void BM_Memory_HierarchicalSelectAll(benchmark::State& state)
         state.PauseTiming();
         selected = shown->view->getSelected().size();
         shown.reset();
+        startFromFreshMemory();
         state.ResumeTiming();
     }
     if (selected != std::size_t(1 + objects / 2001 * 2001))
@@ -359,6 +372,7 @@ void BM_Memory_HierarchicalClickAfterSelectAll(benchmark::State& state)
         state.PauseTiming();
         selected = shown->view->getSelected().size();
         shown.reset();
+        startFromFreshMemory();
         state.ResumeTiming();
     }
     if (selected != 1)
@@ -449,6 +463,7 @@ void BM_Qt_AddAndSelectTheSameItems(benchmark::State& state)
         state.PauseTiming();
         const bool all = shown->selected == 1 + objects / 2001 * 2001;
         shown.reset();
+        startFromFreshMemory();
         state.ResumeTiming();
         if (!all) {
             state.SkipWithError("not every item was selected");
@@ -470,6 +485,7 @@ void BM_Qt_ClickAfterSelectingTheSameItems(benchmark::State& state)
         state.PauseTiming();
         const bool one = shown->selected == 1;
         shown.reset();
+        startFromFreshMemory();
         state.ResumeTiming();
         if (!one) {
             state.SkipWithError("the click did not leave one item selected");
