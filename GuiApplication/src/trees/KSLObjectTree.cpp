@@ -15,6 +15,7 @@
 #include <zel/TreeSelectionSentry.h>
 #include <zel/ZELAssert.h>
 
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMessageBox>
@@ -517,13 +518,22 @@ void KSLObjectTree::setSubtreesSelected(const QStringList& paths, bool on)
 
 // The rows of the view's selection that are one of the tops or lie below
 // one, each with its row. A range's rows share their parent, so one walk up
-// from the parent decides for all of them. Rows a range spans without being
-// selected are left to selectRows, which passes over them.
+// from the parent decides for all of them; a range that does not lie below
+// a top is only asked for the tops among its rows, so that deselecting a
+// small subtree costs no visit of every selected row. Rows a range spans
+// without being selected are left to selectRows, which passes over them.
 std::vector<KSLObjectTree::ItemRow> KSLObjectTree::selectedRowsBelow(const std::vector<ItemRow>& tops) const
 {
     QSet<const QTreeWidgetItem*> topItems;
-    for (const ItemRow& top : tops)
+    QHash<const QTreeWidgetItem*, std::vector<ItemRow>> topsByParent; // the top level under null
+    for (const ItemRow& top : tops) {
+        if (topItems.contains(top.item))
+            continue;
         topItems.insert(top.item);
+        const int row = rowOf(top.item);
+        if (row >= 0)
+            topsByParent[top.item->parent()].push_back({top.item, row});
+    }
     std::vector<ItemRow> rows;
     const QItemSelection selection = selectionModel()->selection();
     for (const QItemSelectionRange& range : selection) {
@@ -531,9 +541,18 @@ std::vector<KSLObjectTree::ItemRow> KSLObjectTree::selectedRowsBelow(const std::
         bool below = false;
         for (const QTreeWidgetItem* above = parent; above && !below; above = above->parent())
             below = topItems.contains(above);
+        if (!below) {
+            const auto siblings = topsByParent.constFind(parent);
+            if (siblings == topsByParent.constEnd())
+                continue;
+            for (const ItemRow& top : *siblings) {
+                if (top.row >= range.top() && top.row <= range.bottom())
+                    rows.push_back(top);
+            }
+            continue;
+        }
         for (int row = range.top(); row <= range.bottom(); ++row) {
-            QTreeWidgetItem* item = parent ? parent->child(row) : topLevelItem(row);
-            if (item && (below || topItems.contains(item)))
+            if (QTreeWidgetItem* item = parent ? parent->child(row) : topLevelItem(row))
                 rows.push_back({item, row});
         }
     }
