@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,7 +63,11 @@ private slots:
     void anotherProgramsLockIsTold();
     void aKilledSaveLeavesTheOldContentInANamedCopy_data();
     void aKilledSaveLeavesTheOldContentInANamedCopy();
-    void aColleaguesStrandedCopyIsToldOnce();
+    void filesOfACopysNameAreNeverTaken_data();
+    void filesOfACopysNameAreNeverTaken();
+    void aStrandedSaveIsToldOnlyToItsUser();
+    void aCopyIsReadByTheFilesReadersAlone_data();
+    void aCopyIsReadByTheFilesReadersAlone();
     void theOldContentGoesToTheFirstPlaceThatTakesIt_data();
     void theOldContentGoesToTheFirstPlaceThatTakesIt();
 };
@@ -203,18 +208,56 @@ QString sharedFolder(const QTemporaryDir& base)
     return ::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0 && QDir().mkdir(folder) ? folder : QString();
 }
 
-// A folder "cache" of the user's own in `base`, for its copies of old content.
+// The state folder beside the user's cache folder (see userCache).
+QString userState(const QString& cache)
+{
+    return QFileInfo(cache).path() + QStringLiteral("/state");
+}
+
+// Folders "cache" and "state" of the user's own in `base`, for its copies of
+// old content and the records of its saves; the cache folder's name.
 QString userCache(const QString& base)
 {
     const QString cache = QDir(base).filePath(QStringLiteral("cache"));
-    if (!QDir().mkdir(cache) || !OtherUser::setOwner(cache, OtherUser::c_user, OtherUser::c_group, 0700))
-        return QString();
+    for (const QString& folder : {cache, userState(cache)}) {
+        if (!QDir().mkdir(folder) || !OtherUser::setOwner(folder, OtherUser::c_user, OtherUser::c_group, 0700))
+            return QString();
+    }
     return cache;
+}
+
+// The children's environment entries for the user's folders.
+QStringList userFolders(const QString& cache)
+{
+    return {QStringLiteral("XDG_CACHE_HOME=") + cache, QStringLiteral("XDG_STATE_HOME=") + userState(cache)};
 }
 
 QStringList keptCopiesIn(const QString& cache)
 {
     return entriesOf(QDir(cache).filePath(QStringLiteral("Tarvo/kept")));
+}
+
+// The named entries of a file's access-control list, as "getfacl -n" shows them.
+QStringList namedEntriesOf(const QString& path)
+{
+    QProcess getfacl;
+    getfacl.start(QStringLiteral("getfacl"), {QStringLiteral("-n"), QStringLiteral("--omit-header"),
+                                             QStringLiteral("--absolute-names"), path});
+    if (!getfacl.waitForFinished(10000) || getfacl.exitCode() != 0)
+        return {QStringLiteral("(getfacl failed)")};
+    QStringList named;
+    for (const QString& line : QString::fromUtf8(getfacl.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char(':'));
+        if (parts.size() == 3 && !parts.at(1).isEmpty() && (parts.at(0) == QLatin1String("user") || parts.at(0) == QLatin1String("group")))
+            named << parts.join(QLatin1Char(':')).section(QLatin1Char('\t'), 0, 0);
+    }
+    return named;
+}
+
+// The records of the user's saves that are still open.
+QStringList recordsIn(const QString& cache)
+{
+    return entriesOf(userState(cache) + QStringLiteral("/Tarvo/saves"));
 }
 
 QByteArray newBytes()
@@ -242,7 +285,9 @@ void tst_FileSaver::keepsTheOldFilesOwnerGroupAndNames_data()
     QTest::addColumn<QString>("reason"); // of the failure, with %file and %folder; empty when the save succeeds
     // Another user's file whose old content only the saver's own folders would take.
     const QString outOfReach = QStringLiteral("The old content of \"%file\" could be kept only where the file's owner "
-                                              "cannot read it: \"%folder\" takes no copy (%1)");
+                                              "cannot read it: \"%folder\" takes no copy (%1). Save it under "
+                                              "another name, or in a folder you can write, or ask the file's owner "
+                                              "to save it");
     QTest::newRow("own file in own folder")
         << uint(c_user) << uint(c_group) << 0755u << uint(c_user) << uint(c_group) << 0640u << 0 << false << qint64(0) << QString();
     QTest::newRow("another owner, shared group")
@@ -329,9 +374,10 @@ void tst_FileSaver::keepsTheOldFilesOwnerGroupAndNames()
     const QString cache = userCache(base.path());
     QVERIFY(!cache.isEmpty());
     const ChildRun child = ChildRun::runCurrentTest(
-        {QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache});
+        QStringList{QStringLiteral("ZEL_SAVED_FILE=") + file} + userFolders(cache));
     QVERIFY2(child.finished && !child.died(), child.output().constData());
     QCOMPARE(keptCopiesIn(cache), QStringList()); // removed once the save is done
+    QCOMPARE(recordsIn(cache), QStringList());
 
     const OtherUser::Status after = OtherUser::statusOf(file);
     QCOMPARE(after.owner, before.owner);
@@ -488,7 +534,7 @@ void tst_FileSaver::keepsAccessListsAndAttributes()
     QVERIFY(!cache.isEmpty());
 
     const ChildRun child = ChildRun::runCurrentTest(
-        {QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache});
+        QStringList{QStringLiteral("ZEL_SAVED_FILE=") + file} + userFolders(cache));
     QVERIFY2(child.finished && !child.died(), child.output().constData());
 
     QVERIFY(contentOf(file) == newBytes());
@@ -658,7 +704,8 @@ void tst_FileSaver::aReplaceAndASaveInPlaceTakeTurns()
         inPlace = std::thread([&] {
             child = ChildRun::runCurrentTest({QStringLiteral("ZEL_SAVED_FILE=") + file,
                                               QStringLiteral("ZEL_SIGNALS=") + signalFolder,
-                                              QStringLiteral("XDG_CACHE_HOME=") + cache});
+                                              QStringLiteral("XDG_CACHE_HOME=") + cache,
+                                              QStringLiteral("XDG_STATE_HOME=") + userState(cache)});
         });
     };
     const auto go = [&] { return FailingWrite::writeFile(QDir(signalFolder).filePath(QStringLiteral("go")), "go"); };
@@ -763,27 +810,31 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy_data()
     QTest::addColumn<QString>("place"); // of the copy: "beside", "cache" or "temporary"
     QTest::addColumn<uint>("copyGroup");
     QTest::addColumn<uint>("copyMode");
-    QTest::newRow("colleague's 0660 file in a set-group-ID folder: the copy beside it")
+    QTest::addColumn<QStringList>("named"); // the copy's named entries, as getfacl -n shows them
+    QTest::newRow("colleague's 0660 file in a set-group-ID folder: the copy beside it, its owner named")
         << uint(c_otherUser) << 02775u << uint(c_otherUser) << uint(c_sharedGroup) << 0660u << 0 << "beside"
-        << uint(c_sharedGroup) << 0660u;
-    QTest::newRow("file of a group the user is not in: the copy's group has no rights")
+        << uint(c_sharedGroup) << 0640u << QStringList{"user:1001:r--"};
+    QTest::newRow("file of a group the user is not in: that group named, the copy's own reads as the others")
         << uint(c_otherUser) << 02777u << uint(c_otherUser) << 0u << 0666u << 0 << "beside" << uint(c_sharedGroup)
-        << 0606u;
-    QTest::newRow("folder the user cannot write: the copy in the cache folder")
-        << 0u << 0775u << uint(c_user) << uint(c_group) << 0640u << 0 << "cache" << uint(c_group) << 0640u;
+        << 0644u << QStringList{"group:0:r--"};
+    QTest::newRow("folder the user cannot write: the copy in the cache folder, the user's alone")
+        << 0u << 0775u << uint(c_user) << uint(c_group) << 0640u << 0 << "cache" << uint(c_group) << 0600u
+        << QStringList();
     QTest::newRow("name of 255 bytes: the copy in the cache folder")
-        << uint(c_user) << 0775u << uint(c_user) << uint(c_group) << 0664u << 255 << "cache" << uint(c_group) << 0664u;
+        << uint(c_user) << 0775u << uint(c_user) << uint(c_group) << 0664u << 255 << "cache" << uint(c_group) << 0600u
+        << QStringList();
     QTest::newRow("cache folder in root's home: the copy in the temporary folder, the user's alone")
-        << 0u << 0775u << uint(c_user) << uint(c_sharedGroup) << 0664u << 0 << "temporary" << uint(c_group) << 0600u;
+        << 0u << 0775u << uint(c_user) << uint(c_sharedGroup) << 0664u << 0 << "temporary" << uint(c_group) << 0600u
+        << QStringList();
 }
 
 // A save in place killed in the middle of its writes: the old content is in
 // a copy whose name tells which file it keeps, beside the file where the
-// folder takes one, else in the user's cache folder, with the file's group
-// and mode bits. The next save of the file tells where the old content is
-// and leaves the file; the copy is then the user's, and the save after that
-// writes the file. The user's own files beside it, of names that only begin
-// like a copy's, are never touched.
+// folder takes one (with the file's readers), else in the user's cache
+// folder; the record of the save names it. The next save of the file tells
+// where the old content is and leaves the file; the record is then closed,
+// and the save after that writes the file. The copy stays, the user's now.
+// The user's own files beside it, of names like a copy's, are never touched.
 void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
 {
     QFETCH(uint, folderOwner);
@@ -795,6 +846,7 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
     QFETCH(QString, place);
     QFETCH(uint, copyGroup);
     QFETCH(uint, copyMode);
+    QFETCH(QStringList, named);
     if (ChildRun::isChild()) {
         QVERIFY(OtherUser::become());
         const QString file = qEnvironmentVariable("ZEL_SAVED_FILE");
@@ -821,9 +873,10 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
     QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
     QVERIFY(OtherUser::setOwner(file, fileOwner, fileGroup, fileMode));
     QVERIFY(OtherUser::setOwner(folder, folderOwner, folderOwner == 0 ? 0 : OtherUser::c_sharedGroup, folderMode));
-    // The user's own files beside it.
+    // The user's own files beside it, one of them of the copies' very form.
     QStringList usersFiles;
-    for (const QString& ending : {QStringLiteral(".old"), QStringLiteral(".old.bak"), QStringLiteral(".old.a1b2c3d")}) {
+    for (const QString& ending : {QStringLiteral(".old"), QStringLiteral(".old.bak"), QStringLiteral(".old.a1b2c3d"),
+                                  QStringLiteral(".old.a1b2c3"), QStringLiteral(".old-a1b2c3")}) {
         if (QFile::encodeName(name + ending).size() <= NAME_MAX) {
             usersFiles << name + ending;
             QVERIFY(FailingWrite::writeFile(QDir(folder).filePath(usersFiles.last()), ending.toUtf8()));
@@ -834,7 +887,8 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
     const QString temporary = base.filePath(QStringLiteral("tmp"));
     QVERIFY(QDir().mkdir(temporary) && ::chmod(QFile::encodeName(temporary).constData(), 01777) == 0);
     const bool besideTheFile = place == QLatin1String("beside");
-    QStringList environment{QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("TMPDIR=") + temporary};
+    QStringList environment{QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("TMPDIR=") + temporary,
+                            QStringLiteral("XDG_STATE_HOME=") + userState(cache)};
     QStringList unset;
     if (place == QLatin1String("temporary")) {
         environment << QStringLiteral("HOME=/root");
@@ -848,6 +902,7 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
 
     const QByteArray mixed = contentOf(file);
     QVERIFY(mixed.startsWith(newBytes().left(20000))); // killed in the middle of the save
+    QCOMPARE(recordsIn(cache).size(), 1);
     const QString copyFolder = besideTheFile                   ? folder
                                : place == QLatin1String("cache") ? QDir(cache).filePath(QStringLiteral("Tarvo/kept"))
                                                                  : temporary;
@@ -865,55 +920,155 @@ void tst_FileSaver::aKilledSaveLeavesTheOldContentInANamedCopy()
     const OtherUser::Status copyStatus = OtherUser::statusOf(copy);
     QCOMPARE(copyStatus.group, gid_t(copyGroup));
     QCOMPARE(QString::number(copyStatus.mode, 8), QString::number(copyMode, 8));
+    QCOMPARE(namedEntriesOf(copy), named);
 
     // The next save tells where the old content is, once, and leaves the file.
-    QString told = copy;
-    told.replace(told.size() - 7, 1, QLatin1Char('-'));
     const ChildRun tellingSave = ChildRun::runCurrentTest(
         environment
             + QStringList{QStringLiteral("ZEL_TOLD=An earlier save of the file did not end: its old content is in "
                                          "\"%1\", and the file may hold a mix of two versions. Saving again writes "
                                          "over the file")
-                              .arg(told)},
+                              .arg(copy)},
         unset);
     QVERIFY2(tellingSave.finished && !tellingSave.died(), tellingSave.output().constData());
     QVERIFY(contentOf(file) == mixed);
-    QVERIFY(contentOf(told) == FailingWrite::oldBytes());
+    QCOMPARE(recordsIn(cache), QStringList());
     const ChildRun save = ChildRun::runCurrentTest(environment + QStringList{QStringLiteral("ZEL_TOLD=")}, unset);
     QVERIFY2(save.finished && !save.died(), save.output().constData());
     QVERIFY(contentOf(file) == versionBytes('c', 100));
 
     QStringList entries = QStringList{name} + usersFiles;
     if (besideTheFile)
-        entries << QFileInfo(told).fileName();
+        entries << QFileInfo(copy).fileName();
     entries.sort();
-    QCOMPARE(entriesOf(folder), entries);
-    QCOMPARE(keptCopiesIn(cache), place == QLatin1String("cache") ? QStringList{QFileInfo(told).fileName()}
+    QStringList found = entriesOf(folder);
+    found.sort(); // in the same order as those expected, whatever the letters' case
+    QCOMPARE(found, entries);
+    QCOMPARE(keptCopiesIn(cache), place == QLatin1String("cache") ? QStringList{QFileInfo(copy).fileName()}
                                                                    : QStringList());
-    QCOMPARE(entriesOf(temporary), place == QLatin1String("temporary") ? QStringList{QFileInfo(told).fileName()}
+    QCOMPARE(entriesOf(temporary), place == QLatin1String("temporary") ? QStringList{QFileInfo(copy).fileName()}
                                                                        : QStringList());
-    QCOMPARE(contentOf(told), FailingWrite::oldBytes());
+    QCOMPARE(contentOf(copy), FailingWrite::oldBytes());
+    QCOMPARE(recordsIn(cache), QStringList());
     for (const QString& usersFile : qAsConst(usersFiles))
         QCOMPARE(contentOf(QDir(folder).filePath(usersFile)), usersFile.mid(name.size()).toUtf8());
 }
 
-// A colleague's save of a shared file in a sticky folder was stopped: the
-// copy it left is the colleague's, which the user may not rename. The user's
-// first save tells where the old content is and leaves the file; a later one
-// of the same run writes the file. The colleague's copy stays as it was.
-void tst_FileSaver::aColleaguesStrandedCopyIsToldOnce()
+void tst_FileSaver::filesOfACopysNameAreNeverTaken_data()
 {
-    const QByteArray mixed = newBytes().left(20000) + FailingWrite::oldBytes().mid(20000);
+    QTest::addColumn<QString>("place");  // of the planted file: "beside", "temporary" or "cache" (the cache HOME names)
+    QTest::addColumn<uint>("plantedBy"); // its owner
+    QTest::addColumn<bool>("linked");    // a hard link to a file of the colleague's, else a file of its own
+    using namespace OtherUser;
+    QTest::newRow("the user's own file of the copies' form beside the file") << "beside" << uint(c_user) << false;
+    QTest::newRow("a colleague's file of the copies' form beside the file") << "beside" << uint(c_otherUser) << false;
+    QTest::newRow("a colleague's file beside the file in the temporary folder")
+        << "temporary" << uint(c_otherUser) << false;
+    QTest::newRow("a colleague's link, named for the file, in the temporary folder")
+        << "temporary" << uint(c_otherUser) << true;
+    QTest::newRow("a colleague's file in the cache folder HOME names") << "cache" << uint(c_otherUser) << false;
+}
+
+// Files whose names have the very form of a kept copy's, with its ".old-"
+// twin beside them, made by the user or planted by a colleague where the
+// copies lie: none is taken for one. The user's saves in place are neither
+// told of them nor refused, and none of them is read, renamed or removed.
+void tst_FileSaver::filesOfACopysNameAreNeverTaken()
+{
+    QFETCH(QString, place);
+    QFETCH(uint, plantedBy);
+    QFETCH(bool, linked);
     if (ChildRun::isChild()) {
         QVERIFY(OtherUser::become());
         const QString file = qEnvironmentVariable("ZEL_SAVED_FILE");
+        for (char version : {'a', 'b', 'c'}) {
+            QString failure;
+            QVERIFY2(zel::FileSaver::save(file, versionBytes(version, 1000), &failure), qPrintable(failure));
+        }
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    const QString temporary = base.filePath(QStringLiteral("tmp"));
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
+    QVERIFY(QDir().mkdir(temporary) && ::chmod(QFile::encodeName(temporary).constData(), 01777) == 0);
+    const QString folder = place == QLatin1String("temporary") ? temporary : sharedFolder(base);
+    QVERIFY(!folder.isEmpty());
+    const QString file = QDir(folder).filePath(QStringLiteral("F"));
+    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + QStringLiteral(".2")).constData()) == 0);
+    QVERIFY(OtherUser::setOwner(file, OtherUser::c_user, OtherUser::c_sharedGroup, 0664));
+    const QString cache = userCache(base.path());
+    QVERIFY(!cache.isEmpty());
+    // The colleague's home, whose cache folder HOME names in the "cache" row.
+    const QString colleaguesHome = base.filePath(QStringLiteral("colleague"));
+    QVERIFY(QDir().mkpath(colleaguesHome + QStringLiteral("/.cache/Tarvo/kept")));
+    QString plantedFolder = folder;
+    QString start = QStringLiteral("F");
+    if (place == QLatin1String("cache")) {
+        plantedFolder = colleaguesHome + QStringLiteral("/.cache/Tarvo/kept");
+        start = QString(file).replace(QLatin1Char('/'), QLatin1Char('%'));
+    } else if (place == QLatin1String("temporary") && linked) {
+        start = QString(file).replace(QLatin1Char('/'), QLatin1Char('%'));
+    }
+    const QString colleaguesFile = base.filePath(QStringLiteral("colleagues.txt"));
+    QVERIFY(FailingWrite::writeFile(colleaguesFile, "the colleague's text\n"));
+    QVERIFY(OtherUser::setOwner(colleaguesFile, OtherUser::c_otherUser, OtherUser::c_sharedGroup, 0664));
+    const QStringList planted{QDir(plantedFolder).filePath(start + QStringLiteral(".old.abcdef")),
+                              QDir(plantedFolder).filePath(start + QStringLiteral(".old-abcdef"))};
+    for (const QString& path : planted) {
+        if (linked && path == planted.first())
+            QVERIFY(::link(QFile::encodeName(colleaguesFile).constData(), QFile::encodeName(path).constData()) == 0);
+        else
+            QVERIFY(FailingWrite::writeFile(path, "planted\n"));
+        QVERIFY(OtherUser::setOwner(path, plantedBy, OtherUser::c_sharedGroup, 0664));
+    }
+    QVERIFY(OtherUser::setOwner(colleaguesHome, OtherUser::c_otherUser, OtherUser::c_sharedGroup, 0755));
+    if (place != QLatin1String("temporary"))
+        QVERIFY(OtherUser::setOwner(folder, 0, 0, 0755)); // no copy beside: the cache folder is tried
+    if (place == QLatin1String("beside"))
+        QVERIFY(OtherUser::setOwner(folder, OtherUser::c_user, OtherUser::c_group, 0755));
+    const QStringList entries = entriesOf(plantedFolder);
+
+    QStringList environment{QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("TMPDIR=") + temporary,
+                            QStringLiteral("XDG_STATE_HOME=") + userState(cache)};
+    QStringList unset;
+    if (place == QLatin1String("cache")) {
+        environment << QStringLiteral("HOME=") + colleaguesHome;
+        unset << QStringLiteral("XDG_CACHE_HOME");
+    } else {
+        environment << QStringLiteral("XDG_CACHE_HOME=") + cache;
+    }
+    const ChildRun child = ChildRun::runCurrentTest(environment, unset);
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+
+    QVERIFY(contentOf(file) == versionBytes('c', 1000));
+    QCOMPARE(entriesOf(plantedFolder), entries);
+    QCOMPARE(contentOf(planted.first()), QByteArray(linked ? "the colleague's text\n" : "planted\n"));
+    QCOMPARE(contentOf(planted.last()), QByteArray("planted\n"));
+    QCOMPARE(contentOf(colleaguesFile), QByteArray("the colleague's text\n"));
+    QCOMPARE(recordsIn(cache), QStringList());
+}
+
+void tst_FileSaver::aStrandedSaveIsToldOnlyToItsUser()
+{
+    const QByteArray mixedStart = newBytes().left(20000);
+    if (ChildRun::isChild()) {
+        const QString file = qEnvironmentVariable("ZEL_SAVED_FILE");
+        const QString role = qEnvironmentVariable("ZEL_ROLE");
+        if (role == QLatin1String("colleague killed")) {
+            QVERIFY(OtherUser::becomeUser(OtherUser::c_otherUser));
+            zel::FileSaver saver(file);
+            QVERIFY2(saver.write(mixedStart), qPrintable(saver.errorString()));
+            std::raise(SIGKILL);
+            return;
+        }
+        QVERIFY(role == QLatin1String("colleague") ? OtherUser::becomeUser(OtherUser::c_otherUser) : OtherUser::become());
         QString failure;
-        QVERIFY(!zel::FileSaver::save(file, newBytes(), &failure));
-        QCOMPARE(failure, QStringLiteral("An earlier save of the file did not end: its old content is in \"%1\", and "
-                                         "the file may hold a mix of two versions. Saving again writes over the file")
-                              .arg(file + QStringLiteral(".old.Ab12Cd")));
-        QVERIFY(contentOf(file) == mixed);
-        QVERIFY2(zel::FileSaver::save(file, newBytes(), &failure), qPrintable(failure));
+        const bool saved = zel::FileSaver::save(file, versionBytes(role.at(0).toLatin1(), 100), &failure);
+        QCOMPARE(failure, qEnvironmentVariable("ZEL_TOLD"));
+        QCOMPARE(saved, failure.isEmpty());
         return;
     }
     if (!OtherUser::canSwitch())
@@ -922,23 +1077,116 @@ void tst_FileSaver::aColleaguesStrandedCopyIsToldOnce()
     const QString folder = sharedFolder(base);
     QVERIFY(!folder.isEmpty());
     const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
-    const QString copy = file + QStringLiteral(".old.Ab12Cd");
-    QVERIFY(FailingWrite::writeFile(file, mixed));
-    QVERIFY(FailingWrite::writeFile(copy, FailingWrite::oldBytes()));
-    for (const QString& path : {file, copy})
-        QVERIFY(OtherUser::setOwner(path, OtherUser::c_otherUser, OtherUser::c_sharedGroup, 0660));
-    QVERIFY(OtherUser::setOwner(folder, 0, 0, 01777));
+    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + QStringLiteral(".2")).constData()) == 0);
+    QVERIFY(OtherUser::setOwner(file, OtherUser::c_user, OtherUser::c_sharedGroup, 0664));
+    QVERIFY(OtherUser::setOwner(folder, OtherUser::c_user, OtherUser::c_sharedGroup, 02775));
     const QString cache = userCache(base.path());
     QVERIFY(!cache.isEmpty());
+    const QString colleaguesState = base.filePath(QStringLiteral("colleague-state"));
+    QVERIFY(QDir().mkdir(colleaguesState));
+    QVERIFY(OtherUser::setOwner(colleaguesState, OtherUser::c_otherUser, OtherUser::c_sharedGroup, 0700));
+    const auto run = [&](const QString& role, const QString& told, ChildRun::Expectation expectation) {
+        const QString state = role.startsWith(QLatin1String("colleague")) ? colleaguesState : userState(cache);
+        return ChildRun::runCurrentTest({QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("ZEL_ROLE=") + role,
+                                         QStringLiteral("ZEL_TOLD=") + told, QStringLiteral("XDG_STATE_HOME=") + state,
+                                         QStringLiteral("XDG_CACHE_HOME=") + cache},
+                                        {}, expectation);
+    };
+    const ChildRun killed = run(QStringLiteral("colleague killed"), QString(), ChildRun::Dies);
+    QVERIFY2(killed.crashed(), killed.output().constData());
+    QVERIFY(contentOf(file).startsWith(mixedStart));
+    QStringList copies = entriesOf(folder);
+    copies.removeAll(QStringLiteral("saved.txt"));
+    copies.removeAll(QStringLiteral("saved.txt.2"));
+    QCOMPARE(copies.size(), 1);
 
-    const ChildRun child = ChildRun::runCurrentTest(
-        {QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("XDG_CACHE_HOME=") + cache});
-    QVERIFY2(child.finished && !child.died(), child.output().constData());
-    QVERIFY(contentOf(file) == newBytes());
-    QVERIFY(contentOf(copy) == FailingWrite::oldBytes());
-    QCOMPARE(OtherUser::statusOf(copy).owner, OtherUser::c_otherUser);
-    QCOMPARE(entriesOf(folder), (QStringList{"saved.txt", "saved.txt.old.Ab12Cd"}));
-    QCOMPARE(keptCopiesIn(cache), QStringList());
+    const ChildRun users = run(QStringLiteral("user"), QString(), ChildRun::Succeeds);
+    QVERIFY2(users.finished && !users.died(), users.output().constData());
+    QVERIFY(contentOf(file) == versionBytes('u', 100));
+    const QString told = QStringLiteral("An earlier save of the file did not end: its old content is in \"%1\", and "
+                                        "the file may hold a mix of two versions. Saving again writes over the file")
+                             .arg(QDir(folder).filePath(copies.first()));
+    const ChildRun colleaguesFirst = run(QStringLiteral("colleague"), told, ChildRun::Succeeds);
+    QVERIFY2(colleaguesFirst.finished && !colleaguesFirst.died(), colleaguesFirst.output().constData());
+    QVERIFY(contentOf(file) == versionBytes('u', 100));
+    const ChildRun colleaguesNext = run(QStringLiteral("colleague"), QString(), ChildRun::Succeeds);
+    QVERIFY2(colleaguesNext.finished && !colleaguesNext.died(), colleaguesNext.output().constData());
+    QVERIFY(contentOf(file) == versionBytes('c', 100));
+    QCOMPARE(entriesOf(colleaguesState + QStringLiteral("/Tarvo/saves")), QStringList());
+}
+
+void tst_FileSaver::aCopyIsReadByTheFilesReadersAlone_data()
+{
+    QTest::addColumn<QStringList>("folderList"); // setfacl's arguments for the folder
+    QTest::addColumn<uint>("fileOwner");
+    QTest::addColumn<uint>("fileMode");
+    QTest::addColumn<QString>("readers");    // who reads the copy, as "uid/gid" each (no other groups)
+    QTest::addColumn<QString>("nonReaders"); // who does not
+    using namespace OtherUser;
+    QTest::newRow("folder's default list names a colleague who cannot read the file")
+        << QStringList{"-d", "-m", "u:1001:r"} << uint(c_user) << 0640u << "65534/65534" << "1001/1001";
+    QTest::newRow("the file's owner outside its group")
+        << QStringList() << uint(c_otherUser) << 0660u << "1001/1001 65534/4242" << "1002/1002";
+}
+
+// The copy beside a file written in place, during the save and after a
+// kill, is read by whom the file is read, never by anyone else: no entry of
+// the folder's default list reaches it, and the file's owner reads it even
+// where the owner is not in the file's group.
+void tst_FileSaver::aCopyIsReadByTheFilesReadersAlone()
+{
+    QFETCH(QStringList, folderList);
+    QFETCH(uint, fileOwner);
+    QFETCH(uint, fileMode);
+    QFETCH(QString, readers);
+    QFETCH(QString, nonReaders);
+    if (ChildRun::isChild()) {
+        QVERIFY(OtherUser::become());
+        zel::FileSaver saver(qEnvironmentVariable("ZEL_SAVED_FILE"));
+        QVERIFY2(saver.write(newBytes().left(20000)), qPrintable(saver.errorString()));
+        std::raise(SIGKILL);
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    const QString folder = sharedFolder(base);
+    QVERIFY(!folder.isEmpty());
+    const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
+    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + QStringLiteral(".2")).constData()) == 0);
+    QVERIFY(OtherUser::setOwner(file, fileOwner, OtherUser::c_sharedGroup, fileMode));
+    QVERIFY(OtherUser::setOwner(folder, OtherUser::c_user, OtherUser::c_sharedGroup, 02775));
+    if (!folderList.isEmpty() && !FileAttributes::setAccessList(folder, folderList))
+        QSKIP("the test folder's file system takes no access-control list, or setfacl is missing");
+    const QString cache = userCache(base.path());
+    QVERIFY(!cache.isEmpty());
+    const auto reads = [](const QString& user, const QString& path) {
+        const QStringList ids = user.split(QLatin1Char('/'));
+        const ChildRun cat = ChildRun::runProgram(
+            QStringLiteral("setpriv"), {QStringLiteral("--reuid=") + ids.at(0), QStringLiteral("--regid=") + ids.at(1),
+                                        QStringLiteral("--clear-groups"), QStringLiteral("cat"), path});
+        return cat.finished && !cat.died() && cat.standardOutput == FailingWrite::oldBytes();
+    };
+    for (const QString& reader : readers.split(QLatin1Char(' ')))
+        QVERIFY2(reads(reader, file), qPrintable(reader)); // the file's readers, as the fixture means them
+    for (const QString& other : nonReaders.split(QLatin1Char(' ')))
+        QVERIFY2(!reads(other, file), qPrintable(other));
+
+    const ChildRun child =
+        ChildRun::runCurrentTest(QStringList{QStringLiteral("ZEL_SAVED_FILE=") + file} + userFolders(cache), {},
+                                 ChildRun::Dies);
+    QVERIFY2(child.crashed(), child.output().constData());
+    QStringList copies = entriesOf(folder);
+    copies.removeAll(QStringLiteral("saved.txt"));
+    copies.removeAll(QStringLiteral("saved.txt.2"));
+    QCOMPARE(copies.size(), 1);
+    const QString copy = QDir(folder).filePath(copies.first());
+    for (const QString& reader : readers.split(QLatin1Char(' ')))
+        QVERIFY2(reads(reader, copy), qPrintable(reader + QStringLiteral(" cannot read the copy")));
+    for (const QString& other : nonReaders.split(QLatin1Char(' ')))
+        QVERIFY2(!reads(other, copy), qPrintable(other + QStringLiteral(" reads the copy")));
 }
 
 void tst_FileSaver::theOldContentGoesToTheFirstPlaceThatTakesIt_data()
@@ -947,6 +1195,7 @@ void tst_FileSaver::theOldContentGoesToTheFirstPlaceThatTakesIt_data()
     QTest::addColumn<QString>("cache");   // "own", "none" (no XDG_CACHE_HOME, empty HOME), "root's" or "full"
     QTest::addColumn<QString>("reason");  // of a refusal, with %folder, %disk, %locked and %home; empty when saved
     const QString folderRefused = QStringLiteral("Cannot keep the old content in \"%folder\": Permission denied; ");
+    const QString advice = QStringLiteral(". Save it under another name, or in a folder you can write");
     QTest::newRow("temporary folder missing") << "missing" << "own" << QString();
     QTest::newRow("temporary folder named empty") << "empty" << "own" << QString();
     QTest::newRow("temporary folder unwritable") << "unwritable" << "own" << QString();
@@ -956,10 +1205,12 @@ void tst_FileSaver::theOldContentGoesToTheFirstPlaceThatTakesIt_data()
     QTest::newRow("cache folder in root's home: the temporary folder") << "" << "root's" << QString();
     QTest::newRow("cache folder full, temporary folder unwritable")
         << "unwritable" << "full"
-        << folderRefused + "in \"%disk/Tarvo/kept\": No space left on device; in \"%locked\": Permission denied";
+        << folderRefused + "in \"%disk/Tarvo/kept\": No space left on device; in \"%locked\": Permission denied"
+               + advice;
     QTest::newRow("no cache folder, temporary folder on a full disk")
         << "full" << "none"
-        << folderRefused + "in \"%home/.cache/Tarvo/kept\": Permission denied; in \"%disk\": No space left on device";
+        << folderRefused + "in \"%home/.cache/Tarvo/kept\": Permission denied; in \"%disk\": No space left on device"
+               + advice;
 }
 
 // The file's folder takes no copy (the user cannot write it), so the old
@@ -1022,7 +1273,8 @@ void tst_FileSaver::theOldContentGoesToTheFirstPlaceThatTakesIt()
     const QString ownCache = userCache(base.path());
     QVERIFY(!ownCache.isEmpty());
     QStringList environment{QStringLiteral("ZEL_SAVED_FILE=") + file, QStringLiteral("ZEL_WORK_FOLDER=") + work,
-                            QStringLiteral("ZEL_SMALL_DISK=") + disk, QStringLiteral("ZEL_LOCKED_FOLDER=") + locked};
+                            QStringLiteral("ZEL_SMALL_DISK=") + disk, QStringLiteral("ZEL_LOCKED_FOLDER=") + locked,
+                            QStringLiteral("XDG_STATE_HOME=") + userState(ownCache)};
     QStringList unset;
     if (tmpDir == QLatin1String("missing"))
         environment << QStringLiteral("TMPDIR=") + dir.filePath(QStringLiteral("missing"));

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include <zel/FileSaver.h>
 #include <zel/MessageHandler.h>
 #include <zel/Preferences.h>
 #include <zel/PreferencesIF.h>
@@ -311,7 +312,8 @@ void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers_data()
     QTest::newRow("another owner's group-writable file in a root-owned folder: refused")
         << 0u << 02755u << uint(c_otherUser) << uint(c_sharedGroup) << 0660u << false << none
         << QStringLiteral("The old content of \"%file\" could be kept only where the file's owner cannot read it: "
-                          "\"%folder\" takes no copy (Permission denied)");
+                          "\"%folder\" takes no copy (Permission denied). Save it under another name, or in a "
+                          "folder you can write, or ask the file's owner to save it");
     QTest::newRow("two hard links") << uint(c_user) << 0755u << uint(c_user) << uint(c_group) << 0600u << true << none
                                     << QString();
     QTest::newRow("folder the user cannot write")
@@ -385,13 +387,17 @@ void tst_PreferencesIF::saveKeepsWhatTheFileWasToItsUsers()
     const QStringList entries = entriesOf(folder.path());
 
     const QString cache = home.filePath(QStringLiteral("cache"));
-    QVERIFY(QDir().mkdir(cache) && OtherUser::setOwner(cache, OtherUser::c_user, OtherUser::c_group, 0700));
+    const QString state = home.filePath(QStringLiteral("state"));
+    for (const QString& own : {cache, state})
+        QVERIFY(QDir().mkdir(own) && OtherUser::setOwner(own, OtherUser::c_user, OtherUser::c_group, 0700));
     const ChildRun child = ChildRun::runCurrentTest(
-        {QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(), QStringLiteral("XDG_CACHE_HOME=") + cache});
+        {QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(), QStringLiteral("XDG_CACHE_HOME=") + cache,
+         QStringLiteral("XDG_STATE_HOME=") + state});
     QVERIFY2(child.finished && !child.died(), child.output().constData());
 
     QCOMPARE(entriesOf(folder.path()), entries);
-    QCOMPARE(filesUnder(cache + QStringLiteral("/Tarvo")), QStringList()); // no draft or copy left
+    QCOMPARE(filesUnder(cache + QStringLiteral("/Tarvo")), QStringList()); // no copy left
+    QCOMPARE(filesUnder(state + QStringLiteral("/Tarvo")), QStringList()); // no draft or record left
     QStringList names{"Meshing.ini"};
     names += links;
     if (!loop)
@@ -499,12 +505,15 @@ void tst_PreferencesIF::saveKeepsAccessListAndAttributes()
         QSKIP("the test folder's file system takes no user attributes");
     QVERIFY(OtherUser::setOwner(folder.path(), folderWritable ? OtherUser::c_user : 0, 0, 0755));
     const QString cache = home.filePath(QStringLiteral("cache"));
-    QVERIFY(QDir().mkdir(cache) && OtherUser::setOwner(cache, OtherUser::c_user, OtherUser::c_group, 0700));
+    const QString state = home.filePath(QStringLiteral("state"));
+    for (const QString& own : {cache, state})
+        QVERIFY(QDir().mkdir(own) && OtherUser::setOwner(own, OtherUser::c_user, OtherUser::c_group, 0700));
     const OtherUser::Status before = OtherUser::statusOf(file);
     const QByteArray list = FileAttributes::accessListOf(file);
 
     const ChildRun child = ChildRun::runCurrentTest(
-        {QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(), QStringLiteral("XDG_CACHE_HOME=") + cache});
+        {QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(), QStringLiteral("XDG_CACHE_HOME=") + cache,
+         QStringLiteral("XDG_STATE_HOME=") + state});
     QVERIFY2(child.finished && !child.died(), child.output().constData());
 
     QVERIFY2(bytesOf(file).contains("Temporary%20Directory=/scratch/new"), bytesOf(file).constData());
@@ -563,25 +572,34 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp_data()
 {
     QTest::addColumn<bool>("secondName"); // a hard link: the file is written in place
     QTest::addColumn<QString>("stopped"); // "draft" (killed writing it), "in place" (in the write), "none"
-    QTest::newRow("killed while writing the draft beside the file") << false << "draft";
-    QTest::newRow("killed while writing the draft in the user's folder") << true << "draft";
-    QTest::newRow("stopped in the middle of a write in place") << true << "in place";
-    QTest::newRow("nothing stopped: the user's own files and a link beside") << false << "none";
+    QTest::newRow("killed while writing the draft") << false << "draft";
+    QTest::newRow("killed while writing the draft of a file with two names") << true << "draft";
+    QTest::newRow("killed in the middle of a write in place") << true << "in place";
+    QTest::newRow("nothing stopped: the user's own files, a colleague's link and copies' names") << false << "none";
 }
 
-// A save stopped by the end of its process leaves drafts, or a file half
-// written with its old content in a copy: the next start removes the drafts
-// and puts the old content back, so the file holds one whole version. The
-// user's own files beside it, whose names only begin as a copy's do, are
-// neither read nor removed.
+// A save stopped by the end of its process leaves a draft, or a file half
+// written with its old content in a copy: the next start removes the draft
+// and puts the old content back, so the file holds one whole version, and
+// says so. Only what the records of the user's saves name is touched: the
+// user's own files, of any name (the copies' very form too), and a
+// colleague's link named as a copy in the temporary folder, are neither
+// read nor removed.
 void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
 {
     QFETCH(bool, secondName);
     QFETCH(QString, stopped);
     const bool writingInPlace = stopped == QLatin1String("in place");
+    const QByteArray oldBytes = "[Preferences]\nKept=old\nTemporary%20Directory=/scratch/old\n";
+    const QByteArray newBytes = "[Preferences]\nKept=new\nTemporary%20Directory=/scratch/new\n";
     if (ChildRun::isChild()) {
-        // Killed by the file size limit in the middle of the draft's write.
         qputenv("XDG_CONFIG_HOME", qgetenv("ZEL_SETTINGS_HOME"));
+        if (writingInPlace) {
+            zel::FileSaver saver(qEnvironmentVariable("ZEL_SETTINGS_FILE"));
+            QVERIFY2(saver.write(newBytes.left(30)), qPrintable(saver.errorString()));
+            std::raise(SIGKILL);
+        }
+        // Killed by the file size limit in the middle of the draft's write.
         PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
         preferences->setPrefValue(QStringLiteral("Temporary Directory"), QString(20000, QLatin1Char('n')));
         rlimit limit{};
@@ -593,94 +611,130 @@ void tst_PreferencesIF::aStartAfterAStoppedSaveCleansUp()
     }
     QTemporaryDir home;
     QTemporaryDir cache;
+    QTemporaryDir state;
+    QTemporaryDir temporary;
     const QDir folder(home.filePath(QStringLiteral("Tarvo")));
     QVERIFY(QDir().mkpath(folder.path()));
     const QString file = folder.filePath(QStringLiteral("Meshing.ini"));
-    const QByteArray oldBytes = "[Preferences]\nKept=old\nTemporary%20Directory=/scratch/old\n";
     QVERIFY(FailingWrite::writeFile(file, oldBytes));
     if (secondName)
         QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.filePath("other.ini")).constData())
                 == 0);
-    // 99999999 is no process's id: names that begin as a draft's, of a
-    // writer that no longer runs, but of another form.
-    const QStringList usersFiles{"Meshing.ini.old", "Meshing.ini.old.bak", "Meshing.ini.old.a1b2c3d",
-                                 "Meshing.ini.settings-99999999-2024.bak",
-                                 "Meshing.ini.settings-99999999-a1b2c3.mine"};
+    const QStringList usersFiles{"Meshing.ini.old",         "Meshing.ini.old.bak",    "Meshing.ini.old.backup",
+                                 "Meshing.ini.old.202612",  "Meshing.ini.old.a1b2c3", "Meshing.ini.old-a1b2c3",
+                                 "Meshing.ini.settings-99999999-a1b2c3"};
     for (const QString& usersFile : usersFiles) {
         const QByteArray content = "[Preferences]\nKept=" + usersFile.toUtf8() + '\n';
         QVERIFY(FailingWrite::writeFile(folder.filePath(usersFile), content));
     }
-    // A link of a copy's name is no copy: what it points to is never taken.
-    QVERIFY(QFile::link(usersFiles.last(), folder.filePath(QStringLiteral("Meshing.ini.old.Link01"))));
+    QVERIFY(QFile::link(usersFiles.first(), folder.filePath(QStringLiteral("Meshing.ini.old.Link01"))));
+    // A colleague's text, linked where a copy in the temporary folder would lie.
+    const QString colleagues = temporary.filePath(QStringLiteral("colleague.txt"));
+    QVERIFY(FailingWrite::writeFile(colleagues, "[Preferences]\nKept=colleague\n"));
+    QVERIFY(OtherUser::setOwner(colleagues, OtherUser::c_otherUser, OtherUser::c_sharedGroup, 0664));
+    const QString planted = temporary.filePath(QString(file).replace(QLatin1Char('/'), QLatin1Char('%'))
+                                               + QStringLiteral(".old.zzzzzz"));
+    QVERIFY(::link(QFile::encodeName(colleagues).constData(), QFile::encodeName(planted).constData()) == 0);
     QStringList entries = entriesOf(folder.path());
-    const QString ownFolder = cache.filePath(QStringLiteral("Tarvo"));
-    if (stopped == QLatin1String("none")) {
-    } else if (writingInPlace) {
-        // What a save in place leaves when it ends between its writes: new
-        // bytes over the old ones, and the old content in its copy beside.
-        QVERIFY(FailingWrite::writeFile(file, "[Preferences]\nKept=new\nTemporary%20Directory=/scr"));
-        QVERIFY(FailingWrite::writeFile(file + QStringLiteral(".old.a1b2c3"), oldBytes));
-    } else {
-        const ChildRun child =
-            ChildRun::runCurrentTest({QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(),
-                                      QStringLiteral("XDG_CACHE_HOME=") + cache.path()},
-                                     {}, ChildRun::Dies);
+    const QStringList environment{QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(),
+                                  QStringLiteral("ZEL_SETTINGS_FILE=") + file,
+                                  QStringLiteral("XDG_CACHE_HOME=") + cache.path(),
+                                  QStringLiteral("XDG_STATE_HOME=") + state.path()};
+    QString copy;
+    if (stopped != QLatin1String("none")) {
+        const ChildRun child = ChildRun::runCurrentTest(environment, {}, ChildRun::Dies);
         QVERIFY2(child.crashed(), child.output().constData());
-        QVERIFY2(entriesOf(folder.path()) != entries || !entriesOf(ownFolder).isEmpty(),
-                 "the stopped save left no draft: the test no longer shows a clean-up");
+        QVERIFY2(!filesUnder(state.path()).isEmpty(), "the stopped save left no record: the test shows no clean-up");
     }
-    // A draft of a process that still runs (this one) stays, and so does a
-    // user's file in the user's folder whose name only begins as a draft's.
-    QVERIFY(QDir().mkpath(ownFolder));
-    const QString running = QStringLiteral("settings-%1-x1y2z3").arg(::getpid());
-    QVERIFY(FailingWrite::writeFile(QDir(ownFolder).filePath(running), "[Preferences]\n"));
-    const QString usersOwn = QStringLiteral("settings-99999999-notes.txt");
-    QVERIFY(FailingWrite::writeFile(QDir(ownFolder).filePath(usersOwn), "notes\n"));
+    if (writingInPlace) {
+        QVERIFY(bytesOf(file).startsWith(newBytes.left(30)));
+        QStringList copies = entriesOf(folder.path());
+        for (const QString& entry : qAsConst(entries))
+            copies.removeAll(entry);
+        QCOMPARE(copies.size(), 1);
+        copy = folder.filePath(copies.first());
+    }
+    // A user's file in the cache folder of a name like an old draft's.
+    QVERIFY(QDir().mkpath(cache.filePath(QStringLiteral("Tarvo"))));
+    const QString usersOwn = cache.filePath(QStringLiteral("Tarvo/settings-99999999-a1b2c3"));
+    QVERIFY(FailingWrite::writeFile(usersOwn, "notes\n"));
 
-    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    const QByteArrayList names{"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMPDIR"};
+    QByteArrayList before;
+    for (const QByteArray& name : names)
+        before << qgetenv(name.constData());
     const auto restore = qScopeGuard([&] {
-        qputenv("XDG_CONFIG_HOME", before);
-        qputenv("XDG_CACHE_HOME", cacheBefore);
+        for (int i = 0; i < names.size(); ++i)
+            qputenv(names.at(i).constData(), before.at(i));
     });
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    PreferencesIF* preferences = nullptr;
+    {
+        CerrCapture told;
+        preferences = PreferencesIF::instance(PreferencesIF::Meshing);
+        QCOMPARE(QString::fromStdString(told.text()),
+                 copy.isEmpty() ? QString()
+                                : QStringLiteral("WARNING: The last save of the settings file \"%1\" did not end: its "
+                                                 "old content is put back from \"%2\"\n")
+                                      .arg(file, copy));
+    }
 
     QCOMPARE(entriesOf(folder.path()), entries);
-    QCOMPARE(entriesOf(ownFolder), (QStringList{running, usersOwn}));
     QCOMPARE(bytesOf(file), oldBytes);
     QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), QStringLiteral("old"));
     for (const QString& usersFile : usersFiles)
         QCOMPARE(bytesOf(folder.filePath(usersFile)), "[Preferences]\nKept=" + usersFile.toUtf8() + '\n');
+    QCOMPARE(bytesOf(planted), QByteArray("[Preferences]\nKept=colleague\n"));
+    QCOMPARE(entriesOf(temporary.path()), (QStringList{QFileInfo(planted).fileName(), "colleague.txt"}));
+    QCOMPARE(bytesOf(usersOwn), QByteArray("notes\n"));
+    QCOMPARE(filesUnder(state.path()), QStringList()); // no draft or record left
 }
 
 // A save in place stopped while another program held the file: the start
 // could not put the old content back, so the next save tells where it is and
-// leaves the file; the copy is then the user's, and the save after that
-// writes the file.
+// leaves the file; the record is then closed, and the save after that writes
+// the file. The copy stays, the user's.
 void tst_PreferencesIF::aCopyTheStartCouldNotPutBackIsTold()
 {
+    const QByteArray oldBytes = "[Preferences]\nKept=old\n";
+    const QByteArray mixedStart = "[Preferences]\nKept=new\nTemporary%20Directory=/scr";
+    if (ChildRun::isChild()) {
+        zel::FileSaver saver(qEnvironmentVariable("ZEL_SETTINGS_FILE"));
+        QVERIFY2(saver.write(mixedStart), qPrintable(saver.errorString()));
+        std::raise(SIGKILL);
+        return;
+    }
     const OwnSettingsFolders folders;
     const QDir folder = folders.settingsFolder();
     QVERIFY(folder.exists());
     const QString file = folder.filePath(QStringLiteral("Meshing.ini"));
-    const QByteArray mixed = "[Preferences]\nKept=new\nTemporary%20Directory=/scr";
-    const QByteArray oldBytes = "[Preferences]\nKept=old\n";
-    QVERIFY(FailingWrite::writeFile(file, mixed));
-    const QString copy = file + QStringLiteral(".old.Q1w2E3");
-    QVERIFY(FailingWrite::writeFile(copy, oldBytes));
+    QVERIFY(FailingWrite::writeFile(file, oldBytes));
+    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.filePath("other.ini")).constData())
+            == 0);
+    const ChildRun child =
+        ChildRun::runCurrentTest({QStringLiteral("ZEL_SETTINGS_FILE=") + file}, {}, ChildRun::Dies);
+    QVERIFY2(child.crashed(), child.output().constData());
+    const QByteArray mixed = bytesOf(file);
+    QVERIFY(mixed.startsWith(mixedStart));
+    QStringList copies = entriesOf(folder.path());
+    copies.removeAll(QStringLiteral("Meshing.ini"));
+    copies.removeAll(QStringLiteral("other.ini"));
+    QCOMPARE(copies.size(), 1);
+    const QString copy = folder.filePath(copies.first());
     {
         const HeldLock other(file, HeldLock::Reader);
         QVERIFY(other.isHeld());
+        CerrCapture nothingTold;
         PreferencesIF::instance(PreferencesIF::Meshing);
+        QCOMPARE(QString::fromStdString(nothingTold.text()), QString());
     }
     PreferencesIF* preferences = PreferencesIF::instance();
     QCOMPARE(bytesOf(file), mixed); // not put back while the file was held
-    QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), QStringLiteral("new"));
 
     preferences->setPrefValue(QStringLiteral("Kept"), QStringLiteral("newer"));
-    const QString told = file + QStringLiteral(".old-Q1w2E3");
     {
         CerrCapture message;
         preferences->saveData();
@@ -688,16 +742,16 @@ void tst_PreferencesIF::aCopyTheStartCouldNotPutBackIsTold()
                  QStringLiteral("WARNING: The settings could not be saved to file\n%1\nAn earlier save of the file did "
                                 "not end: its old content is in \"%2\", and the file may hold a mix of two versions. "
                                 "Saving again writes over the file\nThey apply until the application ends.\n")
-                     .arg(file, told));
+                     .arg(file, copy));
     }
     QCOMPARE(bytesOf(file), mixed);
-    QCOMPARE(bytesOf(told), oldBytes);
+    QCOMPARE(bytesOf(copy), oldBytes);
     CerrCapture message;
     preferences->saveData();
     QCOMPARE(QString::fromStdString(message.text()), QString());
     QVERIFY2(bytesOf(file).contains("Kept=newer"), bytesOf(file).constData());
-    QCOMPARE(entriesOf(folder.path()), (QStringList{"Meshing.ini", "Meshing.ini.old-Q1w2E3"}));
-    QCOMPARE(bytesOf(told), oldBytes);
+    QCOMPARE(entriesOf(folder.path()), (QStringList{"Meshing.ini", copies.first(), "other.ini"}));
+    QCOMPARE(bytesOf(copy), oldBytes);
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_PreferencesIF)

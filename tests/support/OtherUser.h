@@ -27,16 +27,27 @@ inline bool canSwitch()
     return ::geteuid() == 0;
 }
 
-// From now on this process is the user c_user, of its group and of the
-// shared group. It cannot be undone: for a child only.
-inline bool become()
+// From now on this process is `user` of `group` and of the shared group
+// (become: the user c_user of its group). It cannot be undone: for a child only.
+inline bool becomeUser(uid_t user, gid_t group)
 {
     const gid_t groups[] = {c_sharedGroup};
-    if (::setgroups(1, groups) != 0 || ::setresgid(c_group, c_group, c_group) != 0
-        || ::setresuid(c_user, c_user, c_user) != 0)
+    if (::setgroups(1, groups) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0)
         return false;
     // A change of user makes the process undumpable, which the leak check at exit needs it to be.
     return ::prctl(PR_SET_DUMPABLE, 1) == 0;
+}
+
+inline bool become()
+{
+    return becomeUser(c_user, c_group);
+}
+
+// From now on this process is the other user of the shared folders, of a
+// group of its own and of the shared group.
+inline bool becomeUser(uid_t user)
+{
+    return becomeUser(user, gid_t(user));
 }
 
 inline bool setOwner(const QString& path, uid_t owner, gid_t group, mode_t mode)

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <clocale>
@@ -321,6 +322,12 @@ void prepare()
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
     zel::leakcheck::keepPlatformScreens();
+    // The records of saves go to a state folder of the program's own (its
+    // children's too), so that no program meets what another one left.
+    if (!ChildRun::isChild()) {
+        static QTemporaryDir s_stateHome;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(s_stateHome.path()));
+    }
 }
 
 int runPasses(QObject& test, int argc, char** argv, Locales locales)

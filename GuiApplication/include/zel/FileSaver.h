@@ -20,9 +20,11 @@ namespace zel {
 // commit. Where it cannot (any of these cannot be given, the file has other
 // names, the folder takes no new file or no name of that length), the old
 // file is written itself, its content kept first in a named copy (beside
-// it, in the user's cache folder or in the temporary folder), put back when
-// the save fails and removed once it is done; a crash leaves the copy, which
-// the next save tells instead of writing the file. Either way the old file
+// it, in the user's cache folder or in the temporary folder) that a record
+// of the save in the user's own state folder names, put back when the save
+// fails and removed once it is done; a crash leaves the copy and its record,
+// by which the user's next save of the file tells it instead of writing the
+// file. Either way the old file
 // is locked until the new content is in its place: a second save waits a
 // bounded time, then fails. A failed save leaves the old file and no
 // fragment behind, or names the copy that holds the old content. A device holds nothing to keep and is

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -177,8 +176,7 @@ private:
     Kind m_kind = Kind::Device;
     int m_fd = -1;
     int m_lockFd = -1;     // replace: the old file, locked until the new one takes its place
-    int m_keptFd = -1;     // in place: the old content
-    QByteArray m_keptName; // in place: the copy's name, until the save is done
+    SharedFile::KeptCopy m_kept; // in place: the old content, until the save is done
     QByteArray m_leftCopy; // the copy left after a failure
     QByteArray m_name;     // the file the content is for
     QByteArray m_newName;  // the file made for the save, when there is one
@@ -234,7 +232,7 @@ QString FileSaver::Target::openExisting(const struct stat& old)
     const int fd = SharedFile::openLocked(m_name.toStdString(), O_WRONLY | O_NONBLOCK, &locked, &reason);
     if (fd < 0)
         return QString::fromStdString(reason);
-    reason = SharedFile::tellStrandedCopies(m_name.toStdString());
+    reason = SharedFile::tellStrandedSaves(locked);
     if (!reason.empty()) {
         ::close(fd);
         return QString::fromStdString(reason);
@@ -292,18 +290,15 @@ QString FileSaver::Target::openInPlace(int fd, const struct stat& old)
     return keepOldContent(old); // on failure nothing is written: the destructor only closes
 }
 
-// In a named copy, read from the locked file: see SharedFile::keepCopy. The
-// reason of a failure names each place tried.
+// In a copy that the save's record names, read from the locked file: see
+// SharedFile::keepCopy. The reason of a failure names each place tried.
 QString FileSaver::Target::keepOldContent(const struct stat& old)
 {
     const int source = openRetrying("/proc/self/fd/" + QByteArray::number(m_fd), O_RDONLY | O_NONBLOCK);
     if (source < 0)
         return systemReason(errno);
-    SharedFile::KeptCopy copy;
-    const std::string reason = SharedFile::keepCopy(m_name.toStdString(), old, source, m_oldSize, &copy);
+    const std::string reason = SharedFile::keepCopy(m_name.toStdString(), old, source, m_oldSize, &m_kept);
     ::close(source);
-    m_keptFd = copy.fd;
-    m_keptName = QByteArray::fromStdString(copy.name);
     return QString::fromStdString(reason);
 }
 
@@ -320,10 +315,8 @@ int FileSaver::Target::commit()
         error = syncData(m_fd);
     if (!error && m_kind == Kind::Replace && m_newName.isEmpty())
         error = nameBeside(m_fd, m_name, &m_newName);
-    if (!error && !m_keptName.isEmpty()) // the new content is whole: the copy goes, under the lock
-        ::unlink(m_keptName.constData());
-    if (!error)
-        m_keptName.clear();
+    if (!error) // the new content is whole: the copy goes, under the lock
+        SharedFile::dropCopy(&m_kept);
     if (!error)
         error = closeChecked(m_fd);
     if (!error && m_kind == Kind::Replace && ::rename(m_newName.constData(), m_name.constData()) != 0)
@@ -336,9 +329,6 @@ int FileSaver::Target::commit()
         abandon();
         return error;
     }
-    if (m_keptFd >= 0)
-        ::close(m_keptFd);
-    m_keptFd = -1;
     return 0;
 }
 
@@ -347,20 +337,20 @@ void FileSaver::Target::abandon()
     if (m_done)
         return;
     m_done = true;
-    // The copy stays where the old content could not be put back.
-    if (m_kind == Kind::InPlace && (m_written > 0 || m_truncated) && m_keptFd >= 0 && putBackOldContent() == 0)
+    // The copy stays where the old content could not be put back; the
+    // user is told where it is, and the record goes either way.
+    const bool changed = m_written > 0 || m_truncated;
+    if (m_kind == Kind::InPlace && changed && m_kept.fd >= 0 && putBackOldContent() == 0)
         (void)syncData(m_fd);
-    else if (m_written > 0 || m_truncated)
-        m_leftCopy = std::exchange(m_keptName, QByteArray());
-    if (!m_keptName.isEmpty())
-        ::unlink(m_keptName.constData());
-    m_keptName.clear();
+    else if (changed && m_kept.fd >= 0)
+        m_leftCopy = QByteArray::fromStdString(m_kept.name);
+    if (m_leftCopy.isEmpty())
+        SharedFile::dropCopy(&m_kept);
+    else
+        SharedFile::leaveCopy(&m_kept);
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (m_keptFd >= 0)
-        ::close(m_keptFd);
-    m_keptFd = -1;
     if (!m_newName.isEmpty())
         ::unlink(m_newName.constData());
     if (m_lockFd >= 0)
@@ -376,7 +366,7 @@ int FileSaver::Target::putBackOldContent()
     if (m_fd < 0)
         return errno;
     const int64_t written = m_truncated ? m_oldSize : std::min(m_written, m_oldSize);
-    if (const int error = SharedFile::copyStart(m_keptFd, m_fd, written))
+    if (const int error = SharedFile::copyStart(m_kept.fd, m_fd, written))
         return error;
     return m_written > m_oldSize && ::ftruncate(m_fd, m_oldSize) != 0 ? errno : 0;
 }

@@ -1,6 +1,5 @@
 #include <zel/Preferences.h>
 
-#include <zel/SharedFile.h>
 #include <zel/StringUtilities.h>
 
 #include "SettingsFile.h"
@@ -9,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -17,14 +15,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <iterator>
-#include <memory>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zel {
 
@@ -62,7 +56,7 @@ std::string toStdString(const QString& text)
 // size limit, a folder that takes no new file). The probe is removed.
 QString writeFailure(const QString& path, qint64 size)
 {
-    QTemporaryFile probe(path + QStringLiteral("-XXXXXX")); // named as the draft, for the clean-up
+    QTemporaryFile probe(path + QStringLiteral("-XXXXXX"));
     if (!probe.open())
         return probe.errorString();
     const QByteArray block(4096, ' ');
@@ -99,27 +93,6 @@ QString followLinks(const QString& path, QString* reason)
     return QString();
 }
 
-// Gives the read-back draft the old file's owner, group, extended attributes
-// (its access-control list among them) and mode, so that it can fully take
-// its place: false where it cannot (the old file has other names, or any of
-// these cannot be given).
-bool takesOldFilesPlace(const QString& target, const QString& draft)
-{
-    struct stat old = {};
-    if (::stat(QFile::encodeName(target).constData(), &old) != 0)
-        return true; // no file yet
-    QFile file(draft);
-    struct stat made = {};
-    if (old.st_nlink > 1 || !file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &made) != 0)
-        return false;
-    const uid_t owner = made.st_uid == old.st_uid ? uid_t(-1) : old.st_uid;
-    const gid_t group = made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid;
-    // The mode last: a copied list sets the group bits from its mask, which the old mode's group bits are.
-    return ((owner == uid_t(-1) && group == gid_t(-1)) || ::fchown(file.handle(), owner, group) == 0)
-           && SharedFile::copyAttributes(QFile::encodeName(target).constData(), file.handle()) == 0
-           && ::fchmod(file.handle(), old.st_mode & 07777) == 0;
-}
-
 using SettingsMap = QMap<QString, QVariant>;
 
 SettingsMap allValues(const QSettings& file)
@@ -132,38 +105,23 @@ SettingsMap allValues(const QSettings& file)
 
 // QSettings (Qt 5) puts a file that a full disk or a size limit cut short in
 // the old one's place and reports success. The values therefore go to a
-// draft, which is read back under a name QSettings has not cached and is
-// used only when it holds every value. The draft lies beside the file and
-// takes its place where it can fully do so; otherwise (the owner, group,
-// attributes or other names would change, the folder takes no new file) the
-// draft lies in the user's own folder and its bytes are written into the file
-// itself. Drafts are named with the process, so that a later start removes
-// those a crash left. Returns the reason of a failure; the old file then
-// stays as it was.
+// draft in a folder of the save's own, which is read back under a name
+// QSettings has not cached and is used only when it holds every value; its
+// bytes then take the file's place, or are written into the file itself
+// (see SettingsFile::replaceBy). Returns the reason of a failure; the old
+// file then stays as it was.
 QString writeSettings(const QString& path, const SettingsMap& values)
 {
     QString reason;
     const QString target = followLinks(path, &reason);
     if (target.isEmpty())
         return reason;
-    const QFileInfo old(target);
-    if (old.isDir())
+    if (QFileInfo(target).isDir())
         return QString::fromLocal8Bit(std::strerror(EISDIR));
-    const QString besidePrefix = target + QLatin1Char('.') + SettingsFile::draftPrefix();
-    const bool nameLeavesRoom = QFile::encodeName(QFileInfo(besidePrefix).fileName()).size() + 6 + 5 <= NAME_MAX;
-    auto reserved = std::make_unique<QTemporaryFile>(besidePrefix + QStringLiteral("XXXXXX"));
-    bool replace = nameLeavesRoom && reserved->open();
-    if (!replace) {
-        const QString own = SettingsFile::ownFolder(&reason);
-        if (own.isEmpty())
-            return reason;
-        reserved = std::make_unique<QTemporaryFile>(own + QLatin1Char('/') + SettingsFile::draftPrefix()
-                                                    + QStringLiteral("XXXXXX"));
-        if (!reserved->open())
-            return QStringLiteral("Cannot write a draft in \"%1\": %2").arg(own, reserved->errorString());
-    }
-    reserved->close();
-    const QString draft = reserved->fileName();
+    const SettingsFile::DraftFolder drafts;
+    if (drafts.path().isEmpty())
+        return drafts.reason();
+    const QString draft = drafts.path() + QStringLiteral("/settings.ini");
     SettingsMap written;
     {
         QSettings file(draft, QSettings::IniFormat);
@@ -178,20 +136,16 @@ QString writeSettings(const QString& path, const SettingsMap& values)
         }
         written = allValues(file);
     }
-    const QString readBack = draft + QStringLiteral(".read");
+    const QString readBack = drafts.path() + QStringLiteral("/settings.read");
     QFile draftFile(draft);
     if (!draftFile.rename(readBack))
         return draftFile.errorString();
-    const auto removeReadBack = qScopeGuard([&readBack] { QFile::remove(readBack); });
     if (allValues(QSettings(readBack, QSettings::IniFormat)) != written)
         return cutShortReason(readBack);
-    if (!replace || !takesOldFilesPlace(target, readBack)) {
-        QFile bytes(readBack);
-        if (!bytes.open(QIODevice::ReadOnly))
-            return bytes.errorString();
-        return SettingsFile::writeInPlace(target, bytes.readAll());
-    }
-    return SettingsFile::replaceBy(target, readBack);
+    QFile bytes(readBack);
+    if (!bytes.open(QIODevice::ReadOnly))
+        return bytes.errorString();
+    return SettingsFile::replaceBy(target, bytes.readAll());
 }
 } // namespace
 
@@ -225,8 +179,10 @@ void Preferences::load()
         return;
     QString loop;
     const QString target = followLinks(toQString(filePath()), &loop);
-    if (!target.isEmpty())
-        SettingsFile::cleanAfterCrash(target);
+    if (!target.isEmpty()) {
+        for (const QString& told : SettingsFile::cleanAfterCrash(target))
+            std::cerr << "WARNING: " << told.toLocal8Bit().constData() << std::endl;
+    }
     QSettings file(toQString(filePath()), QSettings::IniFormat);
     file.beginGroup(QStringLiteral("Preferences"));
     for (const QString& key : file.allKeys())

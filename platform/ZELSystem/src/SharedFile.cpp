@@ -1,5 +1,7 @@
 #include "zel/SharedFile.h"
 
+#include "CopyReaders.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -7,12 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <random>
-#include <set>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/xattr.h>
@@ -74,7 +73,9 @@ bool isUsableBase(const char* folder)
 }
 
 const char c_keptEnding[] = ".old."; // of a copy's name, before its random ending
-const char c_toldEnding[] = ".old-"; // of a copy's name once the user has been told of it
+// What the user can do when no copy can be kept.
+const char c_adviceOwn[] = ". Save it under another name, or in a folder you can write";
+const char c_adviceOther[] = ". Save it under another name, or in a folder you can write, or ask the file's owner to save it";
 const int c_randomSize = 6;          // letters or digits at the end of a copy's name
 const std::size_t c_copyBlock = std::size_t(1) << 20;
 
@@ -141,60 +142,101 @@ std::vector<Place> placesOf(const std::string& name)
             {temporaryFolder(), flat, false, true, 0}};
 }
 
-// The copy has the file's group and mode bits, never wider: where it cannot
-// have the file's group, its group has no rights to it. In a folder that
-// everyone may reach, where the file's folder may have kept others out, the
-// copy is the user's alone.
-int giveGroupAndMode(int fd, const struct stat& file, bool shared)
+// Removes the file the item names while it is still that file.
+void removeIfStill(const SaveRecord::Item& item)
+{
+    if (SaveRecord::stillNames(item))
+        ::unlink(item.path.c_str());
+}
+
+// Names the unnamed copy beside the others of `start`, its record written
+// first: a record always names the copy before the copy has that name.
+int nameCopy(int fd, const std::string& start, SaveRecord::Record* record)
 {
     struct stat made = {};
     if (::fstat(fd, &made) != 0)
         return errno;
-    if (shared)
-        return ::fchmod(fd, file.st_mode & 0700) == 0 ? 0 : errno;
-    const bool sameGroup = made.st_gid == file.st_gid || ::fchown(fd, uid_t(-1), file.st_gid) == 0;
-    return ::fchmod(fd, file.st_mode & (sameGroup ? 0777 : 0707)) == 0 ? 0 : errno;
+    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        record->kept = SaveRecord::itemOf(start + randomLetters(), made);
+        if (const int error = SaveRecord::write(record))
+            return error;
+        if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, record->kept.path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        const int error = errno;
+        SaveRecord::close(*record);
+        record->name.clear();
+        if (error != EEXIST)
+            return error;
+    }
+    return EEXIST;
+}
+
+// A file system without unnamed files: the copy is made under its name,
+// recorded before anything is written to it. -1 with errno.
+int makeNamedCopy(const std::string& start, SaveRecord::Record* record)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = start + randomLetters();
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        struct stat made = {};
+        int error = ::fstat(fd, &made) == 0 ? 0 : errno;
+        if (!error) {
+            record->kept = SaveRecord::itemOf(name, made);
+            error = SaveRecord::write(record);
+        }
+        if (!error)
+            return fd;
+        ::close(fd);
+        ::unlink(name.c_str());
+        errno = error;
+        return -1;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // A copy in the folder of `place`; the errno of a failure, or 0.
-int keepIn(const Place& place, const struct stat& file, int source, int64_t size, KeptCopy* copy)
+int keepIn(const Place& place, const std::string& name, const struct stat& file, int source, int64_t size,
+           KeptCopy* copy)
 {
     if (place.start.size() + (sizeof c_keptEnding - 1) + c_randomSize > NAME_MAX)
         return ENAMETOOLONG;
     const std::string start = place.folder + '/' + place.start + c_keptEnding;
+    SaveRecord::Record record;
+    record.kind = SaveRecord::Record::Kind::Copy;
+    record.file = SaveRecord::itemOf(name, file);
     int fd = ::open(place.folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    const bool unnamed = fd >= 0;
+    if (!unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return errno;
-    std::string name;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) { // a file system without unnamed files
-        name = start + randomLetters();
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return errno;
-    }
+    if (!unnamed)
+        fd = makeNamedCopy(start, &record);
     if (fd < 0)
-        return EEXIST;
+        return errno;
+    // Its readers before its content: nothing of it is ever wider.
+    int error = place.own || place.shared ? CopyReaders::giveOwnerAlone(fd) : CopyReaders::giveFilesReaders(fd, source, file);
     // Not synced: the copy is for a save that its process's end stops; the
     // disk's own failures are the file system's to survive.
-    int error = copyStart(source, fd, size);
     if (!error)
-        error = giveGroupAndMode(fd, file, place.shared);
-    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; !error && name.empty(); ++attempt) {
-        const std::string candidate = start + randomLetters();
-        if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            name = candidate;
-        else if (errno != EEXIST || attempt == 100)
-            error = errno;
-    }
+        error = copyStart(source, fd, size);
+    if (!error && unnamed)
+        error = nameCopy(fd, start, &record);
     if (error) {
         ::close(fd);
-        if (!name.empty())
-            ::unlink(name.c_str());
+        if (!record.name.empty()) {
+            removeIfStill(record.kept);
+            SaveRecord::close(record);
+        }
         return error;
     }
     copy->fd = fd;
-    copy->name = name;
+    copy->name = record.kept.path;
+    copy->record = record;
     return 0;
 }
 
@@ -343,74 +385,65 @@ int openLocked(const std::string& name, int flags, struct stat* status, std::str
 
 std::string keepCopy(const std::string& name, const struct stat& status, int source, int64_t size, KeptCopy* copy)
 {
+    int error = 0;
+    SaveRecord::recordsFolder(&error); // made before anything else
+    const bool another = status.st_uid != ::geteuid();
+    if (error) {
+        const std::string state = SaveRecord::userStateFolder();
+        return "The save of \"" + name + "\" cannot be recorded in \"" + (state.empty() ? "~/.local/state/Tarvo" : state)
+               + "\" (" + systemReason(error) + "), which writing the file in place needs" + (another ? c_adviceOther : c_adviceOwn);
+    }
     std::string reason = "Cannot keep the old content";
     const std::vector<Place> places = placesOf(name);
     for (const Place& place : places) {
-        int error = place.missing;
+        error = place.missing;
         if (!error && place.own)
             error = makeOwnFolder(place.folder);
         if (!error)
-            error = keepIn(place, status, source, size, copy);
+            error = keepIn(place, name, status, source, size, copy);
         if (!error)
             return std::string();
         // Another user's file: a copy anywhere but beside it is out of its
         // owner's reach, who would find a mixed file and no old content.
-        if (&place == &places.front() && status.st_uid != ::geteuid())
+        if (&place == &places.front() && another)
             return "The old content of \"" + name + "\" could be kept only where the file's owner cannot read it: \""
-                   + place.folder + "\" takes no copy (" + systemReason(error) + ')';
+                   + place.folder + "\" takes no copy (" + systemReason(error) + ')' + c_adviceOther;
         reason += (&place == &places.front() ? " in \"" : "; in \"") + place.folder + "\": " + systemReason(error);
     }
-    return reason;
+    return reason + c_adviceOwn;
 }
 
-bool isKeptCopyName(const std::string& entry, const std::string& start)
+void dropCopy(KeptCopy* copy)
 {
-    const std::size_t ending = sizeof c_keptEnding - 1;
-    if (entry.size() != start.size() + ending + c_randomSize || entry.compare(0, start.size(), start) != 0
-        || entry.compare(start.size(), ending, c_keptEnding) != 0)
-        return false;
-    return std::all_of(entry.begin() + std::ptrdiff_t(start.size() + ending), entry.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
-}
-
-std::vector<std::string> keptCopiesOf(const std::string& name)
-{
-    std::vector<std::string> copies;
-    for (const Place& place : placesOf(name)) {
-        if (place.missing)
-            continue;
-        DIR* folder = ::opendir(place.folder.c_str());
-        if (!folder)
-            continue;
-        // Files only; where everyone may add one, only the user's own.
-        while (const dirent* entry = ::readdir(folder)) {
-            struct stat status = {};
-            if (isKeptCopyName(entry->d_name, place.start)
-                && ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
-                && S_ISREG(status.st_mode) && (!place.shared || status.st_uid == ::geteuid()))
-                copies.push_back(place.folder + '/' + entry->d_name);
-        }
-        ::closedir(folder);
+    if (copy->fd >= 0) {
+        if (!copy->name.empty())
+            removeIfStill(copy->record.kept);
+        ::close(copy->fd);
     }
-    return copies;
+    if (!copy->record.name.empty())
+        SaveRecord::close(copy->record);
+    *copy = KeptCopy();
 }
 
-std::string tellStrandedCopies(const std::string& name)
+void leaveCopy(KeptCopy* copy)
 {
-    // A copy that cannot be renamed (another user's in a sticky folder) is
-    // told once in the process's life.
-    static std::mutex toldLock;
-    static std::set<std::string> toldAlready;
-    const std::lock_guard<std::mutex> locked(toldLock);
+    if (copy->fd >= 0)
+        ::close(copy->fd);
+    if (!copy->record.name.empty())
+        SaveRecord::close(copy->record);
+    *copy = KeptCopy();
+}
+
+std::string tellStrandedSaves(const struct stat& file)
+{
     std::string where;
-    for (const std::string& copy : keptCopiesOf(name)) {
-        std::string told = copy;
-        told.replace(told.size() - c_randomSize - (sizeof c_toldEnding - 1), sizeof c_toldEnding - 1, c_toldEnding);
-        const bool renamed = ::renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, told.c_str(), RENAME_NOREPLACE) == 0;
-        if (!renamed && !toldAlready.insert(copy).second)
+    for (const SaveRecord::Record& record : SaveRecord::stranded()) {
+        if (record.kind != SaveRecord::Record::Kind::Copy || record.file.device != uint64_t(file.st_dev)
+            || record.file.inode != uint64_t(file.st_ino))
             continue;
-        where += (where.empty() ? "\"" : ", \"") + (renamed ? told : copy) + '"';
+        // Closed first: of two processes, the one that closes it tells it.
+        if (SaveRecord::close(record) && SaveRecord::stillNames(record.kept))
+            where += (where.empty() ? "\"" : ", \"") + record.kept.path + '"';
     }
     if (where.empty())
         return std::string();

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <zel/SaveRecord.h>
+
 namespace zel {
 namespace SharedFile {
 
@@ -65,41 +67,40 @@ int openLocked(const std::string& name, int flags, struct stat* status, std::str
 // it as "<name>.old.XXXXXX" (six random letters or digits), else in the
 // user's cache folder ("<cache>/kept/<whole path, each / as %>.old.XXXXXX",
 // the path's start left off where it is too long), else in the temporary
-// folder under the same name. No name of another form is such a copy.
+// folder under the same name. The copy is known by the record of the save
+// (see SaveRecord), never by its name.
 struct KeptCopy
 {
-    int fd = -1;      // open for reading and writing
-    std::string name; // empty while the copy has none yet
+    int fd = -1;              // open for reading and writing
+    std::string name;         // empty while the copy has none yet
+    SaveRecord::Record record; // of the save, until it ends
 };
 
-// Makes a whole copy of the first `size` bytes of `source` for the file
-// `name`, whose status is `status`: in the first of the places above that
+// Makes a whole copy of the first `size` bytes of `source` (the file open
+// for reading) for the file `name`, whose status is `status`, and records
+// the save before the copy is named: in the first of the places above that
 // takes it, which shows it under its name only once whole where the file
-// system allows. The copy has the file's group and mode bits, never wider:
-// without the group, without the group's bits; in the temporary folder,
-// which everyone may reach, the owner's bits alone. A file of another owner
-// is kept only beside it: the other places are out of the owner's reach.
-// Empty with *copy, or the reason naming each place tried and why it did not
-// take the copy.
+// system allows. Beside the file the copy has exactly the file's readers
+// (see CopyReaders); in the user's folders it is the user's alone. A file
+// of another owner is kept only beside it: the other places are out of the
+// owner's reach. Empty with *copy, or the reason naming each place tried
+// and why it did not take the copy, and what the user can do instead.
 std::string keepCopy(const std::string& name, const struct stat& status, int source, int64_t size,
                      KeptCopy* copy);
 
-// The copies of the file `name`'s old content that lie in the places above,
-// by their exact name form: files only, and in the temporary folder only the
-// user's own.
-std::vector<std::string> keptCopiesOf(const std::string& name);
+// The save has ended with the new content whole, or the old content put
+// back: the copy goes (while its name is still the copy), then the record.
+void dropCopy(KeptCopy* copy);
 
-// Whether `entry` (a name in a folder) is a copy named from `start`: the
-// start, ".old." and six letters or digits, nothing after.
-bool isKeptCopyName(const std::string& entry, const std::string& start);
+// The save has ended with the old content in the copy alone, which the
+// user is told: the copy stays, the record goes.
+void leaveCopy(KeptCopy* copy);
 
-// Under the write lock on the file `name`: a copy of its old content that a
-// save which no longer runs left is told once. It is given a name of the
-// user's ("<...>.old-XXXXXX", no longer one of the library's), and the
-// reason returned names where the old content is; empty when there is none.
-// A copy that cannot be renamed (another user's in a sticky folder) is told
-// once in the process's life.
-std::string tellStrandedCopies(const std::string& name);
+// Under the write lock on the file whose status is `file`: a save of it
+// that the user's process which no longer runs left unended is told, once,
+// naming where the old content is, and its record is closed. Empty when
+// there is none. Only the user's own records are read.
+std::string tellStrandedSaves(const struct stat& file);
 
 } // namespace SharedFile
 } // namespace zel
