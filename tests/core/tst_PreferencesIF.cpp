@@ -55,6 +55,7 @@ private slots:
     void aStartAfterAStoppedSaveCleansUp_data();
     void aStartAfterAStoppedSaveCleansUp();
     void aCopyTheStartCouldNotPutBackIsTold();
+    void aStoppedSaveOfAnotherFileIsToldAtTheStart();
 
 private:
     QTemporaryDir m_configHome;
@@ -751,6 +752,50 @@ void tst_PreferencesIF::aCopyTheStartCouldNotPutBackIsTold()
     QCOMPARE(QString::fromStdString(message.text()), QString());
     QVERIFY2(bytesOf(file).contains("Kept=newer"), bytesOf(file).constData());
     QCOMPARE(entriesOf(folder.path()), (QStringList{"Meshing.ini", copies.first(), "other.ini"}));
+    QCOMPARE(bytesOf(copy), oldBytes);
+}
+
+// A save in place of another file stopped by the end of its process: the
+// user's next start tells where the old content is, once, and leaves the
+// copy; the file's next save then writes it.
+void tst_PreferencesIF::aStoppedSaveOfAnotherFileIsToldAtTheStart()
+{
+    const QByteArray oldBytes = "the old text\n";
+    if (ChildRun::isChild()) {
+        zel::FileSaver saver(qEnvironmentVariable("ZEL_SAVED_FILE"));
+        QVERIFY2(saver.write("new"), qPrintable(saver.errorString()));
+        std::raise(SIGKILL);
+        return;
+    }
+    const OwnSettingsFolders folders;
+    QTemporaryDir work;
+    const QString file = work.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(FailingWrite::writeFile(file, oldBytes));
+    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(work.filePath("other.txt")).constData())
+            == 0);
+    const ChildRun child = ChildRun::runCurrentTest({QStringLiteral("ZEL_SAVED_FILE=") + file}, {}, ChildRun::Dies);
+    QVERIFY2(child.crashed(), child.output().constData());
+    QStringList copies = entriesOf(work.path());
+    copies.removeAll(QStringLiteral("notes.txt"));
+    copies.removeAll(QStringLiteral("other.txt"));
+    QCOMPARE(copies.size(), 1);
+    const QString copy = work.filePath(copies.first());
+    {
+        CerrCapture told;
+        PreferencesIF::instance(PreferencesIF::Meshing);
+        QCOMPARE(QString::fromStdString(told.text()),
+                 QStringLiteral("WARNING: An earlier save of \"%1\" did not end: its old content is in \"%2\", and "
+                                "the file may hold a mix of two versions\n")
+                     .arg(file, copy));
+    }
+    {
+        CerrCapture toldOnce;
+        PreferencesIF::instance(PreferencesIF::Meshing);
+        QCOMPARE(QString::fromStdString(toldOnce.text()), QString());
+    }
+    QString failure;
+    QVERIFY2(zel::FileSaver::save(file, "the newer text\n", &failure), qPrintable(failure));
+    QCOMPARE(bytesOf(file), QByteArray("the newer text\n"));
     QCOMPARE(bytesOf(copy), oldBytes);
 }
 
