@@ -1,4 +1,5 @@
 #include <zel/FileSaver.h>
+#include <zel/SaveRecord.h>
 #include <zel/SharedFile.h>
 
 #include <QBuffer>
@@ -97,11 +98,29 @@ QByteArray randomEnding()
     return ending;
 }
 
+// Records the new file `fd`, named or about to be named `name`, as a draft
+// of the save, so that a start after a crash removes it. A save goes on
+// without a record where none can be written: the name is then the only
+// trace of a crash, which nothing takes for the library's.
+SaveRecord::Record recordDraft(int fd, const QByteArray& name)
+{
+    SaveRecord::Record record;
+    record.kind = SaveRecord::Record::Kind::Draft;
+    struct stat made = {};
+    if (::fstat(fd, &made) != 0)
+        return record;
+    record.kept = SaveRecord::itemOf(name.toStdString(), made);
+    if (SaveRecord::write(&record) != 0)
+        record.name.clear();
+    return record;
+}
+
 // A new file beside `name`, created for writing with `mode` (before the
 // umask): without a name until it is given one, where the file system
-// allows, so that nothing of it shows before the commit. -1 with errno when
-// the folder takes no new file or `name` leaves no room for the ending.
-int createBeside(const QByteArray& name, mode_t mode, QByteArray* named)
+// allows, so that nothing of it shows before the commit; a named one is
+// recorded in *record. -1 with errno when the folder takes no new file or
+// `name` leaves no room for the ending.
+int createBeside(const QByteArray& name, mode_t mode, QByteArray* named, SaveRecord::Record* record)
 {
     const int slash = name.lastIndexOf('/');
     if (name.size() - slash - 1 + c_endingSize > NAME_MAX) {
@@ -114,8 +133,10 @@ int createBeside(const QByteArray& name, mode_t mode, QByteArray* named)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray candidate = name + randomEnding();
         const int made = openRetrying(candidate, O_WRONLY | O_CREAT | O_EXCL, mode);
-        if (made >= 0)
+        if (made >= 0) {
             *named = candidate;
+            *record = recordDraft(made, candidate);
+        }
         if (made >= 0 || errno != EEXIST)
             return made;
     }
@@ -123,18 +144,23 @@ int createBeside(const QByteArray& name, mode_t mode, QByteArray* named)
     return -1;
 }
 
-// Gives the unnamed file a name beside `name`; the errno of a failure, or 0.
-int nameBeside(int fd, const QByteArray& name, QByteArray* named)
+// Gives the unnamed file a name beside `name`, recorded in *record before
+// it has it; the errno of a failure, or 0.
+int nameBeside(int fd, const QByteArray& name, QByteArray* named, SaveRecord::Record* record)
 {
     const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray candidate = name + randomEnding();
+        *record = recordDraft(fd, candidate);
         if (::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0) {
             *named = candidate;
             return 0;
         }
-        if (errno != EEXIST)
-            return errno;
+        const int error = errno;
+        SaveRecord::close(*record);
+        *record = SaveRecord::Record();
+        if (error != EEXIST)
+            return error;
     }
     return EEXIST;
 }
@@ -180,6 +206,7 @@ private:
     QByteArray m_leftCopy; // the copy left after a failure
     QByteArray m_name;     // the file the content is for
     QByteArray m_newName;  // the file made for the save, when there is one
+    SaveRecord::Record m_newRecord; // the record of a new file beside the old one, while it has a name
     int64_t m_oldSize = 0;
     int64_t m_written = 0;
     bool m_truncated = false;
@@ -199,7 +226,7 @@ QString FileSaver::Target::open(const QString& fileName)
     // Written beside the name where the folder allows, so that a failure
     // leaves nothing under the name while it is written.
     m_kind = Kind::Replace;
-    m_fd = createBeside(m_name, 0666, &m_newName);
+    m_fd = createBeside(m_name, 0666, &m_newName, &m_newRecord);
     if (m_fd >= 0)
         return QString();
     m_kind = Kind::NewFile;
@@ -250,7 +277,7 @@ QString FileSaver::Target::openExisting(const struct stat& old)
 bool FileSaver::Target::takesItsPlace(const struct stat& old)
 {
     m_kind = Kind::Replace;
-    m_fd = createBeside(m_name, 0600, &m_newName);
+    m_fd = createBeside(m_name, 0600, &m_newName, &m_newRecord);
     if (m_fd < 0)
         return false;
     struct stat made = {};
@@ -278,6 +305,8 @@ void FileSaver::Target::dropNewFile()
     if (!m_newName.isEmpty())
         ::unlink(m_newName.constData());
     m_newName.clear();
+    SaveRecord::close(m_newRecord);
+    m_newRecord = SaveRecord::Record();
 }
 
 QString FileSaver::Target::openInPlace(int fd, const struct stat& old)
@@ -314,13 +343,17 @@ int FileSaver::Target::commit()
     if (!error && m_kind != Kind::Device)
         error = syncData(m_fd);
     if (!error && m_kind == Kind::Replace && m_newName.isEmpty())
-        error = nameBeside(m_fd, m_name, &m_newName);
+        error = nameBeside(m_fd, m_name, &m_newName, &m_newRecord);
     if (!error) // the new content is whole: the copy goes, under the lock
         SharedFile::dropCopy(&m_kept);
     if (!error)
         error = closeChecked(m_fd);
     if (!error && m_kind == Kind::Replace && ::rename(m_newName.constData(), m_name.constData()) != 0)
         error = errno;
+    if (!error) {
+        SaveRecord::close(m_newRecord); // the new file is the file now
+        m_newRecord = SaveRecord::Record();
+    }
     if (m_lockFd >= 0)
         ::close(m_lockFd); // the new file in place: a save waiting on the old one finds it
     m_lockFd = -1;
@@ -353,6 +386,8 @@ void FileSaver::Target::abandon()
     m_fd = -1;
     if (!m_newName.isEmpty())
         ::unlink(m_newName.constData());
+    SaveRecord::close(m_newRecord);
+    m_newRecord = SaveRecord::Record();
     if (m_lockFd >= 0)
         ::close(m_lockFd);
     m_lockFd = -1;
