@@ -56,6 +56,7 @@ private slots:
     void aStartAfterAStoppedSaveCleansUp();
     void aCopyTheStartCouldNotPutBackIsTold();
     void aStoppedSaveOfAnotherFileIsToldAtTheStart();
+    void filesOfACopysNameNeverBecomeTheSettings();
 
 private:
     QTemporaryDir m_configHome;
@@ -797,6 +798,66 @@ void tst_PreferencesIF::aStoppedSaveOfAnotherFileIsToldAtTheStart()
     QVERIFY2(zel::FileSaver::save(file, "the newer text\n", &failure), qPrintable(failure));
     QCOMPARE(bytesOf(file), QByteArray("the newer text\n"));
     QCOMPARE(bytesOf(copy), oldBytes);
+}
+
+// The user's start, with the user's own files of names like a copy's beside
+// the settings file, and a colleague's hard link to the colleague's text,
+// named as a copy of the settings in the temporary folder: the settings
+// stay the user's, nothing is said, and every file stays as it was.
+void tst_PreferencesIF::filesOfACopysNameNeverBecomeTheSettings()
+{
+    const QByteArray oldBytes = "[Preferences]\nKept=old\n";
+    if (ChildRun::isChild()) {
+        qputenv("XDG_CONFIG_HOME", qgetenv("ZEL_SETTINGS_HOME"));
+        QVERIFY(OtherUser::become());
+        CerrCapture told;
+        PreferencesIF* preferences = PreferencesIF::instance(PreferencesIF::PostProcessing);
+        QCOMPARE(QString::fromStdString(told.text()), QString());
+        QCOMPARE(preferences->getPrefValue(QStringLiteral("Kept"), false), QStringLiteral("old"));
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir home;
+    QTemporaryDir temporary;
+    for (const QTemporaryDir* made : {&home, &temporary})
+        QVERIFY(::chmod(QFile::encodeName(made->path()).constData(), made == &home ? 0755 : 01777) == 0);
+    const QDir folder(home.filePath(QStringLiteral("Tarvo")));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString file = folder.filePath(QStringLiteral("PostProcessing.ini"));
+    QVERIFY(FailingWrite::writeFile(file, oldBytes));
+    const QStringList usersFiles{"PostProcessing.ini.old.backup", "PostProcessing.ini.old.202612",
+                                 "PostProcessing.ini.old.a1b2c3"};
+    for (const QString& usersFile : usersFiles) {
+        QVERIFY(FailingWrite::writeFile(folder.filePath(usersFile), "[Preferences]\nKept=" + usersFile.toUtf8() + '\n'));
+        QVERIFY(OtherUser::setOwner(folder.filePath(usersFile), OtherUser::c_user, OtherUser::c_group, 0644));
+    }
+    QVERIFY(OtherUser::setOwner(file, OtherUser::c_user, OtherUser::c_group, 0644));
+    QVERIFY(OtherUser::setOwner(folder.path(), OtherUser::c_user, OtherUser::c_group, 0755));
+    // A group-writable file of the user's, which the colleague wrote and linked.
+    const QString colleagues = temporary.filePath(QStringLiteral("shared.txt"));
+    QVERIFY(FailingWrite::writeFile(colleagues, "[Preferences]\nKept=colleague\n"));
+    QVERIFY(OtherUser::setOwner(colleagues, OtherUser::c_user, OtherUser::c_sharedGroup, 0664));
+    const QString planted = temporary.filePath(QString(file).replace(QLatin1Char('/'), QLatin1Char('%'))
+                                               + QStringLiteral(".old.zzzzzz"));
+    QVERIFY(::link(QFile::encodeName(colleagues).constData(), QFile::encodeName(planted).constData()) == 0);
+    const QString cache = home.filePath(QStringLiteral("cache"));
+    const QString state = home.filePath(QStringLiteral("state"));
+    for (const QString& own : {cache, state})
+        QVERIFY(QDir().mkdir(own) && OtherUser::setOwner(own, OtherUser::c_user, OtherUser::c_group, 0700));
+    const QStringList entries = entriesOf(folder.path());
+
+    const ChildRun child = ChildRun::runCurrentTest(
+        {QStringLiteral("ZEL_SETTINGS_HOME=") + home.path(), QStringLiteral("TMPDIR=") + temporary.path(),
+         QStringLiteral("XDG_CACHE_HOME=") + cache, QStringLiteral("XDG_STATE_HOME=") + state});
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+
+    QCOMPARE(bytesOf(file), oldBytes);
+    QCOMPARE(entriesOf(folder.path()), entries);
+    QCOMPARE(OtherUser::statusOf(colleagues).links, nlink_t(2)); // the link stays
+    for (const QString& usersFile : usersFiles)
+        QCOMPARE(bytesOf(folder.filePath(usersFile)), "[Preferences]\nKept=" + usersFile.toUtf8() + '\n');
+    QCOMPARE(bytesOf(planted), QByteArray("[Preferences]\nKept=colleague\n"));
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_PreferencesIF)

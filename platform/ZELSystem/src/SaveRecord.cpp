@@ -77,9 +77,12 @@ unsigned long long startTimeOf(long long pid)
     return fields >> start ? start : 0;
 }
 
-const Process& self()
+// This process; found again in a child that a fork made.
+Process self()
 {
-    static const Process process{bootId(), ::getpid(), startTimeOf(::getpid())};
+    thread_local Process process;
+    if (process.pid != ::getpid())
+        process = Process{bootId(), ::getpid(), startTimeOf(::getpid())};
     return process;
 }
 
@@ -143,7 +146,7 @@ bool readItem(std::istringstream& line, Item* item)
 
 std::string textOf(const Record& record)
 {
-    const Process& process = self();
+    const Process process = self();
     std::string text = std::string(c_header) + '\n';
     text += "process " + process.boot + ' ' + std::to_string(process.pid) + ' ' + std::to_string(process.start) + '\n';
     text += "written " + std::to_string(record.writtenNs) + '\n';
