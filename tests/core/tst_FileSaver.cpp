@@ -68,6 +68,8 @@ private slots:
     void aStrandedSaveIsToldOnlyToItsUser();
     void aCopyIsReadByTheFilesReadersAlone_data();
     void aCopyIsReadByTheFilesReadersAlone();
+    void aCopyThatNeedsAListWhereNoneCanBeSet_data();
+    void aCopyThatNeedsAListWhereNoneCanBeSet();
     void theOldContentGoesToTheFirstPlaceThatTakesIt_data();
     void theOldContentGoesToTheFirstPlaceThatTakesIt();
 };
@@ -1187,6 +1189,63 @@ void tst_FileSaver::aCopyIsReadByTheFilesReadersAlone()
         QVERIFY2(reads(reader, copy), qPrintable(reader + QStringLiteral(" cannot read the copy")));
     for (const QString& other : nonReaders.split(QLatin1Char(' ')))
         QVERIFY2(!reads(other, copy), qPrintable(other + QStringLiteral(" reads the copy")));
+}
+
+void tst_FileSaver::aCopyThatNeedsAListWhereNoneCanBeSet_data()
+{
+    QTest::addColumn<uint>("fileOwner");
+    QTest::addColumn<QString>("reason"); // with %file and %folder; empty when saved
+    QTest::newRow("the user's own file: its mode bits say who reads the copy") << uint(OtherUser::c_user) << QString();
+    QTest::newRow("a colleague's file whose owner is not in its group: refused")
+        << uint(OtherUser::c_otherUser)
+        << QStringLiteral("The old content of \"%file\" could be kept only where the file's owner cannot read it: "
+                          "\"%folder\" takes no copy (Operation not supported). Save it under another name, or in a "
+                          "folder you can write, or ask the file's owner to save it");
+}
+
+// A file with a second name in a folder whose file system takes no
+// access-control list (ramfs, in a mount namespace of the child's own): a
+// copy whose readers the mode bits tell is kept beside it; one that needs an
+// entry for the file's owner cannot be, and the save is refused before
+// anything is written, saying what the user can do.
+void tst_FileSaver::aCopyThatNeedsAListWhereNoneCanBeSet()
+{
+    QFETCH(uint, fileOwner);
+    QFETCH(QString, reason);
+    if (ChildRun::isChild()) {
+        const QByteArray folder = qgetenv("ZEL_FOLDER");
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("ramfs", folder.constData(), "ramfs", 0, nullptr) != 0)
+            QSKIP("no file system of its own can be mounted here");
+        const QString file = QFile::decodeName(folder + "/saved.txt");
+        QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
+        QVERIFY(::link(QFile::encodeName(file).constData(), (folder + "/saved.txt.2").constData()) == 0);
+        QVERIFY(OtherUser::setOwner(file, fileOwner, OtherUser::c_sharedGroup, 0660));
+        QVERIFY(OtherUser::setOwner(QFile::decodeName(folder), OtherUser::c_otherUser, OtherUser::c_sharedGroup, 02775));
+        QVERIFY(!FileAttributes::setAccessList(file, {QStringLiteral("-m"), QStringLiteral("u:1002:r")}));
+        QVERIFY(OtherUser::become());
+        QString failure;
+        QCOMPARE(zel::FileSaver::save(file, newBytes(), &failure), reason.isEmpty());
+        QCOMPARE(failure, QString(reason)
+                              .replace(QStringLiteral("%file"), file)
+                              .replace(QStringLiteral("%folder"), QFile::decodeName(folder)));
+        QVERIFY(contentOf(file) == (reason.isEmpty() ? newBytes() : FailingWrite::oldBytes()));
+        QCOMPARE(entriesOf(QFile::decodeName(folder)), (QStringList{"saved.txt", "saved.txt.2"}));
+        return;
+    }
+    if (!OtherUser::canSwitch())
+        QSKIP("only root can run a child as another user");
+    QTemporaryDir base;
+    const QString folder = sharedFolder(base);
+    QVERIFY(!folder.isEmpty());
+    const QString cache = userCache(base.path());
+    QVERIFY(!cache.isEmpty());
+    const ChildRun child = ChildRun::runCurrentTest(QStringList{QStringLiteral("ZEL_FOLDER=") + folder} + userFolders(cache));
+    QVERIFY2(child.finished && !child.died(), child.output().constData());
+    if (child.standardOutput.contains("SKIP   :"))
+        QSKIP("no file system of its own can be mounted here");
+    QCOMPARE(recordsIn(cache), QStringList());
+    QCOMPARE(keptCopiesIn(cache), QStringList());
 }
 
 void tst_FileSaver::theOldContentGoesToTheFirstPlaceThatTakesIt_data()
