@@ -198,6 +198,7 @@ private:
     QString keepOldContent(const struct stat& old);
     int putBackOldContent();
     void dropNewFile();
+    void removeNewFile();
 
     Kind m_kind = Kind::Device;
     int m_fd = -1;
@@ -302,9 +303,16 @@ void FileSaver::Target::dropNewFile()
 {
     ::close(m_fd);
     m_fd = -1;
-    if (!m_newName.isEmpty())
-        ::unlink(m_newName.constData());
+    removeNewFile();
     m_newName.clear();
+}
+
+// The new file's name goes while it is still the new file where a record
+// names it (a new file of the name of the user's own has none), then the record.
+void FileSaver::Target::removeNewFile()
+{
+    if (!m_newName.isEmpty() && (m_newRecord.name.empty() || SaveRecord::stillNames(m_newRecord.kept)))
+        ::unlink(m_newName.constData());
     SaveRecord::close(m_newRecord);
     m_newRecord = SaveRecord::Record();
 }
@@ -384,10 +392,7 @@ void FileSaver::Target::abandon()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_newName.isEmpty())
-        ::unlink(m_newName.constData());
-    SaveRecord::close(m_newRecord);
-    m_newRecord = SaveRecord::Record();
+    removeNewFile();
     if (m_lockFd >= 0)
         ::close(m_lockFd);
     m_lockFd = -1;

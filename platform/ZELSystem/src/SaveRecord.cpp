@@ -86,10 +86,13 @@ Process self()
     return process;
 }
 
+// Whether the process still runs; where the system does not tell (no
+// /proc), every process is taken to run, so that nothing of it is touched.
 bool runs(const Process& process)
 {
-    return !process.boot.empty() && process.boot == bootId() && process.start != 0
-           && startTimeOf(process.pid) == process.start;
+    if (bootId().empty() || self().start == 0)
+        return true;
+    return process.boot == bootId() && process.start != 0 && startTimeOf(process.pid) == process.start;
 }
 
 // A path as one word of a record: every byte that is not a visible
@@ -148,7 +151,7 @@ std::string textOf(const Record& record)
 {
     const Process process = self();
     std::string text = std::string(c_header) + '\n';
-    text += "process " + process.boot + ' ' + std::to_string(process.pid) + ' ' + std::to_string(process.start) + '\n';
+    text += "process " + (process.boot.empty() ? std::string("-") : process.boot) + ' ' + std::to_string(process.pid) + ' ' + std::to_string(process.start) + '\n';
     text += "written " + std::to_string(record.writtenNs) + '\n';
     if (record.kind == Record::Kind::Copy)
         text += itemLine("file", record.file) + itemLine("copy", record.kept);
