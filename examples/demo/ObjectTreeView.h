@@ -15,9 +15,15 @@
 
 class RemoteEngineInterface;
 
+namespace zel {
+class SearchBar;
+}
+
 // The engine's object tree under the header "Objects", a TreeView over the
 // engine model: objects are added as their parents open, and each shown
-// object has its external parameters as "PARAM" rows with their values. The
+// object has its external parameters as "PARAM" rows with their values, made
+// once the object opens or its row shows, or the find bar, which searches
+// them, opens. The
 // objects the last update changed are shown bold, singletons in the "nonEdit"
 // state. An object with a Visibility parameter has a check box that shows or
 // hides it; double click or Return opens its editor, Delete deletes the
@@ -82,6 +88,10 @@ protected:
 
 private:
     void showParameters(const QString& path, const ParamMap& parameters);
+    void makeWaitingRows(QTreeWidgetItem* item); // an object's rows that wait to show
+    void makeEveryWaitingRow();
+    zel::SearchBar* searchBar() const;
+    bool findsRows() const; // while the find bar is open, every object's rows are made at once
     void showShownParameters(); // of the objects whose rows show and were not read since the update
     void showChanged(); // the objects found changed, in the "changed" state
     void selectAfterRefresh(bool renamedWasSelected);
