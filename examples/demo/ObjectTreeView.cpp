@@ -102,7 +102,7 @@ void ObjectTreeView::doUpdateKSL()
         const zel::KSLObjectTree::ColumnFitBatch batch(tree()); // the parameter rows too
         const QScopedValueRollback<bool> refreshing(m_refreshing, true);
         m_new.clear();
-        m_read.clear();
+        ++m_update; // every object is to be read again
         TreeView::doUpdateKSL();
         m_changed = m_new;
         if (!m_changed.isEmpty())
@@ -139,8 +139,7 @@ bool ObjectTreeView::addObject(const zel::KSLPath& path, const zel::KSLPath& aft
         showParameters(text, parameters);
     else if (!parameters.empty())
         tree()->setColumnHidden(1, false); // as the object's first row would: its values' column
-    m_parameters.insert(text, parameters);
-    m_read.insert(text); // an object added shows its parameters as they are
+    m_parameters.insert(text, {parameters, m_update}); // an object added shows its parameters as they are
     if (m_refreshing)
         m_new.insert(text);
     return true;
@@ -170,19 +169,20 @@ void ObjectTreeView::showShownParameters()
         if (path.isEmpty())
             continue;
         makeWaitingRows(row);
-        if (m_read.contains(path))
-            continue;
-        m_read.insert(path);
-        const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
         const auto before = m_parameters.find(path);
-        if (before != m_parameters.end() && *before == parameters)
+        if (before != m_parameters.end() && before->readAt == m_update)
             continue;
+        const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
+        if (before != m_parameters.end() && before->holds(parameters)) {
+            before->readAt = m_update;
+            continue;
+        }
         showParameters(path, parameters);
         if (before != m_parameters.end()) {
             m_changed.insert(path);
             changed = true;
         }
-        m_parameters.insert(path, parameters);
+        m_parameters.insert(path, {parameters, m_update});
     }
     // An update that changed nothing shown keeps the last update's changes.
     if (changed)
@@ -210,17 +210,45 @@ void ObjectTreeView::makeWaitingRows(QTreeWidgetItem* item)
     auto* object = dynamic_cast<zel::KSLTreeItem*>(item);
     if (!object || isParameterRow(object) || (object->childCount() > 0 && isParameterRow(object->child(0))))
         return;
-    const auto parameters = m_parameters.constFind(object->getPath());
-    if (parameters != m_parameters.constEnd() && !parameters->empty())
-        showParameters(object->getPath(), *parameters);
+    const auto shown = m_parameters.constFind(object->getPath());
+    if (shown != m_parameters.constEnd() && !shown->isEmpty())
+        showParameters(object->getPath(), shown->parameters());
+}
+
+ObjectTreeView::ShownParameters::ShownParameters(const ParamMap& parameters, int readAt)
+    : readAt(readAt)
+{
+    m_texts.reserve(2 * int(parameters.size()));
+    for (const auto& [name, value] : parameters)
+        m_texts << name << value;
+}
+
+bool ObjectTreeView::ShownParameters::holds(const ParamMap& parameters) const
+{
+    if (m_texts.size() != 2 * int(parameters.size()))
+        return false;
+    auto text = m_texts.cbegin();
+    for (const auto& [name, value] : parameters) {
+        if (*text++ != name || *text++ != value)
+            return false;
+    }
+    return true;
+}
+
+ParamMap ObjectTreeView::ShownParameters::parameters() const
+{
+    ParamMap parameters;
+    for (int i = 0; i + 1 < m_texts.size(); i += 2)
+        parameters.emplace_hint(parameters.end(), m_texts.at(i), m_texts.at(i + 1));
+    return parameters;
 }
 
 void ObjectTreeView::makeEveryWaitingRow()
 {
     const zel::KSLObjectTree::ColumnFitBatch batch(tree());
-    for (auto parameters = m_parameters.cbegin(); parameters != m_parameters.cend(); ++parameters) {
-        if (!parameters->empty())
-            makeWaitingRows(tree()->find(parameters.key(), false));
+    for (auto shown = m_parameters.cbegin(); shown != m_parameters.cend(); ++shown) {
+        if (!shown->isEmpty())
+            makeWaitingRows(tree()->find(shown.key(), false));
     }
 }
 

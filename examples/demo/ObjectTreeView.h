@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVector>
 
 class RemoteEngineInterface;
 
@@ -111,8 +112,23 @@ private:
     // The selected object's rename on its way to the engine: its path before and after.
     zel::KSLPath m_renamedFrom;
     zel::KSLPath m_renamedTo;
-    QHash<QString, ParamMap> m_parameters; // of each object with an item, as last shown
-    QSet<QString> m_read; // the objects whose parameters were read since the last update
+    // An object's parameters as its rows showed them last, and the update
+    // after which they were read: names and values one after the other in one
+    // list, which every object with an item keeps.
+    class ShownParameters
+    {
+    public:
+        ShownParameters(const ParamMap& parameters, int readAt);
+        bool isEmpty() const { return m_texts.isEmpty(); }
+        bool holds(const ParamMap& parameters) const;
+        ParamMap parameters() const;
+        int readAt;
+
+    private:
+        QVector<QString> m_texts;
+    };
+    QHash<QString, ShownParameters> m_parameters; // of each object with an item
+    int m_update = 0; // counts the updates: an object read since the last one was read at this count
     QSet<QString> m_changed; // the objects found changed since the last update
     QSet<QString> m_shownChanged; // the objects the presentation shows changed
     bool m_refreshing = false; // objects added meanwhile are new to the engine, not just opened
