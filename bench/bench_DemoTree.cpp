@@ -3,7 +3,9 @@
 // the whole generated case selected, so that every branch of the tree is
 // loaded. Timed: the deletion of one boundary, from the command until the
 // window has repainted after the engine's update (every view of the window
-// follows it).
+// follows it); and Ctrl+A in the hierarchical mode on the tree as the
+// window starts, until the window has repainted, with the heap and the
+// resident memory it adds per object selected.
 #include "DemoConfigStore.h"
 #include "DemoEngineInterface.h"
 #include "DemoMainWindow.h"
@@ -16,10 +18,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -75,6 +83,24 @@ struct Demo
         window.repaint();
     }
 
+    // The first domain opened and its first boundary clicked, as the user starts a selection.
+    void clickFirstBoundary()
+    {
+        ObjectTreeView* tree = window.objectTree();
+        tree->itemForPath(QString::fromLatin1(c_case))->setExpanded(true);
+        tree->itemForPath(QStringLiteral("/CASE:Generated/DOMAIN:d0"))->setExpanded(true);
+        QTreeWidgetItem* item = tree->itemForPath(QStringLiteral("/CASE:Generated/DOMAIN:d0/BOUNDARY:b0"));
+        tree->view()->scrollToItem(item);
+        const QPoint at = tree->view()->visualItemRect(item).center();
+        QWidget* viewport = tree->view()->viewport();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+        window.repaint();
+    }
+
     static constexpr const char* c_case = "/CASE:Generated";
     QProcess engineProcess;
     std::unique_ptr<DemoConfigStore> store{new DemoConfigStore};
@@ -113,6 +139,68 @@ void BM_Demo_DeleteOneWithEveryBranchLoaded(benchmark::State& state)
     state.counters["items"] = tree->view()->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive).size();
 }
 BENCHMARK(BM_Demo_DeleteOneWithEveryBranchLoaded)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the heap and the resident memory hold now, in bytes.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+std::size_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Ctrl+A as the user types it on the tree of a new window in the
+// hierarchical mode, with one boundary selected and every branch closed but
+// its domain's, the heap given back to the system first.
+void BM_Demo_HierarchicalSelectAll(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    double heapAdded = 0;
+    double rssAdded = 0;
+    std::size_t selected = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto demo = std::make_unique<Demo>(objects);
+        if (!demo->ready) {
+            state.SkipWithError("the engine did not start");
+            return;
+        }
+        ObjectTreeView* tree = demo->window.objectTree();
+        demo->clickFirstBoundary(); // before the mode changes, which would select the first object's subtree
+        tree->setSelectionMode(TreeView::HierarchicalSelectionMode);
+        demo->window.repaint();
+        malloc_trim(0);
+        const std::size_t heap = heapInUse();
+        const std::size_t rss = residentBytes();
+        state.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        QApplication::sendEvent(tree->view(), &press);
+        demo->window.repaint();
+        state.PauseTiming();
+        heapAdded += static_cast<double>(heapInUse()) - static_cast<double>(heap);
+        rssAdded += static_cast<double>(residentBytes()) - static_cast<double>(rss);
+        ++runs;
+        selected = tree->getSelected().size();
+        demo.reset();
+        state.ResumeTiming();
+    }
+    if (selected < std::size_t(objects)) {
+        state.SkipWithError(("Ctrl+A selected " + std::to_string(selected) + " objects").c_str());
+        return;
+    }
+    state.counters["selected"] = static_cast<double>(selected);
+    state.counters["heap/object"] = heapAdded / runs / static_cast<double>(selected);
+    state.counters["rss/object"] = rssAdded / runs / static_cast<double>(selected);
+}
+BENCHMARK(BM_Demo_HierarchicalSelectAll)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -36,7 +36,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +74,55 @@ void startFromFreshMemory()
 {
     malloc_trim(0);
 }
+
+// What a run adds to the heap and to the resident memory, measured around
+// the timed part of each run and averaged over the runs: both per object
+// selected, in bytes, as the benchmarks' counters "heap/object" and
+// "rss/object". The heap counts what the allocator handed out; the resident
+// memory also what it keeps around the small blocks and the pages touched.
+class MemoryGrowth
+{
+public:
+    void begin()
+    {
+        m_heap = heapInUse();
+        m_rss = residentBytes();
+    }
+    void end()
+    {
+        m_heapAdded += static_cast<double>(heapInUse()) - static_cast<double>(m_heap);
+        m_rssAdded += static_cast<double>(residentBytes()) - static_cast<double>(m_rss);
+        ++m_runs;
+    }
+    void report(benchmark::State& state, double objects) const
+    {
+        if (m_runs == 0 || objects <= 0)
+            return;
+        state.counters["heap/object"] = m_heapAdded / m_runs / objects;
+        state.counters["rss/object"] = m_rssAdded / m_runs / objects;
+    }
+
+private:
+    static std::size_t heapInUse()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    }
+    static std::size_t residentBytes()
+    {
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        std::size_t resident = 0;
+        statm >> pages >> resident;
+        return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    }
+
+    std::size_t m_heap = 0;
+    std::size_t m_rss = 0;
+    double m_heapAdded = 0;
+    double m_rssAdded = 0;
+    int m_runs = 0;
+};
 
 struct ShownView
 {
@@ -342,12 +393,15 @@ void BM_Memory_HierarchicalSelectAll(benchmark::State& state)
 {
     const int objects = static_cast<int>(state.range(0));
     std::size_t selected = 0;
+    MemoryGrowth growth;
     for (auto _ : state) {
         state.PauseTiming();
         auto shown = std::make_unique<GeneratedSelection>(objects);
+        growth.begin();
         state.ResumeTiming();
         shown->selectAll();
         state.PauseTiming();
+        growth.end();
         selected = shown->view->getSelected().size();
         shown.reset();
         startFromFreshMemory();
@@ -355,6 +409,7 @@ void BM_Memory_HierarchicalSelectAll(benchmark::State& state)
     }
     if (selected != std::size_t(1 + objects / 2001 * 2001))
         state.SkipWithError("Ctrl+A did not select every object");
+    growth.report(state, static_cast<double>(selected));
 }
 BENCHMARK(BM_Memory_HierarchicalSelectAll)->Arg(2001)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -455,12 +510,15 @@ struct PlainSelection
 void BM_Qt_AddAndSelectTheSameItems(benchmark::State& state)
 {
     const int objects = static_cast<int>(state.range(0));
+    MemoryGrowth growth;
     for (auto _ : state) {
         state.PauseTiming();
         auto shown = std::make_unique<PlainSelection>(objects);
+        growth.begin();
         state.ResumeTiming();
         shown->addAndSelectAll();
         state.PauseTiming();
+        growth.end();
         const bool all = shown->selected == 1 + objects / 2001 * 2001;
         shown.reset();
         startFromFreshMemory();
@@ -470,6 +528,7 @@ void BM_Qt_AddAndSelectTheSameItems(benchmark::State& state)
             return;
         }
     }
+    growth.report(state, 1 + objects / 2001 * 2001);
 }
 BENCHMARK(BM_Qt_AddAndSelectTheSameItems)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,6 +6,7 @@
 #include <zel/KSLTreeItem.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/SearchBar.h>
+#include <zel/StringConversions.h>
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -63,6 +64,7 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
             objects->header()->resizeSection(0, widest);
     });
     connect(objects, &QTreeWidget::currentItemChanged, this, &ObjectTreeView::selectObjectOfParameter);
+    connect(objects, &QTreeWidget::itemExpanded, this, &ObjectTreeView::makeWaitingRows);
     // The tree's selection is told once a current parameter row's object is
     // selected again: a click or a key on the row clears the selection first.
     disconnect(objects, &QTreeWidget::itemSelectionChanged, this, nullptr);
@@ -83,6 +85,8 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
     setObjectRenamer(&m_renamer);
     setModel(m_model);
     objects->viewport()->installEventFilter(this);
+    if (zel::SearchBar* bar = searchBar())
+        bar->installEventFilter(this);
     doUpdateKSL();
 }
 
@@ -98,7 +102,7 @@ void ObjectTreeView::doUpdateKSL()
         const zel::KSLObjectTree::ColumnFitBatch batch(tree()); // the parameter rows too
         const QScopedValueRollback<bool> refreshing(m_refreshing, true);
         m_new.clear();
-        m_read.clear();
+        ++m_update; // every object is to be read again
         TreeView::doUpdateKSL();
         m_changed = m_new;
         if (!m_changed.isEmpty())
@@ -109,22 +113,33 @@ void ObjectTreeView::doUpdateKSL()
 }
 
 // Rows about to be painted show their objects' parameters as they are now.
+// The find bar searches every row of the objects made: as it opens, the rows
+// that wait are made.
 bool ObjectTreeView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && watched == tree()->viewport())
         showShownParameters();
+    if (event->type() == QEvent::Show && watched == searchBar())
+        makeEveryWaitingRow();
     return TreeView::eventFilter(watched, event);
 }
 
+// An object's rows are made once they can show: when the object opens, or
+// when its own row is about to be painted (a closed object with parameters
+// shows that it can open). Until then its parameters wait as they were read,
+// for the comparison that finds it changed. The path's text is its item's.
 bool ObjectTreeView::addObject(const zel::KSLPath& path, const zel::KSLPath& after, bool hasChildren)
 {
     if (!TreeView::addObject(path, after, hasChildren))
         return false;
-    const QString text = textOf(path);
+    const zel::KSLTreeItem* added = tree()->lastAddedObject();
+    const QString text = added && zel::IsSameText(added->getPath(), path.getFullPath()) ? added->getPath() : textOf(path);
     const ParamMap parameters = m_engine->getObjectParamsByPath(text, EngineInterface::Cache);
-    showParameters(text, parameters);
-    m_parameters.insert(text, parameters);
-    m_read.insert(text); // an object added shows its parameters as they are
+    if (!parameters.empty() && ((added && added->isExpanded()) || findsRows()))
+        showParameters(text, parameters);
+    else if (!parameters.empty())
+        tree()->setColumnHidden(1, false); // as the object's first row would: its values' column
+    m_parameters.insert(text, {parameters, m_update}); // an object added shows its parameters as they are
     if (m_refreshing)
         m_new.insert(text);
     return true;
@@ -138,7 +153,8 @@ void ObjectTreeView::updateObject(const zel::KSLPath& path)
 
 // An object whose parameters differ from what its rows showed is changed.
 // The rows of the objects read are laid out anew, which may bring further
-// objects into view: those are read too.
+// objects into view: those are read too. An object about to show gets the
+// rows it waited for first.
 void ObjectTreeView::showShownParameters()
 {
     zel::KSLObjectTree* objects = tree();
@@ -150,19 +166,23 @@ void ObjectTreeView::showShownParameters()
         if (objects->visualItemRect(row).top() >= bottom)
             break;
         const QString path = objectPathOf(row);
-        if (path.isEmpty() || m_read.contains(path))
+        if (path.isEmpty())
             continue;
-        m_read.insert(path);
-        const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
+        makeWaitingRows(row);
         const auto before = m_parameters.find(path);
-        if (before != m_parameters.end() && *before == parameters)
+        if (before != m_parameters.end() && before->readAt == m_update)
             continue;
+        const ParamMap parameters = m_engine->getObjectParamsByPath(path, EngineInterface::Cache);
+        if (before != m_parameters.end() && before->holds(parameters)) {
+            before->readAt = m_update;
+            continue;
+        }
         showParameters(path, parameters);
         if (before != m_parameters.end()) {
             m_changed.insert(path);
             changed = true;
         }
-        m_parameters.insert(path, parameters);
+        m_parameters.insert(path, {parameters, m_update});
     }
     // An update that changed nothing shown keeps the last update's changes.
     if (changed)
@@ -183,6 +203,66 @@ void ObjectTreeView::showChanged()
     }
 }
 
+// Rows come before the child objects: an object whose first child is no
+// row has its rows still to make, when it has parameters.
+void ObjectTreeView::makeWaitingRows(QTreeWidgetItem* item)
+{
+    auto* object = dynamic_cast<zel::KSLTreeItem*>(item);
+    if (!object || isParameterRow(object) || (object->childCount() > 0 && isParameterRow(object->child(0))))
+        return;
+    const auto shown = m_parameters.constFind(object->getPath());
+    if (shown != m_parameters.constEnd() && !shown->isEmpty())
+        showParameters(object->getPath(), shown->parameters());
+}
+
+ObjectTreeView::ShownParameters::ShownParameters(const ParamMap& parameters, int readAt)
+    : readAt(readAt)
+{
+    m_texts.reserve(2 * int(parameters.size()));
+    for (const auto& [name, value] : parameters)
+        m_texts << name << value;
+}
+
+bool ObjectTreeView::ShownParameters::holds(const ParamMap& parameters) const
+{
+    if (m_texts.size() != 2 * int(parameters.size()))
+        return false;
+    auto text = m_texts.cbegin();
+    for (const auto& [name, value] : parameters) {
+        if (*text++ != name || *text++ != value)
+            return false;
+    }
+    return true;
+}
+
+ParamMap ObjectTreeView::ShownParameters::parameters() const
+{
+    ParamMap parameters;
+    for (int i = 0; i + 1 < m_texts.size(); i += 2)
+        parameters.emplace_hint(parameters.end(), m_texts.at(i), m_texts.at(i + 1));
+    return parameters;
+}
+
+void ObjectTreeView::makeEveryWaitingRow()
+{
+    const zel::KSLObjectTree::ColumnFitBatch batch(tree());
+    for (auto shown = m_parameters.cbegin(); shown != m_parameters.cend(); ++shown) {
+        if (!shown->isEmpty())
+            makeWaitingRows(tree()->find(shown.key(), false));
+    }
+}
+
+zel::SearchBar* ObjectTreeView::searchBar() const
+{
+    return findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
+}
+
+bool ObjectTreeView::findsRows() const
+{
+    const zel::SearchBar* bar = searchBar();
+    return bar && bar->isVisible();
+}
+
 // The rows come first, in name order, then the child objects.
 void ObjectTreeView::showParameters(const QString& path, const ParamMap& parameters)
 {
@@ -196,7 +276,10 @@ void ObjectTreeView::showParameters(const QString& path, const ParamMap& paramet
     }
     int index = 0;
     for (const auto& [name, value] : parameters) {
-        zel::KSLTreeItem* row = tree()->addParam(path + QLatin1Char('/') + name, value);
+        QString rowPath; // written at its size: the row keeps it as its path
+        rowPath.reserve(path.size() + 1 + name.size());
+        rowPath.append(path).append(QLatin1Char('/')).append(name);
+        zel::KSLTreeItem* row = tree()->addParam(rowPath, value);
         if (!row)
             continue;
         row->setSelectable(false); // the selection holds objects only
@@ -281,7 +364,7 @@ void ObjectTreeView::tellSelection()
 
 void ObjectTreeView::findText(const QString& text)
 {
-    auto* bar = findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
+    zel::SearchBar* bar = searchBar();
     if (!bar)
         return;
     if (bar->isHidden())
@@ -348,6 +431,7 @@ QString ObjectTreeView::objectPathOf(const zel::KSLPath& path) const
     return exists(path) ? textOf(path) : QString();
 }
 
+// A parameter's row is made with its object's other rows, if they wait.
 QTreeWidgetItem* ObjectTreeView::itemForPath(const QString& path)
 {
     if (path.isEmpty())
@@ -355,5 +439,9 @@ QTreeWidgetItem* ObjectTreeView::itemForPath(const QString& path)
     const zel::KSLPath object = pathOf(path);
     if (!tree()->find(path, false) && exists(object))
         ensureItemAdded(object);
+    if (!tree()->find(path, false) && !object.isRoot() && exists(object.getParentObject())) {
+        ensureItemAdded(object.getParentObject());
+        makeWaitingRows(tree()->find(textOf(object.getParentObject()), false));
+    }
     return tree()->find(path, false);
 }

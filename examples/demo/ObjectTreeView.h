@@ -12,12 +12,19 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVector>
 
 class RemoteEngineInterface;
 
+namespace zel {
+class SearchBar;
+}
+
 // The engine's object tree under the header "Objects", a TreeView over the
 // engine model: objects are added as their parents open, and each shown
-// object has its external parameters as "PARAM" rows with their values. The
+// object has its external parameters as "PARAM" rows with their values, made
+// once the object opens or its row shows, or the find bar, which searches
+// them, opens. The
 // objects the last update changed are shown bold, singletons in the "nonEdit"
 // state. An object with a Visibility parameter has a check box that shows or
 // hides it; double click or Return opens its editor, Delete deletes the
@@ -82,6 +89,10 @@ protected:
 
 private:
     void showParameters(const QString& path, const ParamMap& parameters);
+    void makeWaitingRows(QTreeWidgetItem* item); // an object's rows that wait to show
+    void makeEveryWaitingRow();
+    zel::SearchBar* searchBar() const;
+    bool findsRows() const; // while the find bar is open, every object's rows are made at once
     void showShownParameters(); // of the objects whose rows show and were not read since the update
     void showChanged(); // the objects found changed, in the "changed" state
     void selectAfterRefresh(bool renamedWasSelected);
@@ -101,8 +112,23 @@ private:
     // The selected object's rename on its way to the engine: its path before and after.
     zel::KSLPath m_renamedFrom;
     zel::KSLPath m_renamedTo;
-    QHash<QString, ParamMap> m_parameters; // of each object with an item, as last shown
-    QSet<QString> m_read; // the objects whose parameters were read since the last update
+    // An object's parameters as its rows showed them last, and the update
+    // after which they were read: names and values one after the other in one
+    // list, which every object with an item keeps.
+    class ShownParameters
+    {
+    public:
+        ShownParameters(const ParamMap& parameters, int readAt);
+        bool isEmpty() const { return m_texts.isEmpty(); }
+        bool holds(const ParamMap& parameters) const;
+        ParamMap parameters() const;
+        int readAt;
+
+    private:
+        QVector<QString> m_texts;
+    };
+    QHash<QString, ShownParameters> m_parameters; // of each object with an item
+    int m_update = 0; // counts the updates: an object read since the last one was read at this count
     QSet<QString> m_changed; // the objects found changed since the last update
     QSet<QString> m_shownChanged; // the objects the presentation shows changed
     bool m_refreshing = false; // objects added meanwhile are new to the engine, not just opened

@@ -18,6 +18,7 @@ private slots:
     void treeFollowsTheCache();
     void updateKeepsExpansionAndSelectionAndShowsTheChangeBold();
     void rowsOutOfViewShowTheUpdateOnceInView();
+    void parameterRowsComeAsTheirObjectShows();
     void visibilityCheckBoxSwitchesTheObject();
     void deleteKeyDeletesTheSelectedObject();
     void treeFindsAndRenamesInPlace();
@@ -142,6 +143,47 @@ void tst_DemoObjectTree::rowsOutOfViewShowTheUpdateOnceInView()
     tree->view()->scrollToItem(temperature);
     QTRY_COMPARE(temperature->getState(), ObjectTreeView::changedState());
     QTRY_COMPARE(lines->getState(), zel::KSLObjectTree::completeState());
+}
+
+// An object's parameter rows are made once the object shows: a boundary far
+// below the view has none, and in view it has its row, so that it shows it
+// can open; opened, the row shows the value. A change while out of view is
+// found as it comes into view, and a row asked for by path comes at once.
+void tst_DemoObjectTree::parameterRowsComeAsTheirObjectShows()
+{
+    DemoFixture f(0, {"--generate", "3000"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    ObjectTreeView* tree = f.window.objectTree();
+    QTRY_VERIFY(f.engine->isIdle() && tree->exists(zel::KSLPath("/CASE:Generated")));
+    const QString domain = QStringLiteral("/CASE:Generated/DOMAIN:d0");
+    QTreeWidgetItem* domainItem = tree->itemForPath(domain);
+    QVERIFY(domainItem);
+    domainItem->setExpanded(true);
+    tree->view()->scrollToItem(domainItem, QAbstractItemView::PositionAtTop);
+    const auto inView = [tree](const QTreeWidgetItem* item) {
+        return tree->view()->viewport()->rect().intersects(tree->view()->visualItemRect(item));
+    };
+    QTreeWidgetItem* far = tree->view()->find(domain + "/BOUNDARY:b998", false);
+    QVERIFY(far);
+    QTRY_VERIFY(!inView(far));
+    tree->view()->viewport()->repaint();
+    QCOMPARE(far->childCount(), 0);
+
+    QSignalSpy updates(f.engine, &RemoteEngineInterface::updateObjectLists);
+    f.engine->sendKSL("CASE:Generated\n  DOMAIN:d0\n    BOUNDARY:b998\n      Visibility = Off\n    END\n  END\nEND\n");
+    QTRY_COMPARE(updates.count(), 1);
+    tree->view()->scrollToItem(far);
+    QTRY_COMPARE(far->childCount(), 1);
+    QVERIFY(inView(far));
+    QTRY_COMPARE(static_cast<zel::KSLTreeItem*>(far)->getState(), ObjectTreeView::changedState());
+    far->setExpanded(true);
+    QTRY_COMPARE(childTexts(far), QStringList{"Visibility|Off"});
+
+    const QString row = domain + "/BOUNDARY:b997/Visibility";
+    QTreeWidgetItem* rowItem = tree->itemForPath(row);
+    QVERIFY(rowItem);
+    QCOMPARE(rowItem->text(0) + '|' + rowItem->text(1), QStringLiteral("Visibility|Off"));
+    QCOMPARE(childTexts(rowItem->parent()), QStringList{"Visibility|Off"});
 }
 
 // Objects with a Visibility parameter have a check box; the user's toggle

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -12,6 +14,134 @@ namespace {
 QString text(const std::string& s)
 {
     return QString::fromStdString(s);
+}
+
+// A path as a plain list of components with its text written from them, as
+// paths were kept before they shared one block: the model the shared paths
+// must answer as.
+class PlainPath
+{
+public:
+    struct Component
+    {
+        std::string type;
+        std::string name;
+        bool isSingleton() const { return name == type; }
+    };
+
+    PlainPath() = default;
+    explicit PlainPath(const std::string& path)
+    {
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            std::size_t end = path.find('/', start);
+            if (end == std::string::npos)
+                end = path.size();
+            if (end > start)
+                components.push_back(parse(path.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+    static Component parse(const std::string& component)
+    {
+        const std::size_t colon = component.find(':');
+        if (colon == std::string::npos)
+            return {component, component};
+        return {component.substr(0, colon), component.substr(colon + 1)};
+    }
+    std::string fullPath() const { return textOf(0, components.size()); }
+    std::string textOf(std::size_t first, std::size_t count) const
+    {
+        const std::size_t begin = std::min(first, components.size());
+        const std::size_t end = begin + std::min(count, components.size() - begin);
+        std::string text;
+        for (std::size_t i = begin; i < end; ++i) {
+            text += '/' + components[i].type;
+            if (!components[i].isSingleton())
+                text += ':' + components[i].name;
+        }
+        return text.empty() ? "/" : text;
+    }
+    std::string typePath() const
+    {
+        std::string text;
+        for (const Component& component : components)
+            text += '/' + component.type;
+        return text.empty() ? "/" : text;
+    }
+    PlainPath sub(std::size_t first, std::size_t count) const
+    {
+        PlainPath path;
+        const std::size_t begin = std::min(first, components.size());
+        const std::size_t end = begin + std::min(count, components.size() - begin);
+        path.components.assign(components.begin() + std::ptrdiff_t(begin), components.begin() + std::ptrdiff_t(end));
+        return path;
+    }
+    bool isParent(const PlainPath& other) const
+    {
+        if (other.components.size() >= components.size())
+            return false;
+        for (std::size_t i = 0; i < other.components.size(); ++i) {
+            if (components[i].type != other.components[i].type || components[i].name != other.components[i].name)
+                return false;
+        }
+        return true;
+    }
+    bool operator<(const PlainPath& other) const
+    {
+        const std::size_t common = std::min(components.size(), other.components.size());
+        for (std::size_t i = 0; i < common; ++i) {
+            if (const int order = components[i].type.compare(other.components[i].type))
+                return order < 0;
+            if (const int order = components[i].name.compare(other.components[i].name))
+                return order < 0;
+        }
+        return components.size() < other.components.size();
+    }
+
+    std::vector<Component> components;
+};
+
+// Texts made of pieces that matter to paths: separators, colons, names that
+// equal a type, empty parts and UTF-8.
+std::string randomText(std::mt19937& random, int pieces)
+{
+    static const std::vector<std::string> pool = {"/", "/", "/", ":", "A", "B", "AB", " ", "x", "\xc3\xa4", "A:A"};
+    std::string text;
+    const int count = std::uniform_int_distribution<int>(0, pieces)(random);
+    for (int i = 0; i < count; ++i)
+        text += pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
+    return text;
+}
+
+// Every question the path answers, against the plain model's answer.
+void compareWithPlain(const zel::KSLPath& path, const PlainPath& plain)
+{
+    QCOMPARE(path.getFullPath(), plain.fullPath());
+    QCOMPARE(path.size(), plain.components.size());
+    QCOMPARE(path.isRoot(), plain.components.empty());
+    for (std::size_t i = 0; i <= plain.components.size(); ++i) {
+        const bool inside = i < plain.components.size();
+        QCOMPARE(path.getType(i), inside ? plain.components[i].type : std::string());
+        QCOMPARE(path.getName(i), inside ? plain.components[i].name : std::string());
+        QCOMPARE(std::string(path.typeView(i)), path.getType(i));
+        QCOMPARE(std::string(path.nameView(i)), path.getName(i));
+    }
+    const bool root = plain.components.empty();
+    QCOMPARE(path.getLastType(), root ? std::string() : plain.components.back().type);
+    QCOMPARE(path.getLastName(), root ? std::string() : plain.components.back().name);
+    QCOMPARE(path.isSingleton(), !root && plain.components.back().isSingleton());
+    QCOMPARE(path.getTypePath(), plain.typePath());
+    QCOMPARE(path.getParentPath(), plain.sub(0, root ? 0 : plain.components.size() - 1).fullPath());
+    QCOMPARE(path.getParentObject().size(), root ? 0 : plain.components.size() - 1);
+    for (std::size_t first = 0; first <= plain.components.size() + 1; ++first) {
+        for (std::size_t count = 0; count <= plain.components.size() + 1; ++count) {
+            QCOMPARE(path.getSubPath(first, count), plain.textOf(first, count));
+            const zel::KSLPath sub = path.getSubObject(first, count);
+            QCOMPARE(sub.getFullPath(), plain.textOf(first, count));
+            QCOMPARE(sub.size(), plain.sub(first, count).components.size());
+        }
+    }
 }
 
 } // namespace
@@ -30,6 +160,8 @@ private slots:
     void isParentMeansAnAncestor();
     void pushAndPop();
     void objectsSortBeforeTheirDescendants();
+    void answersAsAPlainListOfComponents();
+    void copiesShareAndChangeApart();
 };
 
 void tst_KSLPath::parsesAndNormalises_data()
@@ -168,6 +300,81 @@ void tst_KSLPath::objectsSortBeforeTheirDescendants()
     QCOMPARE(sorted, QStringList({"/", "/A:x", "/A:x/A:z", "/A:x/B:z", "/A:x y", "/B:a"}));
     QVERIFY(!(paths[1] < paths[1]));
     QVERIFY(paths[1] <= paths[1]);
+}
+
+// Random texts, parsed, built as a parent's child and pushed and popped,
+// against the plain model: components, texts, sub-paths, parents, ancestry,
+// equality and order between every two of them.
+void tst_KSLPath::answersAsAPlainListOfComponents()
+{
+    std::mt19937 random(20261216);
+    std::vector<zel::KSLPath> paths;
+    std::vector<PlainPath> plains;
+    for (int round = 0; round < 400; ++round) {
+        const std::string text = randomText(random, 12);
+        zel::KSLPath path(text);
+        PlainPath plain(text);
+        compareWithPlain(path, plain);
+        if (QTest::currentTestFailed())
+            QFAIL(("parsed from \"" + text + "\"").c_str());
+
+        const std::string component = randomText(random, 4);
+        if (!component.empty()) {
+            PlainPath child = plain;
+            child.components.push_back(PlainPath::parse(component));
+            compareWithPlain(zel::KSLPath(path, component), child);
+            zel::KSLPath pushed = path;
+            pushed.push_back(component);
+            compareWithPlain(pushed, child);
+        }
+        // Types and names as they come, a type with a colon or a slash included.
+        const std::string type = randomText(random, 3);
+        const std::string name = random() % 3 == 0 ? type : randomText(random, 3);
+        path.push_back(type, name);
+        plain.components.push_back({type, name});
+        compareWithPlain(path, plain);
+        path.pop_back();
+        plain.components.pop_back();
+        compareWithPlain(path, plain);
+        if (QTest::currentTestFailed())
+            QFAIL(("built on \"" + text + "\" with \"" + component + "\", " + type + ", " + name).c_str());
+        paths.push_back(path);
+        plains.push_back(plain);
+        // Ancestors too, so that some pairs lie above others.
+        paths.push_back(path.getSubObject(0, path.size() / 2));
+        plains.push_back(plain.sub(0, plain.components.size() / 2));
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t j = 0; j < paths.size(); ++j) {
+            const zel::KSLPath& one = paths[i];
+            const zel::KSLPath& other = paths[j];
+            const std::string pair = "\"" + one.getFullPath() + "\" and \"" + other.getFullPath() + "\"";
+            QVERIFY2((one < other) == (plains[i] < plains[j]), pair.c_str());
+            QVERIFY2(one.isParent(other) == plains[i].isParent(plains[j]), pair.c_str());
+            QVERIFY2((one == other) == (plains[i].fullPath() == plains[j].fullPath()), pair.c_str());
+        }
+    }
+}
+
+// A copy holds the path it was made from, whatever happens to the original.
+void tst_KSLPath::copiesShareAndChangeApart()
+{
+    zel::KSLPath path("/A:x/B:y");
+    const zel::KSLPath copy = path;
+    zel::KSLPath moved = copy;
+    path.push_back("C", "z");
+    QCOMPARE(copy.getFullPath(), std::string("/A:x/B:y"));
+    path.pop_back();
+    path.pop_back();
+    QCOMPARE(path.getFullPath(), std::string("/A:x"));
+    QCOMPARE(copy.getFullPath(), std::string("/A:x/B:y"));
+    const zel::KSLPath taken = std::move(moved);
+    QVERIFY(moved.isRoot()); // NOLINT(bugprone-use-after-move): a moved path is the root
+    QCOMPARE(taken, copy);
+    path = taken;
+    QCOMPARE(path.getLastName(), std::string("y"));
+    path = zel::KSLPath();
+    QCOMPARE(taken.getFullPath(), std::string("/A:x/B:y"));
 }
 
 ZEL_TEST_APPLESS_MAIN(tst_KSLPath)

@@ -722,7 +722,7 @@ void tst_TreeViewHierarchy::childrenInAnyOrderStayFoundAfterCtrlA()
     for (const char* child : {"BOUNDARY:boundary-10", "BOUNDARY:boundary-9", "BOUNDARY:boundary-100", "BOUNDARY:b",
                               "BOUNDARY:b\xc3\xa4", "BOUNDARY:bz", "BOUNDARY:B", "PATCH:p2", "BOUNDARY:boundary-1",
                               "PATCH:p1", "BOUNDARY:boundarylongname-b", "BOUNDARY:boundarylongname-a", "BOUND:x",
-                              "BOUNDARYX:y", "BOUNDARY:b\x7f", "BOUNDARY:b\xc2\x80"})
+                              "BOUNDARYX:y", "BOUNDARY:b\x7f", "BOUNDARY:b\xc2\x80", "BOUNDARY:b c", "BOUNDARY:b:c"})
         lines << d + "/" + QString::fromUtf8(child);
     lines << d + "/BOUNDARY:boundary-10/PATCH:q" << d + "/BOUNDARY:b/PATCH:q" << "/CHART:ch";
     const Shape objects = shapeOf(lines);
@@ -731,6 +731,20 @@ void tst_TreeViewHierarchy::childrenInAnyOrderStayFoundAfterCtrlA()
     f.act("A", objects, {});
     const auto everything = [&f] { return modelObjects(*f.model, [](const KSLPath&) { return true; }); };
     QCOMPARE(f.objectItems(), everything());
+    // The selection, whose paths the shown list lends it ("b c" and "b:c" sort
+    // apart among paths and texts), reads as its texts parsed one by one.
+    const std::vector<KSLPath> selected = f.view->getSelected();
+    QCOMPARE(selected.size(), f.tree->getSelected().size());
+    auto text = f.tree->getSelected().begin();
+    for (const KSLPath& path : selected) {
+        const KSLPath parsed(text->toStdString());
+        QCOMPARE(QString::fromStdString(path.getFullPath()), *text++);
+        QCOMPARE(path.size(), parsed.size());
+        for (std::size_t i = 0; i < parsed.size(); ++i) {
+            QCOMPARE(path.getType(i), parsed.getType(i));
+            QCOMPARE(path.getName(i), parsed.getName(i));
+        }
+    }
 
     std::map<QString, QTreeWidgetItem*> items;
     for (const QString& path : everything())

@@ -329,6 +329,7 @@ private:
     mutable std::set<QString> m_unselectedInOrder;
     std::unique_ptr<ItemsByPath> m_items; // by full path; the widget owns the items
     std::unordered_map<std::string, QString> m_typeTexts;
+    QString m_lastRowName; // of the parameter row made last, whose text the next one of that name shares
     QString m_lastSelected;
     StateManager* m_stateManager;
     StateManager::ObjectState* m_completeState; // the state of new items

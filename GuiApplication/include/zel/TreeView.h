@@ -191,6 +191,10 @@ private:
     std::vector<zel::KSLPath> pickedSelection() const; // without the objects selected for their children
     void forgetPromotions(const zel::KSLPath& path); // of the path and everything below it
     void keepLastSelection(); // the selection as it is now, its unchanged paths not parsed again
+    class SelectionParser;
+    // The shown list's path of a selected text (or the text parsed, when it
+    // is not shown); shownNext: where the search starts, then after the path.
+    zel::KSLPath shownPathOf(const QString& text, SelectionParser& parser, std::size_t& shownNext) const;
 
     zel::refcnt_ptr<zel::TreeAndLeafReadModel> m_data;
     zel::TreeModelAvailability* m_availability = nullptr;

@@ -53,7 +53,7 @@ std::size_t parentDepth(const KSLPath& path)
 bool samePrefix(const KSLPath& one, const KSLPath& other, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        if (one.getType(i) != other.getType(i) || one.getName(i) != other.getName(i))
+        if (one.typeView(i) != other.typeView(i) || one.nameView(i) != other.nameView(i))
             return false;
     }
     return true;
@@ -300,7 +300,11 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
     const int slash = parameterPath.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0 || slash + 1 == parameterPath.size())
         return nullptr;
-    const QString name = parameterPath.mid(slash + 1);
+    // Objects of a kind have rows of the same names: a name like the last
+    // row's shares its text.
+    if (m_lastRowName != parameterPath.midRef(slash + 1))
+        m_lastRowName = parameterPath.mid(slash + 1);
+    const QString name = m_lastRowName;
     // Rows are added to objects that have their items already, as a rule,
     // usually to the one added last: those are found without parsing the path.
     KSLTreeItem* object = m_lastAdded && m_lastAdded->getPath() == parameterPath.leftRef(slash)

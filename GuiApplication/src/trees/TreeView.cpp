@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 using zel::KSLPath;
 
@@ -53,9 +54,9 @@ bool isChildOf(const KSLPath& child, const KSLPath& parent)
 // depth, by their component at depth alone.
 bool componentBefore(const KSLPath& one, const KSLPath& other, std::size_t depth)
 {
-    if (const int order = one.getType(depth).compare(other.getType(depth)))
+    if (const int order = one.typeView(depth).compare(other.typeView(depth)))
         return order < 0;
-    return one.getName(depth).compare(other.getName(depth)) < 0;
+    return one.nameView(depth).compare(other.nameView(depth)) < 0;
 }
 
 // Orders paths that share their first depth components by the others, as
@@ -64,9 +65,9 @@ bool orderedBelow(const KSLPath& one, const KSLPath& other, std::size_t depth)
 {
     const std::size_t common = std::min(one.size(), other.size());
     for (std::size_t i = depth; i < common; ++i) {
-        if (const int order = one.getType(i).compare(other.getType(i)))
+        if (const int order = one.typeView(i).compare(other.typeView(i)))
             return order < 0;
-        if (const int order = one.getName(i).compare(other.getName(i)))
+        if (const int order = one.nameView(i).compare(other.nameView(i)))
             return order < 0;
     }
     return one.size() < other.size();
@@ -74,7 +75,7 @@ bool orderedBelow(const KSLPath& one, const KSLPath& other, std::size_t depth)
 
 // The first eight bytes of the text as a number that orders as the bytes do
 // (missing bytes count as zero): equal leads leave the order to the texts.
-std::uint64_t leadOf(const std::string& text)
+std::uint64_t leadOf(std::string_view text)
 {
     unsigned char bytes[8] = {};
     std::memcpy(bytes, text.data(), std::min(text.size(), sizeof bytes));
@@ -94,23 +95,23 @@ void sortBelow(const KSLPath& object, std::vector<KSLPath>::iterator first, std:
     {
         std::uint64_t typeLead;
         std::uint64_t nameLead;
-        const std::string* type;
-        const std::string* name;
+        std::string_view type;
+        std::string_view name;
         std::ptrdiff_t at;
     };
     const std::size_t depth = object.size();
     std::vector<Key> keys;
     keys.reserve(static_cast<std::size_t>(last - first));
     for (auto path = first; path != last; ++path) {
-        const std::string& type = path->getType(depth);
-        const std::string& name = path->getName(depth);
-        keys.push_back({leadOf(type), leadOf(name), &type, &name, path - first});
+        const std::string_view type = path->typeView(depth);
+        const std::string_view name = path->nameView(depth);
+        keys.push_back({leadOf(type), leadOf(name), type, name, path - first});
     }
     // Siblings mostly share their type and differ early in their names: the
     // leads decide without reading the texts, and so do equal leads of texts
     // no longer than a lead, by their lengths.
-    const auto order = [](std::uint64_t oneLead, std::uint64_t otherLead, const std::string& one,
-                          const std::string& other) {
+    const auto order = [](std::uint64_t oneLead, std::uint64_t otherLead, std::string_view one,
+                          std::string_view other) {
         if (oneLead != otherLead)
             return oneLead < otherLead ? -1 : 1;
         if (one.size() <= sizeof oneLead && other.size() <= sizeof otherLead)
@@ -118,9 +119,9 @@ void sortBelow(const KSLPath& object, std::vector<KSLPath>::iterator first, std:
         return one.compare(other);
     };
     const auto before = [&first, depth, &order](const Key& one, const Key& other) {
-        if (const int types = order(one.typeLead, other.typeLead, *one.type, *other.type))
+        if (const int types = order(one.typeLead, other.typeLead, one.type, other.type))
             return types < 0;
-        if (const int names = order(one.nameLead, other.nameLead, *one.name, *other.name))
+        if (const int names = order(one.nameLead, other.nameLead, one.name, other.name))
             return names < 0;
         return orderedBelow(first[one.at], first[other.at], depth + 1);
     };
@@ -144,7 +145,7 @@ bool isChildNamed(const KSLPath& shown, const KSLPath& parent, const std::string
     const std::string& text = shown.getFullPath();
     const std::size_t prefix = parent.isRoot() ? 1 : parent.getFullPath().size() + 1;
     return text.size() == prefix + component.size() && text.compare(prefix, component.size(), component) == 0
-           && shown.getLastType().find(':') == std::string::npos;
+           && shown.typeView(shown.size() - 1).find(':') == std::string_view::npos;
 }
 
 void reportExpectation(const char* expression)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <string_view>
 
 using zel::KSLPath;
 
@@ -54,11 +55,13 @@ std::vector<std::size_t> topmostTexts(const std::vector<QString>& sortedTexts)
     return tops;
 }
 
+} // namespace
+
 // Parses the path texts of a selection in their order, where an object's
 // children follow it and each other: a text whose parent is the text before
 // it, or that one's parent, is built on that parent's path, and only its last
 // component is read.
-class SelectionParser
+class TreeView::SelectionParser
 {
 public:
     KSLPath parse(const QString& text)
@@ -98,6 +101,20 @@ private:
     const KSLPath* m_previous = nullptr;
     const QString* m_previousText = nullptr;
 };
+
+namespace {
+
+// Whether the path is the one its text parses into: no type holds a ":" or
+// a "/", and no name a "/". Only such a path may stand for a selected text.
+bool readsAsItsText(const KSLPath& path)
+{
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const std::string_view type = path.typeView(i);
+        if (type.find_first_of(":/") != std::string_view::npos || path.nameView(i).find('/') != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
 
 QStringList texts(const std::vector<KSLPath>& paths)
 {
@@ -258,7 +275,9 @@ void TreeView::updateHierarchicalSelection()
 }
 
 // Both lists follow the order of the texts, as the selected set does: a
-// path still selected is taken over, a new one parsed.
+// path still selected is taken over, a new one shares the shown list's path
+// (every selected object is shown), so that the selection holds no second
+// copy of a path.
 void TreeView::keepLastSelection()
 {
     const std::set<QString>& current = KSLTreeAdaptor::getSelected();
@@ -267,6 +286,7 @@ void TreeView::keepLastSelection()
     paths.reserve(current.size());
     texts.reserve(current.size());
     std::size_t last = 0;
+    std::size_t shownNext = 0;
     SelectionParser parser;
     for (const QString& text : current) {
         while (last < m_lastSelectionTexts.size() && m_lastSelectionTexts[last] < text)
@@ -274,12 +294,28 @@ void TreeView::keepLastSelection()
         if (last < m_lastSelectionTexts.size() && m_lastSelectionTexts[last] == text)
             paths.push_back(std::move(m_lastSelection[last]));
         else
-            paths.push_back(parser.parse(text));
+            paths.push_back(shownPathOf(text, parser, shownNext));
         texts.push_back(text);
         parser.passed(paths.back(), texts.back()); // both reserved: neither moves
     }
     m_lastSelection = std::move(paths);
     m_lastSelectionTexts = std::move(texts);
+}
+
+// The texts come in nearly the shown list's order (they differ where a name
+// holds a character before "/"): the path after the one found last is tried
+// first, by its text, and a text parsed only when that is not it.
+KSLPath TreeView::shownPathOf(const QString& text, SelectionParser& parser, std::size_t& shownNext) const
+{
+    if (shownNext < m_shown.size() && zel::IsSameText(text, m_shown[shownNext].getFullPath())
+        && readsAsItsText(m_shown[shownNext]))
+        return m_shown[shownNext++];
+    KSLPath parsed = parser.parse(text);
+    const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), parsed);
+    if (at == m_shown.end() || parsed < *at)
+        return parsed;
+    shownNext = static_cast<std::size_t>(at - m_shown.begin()) + 1;
+    return *at;
 }
 
 // The path and its descendants, which sort directly after it.

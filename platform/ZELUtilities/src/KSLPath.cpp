@@ -1,147 +1,261 @@
 #include <zel/KSLPath.h>
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace zel {
 
+// The block a path and its copies share: the count of holders, the
+// components' count, the normalised text, and then two marks per component
+// (its "/" and the end of its type) in the same allocation.
+struct KSLPath::Data
+{
+    std::atomic<std::uint32_t> holders{1};
+    std::uint32_t count = 0;
+    std::string text;
+
+    std::uint32_t* marks() { return reinterpret_cast<std::uint32_t*>(this + 1); }
+    const std::uint32_t* marks() const { return reinterpret_cast<const std::uint32_t*>(this + 1); }
+};
+
+// Makes a block with room for a number of components and fills it one
+// component at a time; an empty one gives the root.
+class KSLPath::Builder
+{
+public:
+    Builder(std::size_t components, std::size_t textSize)
+    {
+        // The marks are 32-bit offsets: a longer text cannot be a path.
+        if (textSize > std::numeric_limits<std::uint32_t>::max() - 2)
+            throw std::length_error("KSLPath: the path text is too long");
+        void* memory = ::operator new(sizeof(Data) + 2 * components * sizeof(std::uint32_t));
+        m_data = new (memory) Data;
+        m_data->text.reserve(textSize);
+    }
+    ~Builder()
+    {
+        if (m_data)
+            destroy(m_data);
+    }
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
+
+    // Components [first, end) of path, as they are, after those made so far.
+    void appendRange(const KSLPath& path, std::size_t first, std::size_t end)
+    {
+        if (first >= end)
+            return;
+        const std::uint32_t from = path.componentBegin(first);
+        const auto shift = static_cast<std::uint32_t>(m_data->text.size()) - from;
+        m_data->text.append(path.getFullPath(), from, path.componentEnd(end - 1) - from);
+        std::uint32_t* marks = m_data->marks() + 2 * m_data->count;
+        for (std::size_t i = first; i < end; ++i) {
+            *marks++ = path.componentBegin(i) + shift;
+            *marks++ = path.typeEnd(i) + shift;
+        }
+        m_data->count += static_cast<std::uint32_t>(end - first);
+    }
+    // A singleton, whose name is its type, is written as the bare type.
+    void append(std::string_view type, std::string_view name)
+    {
+        std::string& text = m_data->text;
+        std::uint32_t* marks = m_data->marks() + 2 * m_data->count;
+        marks[0] = static_cast<std::uint32_t>(text.size());
+        text += '/';
+        text.append(type.data(), type.size());
+        marks[1] = static_cast<std::uint32_t>(text.size());
+        if (name != type) {
+            text += ':';
+            text.append(name.data(), name.size());
+        }
+        ++m_data->count;
+    }
+    // "TYPE:name" or a bare "TYPE" (which may hold further colons in its name).
+    void appendComponent(std::string_view component)
+    {
+        const std::size_t colon = component.find(':');
+        if (colon == std::string_view::npos)
+            append(component, component);
+        else
+            append(component.substr(0, colon), component.substr(colon + 1));
+    }
+    KSLPath take()
+    {
+        if (m_data->count == 0)
+            return KSLPath();
+        return KSLPath(std::exchange(m_data, nullptr));
+    }
+
+    static void destroy(Data* data) noexcept
+    {
+        data->~Data();
+        ::operator delete(data);
+    }
+
+private:
+    Data* m_data;
+};
+
 namespace {
 
-const std::string& emptyText()
+const std::string& rootText()
 {
-    static const std::string empty;
-    return empty;
-}
-
-void appendComponent(std::string& text, const KSLPath::Component& component)
-{
-    text += '/';
-    text += component.type;
-    if (!component.isSingleton()) {
-        text += ':';
-        text += component.name;
-    }
+    static const std::string root = "/";
+    return root;
 }
 
 } // namespace
 
 // Paths are parsed in bulk (selections, model answers): the components are
-// counted first, so that the list is allocated once. A text that is already
-// in the normalised form, as nearly every one is, becomes the full path as it
-// is instead of being written again.
+// counted first, so that the block is allocated once.
 KSLPath::KSLPath(const std::string& path)
 {
-    m_components.reserve(static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')) + 1);
-    bool normalised = !path.empty() && path.front() == '/' && path.size() > 1;
+    const std::size_t slashes = static_cast<std::size_t>(std::count(path.begin(), path.end(), '/'));
+    Builder builder(slashes + 1, path.size() + 1);
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos)
             end = path.size();
-        if (end > start) {
-            m_components.push_back(parseComponent(path, start, end));
-            const Component& added = m_components.back();
-            // A singleton written with its name repeated prints as the bare type.
-            if (added.isSingleton() && added.type.size() != end - start)
-                normalised = false;
-        } else if (start > 0) {
-            normalised = false; // an empty component: "//" or a trailing "/"
-        }
+        if (end > start) // empty components ("//", a trailing "/") are no components
+            builder.appendComponent(std::string_view(path.data() + start, end - start));
         start = end + 1;
     }
-    if (normalised)
-        m_fullPath = path;
-    else
-        rebuildFullPath();
+    *this = builder.take();
 }
 
 KSLPath::KSLPath(const KSLPath& parent, const std::string& component)
 {
-    m_components.reserve(parent.size() + 1);
-    m_components = parent.m_components;
-    m_components.push_back(parseComponent(component, 0, component.size()));
-    m_fullPath.clear(); // the root's "/"
-    if (!parent.isRoot()) {
-        m_fullPath.reserve(parent.m_fullPath.size() + component.size() + 1);
-        m_fullPath = parent.m_fullPath;
+    Builder builder(parent.size() + 1, (parent.isRoot() ? 0 : parent.getFullPath().size()) + component.size() + 1);
+    builder.appendRange(parent, 0, parent.size());
+    builder.appendComponent(component);
+    *this = builder.take();
+}
+
+KSLPath::KSLPath(const KSLPath& other) noexcept
+    : m_data(other.m_data)
+{
+    if (m_data)
+        m_data->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+KSLPath::KSLPath(KSLPath&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr))
+{
+}
+
+KSLPath& KSLPath::operator=(const KSLPath& other) noexcept
+{
+    if (other.m_data)
+        other.m_data->holders.fetch_add(1, std::memory_order_relaxed);
+    release();
+    m_data = other.m_data;
+    return *this;
+}
+
+KSLPath& KSLPath::operator=(KSLPath&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_data = std::exchange(other.m_data, nullptr);
     }
-    appendComponent(m_fullPath, m_components.back());
+    return *this;
 }
 
-KSLPath::Component KSLPath::parseComponent(const std::string& text)
+KSLPath::~KSLPath()
 {
-    return parseComponent(text, 0, text.size());
+    release();
 }
 
-KSLPath::Component KSLPath::parseComponent(const std::string& text, std::size_t begin, std::size_t end)
+void KSLPath::release() noexcept
 {
-    const std::size_t colon = text.find(':', begin);
-    if (colon == std::string::npos || colon >= end) {
-        std::string whole(text, begin, end - begin);
-        return {whole, whole};
-    }
-    return {std::string(text, begin, colon - begin), std::string(text, colon + 1, end - colon - 1)};
+    if (m_data && m_data->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        Builder::destroy(m_data);
+    m_data = nullptr;
 }
 
-void KSLPath::rebuildFullPath()
+const std::string& KSLPath::getFullPath() const
 {
-    std::size_t length = 0;
-    for (const Component& component : m_components)
-        length += 2 + component.type.size() + component.name.size();
-    m_fullPath.clear();
-    m_fullPath.reserve(length);
-    for (const Component& component : m_components)
-        appendComponent(m_fullPath, component);
-    if (m_fullPath.empty())
-        m_fullPath = "/";
+    return m_data ? m_data->text : rootText();
 }
 
-const std::string& KSLPath::getType(std::size_t i) const
+std::size_t KSLPath::size() const
 {
-    return i < m_components.size() ? m_components[i].type : emptyText();
+    return m_data ? m_data->count : 0;
 }
 
-const std::string& KSLPath::getName(std::size_t i) const
+std::uint32_t KSLPath::componentBegin(std::size_t i) const
 {
-    return i < m_components.size() ? m_components[i].name : emptyText();
+    return m_data->marks()[2 * i];
 }
 
-const std::string& KSLPath::getLastType() const
+std::uint32_t KSLPath::typeEnd(std::size_t i) const
 {
-    return isRoot() ? emptyText() : m_components.back().type;
+    return m_data->marks()[2 * i + 1];
 }
 
-const std::string& KSLPath::getLastName() const
+std::uint32_t KSLPath::componentEnd(std::size_t i) const
 {
-    return isRoot() ? emptyText() : m_components.back().name;
+    return i + 1 < m_data->count ? componentBegin(i + 1) : static_cast<std::uint32_t>(m_data->text.size());
+}
+
+std::string_view KSLPath::typeView(std::size_t i) const
+{
+    if (i >= size())
+        return {};
+    const std::size_t begin = componentBegin(i) + 1;
+    return std::string_view(m_data->text).substr(begin, typeEnd(i) - begin);
+}
+
+std::string_view KSLPath::nameView(std::size_t i) const
+{
+    if (i >= size())
+        return {};
+    if (isSingleton(i))
+        return typeView(i);
+    const std::size_t begin = typeEnd(i) + 1;
+    return std::string_view(m_data->text).substr(begin, componentEnd(i) - begin);
 }
 
 bool KSLPath::isSingleton() const
 {
-    return !isRoot() && m_components.back().isSingleton();
+    return !isRoot() && isSingleton(size() - 1);
 }
 
 std::string KSLPath::getSubPath(std::size_t first, std::size_t count) const
 {
-    return getSubObject(first, count).getFullPath();
+    const std::size_t begin = std::min(first, size());
+    const std::size_t end = begin + std::min(count, size() - begin);
+    if (begin == end)
+        return rootText();
+    return m_data->text.substr(componentBegin(begin), componentEnd(end - 1) - componentBegin(begin));
 }
 
 KSLPath KSLPath::getSubObject(std::size_t first, std::size_t count) const
 {
-    KSLPath sub;
-    const std::size_t begin = std::min(first, m_components.size());
-    const std::size_t end = begin + std::min(count, m_components.size() - begin);
-    sub.m_components.assign(m_components.begin() + static_cast<std::ptrdiff_t>(begin),
-                            m_components.begin() + static_cast<std::ptrdiff_t>(end));
-    sub.rebuildFullPath();
-    return sub;
+    const std::size_t begin = std::min(first, size());
+    const std::size_t end = begin + std::min(count, size() - begin);
+    if (begin == 0 && end == size())
+        return *this;
+    if (begin == end)
+        return KSLPath();
+    Builder builder(end - begin, componentEnd(end - 1) - componentBegin(begin));
+    builder.appendRange(*this, begin, end);
+    return builder.take();
 }
 
 std::string KSLPath::getTypePath() const
 {
     std::string text;
-    for (const Component& component : m_components)
-        appendComponent(text, {component.type, component.type});
-    return text.empty() ? "/" : text;
+    for (std::size_t i = 0; i < size(); ++i) {
+        text += '/';
+        text += typeView(i);
+    }
+    return text.empty() ? rootText() : text;
 }
 
 KSLPath KSLPath::getParentObject() const
@@ -149,54 +263,58 @@ KSLPath KSLPath::getParentObject() const
     return getSubObject(0, isRoot() ? 0 : size() - 1);
 }
 
+// Equal texts and marks up to the end of other's last component are equal
+// components: each component's text is written from its type and name alone.
 bool KSLPath::isParent(const KSLPath& other) const
 {
     if (other.size() >= size())
         return false;
-    for (std::size_t i = 0; i < other.size(); ++i) {
-        if (m_components[i].type != other.m_components[i].type
-            || m_components[i].name != other.m_components[i].name)
-            return false;
-    }
-    return true;
+    if (other.isRoot())
+        return true;
+    const std::uint32_t end = other.componentEnd(other.size() - 1);
+    if (componentBegin(other.size()) != end || m_data->text.compare(0, end, other.m_data->text) != 0)
+        return false;
+    return std::equal(other.m_data->marks(), other.m_data->marks() + 2 * other.size(), m_data->marks());
 }
 
-// Children's paths are built one component at a time: the text grows in
-// place instead of being written again.
 void KSLPath::push_back(const std::string& type, const std::string& name)
 {
-    m_components.push_back({type, name});
-    if (m_components.size() == 1)
-        m_fullPath.clear(); // the root's "/"
-    appendComponent(m_fullPath, m_components.back());
+    Builder builder(size() + 1, getFullPath().size() + type.size() + name.size() + 2);
+    builder.appendRange(*this, 0, size());
+    builder.append(type, name);
+    *this = builder.take();
 }
 
 void KSLPath::push_back(const std::string& component)
 {
-    const Component parsed = parseComponent(component);
-    push_back(parsed.type, parsed.name);
+    *this = KSLPath(*this, component);
 }
 
 void KSLPath::pop_back()
 {
-    if (isRoot())
-        return;
-    m_components.pop_back();
-    rebuildFullPath();
+    if (!isRoot())
+        *this = getParentObject();
+}
+
+// Paths are equal as their texts are.
+bool KSLPath::operator==(const KSLPath& other) const
+{
+    if (m_data == other.m_data)
+        return true;
+    return getFullPath() == other.getFullPath();
 }
 
 bool KSLPath::operator<(const KSLPath& other) const
 {
     // UTF-8 byte order is code point order, component by component; a shorter
-    // path that is a prefix sorts first. One three-way comparison per text:
-    // paths are compared in bulk (sorted lists, sets, searches).
+    // path that is a prefix sorts first.
+    if (m_data == other.m_data)
+        return false;
     const std::size_t common = std::min(size(), other.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const Component& mine = m_components[i];
-        const Component& theirs = other.m_components[i];
-        if (const int order = mine.type.compare(theirs.type))
+        if (const int order = typeView(i).compare(other.typeView(i)))
             return order < 0;
-        if (const int order = mine.name.compare(theirs.name))
+        if (const int order = nameView(i).compare(other.nameView(i)))
             return order < 0;
     }
     return size() < other.size();
