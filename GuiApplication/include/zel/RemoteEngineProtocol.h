@@ -93,7 +93,10 @@ private:
     enum class TickEnd { Nothing, Ready, Quit };
 
     void sendInternal(const std::string& code, const std::string& payload);
-    const Message& receive(); // the last message, valid until the next receive
+    // The last message, valid until the next receive. A reply may be slow;
+    // a message that came unasked is there whole at once.
+    enum class Expected { Reply, Unasked };
+    const Message& receive(Expected expected = Expected::Reply);
     enum class WaitLimit { ReplyTimeout, None };
     void waitForData(WaitLimit limit = WaitLimit::ReplyTimeout);
     bool hasWaitedTooLong(const QElapsedTimer& since) const;
@@ -125,6 +128,9 @@ private:
     void pauseEndWatch();
     void resumeEndWatchLater();
     void noticeEngineLeft();
+    bool unaskedMessagesAreTaken() const;
+    void refuseUnaskedInput(const char* function);
+    [[noreturn]] void unaskedInput(const char* function);
 
     zel::ZELProtocol* m_protocol;
     bool m_progressRequestOutstanding = false;
