@@ -444,7 +444,8 @@ void tst_RemoteEngineInterfaceEngine::unaskedInputWhileIdleIsReported()
     output += app.readAllStandardOutput();
     const QByteArray error = app.readAllStandardError();
     QCOMPARE(error.count("The application has encountered an unexpected problem"), 1);
-    const QByteArray reason = "Communications error: " + what.toUtf8() + " from engine, sent while nothing was asked of it.";
+    const QByteArray reason =
+        "Communications error: " + what.toUtf8() + " from engine, sent while nothing was asked of it.";
     QVERIFY2(error.contains(reason), error.constData());
     QVERIFY2(output.contains("event loop returned 1, dialog answered 1"), output.constData());
     QCOMPARE(output.count("quit hook called\n"), 0); // the engine did not leave

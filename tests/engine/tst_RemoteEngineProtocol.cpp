@@ -309,7 +309,8 @@ void tst_RemoteEngineProtocol::unaskedInputIsNeverTakenForAnAnswer_data()
     QTest::newRow("a stray byte, then a query") << QStringList{"raw K"} << true << strayByte;
     QTest::newRow("a stray byte, then a command") << QStringList{"raw K"} << false << strayByte;
     QTest::newRow("a broken frame, then a query")
-        << QStringList{"header 12#$ 0"} << true << "a malformed message (Malformed frame: the code is not four letters.)";
+        << QStringList{"header 12#$ 0"} << true
+        << "a malformed message (Malformed frame: the code is not four letters.)";
 }
 
 // What the engine sends while nothing was asked of it is read before the

@@ -73,7 +73,12 @@ public:
     // connectionLost() is called, then zel::socketError raised from the event
     // loop ("unexpected end of transmission from engine", as a request
     // meeting the end raises it). An end after the quit was sent is expected
-    // and reported to nobody.
+    // and reported to nobody. A message the engine sends while nothing was
+    // asked of it is read when it comes, or at the latest before the next
+    // request goes out, and raised as zel::socketError from the event loop
+    // (or the request), the connection closed: it is never taken for an
+    // answer. While the callback takes unasked messages (the idle lock
+    // timer runs), they are left to it.
     bool isConnected() const;
 
     // How long the engine may stay silent while it owes a reply (zero: for

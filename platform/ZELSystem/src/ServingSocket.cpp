@@ -170,7 +170,8 @@ Serving servingIn(const std::vector<Entry>& table, const Endpoint& server, const
     std::vector<Socket> listeners;
     for (const Entry& entry : table) {
         if (entry.listening) {
-            if (entry.local.port == server.port && (entry.local.address == server.address || isAny(entry.local.address)))
+            const bool atAddress = entry.local.address == server.address || isAny(entry.local.address);
+            if (entry.local.port == server.port && atAddress)
                 listeners.push_back(entry.socket);
         } else if (entry.local == server && entry.remote == client) {
             if (entry.socket.inode != 0) {
@@ -202,7 +203,7 @@ bool holds(pid_t pid, const std::string& link)
     while (const dirent* entry = ::readdir(descriptors)) {
         char target[64];
         const ssize_t size = ::readlinkat(folder, entry->d_name, target, sizeof target);
-        if (size > 0 && static_cast<std::size_t>(size) == link.size() && link.compare(0, link.size(), target, static_cast<std::size_t>(size)) == 0) {
+        if (size > 0 && link.compare(0, std::string::npos, target, static_cast<std::size_t>(size)) == 0) {
             found = true;
             break;
         }
