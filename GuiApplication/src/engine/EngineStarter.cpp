@@ -120,11 +120,14 @@ public:
                 return false;
             refuse(address, "the connection leads to no program this computer shows");
         }
-        // The program itself mostly holds it: its descendants are looked for only when it does not.
+        // The program itself mostly holds it: its descendants are looked for
+        // only when it does not (a launcher's engine). One that has ended is
+        // not looked at: its number may be another process's by now.
         const pid_t program = m_process.processId();
+        const bool programRuns = !m_process.hasEnded(0);
         std::unique_ptr<ProcessTree::Descendants> started;
         for (const ServingSocket::Socket& socket : serving.sockets) {
-            if (ServingSocket::isHeldBy(socket.inode, &program, 1))
+            if (programRuns && ServingSocket::isHeldBy(socket.inode, &program, 1))
                 continue;
             if (!started) {
                 started = std::make_unique<ProcessTree::Descendants>();
