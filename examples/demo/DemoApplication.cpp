@@ -64,13 +64,6 @@ bool readText(const QString& path, QString* text)
     return true;
 }
 
-// A port that was free a moment ago, for the engine we start.
-unsigned short freePort()
-{
-    zel::SocketServer probe;
-    return probe.port();
-}
-
 // The widget's picture in the file; says on standard output whether it was
 // written, as "<What> written to FILE" or "Could not write <what> FILE: reason".
 bool writeScreenshot(QWidget* widget, const QString& file, const QString& what)
@@ -241,8 +234,11 @@ std::optional<zel::EngineStarter> DemoApplication::startEngine()
         qputenv("ZEL_ENGINE_MODEL", dataFile(QStringLiteral("demo.model")).toLocal8Bit());
     if (startEngine && m_options.generatedObjects > 0) // the engine's fixed command line cannot say it
         qputenv("ZEL_ENGINE_GENERATE", QByteArray::number(m_options.generatedObjects));
+    // The engine we start listens on a port kept for it until it is connected.
+    if (startEngine)
+        m_enginePort = std::make_unique<zel::ReservedPort>();
     zel::EngineStarter starter(0, startEngine ? "127.0.0.1" : m_options.connectHost.toStdString(),
-                               startEngine ? freePort() : m_options.connectPort, !startEngine, 0);
+                               startEngine ? m_enginePort->port() : m_options.connectPort, !startEngine, 0);
     try {
         starter.startEngine();
     } catch (const zel::Error& e) {
@@ -260,6 +256,7 @@ void DemoApplication::reportNoEngine(const zel::EngineStarter& starter, const ze
 
 EngineProtocolInterface* DemoApplication::connectToEngine(zel::EngineStarter& starter)
 {
+    const std::unique_ptr<zel::ReservedPort> keptUntilConnected = std::move(m_enginePort);
     try {
         EngineProtocolInterface* protocol = starter.makeConnection();
         if (auto* remote = dynamic_cast<RemoteEngineProtocol*>(protocol); remote && m_options.replyTimeoutSeconds > 0)

@@ -4,7 +4,9 @@
 
 #include <zel/EngineStarter.h>
 #include <zel/QTApplication.h>
+#include <zel/SocketServer.h>
 
+#include <memory>
 #include <optional>
 
 class DemoHostLink;
@@ -38,4 +40,5 @@ private:
     QString m_script; // the text of the --script file
     DemoHostLink* m_hostLink = nullptr; // --host: owned by the window
     bool m_hostExchangeDone = false;
+    std::unique_ptr<zel::ReservedPort> m_enginePort; // for the engine started, until it is connected
 };

@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -65,13 +66,14 @@ int MinimalApplication::run(int argc, char** argv)
     PreferencesIF::instance(PreferencesIF::PostProcessing);
     MinimalConfigStore store;
 
-    // The engine program named by ZEL_POSTENGINE_EXE, on a port free a moment ago.
-    const unsigned short port = zel::SocketServer().port();
-    zel::EngineStarter starter(0, "127.0.0.1", port, false, 0);
+    // The engine program named by ZEL_POSTENGINE_EXE, on a port kept for it until it is connected.
+    auto port = std::make_unique<zel::ReservedPort>();
+    zel::EngineStarter starter(0, "127.0.0.1", port->port(), false, 0);
     EngineProtocolInterface* protocol = nullptr;
     try {
         starter.startEngine();
         protocol = starter.makeConnection();
+        port.reset();
     } catch (const zel::Error& error) {
         std::fprintf(stderr, "zel-minimal: no engine: %s\n", error.text().c_str());
         return 1;

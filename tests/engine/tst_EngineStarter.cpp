@@ -2,6 +2,7 @@
 
 #include "ChildRun.h"
 #include "EngineProcess.h"
+#include "OtherUser.h"
 #include "SignalReport.h"
 #include "TestWaits.h"
 
@@ -20,8 +21,13 @@
 #include <csignal>
 #include <memory>
 
+#include <arpa/inet.h>
+#include <pwd.h>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 class tst_EngineStarter : public QObject
 {
@@ -43,6 +49,8 @@ private slots:
     void engineEndsWithItsApplication_data();
     void engineEndsWithItsApplication();
     void engineStartsWithDefaultSignalHandling();
+    void anotherProgramOnThePortIsRefused_data();
+    void anotherProgramOnThePortIsRefused();
 };
 
 namespace {
@@ -131,6 +139,83 @@ bool hasEnded(pid_t pid)
 int openDescriptors()
 {
     return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
+// Another program that listens on a loopback port before the engine does: a
+// child process named "zel-stranger", as the user given, that takes the
+// connections that come (when it accepts) or leaves them waiting, until it
+// is killed.
+class StrangerListener
+{
+public:
+    StrangerListener(uid_t user, bool accepts)
+    {
+        int report[2];
+        if (::pipe(report) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(report[0]);
+            listenAs(user, accepts, report[1]); // no return
+        }
+        ::close(report[1]);
+        if (m_pid > 0 && ::read(report[0], &m_port, sizeof m_port) != sizeof m_port)
+            m_port = 0;
+        ::close(report[0]);
+    }
+    ~StrangerListener()
+    {
+        // One of another user, which a test turned into an ordinary user cannot
+        // kill, ends with this process.
+        if (m_pid > 0 && ::kill(m_pid, SIGKILL) == 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    StrangerListener(const StrangerListener&) = delete;
+    StrangerListener& operator=(const StrangerListener&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    unsigned short port() const { return m_port; }
+    bool runs() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    // Plain system calls only: the test program has threads.
+    [[noreturn]] static void listenAs(uid_t user, bool accepts, int report)
+    {
+        ::prctl(PR_SET_NAME, "zel-stranger", 0, 0, 0);
+        if (user != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0
+                                    || ::setresuid(user, user, user) != 0))
+            ::_exit(1);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // after the change of user, which clears it
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(listener, 8) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ::_exit(1);
+        const unsigned short port = ntohs(address.sin_port);
+        if (::write(report, &port, sizeof port) != sizeof port)
+            ::_exit(1);
+        ::close(report);
+        for (;;) {
+            if (accepts)
+                ::accept(listener, nullptr, nullptr); // kept open, as a server would
+            else
+                ::pause();
+        }
+    }
+
+    pid_t m_pid = -1;
+    unsigned short m_port = 0;
+};
+
+// A user as the starter's reports name one: "name" (uid), or the uid alone.
+QString userText(uid_t user)
+{
+    const passwd* entry = ::getpwuid(user);
+    return entry ? QStringLiteral("\"%1\" (%2)").arg(QString::fromLocal8Bit(entry->pw_name)).arg(user)
+                 : QString::number(user);
 }
 
 QString runningOf(const QList<pid_t>& pids)
@@ -239,8 +324,9 @@ void tst_EngineStarter::startedEngineIsConnected()
             program = path;
     }
     qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
+    const zel::ReservedPort port; // nobody else gets it while the engine starts
     const int descriptors = openDescriptors();
-    zel::EngineStarter starter(0, "127.0.0.1", freePort(), false, 0);
+    zel::EngineStarter starter(0, "127.0.0.1", port.port(), false, 0);
     starter.startEngine();
     std::unique_ptr<EngineProtocolInterface> link(starter.makeConnection());
     auto* remote = dynamic_cast<RemoteEngineProtocol*>(link.get());
@@ -584,6 +670,85 @@ void tst_EngineStarter::engineStartsWithDefaultSignalHandling()
     QVERIFY(state.read);
     QCOMPARE(state.blocked, quint64(0));
     QCOMPARE(state.ignored, quint64(0));
+}
+
+void tst_EngineStarter::anotherProgramOnThePortIsRefused_data()
+{
+    QTest::addColumn<bool>("strangerIsOtherUser");
+    QTest::addColumn<bool>("accepts");         // the stranger takes the connection; else it leaves it waiting
+    QTest::addColumn<bool>("applicationSees"); // the application runs as root, who reads every process
+    QTest::addColumn<QString>("holder");       // as the report names it
+
+    const QString named = QStringLiteral("\"zel-stranger\" (process PID, user USER)");
+    QTest::newRow("a listener of the same user") << false << false << true << named;
+    QTest::newRow("a listener of the same user that takes the connection") << false << true << true << named;
+    QTest::newRow("a listener of another user") << true << false << true << named;
+    QTest::newRow("a listener of another user, whose processes the application cannot see")
+        << true << true << false << "a program of user USER, whose processes this user cannot see";
+}
+
+// Another program that listens on the port first gets the connection, not
+// the engine program: the library sees that the program it started does not
+// hold the socket that serves the connection, says who does, ends what it
+// started and connects to nothing, at once. The other program runs on.
+void tst_EngineStarter::anotherProgramOnThePortIsRefused()
+{
+    QFETCH(bool, strangerIsOtherUser);
+    QFETCH(bool, accepts);
+    QFETCH(bool, applicationSees);
+    QFETCH(QString, holder);
+    if (!OtherUser::canSwitch() && (strangerIsOtherUser || !applicationSees))
+        QSKIP("only root can run a child as another user");
+    const uid_t strangerUser = strangerIsOtherUser ? OtherUser::c_otherUser : ::geteuid();
+    if (!ChildRun::isChild()) {
+        // Started here, so that an application that becomes an ordinary user need not end it.
+        const StrangerListener stranger(strangerUser, accepts);
+        QVERIFY(stranger.port() != 0);
+        const ChildRun application = ChildRun::runCurrentTest(
+            {QStringLiteral("ZEL_STRANGER=%1:%2").arg(stranger.pid()).arg(stranger.port())});
+        QVERIFY2(application.finished && !application.died(), application.output().constData());
+        QVERIFY(stranger.runs());
+        return;
+    }
+    const QStringList stranger = qEnvironmentVariable("ZEL_STRANGER").split(QLatin1Char(':'));
+    QCOMPARE(stranger.size(), 2);
+    const pid_t strangerPid = pid_t(stranger.first().toInt());
+    const unsigned short port = static_cast<unsigned short>(stranger.last().toUInt());
+    if (!applicationSees)
+        QVERIFY(OtherUser::become());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program =
+        writeProgram(dir, QStringLiteral("engine program"),
+                     scriptText("sleep 60 &\necho $$ $! > PIDS.tmp && mv PIDS.tmp PIDS\nexec sleep 60\n", dir),
+                     QFileDevice::Permissions(s_executable));
+    qputenv("ZEL_POSTENGINE_EXE", program.toUtf8());
+    const int descriptors = openDescriptors();
+    QString report;
+    QElapsedTimer clock;
+    try {
+        zel::EngineStarter starter(0, "127.0.0.1", port, false, 0);
+        starter.startEngine();
+        QVERIFY(zel::test::waitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("pids"))); }));
+        clock.start();
+        std::unique_ptr<EngineProtocolInterface> link(starter.makeConnection());
+        QFAIL("the other program was taken for the engine");
+    } catch (const zel::socketError& e) {
+        report = QString::fromStdString(e.what());
+    }
+    const qint64 elapsed = clock.elapsed();
+    holder.replace(QStringLiteral("PID"), QString::number(strangerPid));
+    holder.replace(QStringLiteral("USER"), userText(strangerUser));
+    const QString expected = QStringLiteral("The engine program \"%1\" was not connected to at 127.0.0.1:%2: another "
+                                            "program holds the port: %3. The engine program has been ended.")
+                                 .arg(program, QString::number(port), holder);
+    QVERIFY2(report.endsWith(expected), qPrintable(report));
+    QCOMPARE(openDescriptors(), descriptors);
+    const QList<pid_t> pids = writtenPids(dir.path());
+    QCOMPARE(pids.size(), 2);
+    QVERIFY2(runningOf(pids).isEmpty(), qPrintable(QStringLiteral("left running: ") + runningOf(pids)));
+    QVERIFY(!hasEnded(strangerPid));
+    QVERIFY2(elapsed < c_starterTimeOutMs, qPrintable(QStringLiteral("refused after %1 ms").arg(elapsed)));
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_EngineStarter)

@@ -75,6 +75,8 @@ private slots:
     void killedEngineEndsTheApplication();
     void engineKilledWhileIdleIsReported_data();
     void engineKilledWhileIdleIsReported();
+    void unaskedInputWhileIdleIsReported_data();
+    void unaskedInputWhileIdleIsReported();
 
 private:
     void checkProgress();
@@ -352,6 +354,7 @@ void tst_RemoteEngineInterfaceEngine::engineKilledWhileIdleIsReported_data()
     QTest::addColumn<QStringList>("options"); // of tst_EngineAppFixture, after the command
     QTest::newRow("nothing reads the idle link") << QStringList();
     QTest::newRow("the idle lock timer reads it") << QStringList{"--lock-timer"};
+    QTest::newRow("a box opened before the event loop is shown") << QStringList{"--box-before-loop"};
 }
 
 // The engine killed while the application is idle, and nothing sent to it
@@ -369,7 +372,9 @@ void tst_RemoteEngineInterfaceEngine::engineKilledWhileIdleIsReported()
     QVERIFY2(zel::test::waitFor(
                  [&] {
                      output += app.readAllStandardOutput();
-                     return output.contains("objects updated\n") || app.state() == QProcess::NotRunning;
+                     return (output.contains("objects updated\n") && !output.contains("box closed")
+                             && output.contains("box shown") == options.contains("--box-before-loop"))
+                            || app.state() == QProcess::NotRunning;
                  },
                  ChildRun::defaultTimeoutMs()),
              "the command did not complete");
@@ -383,7 +388,68 @@ void tst_RemoteEngineInterfaceEngine::engineKilledWhileIdleIsReported()
     QVERIFY2(error.contains("RemoteEngineProtocol::") && error.contains(": Communications error: unexpected end of "
                                                                             "transmission from engine.\n"),
              error.constData());
-    QVERIFY2(output.contains("dialog answered 1"), output.constData());
+    // Whatever stage the application was at, it ends: a box opened before the
+    // loop closes, and the loop that starts then ends at once.
+    QVERIFY2(output.contains((options.contains("--box-before-loop") ? "box closed\n" : "")
+                             + QByteArray("event loop returned 1, dialog answered 1")),
+             output.constData());
+    QVERIFY(app.exitCode() != 0);
+}
+
+void tst_RemoteEngineInterfaceEngine::unaskedInputWhileIdleIsReported_data()
+{
+    QTest::addColumn<QString>("steps"); // the engine's, once the application is idle
+    QTest::addColumn<QStringList>("options"); // of tst_EngineAppFixture, after the command
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("a host command with a busy status")
+        << "send TROK GUI QX CMD,WTTL,x\n  send ENBY\n" << QStringList() << "the message \"TROK\"";
+    QTest::newRow("a lock request, the idle lock timer not running")
+        << "send RQLK\n" << QStringList() << "the message \"RQLK\"";
+    QTest::newRow("a stray byte") << "bytes 4B\n" << QStringList() << "an incomplete message (1 byte)";
+    QTest::newRow("a stray byte, the idle lock timer reading it")
+        << "bytes 4B\n" << QStringList{"--lock-timer"} << "an incomplete message (1 byte)";
+}
+
+// The engine sends something while the application is idle and asks nothing
+// of it: the application reads it when it comes and reports it as the
+// engine's error, once, and ends; it does not wait for a request to take it
+// for its answer.
+void tst_RemoteEngineInterfaceEngine::unaskedInputWhileIdleIsReported()
+{
+    QFETCH(QString, steps);
+    QFETCH(QStringList, options);
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString gate = dir.filePath(QStringLiteral("gate"));
+    Engine engine("once after CHNG\n  waitfor " + gate + "\n  " + steps + "end\n");
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    QProcess app;
+    startApplication(app, QStringList{QString::number(engine.process.port()), "SCALAR VARIABLE:p\nEND\n"} + options);
+    QByteArray output;
+    QVERIFY2(zel::test::waitFor(
+                 [&] {
+                     output += app.readAllStandardOutput();
+                     return output.contains("objects updated\n") || app.state() == QProcess::NotRunning;
+                 },
+                 ChildRun::defaultTimeoutMs()),
+             "the command did not complete");
+    QVERIFY2(app.state() == QProcess::Running, (output + app.readAllStandardError()).constData());
+    const int requests = engine.requests().size();
+    QFile open(gate);
+    QVERIFY(open.open(QIODevice::WriteOnly));
+    open.close();
+    QVERIFY2(app.waitForFinished(ChildRun::defaultTimeoutMs()), "what came unasked went unnoticed");
+    output += app.readAllStandardOutput();
+    const QByteArray error = app.readAllStandardError();
+    QCOMPARE(error.count("The application has encountered an unexpected problem"), 1);
+    const QByteArray reason =
+        "Communications error: " + what.toUtf8() + " from engine, sent while nothing was asked of it.";
+    QVERIFY2(error.contains(reason), error.constData());
+    QVERIFY2(output.contains("event loop returned 1, dialog answered 1"), output.constData());
+    QCOMPARE(output.count("quit hook called\n"), 0); // the engine did not leave
+    QCOMPARE(engine.requests().size(), requests);     // nothing was asked of it since
     QVERIFY(app.exitCode() != 0);
 }
 

@@ -93,6 +93,8 @@ class tst_RemoteEngineProtocol : public QObject
 private slots:
     void blockingRequest_data();
     void blockingRequest();
+    void unaskedInputIsNeverTakenForAnAnswer_data();
+    void unaskedInputIsNeverTakenForAnAnswer();
     void busyCommandWithProgressHostCommandAndCompletion();
     void crashDuringPoll();
     void interruptOnlyWhilePollDue();
@@ -290,6 +292,51 @@ void tst_RemoteEngineProtocol::blockingRequest()
     if (QTest::currentDataTag() == QLatin1String("RLLK before the engine status"))
         QCOMPARE(link.protocol.mode(), Mode::Idle);
     QCOMPARE(link.peer.received().value(0), QStringLiteral("QURY colour map names"));
+}
+
+void tst_RemoteEngineProtocol::unaskedInputIsNeverTakenForAnAnswer_data()
+{
+    QTest::addColumn<QStringList>("sent"); // by the engine before the request
+    QTest::addColumn<bool>("blocking");    // a query; else a command
+    QTest::addColumn<QString>("what");
+
+    const QStringList hostCommand{"<TROK GUI QX CMD,WTTL,x", "<ENBY"};
+    const QString message = QStringLiteral("the message \"TROK\"");
+    const QString strayByte = QStringLiteral("an incomplete message (1 byte)");
+    QTest::newRow("a host command with a busy status, then a query") << hostCommand << true << message;
+    QTest::newRow("a host command with a busy status, then a command") << hostCommand << false << message;
+    QTest::newRow("a lone engine status, then a query") << QStringList{"<ENOK"} << true << "the message \"ENOK\"";
+    QTest::newRow("a stray byte, then a query") << QStringList{"raw K"} << true << strayByte;
+    QTest::newRow("a stray byte, then a command") << QStringList{"raw K"} << false << strayByte;
+    QTest::newRow("a broken frame, then a query")
+        << QStringList{"header 12#$ 0"} << true
+        << "a malformed message (Malformed frame: the code is not four letters.)";
+}
+
+// What the engine sends while nothing was asked of it is read before the
+// next request goes out, and reported as the engine's error: never taken as
+// that request's answer, nor as the start of it.
+void tst_RemoteEngineProtocol::unaskedInputIsNeverTakenForAnAnswer()
+{
+    QFETCH(QStringList, sent);
+    QFETCH(bool, blocking);
+    QFETCH(QString, what);
+    Link link(sent + QStringList{"hold 5000"});
+    QVERIFY(link.replyWaiting());
+    QString report;
+    try {
+        if (blocking)
+            link.protocol.sendAndBlock("QURY", "fluid list");
+        else
+            link.protocol.sendAndContinue("SKSL", "A:a\nEND\n");
+        QFAIL("what came unasked was taken for the answer");
+    } catch (const zel::socketError& e) {
+        report = QString::fromStdString(e.text());
+    }
+    QCOMPARE(report, "Communications error: " + what + " from engine, sent while nothing was asked of it.");
+    QVERIFY(!link.protocol.isConnected());
+    QTRY_VERIFY2(link.peer.scriptDone(), qPrintable(link.peer.verdict()));
+    QCOMPARE(link.peer.received(), QStringList()); // the request did not go out
 }
 
 void tst_RemoteEngineProtocol::busyCommandWithProgressHostCommandAndCompletion()

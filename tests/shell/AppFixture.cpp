@@ -9,6 +9,7 @@
 #include "ScreenKeeper.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <clocale>
@@ -67,6 +68,29 @@ public:
             ModalAnswerer answer(QStringLiteral("expectation failed"),
                                  ModalAnswerer::clickButton(QStringLiteral("continue button")));
             QTimer::singleShot(0, [] { throw std::runtime_error("slot failed"); });
+            const int code = QApplication::exec();
+            std::printf("event loop returned %d, dialog answered %d\n", code, answer.answered());
+            return code;
+        }
+        if (m_mode == "throw-with-box-before-loop" || m_mode == "throw-with-box-in-loop") {
+            ModalAnswerer answer(QStringLiteral("expectation failed"),
+                                 ModalAnswerer::clickButton(QStringLiteral("continue button")));
+            const auto showBoxes = [] {
+                // Two errors escape while a box is shown; the second follows from the first.
+                QTimer::singleShot(0, [] { throw std::runtime_error("slot failed"); });
+                QTimer::singleShot(0, [] { throw std::runtime_error("what followed"); });
+                QMessageBox box(QMessageBox::Information, QStringLiteral("Box"), QStringLiteral("A box"));
+                box.exec();
+                std::printf("box closed\n");
+                QMessageBox late(QMessageBox::Information, QStringLiteral("Box"), QStringLiteral("A late box"));
+                late.exec();
+                std::printf("late box closed\n");
+                std::fflush(stdout);
+            };
+            if (m_mode == "throw-with-box-before-loop")
+                showBoxes();
+            else
+                QTimer::singleShot(0, showBoxes);
             const int code = QApplication::exec();
             std::printf("event loop returned %d, dialog answered %d\n", code, answer.answered());
             return code;

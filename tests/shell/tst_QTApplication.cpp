@@ -48,6 +48,8 @@ private slots:
     void warningsBecomeExpectationsWhileQtRuns();
     void errorLeavingTheBodyIsReported();
     void errorLeavingAnEventHandlerEndsTheLoop();
+    void errorWhileABoxIsShownEndsTheApplication_data();
+    void errorWhileABoxIsShownEndsTheApplication();
     void refusedValueIsToldAndTheLoopGoesOn();
     void fatalMessageAsserts();
     void numbersStayInTheCLocale();
@@ -162,6 +164,32 @@ void tst_QTApplication::errorLeavingAnEventHandlerEndsTheLoop()
     QVERIFY2(text(run.standardOutput).contains(QStringLiteral("event loop returned 1, dialog answered 1")),
              qPrintable(text(run.standardOutput) + text(run.standardError)));
     QVERIFY(text(run.standardError).contains(QStringLiteral("Unexpected error: slot failed")));
+}
+
+void tst_QTApplication::errorWhileABoxIsShownEndsTheApplication_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("a box opened before the main loop runs") << "throw-with-box-before-loop";
+    QTest::newRow("a box opened inside the main loop") << "throw-with-box-in-loop";
+}
+
+// An error that escapes an event handler while a modal box is shown is
+// reported once and ends the application, whatever stage it is at: the box
+// closes, a box opened afterwards closes at once, and the main loop ends at
+// once, also when it starts only after the report.
+void tst_QTApplication::errorWhileABoxIsShownEndsTheApplication()
+{
+    QFETCH(QString, mode);
+    const ChildRun run = runFixture(mode);
+    const QString output = text(run.standardOutput) + text(run.standardError);
+    QVERIFY2(run.finished, qPrintable(output));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(text(run.standardOutput)
+                 .contains(QStringLiteral("box closed\nlate box closed\nevent loop returned 1, dialog answered 1")),
+             qPrintable(output));
+    QCOMPARE(text(run.standardError).count(QStringLiteral("will now terminate")), 1);
+    QVERIFY2(text(run.standardError).contains(QStringLiteral("Unexpected error: slot failed")), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("what followed")), qPrintable(output));
 }
 
 void tst_QTApplication::refusedValueIsToldAndTheLoopGoesOn()

@@ -40,6 +40,13 @@ void tst_Scenario::parseStep_data()
     QTest::newRow("exit without text") << "exit" << true << int(Kind::Exit) << "" << 0;
     QTest::newRow("crash") << "crash signal 11" << true << int(Kind::Crash) << "signal 11" << 0;
     QTest::newRow("state file") << "statefile /tmp/state.txt" << true << int(Kind::StateFile) << "/tmp/state.txt" << 0;
+    QTest::newRow("send") << "send TROK GUI QX CMD,WTTL,a\\nb" << true << int(Kind::Send) << "TROK GUI QX CMD,WTTL,a\nb"
+                          << 0;
+    QTest::newRow("send a code alone") << "send ENBY" << true << int(Kind::Send) << "ENBY" << 0;
+    QTest::newRow("bytes") << "bytes 4b00ff" << true << int(Kind::Bytes) << QString::fromLatin1("K\0\xff", 3) << 0;
+    QTest::newRow("send without a code of four") << "send TRO x" << false << 0 << "" << 0;
+    QTest::newRow("bytes not in pairs") << "bytes 4b0" << false << 0 << "" << 0;
+    QTest::newRow("bytes not hex") << "bytes zz" << false << 0 << "" << 0;
     QTest::newRow("wait without number") << "wait soon" << false << 0 << "" << 0;
     QTest::newRow("negative wait") << "wait -5" << false << 0 << "" << 0;
     QTest::newRow("waitfor without file") << "waitfor" << false << 0 << "" << 0;

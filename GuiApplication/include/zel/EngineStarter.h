@@ -32,8 +32,12 @@ public:
     // A new link to the engine; the caller owns it. Call after startEngine.
     // Tries for up to 10 s; throws zel::socketError when no engine takes the
     // connection, at once when the engine started here ends with a failure
-    // (one that ends with status 0 may have handed the engine on). An engine
-    // started here and given up on is ended with its process group.
+    // (one that ends with status 0 may have handed the engine on). A
+    // connection to an engine started here is used only when that program,
+    // or a process that descends from it, holds the socket that serves it;
+    // when another program does (it took the port first), the error names
+    // it and nothing is connected. An engine started here and given up on
+    // or refused is ended with its process group and its descendants.
     virtual EngineProtocolInterface* makeConnection();
 
     const std::string& host() const { return m_host; }

@@ -21,7 +21,10 @@ public:
 
     // Installs the message handler, creates the QApplication, runs the body and
     // returns its exit code. An error that escapes an event handler is reported
-    // through unexpectedError and ends the event loop with a non-zero code.
+    // through unexpectedError, once, and ends the application with a non-zero
+    // code at whatever stage it is: the event loops running then end (modal
+    // boxes' too), and so does every one that starts afterwards, the main loop
+    // included when the report came before it ran.
     int exec(int argc, char** argv) override;
 
     void unexpectedError(const std::string& text) override;

@@ -20,4 +20,9 @@ public:
     // The engine ended the connection without announcing its exit, whatever
     // the link was doing: called once, before the link raises its failure.
     virtual void connectionLost();
+    // True while a reader of its own takes the messages the engine sends
+    // unasked while the link is idle (the idle lock timer, which reads a
+    // lone lock request). Otherwise such a message is a protocol error,
+    // which the link reports when it comes.
+    virtual bool takesUnaskedMessages() const;
 };

@@ -185,6 +185,7 @@ protected:
     void quit() override;
     void timerTick() override;
     void connectionLost() override; // the main window's quit hook; the link then reports its failure
+    bool takesUnaskedMessages() const override; // while the idle lock timer runs
 
 private Q_SLOTS:
     void timerTickENB();

@@ -73,7 +73,12 @@ public:
     // connectionLost() is called, then zel::socketError raised from the event
     // loop ("unexpected end of transmission from engine", as a request
     // meeting the end raises it). An end after the quit was sent is expected
-    // and reported to nobody.
+    // and reported to nobody. A message the engine sends while nothing was
+    // asked of it is read when it comes, or at the latest before the next
+    // request goes out, and raised as zel::socketError from the event loop
+    // (or the request), the connection closed: it is never taken for an
+    // answer. While the callback takes unasked messages (the idle lock
+    // timer runs), they are left to it.
     bool isConnected() const;
 
     // How long the engine may stay silent while it owes a reply (zero: for
@@ -93,7 +98,10 @@ private:
     enum class TickEnd { Nothing, Ready, Quit };
 
     void sendInternal(const std::string& code, const std::string& payload);
-    const Message& receive(); // the last message, valid until the next receive
+    // The last message, valid until the next receive. A reply may be slow;
+    // a message that came unasked is there whole at once.
+    enum class Expected { Reply, Unasked };
+    const Message& receive(Expected expected = Expected::Reply);
     enum class WaitLimit { ReplyTimeout, None };
     void waitForData(WaitLimit limit = WaitLimit::ReplyTimeout);
     bool hasWaitedTooLong(const QElapsedTimer& since) const;
@@ -125,6 +133,9 @@ private:
     void pauseEndWatch();
     void resumeEndWatchLater();
     void noticeEngineLeft();
+    bool unaskedMessagesAreTaken() const;
+    void refuseUnaskedInput(const char* function);
+    [[noreturn]] void unaskedInput(const char* function);
 
     zel::ZELProtocol* m_protocol;
     bool m_progressRequestOutstanding = false;

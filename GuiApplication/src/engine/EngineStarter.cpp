@@ -3,6 +3,8 @@
 #include <zel/Error.h>
 #include <zel/ProcessControl.h>
 #include <zel/RemoteEngineProtocol.h>
+#include <zel/ProcessTree.h>
+#include <zel/ServingSocket.h>
 #include <zel/Socket.h>
 #include <zel/SocketError.h>
 #include <zel/StringUtilities.h>
@@ -14,7 +16,9 @@
 #include <iostream>
 #include <thread>
 
+#include <pwd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace zel {
 
@@ -22,6 +26,7 @@ namespace {
 const unsigned short s_defaultPort = 25600;
 const int s_connectSeconds = 10; // a just-started engine needs a moment to listen
 const int s_retryPauseMs = 50;
+const int s_servingLooks = 100; // a millisecond apart
 
 // How a program that ended before the connection ended, for the message.
 std::string endingOf(int waitStatus)
@@ -29,6 +34,28 @@ std::string endingOf(int waitStatus)
     if (WIFSIGNALED(waitStatus))
         return "was killed by signal " + std::to_string(WTERMSIG(waitStatus));
     return "ended with exit status " + std::to_string(WEXITSTATUS(waitStatus));
+}
+
+std::string userName(uid_t user)
+{
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return StringUtilities::quoted(found->pw_name) + " (" + std::to_string(user) + ")";
+    return std::to_string(user);
+}
+
+// Who holds a socket that is not the started program's, for the message.
+std::string strangerOf(const ServingSocket::Socket& socket)
+{
+    const ServingSocket::Holder holder = ServingSocket::findHolder(socket.inode);
+    if (holder.pid > 0)
+        return StringUtilities::quoted(holder.name) + " (process " + std::to_string(holder.pid) + ", user "
+               + userName(socket.owner) + ")";
+    if (socket.owner != ::geteuid())
+        return "a program of user " + userName(socket.owner) + ", whose processes this user cannot see";
+    return "a program of this user that has gone or cannot be seen";
 }
 } // namespace
 
@@ -75,9 +102,54 @@ public:
                               + std::to_string(s_connectSeconds) + " s (last try: " + reason + ").");
     }
 
+    // Only the program started here may serve the connection: a listener of
+    // another program that took the port first is refused, whoever runs it.
+    // False when nothing serves it any more (the try failed); throws, ending
+    // the program, when another program does.
+    bool checkServes(const Socket& connection, const std::string& address)
+    {
+        ServingSocket::Serving serving;
+        // A connection just taken may have left its listener's queue but not yet reached its taker.
+        for (int look = 0; look < s_servingLooks && serving.found == ServingSocket::Found::NotFound; ++look) {
+            if (look > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            serving = ServingSocket::servingEnd(connection.descriptor());
+        }
+        if (serving.found == ServingSocket::Found::NotFound) {
+            if (connection.peerHasClosed())
+                return false;
+            refuse(address, "the connection leads to no program this computer shows");
+        }
+        // The program itself mostly holds it: its descendants are looked for
+        // only when it does not (a launcher's engine). One that has ended is
+        // not looked at: its number may be another process's by now.
+        const pid_t program = m_process.processId();
+        const bool programRuns = !m_process.hasEnded(0);
+        std::unique_ptr<ProcessTree::Descendants> started;
+        for (const ServingSocket::Socket& socket : serving.sockets) {
+            if (programRuns && ServingSocket::isHeldBy(socket.inode, &program, 1))
+                continue;
+            if (!started) {
+                started = std::make_unique<ProcessTree::Descendants>();
+                m_process.findProcesses(started.get());
+            }
+            if (!ServingSocket::isHeldBy(socket.inode, started->pids, started->count))
+                refuse(address, "another program holds the port: " + strangerOf(socket));
+        }
+        return true;
+    }
+
     void release() { m_process.release(); } // it has taken the connection: it runs on alone
 
 private:
+    [[noreturn]] void refuse(const std::string& address, const std::string& reason)
+    {
+        m_process.end();
+        throw socketError("EngineStarter", "makeConnection",
+                          "The engine program " + StringUtilities::quoted(m_program) + " was not connected to at "
+                              + address + ": " + reason + ". The engine program has been ended.");
+    }
+
     std::string m_program;
     WatchedProcess m_process; // its destructor ends a program given up on
     bool m_ended = false;     // with status 0
@@ -144,14 +216,19 @@ EngineProtocolInterface* EngineStarter::makeConnection()
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(s_connectSeconds);
     for (;;) {
         started->throwIfFailed(0, address);
+        std::string failure = "the connection ended at once";
+        std::unique_ptr<Socket> socket;
         try {
-            std::unique_ptr<Socket> socket(Socket::connectTo(m_host, m_port));
+            socket.reset(Socket::connectTo(m_host, m_port));
+        } catch (const socketError& e) {
+            failure = e.text();
+        }
+        if (socket && started->checkServes(*socket, address)) {
             started->release();
             return new RemoteEngineProtocol(std::make_unique<ZELProtocol>(std::move(socket)));
-        } catch (const socketError& e) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                started->giveUp(address, e.text());
         }
+        if (std::chrono::steady_clock::now() >= deadline)
+            started->giveUp(address, failure);
         started->throwIfFailed(s_retryPauseMs, address); // the pause between tries
     }
 }

@@ -384,6 +384,11 @@ void RemoteEngineInterface::connectionLost()
         window->quitApplication();
 }
 
+bool RemoteEngineInterface::takesUnaskedMessages() const
+{
+    return m_lockTimer != nullptr;
+}
+
 void RemoteEngineInterface::updateProgress(const std::string& payload)
 {
     const zel::ProgressReport report = zel::ProgressReport::parse(payload);

@@ -21,6 +21,19 @@
 namespace {
 const char* const s_className = "RemoteEngineProtocol";
 const int s_pollIntervalMs = 200;
+// A message the engine sends unasked comes in one piece: a pause this long
+// inside it leaves it broken.
+constexpr std::chrono::milliseconds s_unaskedSilence{500};
+
+std::string incompleteText(std::size_t bytes)
+{
+    return "an incomplete message (" + std::to_string(bytes) + (bytes == 1 ? " byte)" : " bytes)");
+}
+
+std::string unaskedText(const std::string& what)
+{
+    return "Communications error: " + what + " from engine, sent while nothing was asked of it.";
+}
 } // namespace
 
 using namespace zel::EngineReply;
@@ -35,6 +48,11 @@ REICallbackInterface::~REICallbackInterface() = default;
 
 void REICallbackInterface::connectionLost()
 {
+}
+
+bool REICallbackInterface::takesUnaskedMessages() const
+{
+    return false;
 }
 
 RemoteEngineProtocol::RemoteEngineProtocol(zel::ZELProtocol* protocol)
@@ -127,7 +145,7 @@ void RemoteEngineProtocol::replyTimedOut(const char* function)
                                + " s; the connection to it is closed.");
 }
 
-const EngineProtocolInterface::Message& RemoteEngineProtocol::receive()
+const EngineProtocolInterface::Message& RemoteEngineProtocol::receive(Expected expected)
 {
     pauseEndWatch();
     waitForData();
@@ -138,12 +156,21 @@ const EngineProtocolInterface::Message& RemoteEngineProtocol::receive()
     }
     if (!m_protocol->socket().isOpen())
         return m_emptyMessage;
-    // The engine may stall in the middle of a frame as well as before it.
-    const auto silenceLimit = m_replyTimeout.count() > 0 ? m_replyTimeout : zel::ZELProtocol::noSilenceLimit;
-    try {
-        m_lastMessage = m_protocol->receive(silenceLimit);
-    } catch (const zel::socketTimeout&) {
-        replyTimedOut("waitForData"); // the same report as a stall before the frame
+    if (expected == Expected::Unasked) {
+        const std::size_t waiting = m_protocol->socket().bytesWaiting();
+        try {
+            m_lastMessage = m_protocol->receive(s_unaskedSilence);
+        } catch (const zel::socketTimeout&) {
+            statusError("receive", unaskedText(incompleteText(waiting)));
+        }
+    } else {
+        // The engine may stall in the middle of a frame as well as before it.
+        const auto silenceLimit = m_replyTimeout.count() > 0 ? m_replyTimeout : zel::ZELProtocol::noSilenceLimit;
+        try {
+            m_lastMessage = m_protocol->receive(silenceLimit);
+        } catch (const zel::socketTimeout&) {
+            replyTimedOut("waitForData"); // the same report as a stall before the frame
+        }
     }
     if (m_lastMessage.first.empty() && !m_protocol->socket().isOpen())
         noticeEngineLeft(); // the caller raises the failure, saying what it expected instead
@@ -279,6 +306,8 @@ void RemoteEngineProtocol::watchConnection()
     zel::Socket& socket = m_protocol->socket();
     if (!socket.isOpen() || m_quitSent)
         return;
+    if (!readerAtWork() && socket.bytesWaiting() > 0 && !unaskedMessagesAreTaken())
+        unaskedInput("watchConnection");
     if (!readerAtWork() && socket.peerHasClosed()) {
         socket.close();
         noticeEngineLeft();
@@ -294,6 +323,44 @@ void RemoteEngineProtocol::noticeEngineLeft()
     m_engineLeftNoticed = true;
     if (m_callback)
         m_callback->connectionLost();
+}
+
+// --- what the engine sends unasked ----------------------------------------
+
+bool RemoteEngineProtocol::unaskedMessagesAreTaken() const
+{
+    return m_callback && m_callback->takesUnaskedMessages();
+}
+
+// Called before a request while no reply is owed: whatever waits came unasked,
+// and must not be read as the request's answer.
+void RemoteEngineProtocol::refuseUnaskedInput(const char* function)
+{
+    if (pollActive() || !m_crossedReply.empty() || unaskedMessagesAreTaken())
+        return;
+    if (m_protocol->socket().bytesWaiting() > 0)
+        unaskedInput(function);
+}
+
+// Reads what came unasked, to name it, and ends the link: the engine and the
+// link no longer agree on what answers what.
+void RemoteEngineProtocol::unaskedInput(const char* function)
+{
+    pauseEndWatch(); // for good: the socket it watches closes
+    zel::Socket& socket = m_protocol->socket();
+    const std::size_t waiting = socket.bytesWaiting();
+    std::string what;
+    try {
+        const Message message = m_protocol->receive(s_unaskedSilence);
+        what = message.first.empty() ? incompleteText(waiting) : "the message \"" + message.first + "\"";
+    } catch (const zel::socketTimeout&) {
+        what = incompleteText(waiting);
+    } catch (const zel::socketError& e) {
+        what = "a malformed message (" + e.text() + ")";
+    }
+    socket.close();
+    stopPoll();
+    throw zel::socketError(s_className, function, unaskedText(what));
 }
 
 // --- the poll --------------------------------------------------------------
@@ -468,6 +535,7 @@ std::string RemoteEngineProtocol::sendAndBlock(const std::string& code, const st
         zel::ExpectImpl::expectFail("reentrancyGuard", "GuiApplication/src/RemoteEngineProtocol", 625);
         return std::string();
     }
+    refuseUnaskedInput("sendAndBlock");
     std::string answer;
     {
         bool progressReplyMayCross = hostHoldsProgressRequest();
@@ -517,6 +585,7 @@ void RemoteEngineProtocol::sendAndContinue(const std::string& code, const std::s
 
 void RemoteEngineProtocol::sendAndContinueNow(const std::string& code, const std::string& payload)
 {
+    refuseUnaskedInput("sendAndContinue");
     sendInternal(code, payload);
     const std::string reply = receiveTransStat();
     const auto [status, busy] = receiveEngineStat(false);
@@ -585,7 +654,7 @@ bool RemoteEngineProtocol::checkSocket(Message& message)
 {
     if (!m_protocol->socket().hasData(0))
         return false;
-    message = receive();
+    message = receive(Expected::Unasked);
     if (message.first.empty() && !m_protocol->socket().isOpen())
         throw zel::socketError(s_className, "checkSocket", endOfTransmissionText());
     return true;

@@ -11,6 +11,7 @@
 #include "core/QtMessageFilter.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QTranslator>
 
 #include <clocale>
@@ -58,14 +59,33 @@ public:
 private:
     void reportEscapedError(const std::string& text)
     {
-        try {
-            m_owner.unexpectedError(text);
-        } catch (...) {
-            // Abort pressed in the report: the loop ends below all the same.
-        }
-        exit(BasicApplication::c_unexpectedErrorExitCode);
+        // The report on screen ends the application once it is answered; what
+        // escapes meanwhile, a consequence of the same failure, is not told.
+        if (m_reporting)
+            return;
+        m_reporting = true;
+        m_owner.reportUnexpectedError(text);
+        m_reporting = false;
+        endEveryLoop();
     }
 
+    // The application ends after the report, whatever stage it is at: the
+    // loops running now end at once (a modal box's with the main loop), and
+    // so does every loop that starts later: the main loop when the report
+    // came before it ran (Qt forgets an exit called before then), a box
+    // opened on the way out.
+    void endEveryLoop()
+    {
+        exit(BasicApplication::c_unexpectedErrorExitCode);
+        if (m_ending)
+            return;
+        m_ending = new QTimer(this);
+        connect(m_ending, &QTimer::timeout, this, [] { exit(BasicApplication::c_unexpectedErrorExitCode); });
+        m_ending->start(0);
+    }
+
+    QTimer* m_ending = nullptr;
+    bool m_reporting = false;
     QTApplication& m_owner;
 };
 

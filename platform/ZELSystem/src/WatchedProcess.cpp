@@ -1,5 +1,6 @@
 #include <zel/WatchedProcess.h>
 
+#include <zel/ProcessTree.h>
 #include <zel/SpawnSettings.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <csignal>
 #include <ctime>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -29,7 +29,6 @@ constexpr char c_release = 'r';
 constexpr char c_end = 'e';
 constexpr int c_killWaitMs = 1000;    // for what SIGKILL has hit to be gone
 constexpr int c_releaseLimitMs = 2000; // for the process in between to end once released
-constexpr int c_mostDescendants = 4096; // looked at in one round; more are ended round by round
 
 struct StartReport
 {
@@ -133,108 +132,12 @@ bool groupRuns(pid_t group)
     return ::kill(-group, 0) == 0 || errno == EPERM;
 }
 
-// The program's end, and its descendants' wherever they went, runs in the
-// process in between, and again in the application should that process hang.
-// So: no allocation, /proc read with plain system calls.
-struct Descendants
-{
-    pid_t pids[c_mostDescendants];
-    int count = 0;
-};
-
-// The parent of the process, and whether it still runs (a zombie does not);
-// -1 when it is gone or cannot be read.
-pid_t parentOf(pid_t pid, bool* runs)
-{
-    char path[32] = "/proc/";
-    char digits[16];
-    int length = 0;
-    for (pid_t rest = pid; rest > 0 && length < 15; rest /= 10)
-        digits[length++] = static_cast<char>('0' + rest % 10);
-    int at = 6;
-    while (length > 0)
-        path[at++] = digits[--length];
-    for (const char c : {'/', 's', 't', 'a', 't', '\0'})
-        path[at++] = c;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    char text[512];
-    ssize_t got;
-    do {
-        got = ::read(fd, text, sizeof text - 1);
-    } while (got < 0 && errno == EINTR);
-    ::close(fd);
-    if (got <= 0)
-        return -1;
-    // "PID (NAME) STATE PPID ...": the name may hold anything, ")" included.
-    const char* end = text + got;
-    const char* close = nullptr;
-    for (const char* c = text; c < end; ++c)
-        if (*c == ')')
-            close = c;
-    if (!close || end - close < 5)
-        return -1;
-    *runs = close[2] != 'Z' && close[2] != 'X';
-    pid_t parent = 0;
-    for (const char* c = close + 4; c < end && *c >= '0' && *c <= '9'; ++c)
-        parent = parent * 10 + (*c - '0');
-    return parent;
-}
-
-// Every process that descends from root and still runs, up to the capacity:
-// those that moved to a group or a session of their own included. A process
-// whose parent ends is adopted by root (a subreaper), so it stays below it.
-void findDescendants(pid_t root, Descendants* found)
-{
-    found->count = 0;
-    pid_t parents[c_mostDescendants]; // root and those found, zombies included: their children are below root too
-    int parentCount = 0;
-    parents[parentCount++] = root;
-    const auto isParent = [&](pid_t pid) {
-        return std::find(parents, parents + parentCount, pid) != parents + parentCount;
-    };
-    for (bool grew = true; grew;) {
-        grew = false;
-        const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (proc < 0)
-            return;
-        alignas(8) char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::getdents64(proc, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            for (ssize_t at = 0; at < got;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-                at += entry->d_reclen;
-                pid_t pid = 0;
-                const char* c = entry->d_name;
-                for (; *c >= '0' && *c <= '9'; ++c)
-                    pid = pid * 10 + (*c - '0');
-                if (*c != '\0' || pid <= 0 || isParent(pid))
-                    continue;
-                bool runs = false;
-                const pid_t parent = parentOf(pid, &runs);
-                if (parent <= 0 || !isParent(parent))
-                    continue;
-                if (parentCount < c_mostDescendants) {
-                    parents[parentCount++] = pid;
-                    grew = true;
-                }
-                if (runs && found->count < c_mostDescendants)
-                    found->pids[found->count++] = pid;
-            }
-        }
-        ::close(proc);
-    }
-}
-
 // Sends the signal to the program's group and to every descendant of this
 // process (the program and what it started); true when any was there.
 bool signalAll(pid_t program, int signal)
 {
-    Descendants descendants;
-    findDescendants(::getpid(), &descendants);
+    ProcessTree::Descendants descendants;
+    ProcessTree::findDescendants(::getpid(), &descendants);
     for (int i = 0; i < descendants.count; ++i)
         ::kill(descendants.pids[i], signal);
     const bool groupLeft = groupRuns(program);
@@ -247,8 +150,8 @@ bool anyLeft(pid_t program)
 {
     if (groupRuns(program))
         return true;
-    Descendants descendants;
-    findDescendants(::getpid(), &descendants);
+    ProcessTree::Descendants descendants;
+    ProcessTree::findDescendants(::getpid(), &descendants);
     return descendants.count > 0;
 }
 
@@ -413,6 +316,24 @@ bool WatchedProcess::hasEnded(int timeoutMs, int* waitStatus)
     return m_ended;
 }
 
+void WatchedProcess::findProcesses(ProcessTree::Descendants* found) const
+{
+    found->count = 0;
+    if (m_program <= 0)
+        return;
+    // Below the process in between are the program and what it left behind;
+    // once that process is gone (killed), the program's orphans are lost to it.
+    siginfo_t watcher = {};
+    if (m_watcher > 0 && ::waitid(P_PID, static_cast<id_t>(m_watcher), &watcher, WEXITED | WNOHANG | WNOWAIT) == 0
+        && watcher.si_pid == 0) {
+        ProcessTree::findDescendants(m_watcher, found);
+        return;
+    }
+    ProcessTree::findDescendants(m_program, found);
+    if (found->count < ProcessTree::mostDescendants && ::kill(m_program, 0) == 0)
+        found->pids[found->count++] = m_program;
+}
+
 void WatchedProcess::release()
 {
     finish(c_release, c_releaseLimitMs);
@@ -456,8 +377,8 @@ void WatchedProcess::finish(char order, int limitMs)
         if (!ended && ::waitpid(m_watcher, nullptr, WNOHANG) == 0) {
             // It did not end in time: it, and what it was to end, end now.
             if (order == c_end && m_program > 0) {
-                Descendants descendants;
-                findDescendants(m_watcher, &descendants);
+                ProcessTree::Descendants descendants;
+                ProcessTree::findDescendants(m_watcher, &descendants);
                 for (int i = 0; i < descendants.count; ++i)
                     ::kill(descendants.pids[i], SIGKILL);
                 ::kill(-m_program, SIGKILL);

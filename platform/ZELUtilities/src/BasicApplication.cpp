@@ -25,18 +25,28 @@ int BasicApplication::exec(int argc, char** argv)
 
     std::string error;
     try {
-        return run(argc, argv);
+        const int code = run(argc, argv);
+        return m_unexpectedErrorReported ? c_unexpectedErrorExitCode : code;
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
         error = "unknown exception";
     }
+    reportUnexpectedError(error);
+    return c_unexpectedErrorExitCode;
+}
+
+bool BasicApplication::reportUnexpectedError(const std::string& text)
+{
+    if (m_unexpectedErrorReported)
+        return false;
+    m_unexpectedErrorReported = true;
     try {
-        unexpectedError(error);
+        unexpectedError(text);
     } catch (...) {
         // The user chose to abort from the report itself: nothing more to tell.
     }
-    return c_unexpectedErrorExitCode;
+    return true;
 }
 
 void BasicApplication::unexpectedError(const std::string&)

@@ -90,6 +90,7 @@ bool ScenarioParser::parseStep(const QString& line, ScenarioStep* out, QString* 
         {"lock", Kind::Lock, false},     {"unlock", Kind::Unlock, false},
         {"exit", Kind::Exit, false},     {"crash", Kind::Crash, false},
         {"statefile", Kind::StateFile, true},
+        {"send", Kind::Send, true},      {"bytes", Kind::Bytes, true},
     };
     for (const Word& w : words) {
         QString rest;
@@ -113,6 +114,21 @@ bool ScenarioParser::parseStep(const QString& line, ScenarioStep* out, QString* 
                 return false;
             }
             out->text = unescapeLineFeeds(rest);
+        } else if (w.kind == Kind::Send) {
+            const QString code = rest.section(QLatin1Char(' '), 0, 0);
+            if (code.size() != 4) {
+                *error = QStringLiteral("\"send\" needs a code of four characters, not \"%1\"").arg(code);
+                return false;
+            }
+            out->text = unescapeLineFeeds(rest);
+        } else if (w.kind == Kind::Bytes) {
+            const QByteArray digits = rest.toLatin1();
+            const QByteArray bytes = QByteArray::fromHex(digits);
+            if (digits.size() % 2 != 0 || bytes.toHex(0).toUpper() != digits.toUpper()) {
+                *error = QStringLiteral("\"bytes\" needs pairs of hex digits, not \"%1\"").arg(rest);
+                return false;
+            }
+            out->text = QString::fromLatin1(bytes.constData(), bytes.size()); // NUL bytes included
         }
         return true;
     }

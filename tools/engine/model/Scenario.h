@@ -21,6 +21,8 @@ struct ScenarioStep
         Exit,      // text = "RDYX" payload
         Crash,     // text = "ENXX" payload
         StateFile, // text = "ENXD" payload (the state file)
+        Send,      // text = "CODE payload": a message sent at once, answering nothing
+        Bytes,     // text = the bytes sent at once, as they are (from hex digits)
     };
     Kind kind;
     QString text;

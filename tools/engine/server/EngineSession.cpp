@@ -252,6 +252,14 @@ int EngineSession::runStep(Job& job)
     case Kind::Error:
         job.error = step.text;
         break;
+    case Kind::Send: // unasked, whatever the library is doing
+        send(utf8(step.text.left(4)), utf8(step.text.mid(5)));
+        break;
+    case Kind::Bytes: {
+        const QByteArray bytes = step.text.toLatin1();
+        m_protocol.socket().sendAll(bytes.constData(), std::size_t(bytes.size()));
+        break;
+    }
     case Kind::Lock:
         if (!job.command && !m_locked) {
             send("RQLK", "");

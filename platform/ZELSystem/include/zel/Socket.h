@@ -28,6 +28,8 @@ public:
     // True once the peer has closed its end of the stream (or reset it),
     // whether or not something it sent before is still unread.
     bool peerHasClosed() const;
+    // How many bytes are there to read now (end of stream aside).
+    std::size_t bytesWaiting() const;
     bool isOpen() const { return m_fd >= 0; }
     void close();
 

@@ -29,4 +29,25 @@ private:
     unsigned short m_port = 0;
 };
 
+// A free loopback port kept for a program of ours that is to listen on it:
+// bound, with SO_REUSEADDR, but not listening. The program binds and listens
+// on it as a SocketServer does, while the system gives the port to nobody
+// who asks it for a free one or connects out, as it would the moment a
+// probe's socket is closed. Held until the program listens.
+class ReservedPort
+{
+public:
+    ReservedPort();
+    ~ReservedPort();
+
+    ReservedPort(const ReservedPort&) = delete;
+    ReservedPort& operator=(const ReservedPort&) = delete;
+
+    unsigned short port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    unsigned short m_port = 0;
+};
+
 } // namespace zel

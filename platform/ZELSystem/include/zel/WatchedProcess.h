@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zel/ProcessTree.h>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ public:
     // whose status is lost (its watcher was killed) reads as ended with
     // status 0.
     bool hasEnded(int timeoutMs, int* waitStatus = nullptr);
+
+    // The program and every process that descends from it, wherever it went
+    // (what the process in between adopted included), as long as they run.
+    void findProcesses(ProcessTree::Descendants* found) const;
 
     // The program runs on alone; the process in between ends.
     void release();
