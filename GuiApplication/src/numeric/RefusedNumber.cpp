@@ -213,9 +213,10 @@ void showNextMessage()
     }
     const std::shared_ptr<Refusal> refusal = refusals.front();
     messageOpen() = true;
-    if (refusal->tell)
-        refusal->tell();
-    else
+    if (refusal->tell) {
+        if (refusal->field) // the row that tells it is still there
+            refusal->tell();
+    } else
         MessageHandler::instance()->displayMessage(refusal->message, QStringLiteral("WARNING"), QString());
     messageOpen() = false;
     refusals.erase(std::remove(refusals.begin(), refusals.end(), refusal), refusals.end());
@@ -275,23 +276,10 @@ std::vector<RefusedTextRow>& refusedTextRows()
     return rows;
 }
 
-// The fields whose row told its refusal itself in the event being handled.
-std::vector<QPointer<const QWidget>>& toldNow()
-{
-    static std::vector<QPointer<const QWidget>> fields;
-    return fields;
-}
-
 bool standsFor(const QWidget& field)
 {
     return std::any_of(standing().begin(), standing().end(),
                        [&](const std::shared_ptr<Refusal>& refusal) { return refusal->field == &field; });
-}
-
-bool toldInThisEvent(const QWidget& field)
-{
-    return std::any_of(toldNow().begin(), toldNow().end(),
-                       [&](const QPointer<const QWidget>& told) { return told == &field; });
 }
 
 // The rows that the action takes (those inside scope; without one, those of
@@ -308,7 +296,7 @@ bool refusedTextStops(const QWidget* scope)
         if (!taken || !row.refused())
             continue;
         stops = true;
-        if (toldInThisEvent(*row.field) || standsFor(*row.field))
+        if (standsFor(*row.field))
             continue;
         standing().push_back(std::make_shared<Refusal>(Refusal{row.field, QString(), false, row.tell}));
         scheduleMessage();
@@ -322,16 +310,12 @@ void watchRefusedText(QWidget& field, std::function<bool()> refused, std::functi
     refusedTextRows().push_back({&field, std::move(refused), std::move(tell)});
 }
 
-void tellRefusedText(const QWidget& field, const std::function<void()>& tell)
+void tellRefusedText(QWidget& field, std::function<void()> tell)
 {
     if (standsFor(field))
         return;
-    tell();
-    if (toldNow().empty()) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { toldNow().clear(); }, Qt::QueuedConnection);
-    }
-    toldNow().push_back(&field);
+    standing().push_back(std::make_shared<Refusal>(Refusal{&field, QString(), false, std::move(tell)}));
+    scheduleMessage();
 }
 
 void refocusRefusalOn(const QWidget& field, QWidget& other)
