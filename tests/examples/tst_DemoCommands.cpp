@@ -620,19 +620,24 @@ void tst_DemoCommands::printFileRowRefusesWhatItsCommandCannotCarry()
 
 void tst_DemoCommands::refusedFileNameIsToldOnce_data()
 {
-    QTest::addColumn<QString>("then"); // what the user does after the message
-    QTest::newRow("another page") << "page";
-    QTest::newRow("Tab again") << "Tab";
-    QTest::newRow("another object") << "object";
+    QTest::addColumn<bool>("tabFirst"); // the edit ended with Tab and its refusal told first
+    QTest::addColumn<QString>("then"); // what the user does then
+    QTest::newRow("Tab, another page") << true << "page";
+    QTest::newRow("Tab, Tab again") << true << "Tab";
+    QTest::newRow("Tab, another object") << true << "object";
+    QTest::newRow("another page at once") << false << "page";
+    QTest::newRow("another object at once") << false << "object";
 }
 
 // A print file pasted with a bell into the hard-copy object's row, then Tab:
 // the refusal is told once, and the focus is back in the row. Leaving the row
 // again with the name as it was, for another page of the window and back,
 // with Tab, or for another object, tells nothing more; Apply, which takes the
-// value, tells it again. Nothing reaches the engine.
+// value, tells it again. Another page or object clicked while the name is
+// being pasted drops it untold. Nothing reaches the engine.
 void tst_DemoCommands::refusedFileNameIsToldOnce()
 {
+    QFETCH(bool, tabFirst);
     QFETCH(QString, then);
     // Notes and closes every message that shows.
     struct Messages : QObject
@@ -661,10 +666,13 @@ void tst_DemoCommands::refusedFileNameIsToldOnce()
     qApp->installEventFilter(&messages);
 
     pasteOver(field, QStringLiteral("/tmp/bell\a.png"));
-    QTest::keyClick(field, Qt::Key_Tab);
-    QTRY_COMPARE(messages.shown.size(), 1);
-    QVERIFY2(messages.shown.first().contains(QLatin1String("U+0007 (bell)")), qPrintable(messages.shown.first()));
-    QTRY_VERIFY(field->hasFocus()); // for mending
+    const int told = tabFirst ? 1 : 0;
+    if (tabFirst) {
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().contains(QLatin1String("U+0007 (bell)")), qPrintable(messages.shown.first()));
+        QTRY_VERIFY(field->hasFocus()); // for mending
+    }
 
     if (then == QLatin1String("page")) {
         auto* tabs = f.window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs"));
@@ -676,6 +684,7 @@ void tst_DemoCommands::refusedFileNameIsToldOnce()
             QVERIFY(index < tabs->count());
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
             QTRY_COMPARE(tabs->currentIndex(), index);
+            QCoreApplication::processEvents(); // a message would come now
         }
     } else if (then == QLatin1String("Tab")) {
         QTest::keyClick(field, Qt::Key_Tab);
@@ -685,16 +694,16 @@ void tst_DemoCommands::refusedFileNameIsToldOnce()
         clickTreeItem(f.window.objectTree()->view(), f.window.objectTree()->itemForPath(other));
         QTRY_VERIFY(f.editing(other));
     }
-    // A second message would come now.
-    QVERIFY2(!zel::test::waitFor([&messages] { return messages.shown.size() > 1; }, 300),
+    // Another message would come now.
+    QVERIFY2(!zel::test::waitFor([&] { return messages.shown.size() > told; }, 300),
              qPrintable(messages.shown.join(QLatin1Char('\n'))));
 
     if (then != QLatin1String("object")) {
         QCOMPARE(field->text(), QStringLiteral("/tmp/bell\a.png"));
         QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
                           Qt::LeftButton);
-        QTRY_COMPARE(messages.shown.size(), 2);
-        QCOMPARE(messages.shown.last(), messages.shown.first());
+        QTRY_COMPARE(messages.shown.size(), told + 1);
+        QVERIFY2(messages.shown.last().contains(QLatin1String("U+0007 (bell)")), qPrintable(messages.shown.last()));
     }
     qApp->removeEventFilter(&messages);
     QTRY_VERIFY(f.engine->isIdle());

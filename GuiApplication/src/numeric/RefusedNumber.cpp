@@ -2,6 +2,8 @@
 
 #include "numeric/NumberText.h"
 
+#include <zel/RefusedEdit.h>
+
 #include <zel/MessageHandler.h>
 #include <zel/QStringUtils.h>
 
@@ -33,6 +35,11 @@ struct Refusal
     QString message;
     bool opensOnFocus = false; // a row's display, which opens the edit again when Tab takes the focus there
     std::function<void()> tell; // the row's own box, else the message as a warning
+    // A row's refusal of a text it keeps shown, whose window was shown when
+    // it came (a page hidden ends the edit of its field already hidden). A
+    // number's editor may go with the end of its edit, the refusal then
+    // handed to the row's display (refocusRefusalOn).
+    bool shown = false;
 };
 
 // The refusals still to be told, in order; the first is the one shown while
@@ -212,6 +219,13 @@ void showNextMessage()
         return;
     }
     const std::shared_ptr<Refusal> refusal = refusals.front();
+    // What hid a row's field since the end of its edit dropped the text: its
+    // window closed, another page shown, another object edited.
+    if (refusal->shown && !(refusal->field && refusal->field->isVisible())) {
+        refusals.pop_front();
+        scheduleMessage();
+        return;
+    }
     messageOpen() = true;
     if (refusal->tell) {
         if (refusal->field) // the row that tells it is still there
@@ -258,7 +272,7 @@ void tellRefusedNumber(QWidget& field, const QString& typed, const QString& kept
     QString message = NumberText::refusal(typed, kept);
     if (!name.isEmpty())
         message = name + QStringLiteral(": ") + message;
-    standing().push_back(std::make_shared<Refusal>(Refusal{&field, message, false, {}}));
+    standing().push_back(std::make_shared<Refusal>(Refusal{&field, message, false, {}, false}));
     scheduleMessage();
 }
 
@@ -298,7 +312,7 @@ bool refusedTextStops(const QWidget* scope)
         stops = true;
         if (standsFor(*row.field))
             continue;
-        standing().push_back(std::make_shared<Refusal>(Refusal{row.field, QString(), false, row.tell}));
+        standing().push_back(std::make_shared<Refusal>(Refusal{row.field, QString(), false, row.tell, false}));
         scheduleMessage();
     }
     return stops;
@@ -314,8 +328,13 @@ void tellRefusedText(QWidget& field, std::function<void()> tell)
 {
     if (standsFor(field))
         return;
-    standing().push_back(std::make_shared<Refusal>(Refusal{&field, QString(), false, std::move(tell)}));
+    standing().push_back(std::make_shared<Refusal>(Refusal{&field, QString(), false, std::move(tell), field.window()->isVisible()}));
     scheduleMessage();
+}
+
+void tellRefusedEdit(QWidget& field, std::function<void()> tell)
+{
+    tellRefusedText(field, std::move(tell));
 }
 
 void refocusRefusalOn(const QWidget& field, QWidget& other)
