@@ -3,11 +3,11 @@
 #include <zel/KSLEditor.h>
 #include <zel/QUserMsg.h>
 #include <zel/ReadableFile.h>
+#include <zel/TypedNameFileDialog.h>
 #include <zel/ZELStream.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -19,9 +19,8 @@ DemoSnippetImporter::DemoSnippetImporter(QWidget* dialogParent)
 QString DemoSnippetImporter::getImportText()
 {
     const QString snippet = QDir(QString::fromUtf8(ZEL_DEMO_DATA_DIR)).filePath(QStringLiteral("snippet.ksl"));
-    const QString file = QFileDialog::getOpenFileName(m_dialogParent, zel::QUserMsg("Import KSL"), snippet,
-                                                      zel::QUserMsg("KSL files (*.ksl);;All files (*)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString file = zel::TypedNameFileDialog::askOpenFileName(m_dialogParent, zel::QUserMsg("Import KSL"), snippet,
+                                                                   zel::QUserMsg("KSL files (*.ksl);;All files (*)"));
     return file.isEmpty() ? QString() : readFile(file);
 }
 

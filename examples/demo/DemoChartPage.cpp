@@ -7,13 +7,13 @@
 #include <zel/Plot.h>
 #include <zel/QUserMsg.h>
 #include <zel/ReadableFile.h>
+#include <zel/TypedNameFileDialog.h>
 #include <zel/ZELStream.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -317,8 +317,9 @@ bool DemoChartPage::exportChart(const QString& fileName, QString* reason)
 
 void DemoChartPage::exportChartAs()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, zel::QUserMsg("Export Chart"), QStringLiteral("chart.png"),
-                                                          zel::QUserMsg("PNG images (*.png)"));
+    const QString fileName = zel::TypedNameFileDialog::askSaveFileName(this, zel::QUserMsg("Export Chart"),
+                                                                       QStringLiteral("chart.png"),
+                                                                       zel::QUserMsg("PNG images (*.png)"));
     if (fileName.isEmpty())
         return;
     QString reason;

@@ -1,6 +1,7 @@
 #include "DemoCheckedTextRow.h"
 
 #include <zel/QUserMsg.h>
+#include <zel/RefusedEdit.h>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -47,12 +48,17 @@ bool DemoCheckedTextRow::eventFilter(QObject* watched, QEvent* event)
     return StringParamWgt::eventFilter(watched, event);
 }
 
+// The message comes as the library's rows tell a refusal: after the event
+// that ended the edit, and not at all when that event drops it (a click on
+// Reset or Defaults, another object).
 void DemoCheckedTextRow::refuse(const QString& reason)
 {
-    m_refusing = true;
     lineEdit()->setText(m_taken);
-    QMessageBox box(QMessageBox::Warning, zel::QUserMsg("Invalid Value"), reason, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("refusedValueBox"));
-    box.exec();
-    m_refusing = false;
+    zel::tellRefusedEdit(*lineEdit(), [this, reason] {
+        m_refusing = true;
+        QMessageBox box(QMessageBox::Warning, zel::QUserMsg("Invalid Value"), reason, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("refusedValueBox"));
+        box.exec();
+        m_refusing = false;
+    });
 }

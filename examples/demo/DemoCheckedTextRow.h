@@ -3,8 +3,9 @@
 #include <zel/StringParamWgt.h>
 
 // A free text row whose texts pass a check. Return or leaving the field with
-// a text the check refuses shows why in a message box and puts the last taken
-// text back; meanwhile the row's value stays that text, so Apply sends no other.
+// a text the check refuses puts the last taken text back and shows why in a
+// message box (see zel::tellRefusedEdit); meanwhile the row's value stays
+// that text, so Apply sends no other.
 class DemoCheckedTextRow : public StringParamWgt
 {
     Q_OBJECT

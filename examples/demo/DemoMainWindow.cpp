@@ -30,6 +30,7 @@
 #include <zel/RemoteEngineInterface.h>
 #include <zel/StreamTextProvider.h>
 #include <zel/TextView.h>
+#include <zel/TypedNameFileDialog.h>
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
@@ -37,7 +38,6 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -220,7 +220,7 @@ void DemoMainWindow::resetProgress()
 
 void DemoMainWindow::viewFile()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, zel::QUserMsg("View File"));
+    const QString fileName = zel::TypedNameFileDialog::askOpenFileName(this, zel::QUserMsg("View File"));
     if (!fileName.isEmpty())
         viewFile(fileName);
 }

@@ -129,6 +129,8 @@ private slots:
     void lineColoursRowRefusesWhatTheChartCannotRead_data();
     void lineColoursRowRefusesWhatTheChartCannotRead();
     void lineColoursRowJudgesOnlyWhereTheEditEnds();
+    void lineColoursRowLeftByADroppingClick_data();
+    void lineColoursRowLeftByADroppingClick();
     void dataFileThatIsNoFile_data();
     void dataFileThatIsNoFile();
     void exportToAPipeOrSocketIsToldInOneSentence_data();
@@ -410,8 +412,10 @@ void tst_DemoChartPage::lineColoursRowRefusesWhatTheChartCannotRead()
         QTest::keyClick(box, Qt::Key_Return);
     });
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(answer.answered(), !taken);
     QCOMPARE(edit->text(), taken ? typed : before);
+    if (taken)
+        QCoreApplication::processEvents(); // a message would come now
+    QTRY_COMPARE(answer.answered(), !taken);
     QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
                       Qt::LeftButton);
     QTRY_VERIFY(f.engine->isIdle());
@@ -466,10 +470,57 @@ void tst_DemoChartPage::lineColoursRowJudgesOnlyWhereTheEditEnds()
     QCOMPARE(edit->text(), QStringLiteral("red"));
 
     QTest::keyClick(edit, Qt::Key_Return);
-    QVERIFY(answer.answered());
+    QTRY_VERIFY(answer.answered());
     QVERIFY2(message.contains(QLatin1String("red")), qPrintable(message));
     QCOMPARE(edit->text(), engineValue);
     QCOMPARE(row->getValue(), engineValue);
+}
+
+void tst_DemoChartPage::lineColoursRowLeftByADroppingClick_data()
+{
+    QTest::addColumn<QString>("button"); // of the editor
+    QTest::addColumn<QString>("shown"); // in the row afterwards
+    QTest::newRow("Reset") << "resetButton" << "0,90,200; 200,60,0";
+    QTest::newRow("Defaults") << "defaultsButton" << "Automatic";
+}
+
+// A text the chart cannot read typed into the Line Colours row, then a click
+// on the editor's Reset or Defaults: the click's press ends the edit, but the
+// button drops the text: no message, the click not lost, and nothing sent.
+void tst_DemoChartPage::lineColoursRowLeftByADroppingClick()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    DemoEngineWindow f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    const QString chart = QStringLiteral("/CHART:Pressure Distribution");
+    const QString parameter = QStringLiteral("Line Colours");
+    QVERIFY(f.openEditor(chart));
+    QTRY_VERIFY(f.engine->isIdle());
+    auto* row = f.window.objectParams()->panel()->findChild<StringParamWgt*>(parameter);
+    QVERIFY(row);
+    QLineEdit* edit = row->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("red"));
+
+    ModalAnswerer answer(QStringLiteral("refusedValueBox"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         1000);
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    auto* pressed = f.window.objectParams()->editor()->findChild<QPushButton*>(button);
+    QVERIFY(pressed && pressed->isVisible());
+    QSignalSpy clicked(pressed, &QPushButton::clicked);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCoreApplication::processEvents(); // a message would come now
+    QVERIFY(!answer.answered());
+    QCOMPARE(edit->text(), shown);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(f.engine->getObjectParamValueByPath(chart, parameter), QStringLiteral("0,90,200; 200,60,0"));
+    for (const QList<QVariant>& command : sent)
+        QVERIFY2(!command.at(0).toString().contains(QLatin1String("red")), qPrintable(command.at(0).toString()));
 }
 
 // A data file that is a folder, pipe, socket or device, or that cannot be

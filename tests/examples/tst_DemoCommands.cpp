@@ -7,6 +7,7 @@
 #include "ModalAnswerer.h"
 #include "SpecialPaths.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
 
 // The demo window's commands against the stand-in engine and help server: the
@@ -30,7 +31,11 @@ private slots:
     void importRefusesAPathThatIsNoFile();
     void saveStateChecksTheNameBeforeSending();
     void fileNameRowsAndSaveState();
+    void saveStateTakesATypedNameWhole_data();
+    void saveStateTakesATypedNameWhole();
     void printFileRowRefusesWhatItsCommandCannotCarry();
+    void refusedFileNameIsToldOnce_data();
+    void refusedFileNameIsToldOnce();
     void f1AsksForTheTopicUnderThePointer();
 };
 
@@ -510,6 +515,61 @@ void tst_DemoCommands::fileNameRowsAndSaveState()
     QCOMPARE(saved.value("FileSelectionDialogBase/m_dirHistory").toStringList(), QStringList{config.path()});
 }
 
+void tst_DemoCommands::saveStateTakesATypedNameWhole_data()
+{
+    QTest::addColumn<QString>("typed"); // "@" for the folder the dialog shows
+    QTest::addColumn<QString>("saved"); // the file the engine is told, under that folder
+
+    QTest::newRow("a folder of the typed path holds quotes") << "@/s A \"B\" Cx/state.vow" << "s A \"B\" Cx/state.vow";
+    QTest::newRow("the typed file name holds quotes") << "state \"1\".vow" << "state \"1\".vow";
+    QTest::newRow("names between quotes") << "\"a\" \"b\"" << "\"a\" \"b\".vow";
+}
+
+// File > Save State..., the file's name typed into the dialog key by key and
+// Save clicked: the engine is told that one file, quotes and all, and no
+// other file appears where the dialog looked (the writability check creates
+// the file it is given).
+void tst_DemoCommands::saveStateTakesATypedNameWhole()
+{
+    ZEL_RUN_IN_CHILD();
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("s A \"B\" Cx")));
+    DemoFixture f(0, {"--trace"});
+    QVERIFY2(demoIsReady(f), qPrintable(f.engineProcess.errorText()));
+
+    bool saveEnabled = false;
+    ModalAnswerer answerer(QStringLiteral("demoFileDialog"), [&](QWidget* dialog) {
+        static_cast<QFileDialog*>(dialog)->setDirectory(folder.path()); // where the user went
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        typeText(field, QString(typed).replace(QLatin1String("@"), folder.path()));
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close(); // the completer's
+        QPushButton* save = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Save);
+        saveEnabled = save->isEnabled();
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+    f.window.findChild<QAction*>(QStringLiteral("saveStateAction"))->trigger();
+    QVERIFY(answerer.answered());
+    QVERIFY(saveEnabled);
+    const QString path = folder.path() + QLatin1Char('/') + saved;
+    const QString action = ">savestate filename = " + path + ", objects =";
+    QString trace; // the engine's record of what it received
+    QTRY_VERIFY2((trace += QString::fromUtf8(f.engineProcess.standardError())).contains(action), qPrintable(trace));
+    QCOMPARE(trace.count(QStringLiteral(">savestate")), 1);
+    QVERIFY(QFileInfo(path).isFile());
+    QStringList expected{QStringLiteral("s A \"B\" Cx"), saved.section(QLatin1Char('/'), 0, 0)};
+    expected.removeDuplicates();
+    expected.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), expected);
+}
+
 // The hard-copy object's print file pasted with a line break that would
 // delete a chart, then Apply: the row refuses the name with a box that names
 // it, and the engine keeps its print file and every object. Apply again, with
@@ -556,6 +616,101 @@ void tst_DemoCommands::printFileRowRefusesWhatItsCommandCannotCarry()
                      && !command.at(0).toString().contains(QStringLiteral("HARDCOPY")),
                  qPrintable(command.at(0).toString()));
     }
+}
+
+void tst_DemoCommands::refusedFileNameIsToldOnce_data()
+{
+    QTest::addColumn<bool>("tabFirst"); // the edit ended with Tab and its refusal told first
+    QTest::addColumn<QString>("then"); // what the user does then
+    QTest::newRow("Tab, another page") << true << "page";
+    QTest::newRow("Tab, Tab again") << true << "Tab";
+    QTest::newRow("Tab, another object") << true << "object";
+    QTest::newRow("another page at once") << false << "page";
+    QTest::newRow("another object at once") << false << "object";
+}
+
+// A print file pasted with a bell into the hard-copy object's row, then Tab:
+// the refusal is told once, and the focus is back in the row. Leaving the row
+// again with the name as it was, for another page of the window and back,
+// with Tab, or for another object, tells nothing more; Apply, which takes the
+// value, tells it again. Another page or object clicked while the name is
+// being pasted drops it untold. Nothing reaches the engine.
+void tst_DemoCommands::refusedFileNameIsToldOnce()
+{
+    QFETCH(bool, tabFirst);
+    QFETCH(QString, then);
+    // Notes and closes every message that shows.
+    struct Messages : QObject
+    {
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Show && widget && widget->isWindow() && qobject_cast<QDialog*>(widget)
+                && widget->objectName() == QLatin1String("ErrorMessage")) {
+                const auto* label = widget->findChild<QTextEdit*>(QStringLiteral("label"));
+                shown << (label ? label->toPlainText() : QString());
+                QTimer::singleShot(0, widget, &QWidget::close);
+            }
+            return false;
+        }
+    } messages;
+    DemoFixture f;
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    QVERIFY(f.openEditor(QStringLiteral("/HARDCOPY")));
+    auto* picture = f.window.objectParams()->panel()->findChild<FileParamWgt*>(QStringLiteral("Hardcopy Filename"));
+    QVERIFY(picture);
+    auto* field = picture->findChild<QLineEdit*>();
+    QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
+    qApp->installEventFilter(&messages);
+
+    pasteOver(field, QStringLiteral("/tmp/bell\a.png"));
+    const int told = tabFirst ? 1 : 0;
+    if (tabFirst) {
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().contains(QLatin1String("U+0007 (bell)")), qPrintable(messages.shown.first()));
+        QTRY_VERIFY(field->hasFocus()); // for mending
+    }
+
+    if (then == QLatin1String("page")) {
+        auto* tabs = f.window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs"));
+        QVERIFY(tabs);
+        for (const QString& page : {DemoWorkspaces::c_commandEditor, DemoWorkspaces::c_objects}) {
+            int index = 0;
+            while (index < tabs->count() && tabs->tabText(index) != page)
+                ++index;
+            QVERIFY(index < tabs->count());
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+            QTRY_COMPARE(tabs->currentIndex(), index);
+            QCoreApplication::processEvents(); // a message would come now
+        }
+    } else if (then == QLatin1String("Tab")) {
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(!field->hasFocus());
+    } else {
+        const QString other = QStringLiteral("/WIREFRAME:Mesh Lines");
+        clickTreeItem(f.window.objectTree()->view(), f.window.objectTree()->itemForPath(other));
+        QTRY_VERIFY(f.editing(other));
+    }
+    // Another message would come now.
+    QVERIFY2(!zel::test::waitFor([&] { return messages.shown.size() > told; }, 300),
+             qPrintable(messages.shown.join(QLatin1Char('\n'))));
+
+    if (then != QLatin1String("object")) {
+        QCOMPARE(field->text(), QStringLiteral("/tmp/bell\a.png"));
+        QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(messages.shown.size(), told + 1);
+        QVERIFY2(messages.shown.last().contains(QLatin1String("U+0007 (bell)")), qPrintable(messages.shown.last()));
+    }
+    qApp->removeEventFilter(&messages);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCOMPARE(f.engine->getObjectParamValueByPath(QStringLiteral("/HARDCOPY"), QStringLiteral("Hardcopy Filename")),
+             QStringLiteral("contour.png"));
+    for (const QList<QVariant>& command : sent)
+        QVERIFY2(!command.at(0).toString().contains(QStringLiteral("HARDCOPY")), qPrintable(command.at(0).toString()));
 }
 
 void tst_DemoCommands::f1AsksForTheTopicUnderThePointer()

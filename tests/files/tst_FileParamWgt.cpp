@@ -202,12 +202,13 @@ void tst_FileParamWgt::confirming()
     else
         QTest::keyClick(field, Qt::Key_Return);
     QTRY_COMPARE(stateSpy.count(), states.size());
+    // The box comes once the event that ended the edit is handled.
+    QTRY_COMPARE(script.seen, box.isEmpty() ? QStringList() : QStringList{"fileNameError: " + box});
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QStringList reported;
     for (const QList<QVariant>& args : stateSpy)
         reported << args.at(0).toString();
     QCOMPARE(reported, states);
-    QCOMPARE(script.seen, box.isEmpty() ? QStringList() : QStringList{"fileNameError: " + box});
     QCOMPARE(valuesAtReturn, byFocus ? QStringList() : QStringList{value});
     QCOMPARE(m_validator->seen.back(), typed.toStdString());
     // A refused name stays shown for mending, but is never the row's value.
@@ -222,7 +223,7 @@ void tst_FileParamWgt::refusedSetValueChangesNothing()
     QSignalSpy values(m_row, SIGNAL(valueChanged(QString)));
     ModalScript script({{"fileNameError", ModalScript::answer("OK")}});
     m_row->setValue("bad.csv");
-    QCOMPARE(script.seen, QStringList{"fileNameError: Refused: bad.csv"});
+    QTRY_COMPARE(script.seen, QStringList{"fileNameError: Refused: bad.csv"});
     QCOMPARE(values.count(), 0);
     QCOMPARE(m_row->getValue(), QStringLiteral("kept.csv"));
     QCOMPARE(m_row->findChild<QLineEdit*>("fileName")->text(), QStringLiteral("kept.csv"));
@@ -322,7 +323,7 @@ void tst_FileParamWgt::browseCancelledOrRefused()
     m_store->dialog()->answer = QStringLiteral("/data/bad.csv");
     ModalScript script({{"fileNameError", ModalScript::answer("OK")}});
     QTest::mouseClick(browse, Qt::LeftButton);
-    QCOMPARE(script.seen, QStringList{"fileNameError: Refused: /data/bad.csv"});
+    QTRY_COMPARE(script.seen, QStringList{"fileNameError: Refused: /data/bad.csv"});
     QCOMPARE(returns.count(), 1);
     QCOMPARE(states.count(), 1);
     QCOMPARE(states.first().at(0).toString(), QStringLiteral("Output File = kept.csv\n"));
@@ -417,8 +418,8 @@ void tst_FileParamWgt::refusedNameShownStopsActions()
     {
         ModalScript script({{box, ModalScript::answer("OK")}});
         QTest::keyClick(field, Qt::Key_Return);
-        QVERIFY(script.done());
         QVERIFY(zel::refusedNumberStopsAction(m_window.get()));
+        QTRY_VERIFY(script.done());
         QCoreApplication::processEvents(); // a second box would come now
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(script.seen.size(), 1);

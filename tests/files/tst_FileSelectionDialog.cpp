@@ -1,6 +1,7 @@
 #include "FileDialogTestSupport.h"
 #include "TestMain.h"
 #include "ModalAnswerer.h"
+#include "UserInput.h"
 
 #include <zel/ExternalisedState.h>
 
@@ -47,6 +48,8 @@ private slots:
     void selectionLoop();
     void severalFiles_data();
     void severalFiles();
+    void typedNameIsOneName_data();
+    void typedNameIsOneName();
     void realSaveButton();
     void refusedChoiceKeepsTheDialogOpen();
     void textFileAsksBeforeOverwriting_data();
@@ -362,6 +365,9 @@ void tst_FileSelectionDialog::severalFiles_data()
         << QStringList{"dialog \"gone.csv\" \"b.txt\"", "box Cancel"} << QStringList{"@/data/b.txt"};
     QTest::newRow("missing answered OK, then existing")
         << QStringList{"dialog \"gone.csv\" \"a.csv\"", "box OK"} << QStringList{"@/data/a.csv"};
+    // Only names each between quotes are a list; any other text is one name.
+    QTest::newRow("a name holding quotes") << QStringList{"dialog q \"1\" \"b.txt\".csv"}
+                                           << QStringList{"@/data/q \"1\" \"b.txt\".csv"};
 }
 
 void tst_FileSelectionDialog::severalFiles()
@@ -369,13 +375,18 @@ void tst_FileSelectionDialog::severalFiles()
     QFETCH(QStringList, answers);
     QFETCH(QStringList, result);
 
+    QFile quoted(m_root->filePath(QStringLiteral("data/q \"1\" \"b.txt\".csv")));
+    QVERIFY(quoted.open(QIODevice::WriteOnly));
+    quoted.close();
     auto played = steps(answers);
     for (auto& step : played)
         if (step.first.isEmpty())
             step.first = QStringLiteral("missingFileBox");
     QFileDialog::FileMode modeDuringRun = QFileDialog::AnyFile;
-    played.front().second = [choose = played.front().second, &modeDuringRun](QWidget* w) {
+    QString tip;
+    played.front().second = [choose = played.front().second, &modeDuringRun, &tip](QWidget* w) {
         modeDuringRun = static_cast<QFileDialog*>(w)->fileMode();
+        tip = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->toolTip();
         choose(w);
     };
     ModalScript script(std::move(played));
@@ -387,8 +398,72 @@ void tst_FileSelectionDialog::severalFiles()
         expected << under(*m_root, path);
     QCOMPARE(chosen, expected);
     QCOMPARE(modeDuringRun, QFileDialog::ExistingFiles);
+    QVERIFY2(tip.contains(QLatin1String("between double quotes")), qPrintable(tip)); // how names are separated
+    QCOMPARE(m_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->toolTip(), QString());
     QCOMPARE(m_dialog->fileMode(), QFileDialog::ExistingFiles); // until the next request sets it
     QCOMPARE(m_dialog->history(), result.isEmpty() ? QStringList() : QStringList{m_root->path() + "/data"});
+}
+
+void tst_FileSelectionDialog::typedNameIsOneName_data()
+{
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<QString>("typed"); // "@" stands for the test's folder
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("save: a folder of the path holds quotes")
+        << "Save" << "@/s A \"B\" Cx/state.txt" << "@/s A \"B\" Cx/state.txt";
+    QTest::newRow("save: the file's name holds quotes") << "Save" << "state \"1\".txt" << "@/out/state \"1\".txt";
+    QTest::newRow("save: names between quotes") << "Save" << "\"a.txt\" \"b.txt\""
+                                                << "@/out/\"a.txt\" \"b.txt\"";
+    QTest::newRow("save: one quote") << "Save" << "a\"b.txt" << "@/out/a\"b.txt";
+    QTest::newRow("open: an existing file's name holds quotes") << "Open" << "@/out/q \"1\".png"
+                                                                << "@/out/q \"1\".png";
+    QTest::newRow("directory: a folder's name holds quotes") << "Dir" << "@/s A \"B\" Cx" << "@/s A \"B\" Cx";
+}
+
+// A name typed key by key, then the dialog's own Open or Save button clicked:
+// the name is the one chosen whatever quotes it holds, where Qt's dialog
+// would read the parts between them as other files ("B" beside the path's
+// folder). The button is enabled for it, and no entry of the list that a part
+// names stays selected.
+void tst_FileSelectionDialog::typedNameIsOneName()
+{
+    QFETCH(QString, typeName);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+
+    QDir root(m_root->path());
+    QVERIFY(root.mkpath(QStringLiteral("s A \"B\" Cx")));
+    for (const char* file : {"out/B", "out/1", "out/q \"1\".png"}) {
+        QFile f(root.filePath(QString::fromUtf8(file)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList selected;
+    bool enabled = false;
+    const QString chosen = run(typeName, m_root->path() + "/out/old.png", false, false,
+                               {{"fileDialog", [&](QWidget* w) {
+                                     auto* field = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                     QTest::mouseClick(field, Qt::LeftButton);
+                                     QTRY_VERIFY(field->hasFocus());
+                                     field->selectAll();
+                                     typeText(field, under(*m_root, typed));
+                                     if (QWidget* popup = QApplication::activePopupWidget())
+                                         popup->close(); // the completer's
+                                     auto* list = w->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+                                     for (const QModelIndex& row : list->selectionModel()->selectedRows())
+                                         selected << row.data().toString();
+                                     auto* buttons = w->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                                     QPushButton* accept = buttons->button(QDialogButtonBox::Open);
+                                     if (!accept || !accept->isVisible())
+                                         accept = buttons->button(QDialogButtonBox::Save);
+                                     enabled = accept->isEnabled();
+                                     QTest::mouseClick(accept, Qt::LeftButton);
+                                     if (w->isVisible())
+                                         static_cast<QDialog*>(w)->reject();
+                                 }}});
+    QVERIFY(enabled);
+    QCOMPARE(chosen, under(*m_root, result));
+    QVERIFY2(selected.isEmpty() || selected == QStringList{QFileInfo(chosen).fileName()}, qPrintable(selected.join('|')));
 }
 
 void tst_FileSelectionDialog::realSaveButton()

@@ -580,32 +580,46 @@ void tst_PreferencesDialogBase::refusedNumberStopsOkAndApply()
 void tst_PreferencesDialogBase::leavingDropsTheTypedNumber_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Cancel clicked") << "cancelButton";
-    QTest::newRow("Escape") << "Escape";
-    QTest::newRow("close button") << "close";
-    QTest::newRow("Tarvo Defaults clicked") << "tarvoDefaultsButton";
+    QTest::addColumn<bool>("folder"); // the Temporary Directory with a bell pasted, else a number typed
+    for (const bool folder : {false, true}) {
+        const char* what = folder ? "pasted folder" : "typed number";
+        QTest::addRow("%s, Cancel clicked", what) << "cancelButton" << folder;
+        QTest::addRow("%s, Escape", what) << "Escape" << folder;
+        QTest::addRow("%s, close button", what) << "close" << folder;
+        QTest::addRow("%s, Tarvo Defaults clicked", what) << "tarvoDefaultsButton" << folder;
+    }
 }
 
 // Cancel, Escape, the close button and the defaults leave a number being
-// typed without asking about it: no message, nothing stored, and the next
-// opening shows the stored value.
+// typed, or a folder pasted with a control character, without telling its
+// refusal: no message, the button's click not lost (one Cancel closes),
+// nothing stored, and the next opening shows the stored value.
 void tst_PreferencesDialogBase::leavingDropsTheTypedNumber()
 {
     QFETCH(QString, how);
+    QFETCH(bool, folder);
     TestOptionsDialog dialog;
     QSignalSpy changed(&dialog, &PreferencesDialogBase::optionsChanged);
     dialog.setCurrentPanel("Viewer Setup");
     dialog.show();
     dialog.activateWindow();
     QVERIFY(zel::test::waitForWindowActive(&dialog));
+    const QString oldFolder = preferences().getPrefValue("User Temporary Directory", false);
     auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
     const auto focusedEditor = [tolerance] { return focusedValueEditorOf(tolerance); };
-    const QPoint centre = tolerance->display()->rect().center();
-    QTest::mouseMove(tolerance->display(), centre);
-    QTest::mouseClick(tolerance->display(), Qt::LeftButton, Qt::NoModifier, centre);
-    QTRY_VERIFY(focusedEditor());
-    focusedEditor()->selectAll();
-    QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
+    if (folder) {
+        dialog.setCurrentPanel("Common");
+        auto* field = dialog.findChild<FileParamWgt*>("User Temporary Directory")->findChild<QLineEdit*>();
+        QTRY_VERIFY(field->isVisible());
+        pasteOver(field, oldFolder + "\a");
+    } else {
+        const QPoint centre = tolerance->display()->rect().center();
+        QTest::mouseMove(tolerance->display(), centre);
+        QTest::mouseClick(tolerance->display(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTRY_VERIFY(focusedEditor());
+        focusedEditor()->selectAll();
+        QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
+    }
 
     ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
                          30000);
@@ -619,42 +633,61 @@ void tst_PreferencesDialogBase::leavingDropsTheTypedNumber()
         QTest::mouseClick(pressed, Qt::LeftButton);
     }
     QCoreApplication::processEvents(); // a message would come now
-    QVERIFY(!answer.answered());
-    QVERIFY(!zel::refusedNumberStopsAction());
+    QVERIFY2(!answer.answered(), qPrintable(answer.text()));
+    QCOMPARE(dialog.isVisible(), how == QLatin1String("tarvoDefaultsButton"));
+    QCOMPARE(dialog.tarvoHooks, how == QLatin1String("tarvoDefaultsButton") ? 1 : 0);
+    if (!folder || !dialog.isVisible())
+        QVERIFY(!zel::refusedNumberStopsAction());
     QCOMPARE(changed.count(), 0);
     QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
+    QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), oldFolder);
 }
 
 void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer_data()
 {
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<bool>("releasedOnIt");
-    QTest::newRow("Cancel clicked") << "cancelButton" << true;
-    QTest::newRow("Tarvo Defaults clicked") << "tarvoDefaultsButton" << true;
-    QTest::newRow("Cancel pressed, released beside it") << "cancelButton" << false;
+    QTest::addColumn<bool>("folder"); // the Temporary Directory with a bell pasted, else a number typed
+    for (const bool folder : {false, true}) {
+        const char* what = folder ? "pasted folder" : "typed number";
+        QTest::addRow("%s, Cancel clicked", what) << "cancelButton" << true << folder;
+        QTest::addRow("%s, Tarvo Defaults clicked", what) << "tarvoDefaultsButton" << true << folder;
+        QTest::addRow("%s, Cancel pressed, released beside it", what) << "cancelButton" << false << folder;
+    }
 }
 
 // The mouse as the window system delivers it, the button's press apart from
 // its release. A click on Cancel or a defaults button drops the number being
-// typed without a word: the press's focus change ends the edit, and the
-// message about the refused text waits for the release, which drops it. A
-// press that the user moves off the button before the release clicks
-// nothing: the edit that the press ended is judged, and its refusal told.
+// typed, or a folder pasted with a control character, without a word: the
+// press's focus change ends the edit, and the message about the refused text
+// waits for the release, which drops it; one click closes the dialog. A press
+// that the user moves off the button before the release clicks nothing: the
+// edit that the press ended is judged, and its refusal told.
 void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
 {
     ZEL_RUN_IN_CHILD_ON_AN_X_SERVER();
     QFETCH(QString, pressed);
     QFETCH(bool, releasedOnIt);
+    QFETCH(bool, folder);
 
     TestOptionsDialog dialog;
     QSignalSpy changed(&dialog, &PreferencesDialogBase::optionsChanged);
-    dialog.setCurrentPanel("Viewer Setup");
+    dialog.setCurrentPanel(folder ? "Common" : "Viewer Setup");
     dialog.show();
     dialog.activateWindow(); // no window manager does
     QVERIFY(zel::test::waitForWindowActive(&dialog));
+    const QString oldFolder = preferences().getPrefValue("User Temporary Directory", false);
     auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
     const auto editor = [tolerance] { return valueEditorOf(tolerance); };
-    QVERIFY(typeOverOnTheServer(tolerance, QStringLiteral("5+5")));
+    auto* folderField = dialog.findChild<FileParamWgt*>("User Temporary Directory")->findChild<QLineEdit*>();
+    if (folder) {
+        QVERIFY(VirtualDisplay::movePointerTo(folderField, folderField->rect().center()));
+        QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        QTRY_VERIFY(folderField->hasFocus());
+        pasteOver(folderField, oldFolder + "\a");
+    } else {
+        QVERIFY(typeOverOnTheServer(tolerance, QStringLiteral("5+5")));
+    }
 
     RefusalClosedOnTheServer answer;
     QPushButton* button = ::button(dialog, qPrintable(pressed));
@@ -672,22 +705,30 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
     if (releasedOnIt) {
         QTRY_COMPARE(clicked.count(), 1);
         // A message about the dropped text would come now.
-        QVERIFY(!zel::test::waitFor([&answer] { return answer.answered(); }, 300));
-        QVERIFY(!zel::refusedNumberStopsAction());
+        QVERIFY2(!zel::test::waitFor([&answer] { return answer.answered(); }, 300), qPrintable(answer.text()));
         QCOMPARE(dialog.isVisible(), pressed != QLatin1String("cancelButton"));
+        if (!folder || !dialog.isVisible())
+            QVERIFY(!zel::refusedNumberStopsAction());
         QCOMPARE(tolerance->getValue(), QStringLiteral("0.25"));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 10000);
         QVERIFY(answer.closed());
-        QVERIFY2(answer.text().contains(QLatin1String("5+5")), qPrintable(answer.text()));
+        const QString told = folder ? QStringLiteral("U+0007 (bell)") : QStringLiteral("5+5");
+        QVERIFY2(answer.text().contains(told), qPrintable(answer.text()));
         QCOMPARE(clicked.count(), 0);
         QVERIFY(dialog.isVisible());
-        // Back in the field with the kept value selected, for the next keys.
-        QTRY_VERIFY(editor() && editor()->hasFocus());
-        QCOMPARE(editor()->selectedText(), QStringLiteral("0.25"));
+        // Back in the field, its text selected, for the next keys.
+        if (folder) {
+            QTRY_VERIFY(folderField->hasFocus());
+            QCOMPARE(folderField->selectedText(), oldFolder + "\a");
+        } else {
+            QTRY_VERIFY(editor() && editor()->hasFocus());
+            QCOMPARE(editor()->selectedText(), QStringLiteral("0.25"));
+        }
     }
     QCOMPARE(changed.count(), 0);
     QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
+    QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), oldFolder);
 }
 
 void tst_PreferencesDialogBase::loadsEveryPageFromThePreferences()

@@ -19,7 +19,10 @@ class QPushButton;
 // that names the row and the character; while it is typed, the row's value
 // stays the last accepted one. While the field shows a refused name, an
 // action that takes the row's value (Apply, OK, Save) stops on the row with
-// the refusal told again, as on a refused number.
+// the refusal told again, as on a refused number. A refusal is told once the
+// event that ended the edit is handled, and not at all when that event drops
+// the edit (Cancel, Defaults); leaving the field again with the refused name
+// unchanged does not tell it again.
 class ZELGUIAPPLICATION_EXPORT FileParamWgt : public FullParamWgt
 {
     Q_OBJECT
@@ -65,6 +68,8 @@ private Q_SLOTS:
 
 private:
     bool refusesName(const QString& name);
+    void tellRefusal(const QString& name, const QString& message, bool byValidator);
+    void endEdit();
     // The refusal of the name the field shows, empty when it is the value or
     // a name not judged yet; byValidator: the validator's, else the command's.
     QString shownRefusal(bool* byValidator = nullptr) const;
@@ -81,5 +86,6 @@ private:
     QString m_acceptedValue; // what the row falls back on when a typed name is refused
     QString m_refusedName; // the last name the validator refused, and why
     QString m_refusal;
+    QString m_toldName; // the last name whose refusal was told; null once a name is taken
     bool m_validating = false; // the error box takes the focus: no second confirmation meanwhile
 };

@@ -4,10 +4,10 @@
 #include <zel/FileDialogExtension.h>
 #include <zel/HelpLink.h>
 #include <zel/InternalQFileDialogWidgets.h>
+#include <zel/TypedNameFileDialog.h>
 #include <zel/ZELFileType.h>
 #include <zel/ZELGuiApplicationExport.h>
 
-#include <QFileDialog>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -27,8 +27,10 @@ class QStackedWidget;
 // choices, moves each type's default directory to where the user went, can show
 // an options frame per type, and can carry the remote extension with which a
 // path on the engine's machine is named. Applications derive their dialog from
-// it, register their types, and reuse one dialog for every request.
-class ZELGUIAPPLICATION_EXPORT FileSelectionDialogBase : public QFileDialog,
+// it, register their types, and reuse one dialog for every request. A name
+// typed into its field is one name, quotes and all; a request for several
+// files reads names each between double quotes (see zel::TypedNameFileDialog).
+class ZELGUIAPPLICATION_EXPORT FileSelectionDialogBase : public zel::TypedNameFileDialog,
                                                          public HelpLink,
                                                          public zel::ExternalisableWidget
 {

@@ -105,12 +105,13 @@ bool FileParamWgt::doSetValue(const QString& value)
             m_value = m_acceptedValue;
             m_refusedName = value;
             m_refusal = zel::MakeQString(message);
-            zel::tellRefusedText(*m_lineEdit, [this] { showRefusal(m_refusal, true); });
+            tellRefusal(value, m_refusal, true);
             return false;
         }
     }
     m_refusedName.clear();
     m_refusal.clear();
+    m_toldName = QString();
     m_value = value;
     m_acceptedValue = value;
     m_lineEdit->setText(value);
@@ -133,8 +134,26 @@ bool FileParamWgt::refusesName(const QString& name)
     if (refusal.isEmpty())
         return false;
     m_value = m_acceptedValue;
-    zel::tellRefusedText(*m_lineEdit, [&] { showRefusal(refusal, false); });
+    tellRefusal(name, refusal, false);
     return true;
+}
+
+// Told as a refused number is, once the event that ended the edit is handled:
+// a Cancel or Defaults whose press ended it drops it untold.
+void FileParamWgt::tellRefusal(const QString& name, const QString& message, bool byValidator)
+{
+    m_toldName = name;
+    zel::tellRefusedText(*m_lineEdit, [this, message, byValidator] { showRefusal(message, byValidator); });
+}
+
+// The user's end of the edit judges the name, unless it is the refused name
+// already told, left as it was: an action that takes the value tells it again.
+void FileParamWgt::endEdit()
+{
+    const QString text = m_lineEdit->text();
+    if (!m_toldName.isNull() && text == m_toldName)
+        return;
+    returnPress();
 }
 
 QString FileParamWgt::shownRefusal(bool* byValidator) const
@@ -183,8 +202,9 @@ bool FileParamWgt::eventFilter(QObject* watched, QEvent* event)
                       && zel::focusLossEndsEdit(*static_cast<QFocusEvent*>(event));
     if (watched == m_lineEdit && ends && !m_validating) {
         valueChange(m_lineEdit->text());
-        // Confirmed once the field has handled losing the focus.
-        QMetaObject::invokeMethod(this, &FileParamWgt::returnPress, Qt::QueuedConnection);
+        // Judged at once, in the event that ends the edit, so that a Cancel
+        // whose press ended it drops what it refused (see tellRefusal).
+        endEdit();
     }
     return FullParamWgt::eventFilter(watched, event);
 }

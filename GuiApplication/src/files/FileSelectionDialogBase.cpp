@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QUrl>
@@ -93,7 +94,7 @@ QMessageBox* warningBox(const QString& text)
 FileSelectionDialogBase::FileSelectionDialogBase(FileDialogOptionsInterface* options, QWidget* parent,
                                                  const char* name, bool modal,
                                                  zel::FileDialogExtension::FileDialogExtensionID extensionId)
-    : QFileDialog(parent, QString::fromLatin1(name))
+    : TypedNameFileDialog(parent, QString::fromLatin1(name))
     , m_optionsStack(new QStackedWidget(this))
     , m_widgets(widgetBased(this))
     , m_options(options)
@@ -435,6 +436,9 @@ QStringList FileSelectionDialogBase::getUserSelection(bool checkExists, bool add
             refusal = nullptr;
         }
     } shownAgain{nullptr, m_choiceRefusal};
+    // A single file's field holds one name; the run's end leaves the dialog so.
+    takeSeveralFiles(multiSelection);
+    const auto oneFileAgain = qScopeGuard([this] { takeSeveralFiles(false); });
     if (m_extension) {
         if (noExtensions) {
             m_extension->hideOptions(true);
@@ -449,14 +453,14 @@ QStringList FileSelectionDialogBase::getUserSelection(bool checkExists, bool add
         if (exec() != QDialog::Accepted)
             return {};
         if (isDialogExtensionSelected()) {
-            const QStringList selection = selectedFiles();
+            const QStringList selection = chosenFiles();
             if (refuseUnmappedPaths(selection))
                 continue;
             return m_extension->getSelectedFiles(selection);
         }
 
         QStringList result;
-        QStringList candidates = selectedFiles();
+        QStringList candidates = chosenFiles();
         if (!multiSelection) {
             result = candidates;
             candidates = candidates.mid(0, 1);
@@ -610,7 +614,7 @@ void FileSelectionDialogBase::refuseChoicesBy(ChoiceRefusal refusal)
 
 void FileSelectionDialogBase::accept()
 {
-    const QStringList selection = selectedFiles();
+    const QStringList selection = chosenFiles();
     if (m_choiceRefusal) {
         for (const QString& path : selection) {
             const QString refusal = m_choiceRefusal(path);
@@ -625,7 +629,7 @@ void FileSelectionDialogBase::accept()
     if (locationMode() == zel::FileDialogExtension::RemoteServerPath)
         QDialog::accept();
     else
-        QFileDialog::accept();
+        TypedNameFileDialog::accept();
 }
 
 void FileSelectionDialogBase::addToDirHistory(const QStringList& paths)

@@ -18,6 +18,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/FileDialogExtension.h
   include/zel/FileDialogRemoteExtension.h
   include/zel/InternalQFileDialogWidgets.h
+  include/zel/TypedNameFileDialog.h
   include/zel/FileSelectionDialogBase.h
   include/zel/FileSelectionDialogCommon.h
   include/zel/FileValidator.h
@@ -38,6 +39,7 @@ target_sources(ZELGuiApplication PRIVATE
   src/files/FileDlgExtensionWgtController.cpp
   src/files/FileDialogRemoteExtension.cpp
   src/files/InternalQFileDialogWidgets.cpp
+  src/files/TypedNameFileDialog.cpp
   src/files/StoreFileDialog.h
   src/files/StoreFileDialog.cpp
   src/files/FileSelectionDialogBase.cpp

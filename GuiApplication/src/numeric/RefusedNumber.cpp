@@ -2,6 +2,8 @@
 
 #include "numeric/NumberText.h"
 
+#include <zel/RefusedEdit.h>
+
 #include <zel/MessageHandler.h>
 #include <zel/QStringUtils.h>
 
@@ -33,6 +35,11 @@ struct Refusal
     QString message;
     bool opensOnFocus = false; // a row's display, which opens the edit again when Tab takes the focus there
     std::function<void()> tell; // the row's own box, else the message as a warning
+    // A row's refusal of a text it keeps shown, whose window was shown when
+    // it came (a page hidden ends the edit of its field already hidden). A
+    // number's editor may go with the end of its edit, the refusal then
+    // handed to the row's display (refocusRefusalOn).
+    bool shown = false;
 };
 
 // The refusals still to be told, in order; the first is the one shown while
@@ -212,10 +219,18 @@ void showNextMessage()
         return;
     }
     const std::shared_ptr<Refusal> refusal = refusals.front();
+    // What hid a row's field since the end of its edit dropped the text: its
+    // window closed, another page shown, another object edited.
+    if (refusal->shown && !(refusal->field && refusal->field->isVisible())) {
+        refusals.pop_front();
+        scheduleMessage();
+        return;
+    }
     messageOpen() = true;
-    if (refusal->tell)
-        refusal->tell();
-    else
+    if (refusal->tell) {
+        if (refusal->field) // the row that tells it is still there
+            refusal->tell();
+    } else
         MessageHandler::instance()->displayMessage(refusal->message, QStringLiteral("WARNING"), QString());
     messageOpen() = false;
     refusals.erase(std::remove(refusals.begin(), refusals.end(), refusal), refusals.end());
@@ -257,7 +272,7 @@ void tellRefusedNumber(QWidget& field, const QString& typed, const QString& kept
     QString message = NumberText::refusal(typed, kept);
     if (!name.isEmpty())
         message = name + QStringLiteral(": ") + message;
-    standing().push_back(std::make_shared<Refusal>(Refusal{&field, message, false, {}}));
+    standing().push_back(std::make_shared<Refusal>(Refusal{&field, message, false, {}, false}));
     scheduleMessage();
 }
 
@@ -275,23 +290,10 @@ std::vector<RefusedTextRow>& refusedTextRows()
     return rows;
 }
 
-// The fields whose row told its refusal itself in the event being handled.
-std::vector<QPointer<const QWidget>>& toldNow()
-{
-    static std::vector<QPointer<const QWidget>> fields;
-    return fields;
-}
-
 bool standsFor(const QWidget& field)
 {
     return std::any_of(standing().begin(), standing().end(),
                        [&](const std::shared_ptr<Refusal>& refusal) { return refusal->field == &field; });
-}
-
-bool toldInThisEvent(const QWidget& field)
-{
-    return std::any_of(toldNow().begin(), toldNow().end(),
-                       [&](const QPointer<const QWidget>& told) { return told == &field; });
 }
 
 // The rows that the action takes (those inside scope; without one, those of
@@ -308,9 +310,9 @@ bool refusedTextStops(const QWidget* scope)
         if (!taken || !row.refused())
             continue;
         stops = true;
-        if (toldInThisEvent(*row.field) || standsFor(*row.field))
+        if (standsFor(*row.field))
             continue;
-        standing().push_back(std::make_shared<Refusal>(Refusal{row.field, QString(), false, row.tell}));
+        standing().push_back(std::make_shared<Refusal>(Refusal{row.field, QString(), false, row.tell, false}));
         scheduleMessage();
     }
     return stops;
@@ -322,16 +324,17 @@ void watchRefusedText(QWidget& field, std::function<bool()> refused, std::functi
     refusedTextRows().push_back({&field, std::move(refused), std::move(tell)});
 }
 
-void tellRefusedText(const QWidget& field, const std::function<void()>& tell)
+void tellRefusedText(QWidget& field, std::function<void()> tell)
 {
     if (standsFor(field))
         return;
-    tell();
-    if (toldNow().empty()) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { toldNow().clear(); }, Qt::QueuedConnection);
-    }
-    toldNow().push_back(&field);
+    standing().push_back(std::make_shared<Refusal>(Refusal{&field, QString(), false, std::move(tell), field.window()->isVisible()}));
+    scheduleMessage();
+}
+
+void tellRefusedEdit(QWidget& field, std::function<void()> tell)
+{
+    tellRefusedText(field, std::move(tell));
 }
 
 void refocusRefusalOn(const QWidget& field, QWidget& other)

@@ -20,6 +20,8 @@ class QWidget;
 // edit is released, so that a Cancel or Reset it pressed can drop it first),
 // one message at a time, naming the field; once it is closed the focus is
 // back in the field with its text selected, so that the next keys correct it.
+// A row that keeps its refused text shown tells it the same way (see
+// tellRefusedText).
 // Meanwhile no action may send, calculate or store the fields' values: such
 // an action asks refusedNumberStopsAction() first.
 namespace zel {
@@ -72,10 +74,14 @@ ZELGUIAPPLICATION_TEST_EXPORT void watchRefusedText(QWidget& field, std::functio
                                                    std::function<void()> tell);
 
 // The row's own telling of a refusal, where the user ends its edit or a value
-// is set: tell runs at once, unless an action that stopped on the field has
-// the refusal still to tell. An action in the same event then stops on the
-// field without telling it twice.
-ZELGUIAPPLICATION_TEST_EXPORT void tellRefusedText(const QWidget& field, const std::function<void()>& tell);
+// is set: tell runs as a refused number's message comes (once the current
+// event is handled and the mouse button is up, so that Cancel, Reset or
+// Defaults pressed to end the edit drop it untold), unless the field has a
+// refusal still to tell. An action in the same event then stops on the field
+// without telling it twice. A field hidden by then (its window closed,
+// another page shown, another object edited) was left by an action that
+// drops the text: nothing is told.
+ZELGUIAPPLICATION_TEST_EXPORT void tellRefusedText(QWidget& field, std::function<void()> tell);
 
 // For an action that takes the fields' values (Apply, OK, Calculate): ends
 // the edits under way in the active window and in the fields inside scope

@@ -4,6 +4,7 @@ target_sources(ZELGuiApplication PRIVATE
   include/zel/ListValidator.h
   include/zel/MultValidator.h
   include/zel/PositionedSlider.h
+  include/zel/RefusedEdit.h
   include/zel/SliderPopup.h
   include/zel/SpinBoxSlider.h
   include/zel/TransparentSlider.h
