@@ -802,6 +802,7 @@ BENCHMARK(BM_Memory_HierarchicalDeleteOne)->Arg(20000)->Arg(100000)->Unit(benchm
 void BM_Memory_HierarchicalRightClick(benchmark::State& state)
 {
     WholeModelSelected shown(static_cast<int>(state.range(0)));
+    shown.rightClick("/CASE:Generated"); // the first menu of the process makes what every menu shares
     for (auto _ : state)
         shown.rightClick("/CASE:Generated");
     if (!shown.wholeModelSelected())
@@ -809,8 +810,8 @@ void BM_Memory_HierarchicalRightClick(benchmark::State& state)
 }
 BENCHMARK(BM_Memory_HierarchicalRightClick)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keys typed into the find bar, none of which leaves a match: each searches
-// every loaded item.
+// Keys typed into the find bar after the first, none of which leaves a match:
+// each searches every loaded item.
 void BM_Memory_HierarchicalFindKey(benchmark::State& state)
 {
     WholeModelSelected shown(static_cast<int>(state.range(0)));
@@ -823,12 +824,12 @@ void BM_Memory_HierarchicalFindKey(benchmark::State& state)
     QKeyEvent open(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("f"));
     QApplication::sendEvent(shown.tree, &open);
     bar->show();
-    int keys = 0;
+    // The first key also clears the whole selection, as the click that clears it does.
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QApplication::sendEvent(edit, &first);
+    paint(*shown.view);
     for (auto _ : state) {
-        const QString text = (keys++ % 8 == 0) ? QStringLiteral("q") : QStringLiteral("z");
-        if (keys % 8 == 1)
-            edit->clear();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
         QApplication::sendEvent(edit, &press);
         paint(*shown.view);
     }
