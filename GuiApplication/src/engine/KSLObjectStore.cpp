@@ -562,14 +562,15 @@ const std::map<QString, QString>& KSLObjectStore::valuesOfHolders(QStringView na
     const auto index = m_nameIndexes.find(name);
     if (index == m_nameIndexes.end())
         return s_none; // no object ever held it: there is nothing to follow yet
-    const auto [kept, made] = m_holderValues.try_emplace(index->second);
-    if (made) {
+    const auto kept = m_holderValues.try_emplace(index->second);
+    std::map<QString, QString>& values = kept.first->second;
+    if (kept.second) {
         forEachObjectInPathOrder([&](const Node* object) {
             if (const Param* found = findParameter(object, name))
-                kept->second.emplace_hint(kept->second.end(), path(object).toString(), value(*found).toString());
+                values.emplace_hint(values.end(), path(object).toString(), value(*found).toString());
         });
     }
-    return kept->second;
+    return values;
 }
 
 void KSLObjectStore::storeParameters(Node* node)
