@@ -435,6 +435,8 @@ private slots:
     void childrenInAnyOrderStayFoundAfterCtrlA();
     void expandAndCollapseAllOverAWideSelection_data();
     void expandAndCollapseAllOverAWideSelection();
+    void observersHearTheSelectionLeftAfterRemovals_data();
+    void observersHearTheSelectionLeftAfterRemovals();
 };
 
 void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
@@ -875,6 +877,58 @@ void tst_TreeViewHierarchy::expandAndCollapseAllOverAWideSelection()
         QCOMPARE(shownRows(fast.tree), shownRows(plain.tree));
         QCOMPARE(fast.view->getSelected(), selection);
     }
+}
+
+void tst_TreeViewHierarchy::observersHearTheSelectionLeftAfterRemovals_data()
+{
+    QTest::addColumn<bool>("hierarchical");
+    QTest::newRow("hierarchical") << true;
+    QTest::newRow("extended") << false;
+}
+
+// The selection told after a resynchronisation that removed selected
+// objects, and after the next selection change, reuses the paths it had
+// parsed before: each report must still be the tree's selected texts, each
+// parsed anew.
+void tst_TreeViewHierarchy::observersHearTheSelectionLeftAfterRemovals()
+{
+    QFETCH(bool, hierarchical);
+    const Shape shape = shapeOf(wideShape(3, 6));
+    Fixture f(shape);
+    QVERIFY(f.show());
+    if (!hierarchical)
+        f.view->setSelectionMode(TreeView::ExtendedSelectionMode);
+    const auto parsedAnew = [&f] {
+        Paths paths;
+        for (const QString& text : f.tree->getSelected())
+            paths.push_back(KSLPath(text.toStdString()));
+        return paths;
+    };
+    f.view->setSelected({KSLPath("/CASE:c/DOMAIN:d0/BOUNDARY:b1"), KSLPath("/CASE:c/DOMAIN:d0/BOUNDARY:b3"),
+                         KSLPath("/CASE:c/DOMAIN:d1"), KSLPath("/CHART:ch")});
+    const std::size_t before = f.view->getSelected().size();
+    QVERIFY(before >= 4);
+
+    f.observer.reports.clear();
+    f.model->remove("/CASE:c/DOMAIN:d0/BOUNDARY:b3");
+    f.model->remove("/CHART:ch");
+    f.model->notifyChange();
+    QVERIFY(!f.observer.reports.empty());
+    QVERIFY(f.observer.reports.back() == parsedAnew());
+    const std::size_t removed = hierarchical ? 3 : 2; // the boundary's patch is selected with it
+    QCOMPARE(f.observer.reports.back().size(), before - removed);
+    QVERIFY(f.view->getSelected() == parsedAnew());
+
+    // A click on another object: what joins is parsed, what stays is kept.
+    f.observer.reports.clear();
+    QTreeWidgetItem* other = f.item("/CASE:c/DOMAIN:d0/BOUNDARY:b4");
+    QVERIFY(other);
+    f.tree->scrollToItem(other);
+    QTest::mouseClick(f.tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      f.tree->visualItemRect(other).center());
+    QVERIFY(!f.observer.reports.empty());
+    QVERIFY(f.observer.reports.back() == parsedAnew());
+    QCOMPARE(f.observer.reports.back().size(), before - removed + 1);
 }
 
 ZEL_TEST_MAIN(tst_TreeViewHierarchy)
