@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace {
@@ -225,6 +226,28 @@ void BM_DoesObjectExist(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DoesObjectExist)->Arg(1000)->Arg(100000)->Unit(benchmark::kNanosecond);
+
+// A parameter that every object holds, asked for all objects after each
+// update of one object's value, as the object list asks for the Visibility
+// after every engine update.
+void BM_GetParamForAllObjectsAfterUpdate(benchmark::State& state)
+{
+    auto cache = filledCache(int(state.range(0)));
+    std::map<QString, QString> values;
+    int id = 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString text = QStringLiteral("%1\n[STATE]\nAssembly:assembly 3\nPart:part 4\nFeature:feature 5\n"
+                                            "Parameter 7=SX;%1 [m s^-1]\nEND\nEND\nEND")
+                                 .arg(id++);
+        if (!cache->update(text))
+            state.SkipWithError("update text refused");
+        state.ResumeTiming();
+        cache->getParamForAllObjects(QStringLiteral("Parameter 7"), values);
+    }
+    state.counters["answer"] = double(values.size());
+}
+BENCHMARK(BM_GetParamForAllObjectsAfterUpdate)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,26 +18,40 @@
 #include "ParamRowsView.h"
 #include "WidgetBenchMain.h"
 
+#include <zel/EIKSLTreeController.h>
 #include <zel/EITreeAndLeafModel.h>
 #include <zel/KSLObjectTree.h>
+#include <zel/MenuSource.h>
+#include <zel/PathContextAction.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/RemoteEngineProtocol.h>
+#include <zel/SearchBar.h>
+#include <zel/StandardTreeActionFactory.h>
+#include <zel/TreeActionContainer.h>
+#include <zel/TreeBranchController.h>
 #include <zel/TreeModelChange.h>
 #include <zel/TreeView.h>
 #include <zel/ZELProtocol.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QItemSelectionModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -557,6 +571,355 @@ BENCHMARK(BM_Qt_ClickAfterSelectingTheSameItems)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// ---------------------------------------------------------------------------
+// Actions with the whole generated model selected in the hierarchical mode
+// (Ctrl+A, so that every branch is loaded): Expand all and Collapse all run
+// by the standard action on that selection, a Visible box clicked, one object
+// deleted by the model, a right click that opens the menu on the selection,
+// and a key in the find bar that matches nothing. Each is timed until the
+// tree has repainted; the plain QTreeWidget given the same items opening and
+// closing every branch stands beside Expand all and Collapse all.
+
+// The actions of the standard factory that need no engine.
+class BranchActions : public zel::StandardTreeActionFactory
+{
+public:
+    explicit BranchActions(zel::TreeBranchController* branches)
+        : StandardTreeActionFactory(nullptr, nullptr, nullptr, branches)
+    {
+    }
+
+protected:
+    zel::refcnt_ptr<zel::PathContextAction> insertActionImpl(const zel::KSLPath&, bool, bool, zel::NameValidatorIF*,
+                                                             const std::string&, const std::string&,
+                                                             const std::string&) override
+    {
+        return nullptr;
+    }
+    zel::refcnt_ptr<zel::PathContextAction> editActionImpl(bool, const zel::KSLPath&, bool) override { return nullptr; }
+};
+
+// Sets an object's Visibility in the model, as the engine's answer would, and notifies.
+class SetVisibility : public zel::PathContextAction
+{
+public:
+    SetVisibility(MemoryTreeModel* model, bool on)
+        : m_model(model)
+        , m_on(on)
+    {
+    }
+    bool isApplicable(const std::vector<zel::KSLPath>& selection) override { return selection.size() == 1; }
+    void run(const std::vector<zel::KSLPath>& selection, QWidget*) override
+    {
+        m_model->setParameter(selection.front().getFullPath(), "Visibility", m_on ? "On" : "Off");
+        m_model->notifyChange();
+    }
+
+private:
+    MemoryTreeModel* m_model;
+    bool m_on;
+};
+
+// Whether every selected object has a parameter row: an entry that looks at the whole selection.
+class AllHaveVisibility : public zel::PathContextAction
+{
+public:
+    explicit AllHaveVisibility(const MemoryTreeModel* model)
+        : m_model(model)
+    {
+    }
+    bool isApplicable(const std::vector<zel::KSLPath>& selection) override
+    {
+        return std::all_of(selection.begin(), selection.end(),
+                           [this](const zel::KSLPath& path) { return m_model->hasObject(path); });
+    }
+    void run(const std::vector<zel::KSLPath>&, QWidget*) override {}
+
+private:
+    const MemoryTreeModel* m_model;
+};
+
+class BenchMenu : public zel::MenuSource
+{
+public:
+    BenchMenu(zel::refcnt_ptr<zel::PathContextAction> expand, zel::refcnt_ptr<zel::PathContextAction> collapse,
+              zel::refcnt_ptr<zel::PathContextAction> visible)
+        : m_expand(std::move(expand))
+        , m_collapse(std::move(collapse))
+        , m_visible(std::move(visible))
+    {
+    }
+    void fill(zel::TreeActionContainer* container, const std::string& menuName, const std::vector<zel::KSLPath>&,
+              std::vector<zel::KSLPath>&) override
+    {
+        if (!menuName.empty())
+            return;
+        container->addAction("Visible", QIcon(), "Shows or hides the objects", m_visible);
+        container->addSeparator();
+        container->addAction("Expand", QIcon(), "Opens the objects and their children", m_expand);
+        container->addAction("Collapse", QIcon(), "Closes the objects and their children", m_collapse);
+    }
+
+private:
+    zel::refcnt_ptr<zel::PathContextAction> m_expand;
+    zel::refcnt_ptr<zel::PathContextAction> m_collapse;
+    zel::refcnt_ptr<zel::PathContextAction> m_visible;
+};
+
+// A model of its own, which the deletions may change, with the whole model
+// selected by Ctrl+A in an active window.
+struct WholeModelSelected
+{
+    explicit WholeModelSelected(int objects)
+        : model(freshGeneratedModel(objects))
+        , branches(nullptr)
+        , factory(&branches)
+    {
+        view = new ParamRowsView(&window);
+        branches = zel::TreeBranchController(view);
+        expand = factory.expandCollapseBranchAction(true);
+        collapse = factory.expandCollapseBranchAction(false);
+        menu = std::make_unique<BenchMenu>(expand, collapse,
+                                           zel::refcnt_ptr<zel::PathContextAction>(new AllHaveVisibility(model.get())));
+        view->setTreeMenuSource(menu.get());
+        view->setShowHideActions(zel::refcnt_ptr<zel::PathContextAction>(new SetVisibility(model.get(), true)),
+                                 zel::refcnt_ptr<zel::PathContextAction>(new SetVisibility(model.get(), false)));
+        view->setModel(model);
+        view->doUpdateKSL();
+        view->setSelectionMode(TreeView::HierarchicalSelectionMode);
+        window.resize(400, 800);
+        view->resize(400, 800);
+        window.show();
+        window.activateWindow();
+        // Painted rows get their look (and their boxes) only in an exposed window.
+        while (!window.windowHandle() || !window.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        view->setOpen(QStringLiteral("/CASE:Generated"), true);
+        view->setOpen(QStringLiteral("/CASE:Generated/DOMAIN:d0"), true);
+        tree = view->tree();
+        paint(*view);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        QApplication::sendEvent(tree, &press);
+        paint(*view);
+        selection = view->getSelected();
+    }
+    // The generated model's objects and values.
+    static zel::refcnt_ptr<MemoryTreeModel> freshGeneratedModel(int objects)
+    {
+        zel::refcnt_ptr<MemoryTreeModel> copy(new MemoryTreeModel);
+        copy->add("/CASE:Generated");
+        for (int d = 0; d < objects / 2001; ++d) {
+            const std::string domain = "/CASE:Generated/DOMAIN:d" + std::to_string(d);
+            copy->add(domain);
+            for (int b = 0; b < 2000; ++b)
+                copy->add(domain + "/" + boundaryName(b), {{"Visibility", b % 2 ? "Off" : "On"}});
+        }
+        return copy;
+    }
+    bool wholeModelSelected() const { return selection.size() == view->getSelected().size(); }
+    void run(zel::PathContextAction& action)
+    {
+        action.run(selection, view);
+        paint(*view);
+    }
+    void clickBox(const char* path)
+    {
+        QTreeWidgetItem* item = tree->find(QString::fromLatin1(path), true);
+        QStyleOptionViewItem option;
+        option.initFrom(tree);
+        option.rect = tree->visualItemRect(item);
+        option.rect.setRight(tree->header()->sectionViewportPosition(0) + tree->header()->sectionSize(0) - 1);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QPoint at = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree).center();
+        sendClick(at, Qt::LeftButton);
+    }
+    // The menu closes as soon as its event loop runs.
+    void rightClick(const char* path)
+    {
+        const QPoint at = tree->visualItemRect(tree->find(QString::fromLatin1(path), true)).center();
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        sendClick(at, Qt::RightButton);
+    }
+    void sendClick(QPoint at, Qt::MouseButton button)
+    {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, tree->viewport()->mapToGlobal(at), button,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
+        paint(*view);
+    }
+
+    QWidget window;
+    zel::refcnt_ptr<MemoryTreeModel> model;
+    zel::TreeBranchController branches;
+    BranchActions factory;
+    zel::refcnt_ptr<zel::PathContextAction> expand;
+    zel::refcnt_ptr<zel::PathContextAction> collapse;
+    std::unique_ptr<BenchMenu> menu;
+    ParamRowsView* view = nullptr;
+    zel::KSLObjectTree* tree = nullptr;
+    std::vector<zel::KSLPath> selection;
+};
+
+int shownRows(QTreeView* tree)
+{
+    int rows = 0;
+    for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+        ++rows;
+    return rows;
+}
+
+void BM_Memory_HierarchicalExpandAll(benchmark::State& state)
+{
+    WholeModelSelected shown(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        shown.run(*shown.expand);
+        state.PauseTiming();
+        shown.run(*shown.collapse);
+        state.ResumeTiming();
+    }
+    shown.run(*shown.expand);
+    state.counters["rows"] = shownRows(shown.tree);
+    if (!shown.wholeModelSelected())
+        state.SkipWithError("the selection changed");
+}
+BENCHMARK(BM_Memory_HierarchicalExpandAll)->Arg(20000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Memory_HierarchicalCollapseAll(benchmark::State& state)
+{
+    WholeModelSelected shown(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.run(*shown.expand);
+        state.ResumeTiming();
+        shown.run(*shown.collapse);
+    }
+    state.counters["rows"] = shownRows(shown.tree);
+    if (!shown.wholeModelSelected())
+        state.SkipWithError("the selection changed");
+}
+BENCHMARK(BM_Memory_HierarchicalCollapseAll)->Arg(20000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The box of a boundary in the open domain, clicked on and off in turn: the
+// click also makes that boundary the selection, the show or hide action
+// changes the model and the view resynchronises; Ctrl+A selects the whole
+// model again between the runs.
+void BM_Memory_HierarchicalVisibleClick(benchmark::State& state)
+{
+    WholeModelSelected shown(static_cast<int>(state.range(0)));
+    bool toggled = true;
+    for (auto _ : state) {
+        const std::string before = shown.model->getParameterValue(
+            zel::KSLPath("/CASE:Generated/DOMAIN:d0/BOUNDARY:b2"), "Visibility");
+        shown.clickBox("/CASE:Generated/DOMAIN:d0/BOUNDARY:b2");
+        state.PauseTiming();
+        toggled = toggled
+                  && before != shown.model->getParameterValue(zel::KSLPath("/CASE:Generated/DOMAIN:d0/BOUNDARY:b2"),
+                                                              "Visibility");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        QApplication::sendEvent(shown.tree, &press);
+        paint(*shown.view);
+        state.ResumeTiming();
+    }
+    if (!toggled)
+        state.SkipWithError("the box did not change the model");
+}
+BENCHMARK(BM_Memory_HierarchicalVisibleClick)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One boundary deleted from the model while the whole model is selected.
+void BM_Memory_HierarchicalDeleteOne(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    WholeModelSelected shown(objects);
+    const int domains = objects / 2001;
+    int deleted = 0;
+    for (auto _ : state) {
+        const std::string path = "/CASE:Generated/DOMAIN:d" + std::to_string(deleted % domains) + "/"
+                                 + boundaryName(1000 + deleted / domains);
+        ++deleted;
+        shown.model->remove(path);
+        shown.model->notifyChange();
+        paint(*shown.view);
+        if (shown.tree->find(QString::fromStdString(path), false)) {
+            state.SkipWithError("the object's item stayed");
+            return;
+        }
+    }
+    if (shown.view->getSelected().size() + std::size_t(deleted) != shown.selection.size())
+        state.SkipWithError("the selection lost more than the deleted objects");
+}
+BENCHMARK(BM_Memory_HierarchicalDeleteOne)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A right click on the selected case: the menu is made for the whole
+// selection, shown and closed.
+void BM_Memory_HierarchicalRightClick(benchmark::State& state)
+{
+    WholeModelSelected shown(static_cast<int>(state.range(0)));
+    shown.rightClick("/CASE:Generated"); // the first menu of the process makes what every menu shares
+    for (auto _ : state)
+        shown.rightClick("/CASE:Generated");
+    if (!shown.wholeModelSelected())
+        state.SkipWithError("the selection changed");
+}
+BENCHMARK(BM_Memory_HierarchicalRightClick)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keys typed into the find bar after the first, none of which leaves a match:
+// each searches every loaded item.
+void BM_Memory_HierarchicalFindKey(benchmark::State& state)
+{
+    WholeModelSelected shown(static_cast<int>(state.range(0)));
+    auto* bar = shown.view->findChild<zel::SearchBar*>();
+    auto* edit = bar ? bar->findChild<QLineEdit*>() : nullptr;
+    if (!edit) {
+        state.SkipWithError("no find bar");
+        return;
+    }
+    QKeyEvent open(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("f"));
+    QApplication::sendEvent(shown.tree, &open);
+    bar->show();
+    // The first key also clears the whole selection, as the click that clears it does.
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QApplication::sendEvent(edit, &first);
+    paint(*shown.view);
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        QApplication::sendEvent(edit, &press);
+        paint(*shown.view);
+    }
+    if (shown.tree->currentItem() && shown.tree->currentItem()->isSelected())
+        state.SkipWithError("something matched");
+}
+BENCHMARK(BM_Memory_HierarchicalFindKey)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain reference: a QTreeWidget with the same items, every one
+// selected, opening and closing every branch the same way, one item at a time.
+void BM_Qt_ExpandAllTheSameItems(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    auto shown = std::make_unique<PlainSelection>(objects);
+    shown->addAndSelectAll();
+    const QList<QTreeWidgetItem*> selected = shown->tree->selectedItems();
+    for (auto _ : state) {
+        for (QTreeWidgetItem* item : selected) {
+            for (int c = 0; c < item->childCount(); ++c)
+                item->child(c)->setExpanded(true);
+            item->setExpanded(true);
+        }
+        shown->tree->viewport()->repaint();
+        state.PauseTiming();
+        for (QTreeWidgetItem* item : selected)
+            item->setExpanded(false);
+        shown->tree->viewport()->repaint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Qt_ExpandAllTheSameItems)->Arg(20000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 
 #ifdef ZEL_ENGINE_EXE
 

@@ -24,19 +24,33 @@ public:
     std::set<QString> getAllowedChildTypes(const QString& path) override
     {
         asked << path;
+        if (path != QLatin1String("/FLOW:F/BOUNDARY"))
+            return {}; // the category list's fixed types, with their Visibility boxes
         return {QStringLiteral("BOUNDARY"), QStringLiteral("CLIP PLANE")};
+    }
+    bool categoriesEnabled() const override { return true; }
+    std::vector<QString> getObjectPathsByCategory(const QString&) override
+    {
+        return {QStringLiteral("/CONTOUR:none"), QStringLiteral("/CONTOUR:off"), QStringLiteral("/CONTOUR:on 1"),
+                QStringLiteral("/CONTOUR:on true")};
     }
     std::set<QString> getChildList(const QString& path) override
     {
         asked << path;
         return {QStringLiteral("BOUNDARY:wall"), QStringLiteral("CLIP PLANE:cut"), QStringLiteral("OTHER:x")};
     }
-    ParamMap getParamForAllObjects(const QString&) override
+    // The map of every object's value is all this engine answers: it knows no value by path.
+    ParamMap getParamForAllObjects(const QString& parameter) override
     {
-        return {{QStringLiteral("/BOUNDARY:wall"), QStringLiteral("true")}};
+        askedForAll << parameter;
+        return {{QStringLiteral("/BOUNDARY:wall"), QStringLiteral("true")},
+                {QStringLiteral("/CONTOUR:off"), QStringLiteral("0")},
+                {QStringLiteral("/CONTOUR:on 1"), QStringLiteral("1")},
+                {QStringLiteral("/CONTOUR:on true"), QStringLiteral("true")}};
     }
 
     QStringList asked;
+    QStringList askedForAll;
 };
 
 } // namespace
@@ -48,7 +62,7 @@ class tst_KSLObjectSelectorChildren : public QObject
 private slots:
     void allowedTypesAndChildrenOfTheListPath()
     {
-        ChildrenEngine& engine = *new ChildrenEngine; // the engine interface lives as long as the process
+        ChildrenEngine& engine = this->engine();
         QWidget window;
         auto* selector = new KSLObjectSelector(&window, "BOUNDARY", QStringLiteral("/FLOW:F"), false);
         auto* layout = new QVBoxLayout(&window);
@@ -99,6 +113,41 @@ private slots:
         QVERIFY(answer.answered());
         QCOMPARE(answer.windowTitle(), QStringLiteral("New Boundary"));
         QCOMPARE(offered, QStringList({"Boundary", "Clip Plane"}));
+    }
+
+    // The boxes come from one map of every object's Visibility per update,
+    // read by QStringUtils::isTrue: an engine interface that answers only
+    // that call shows them checked.
+    void visibilityBoxesFromTheMapOfAllObjects()
+    {
+        ChildrenEngine& engine = this->engine();
+        QWidget window;
+        auto* selector = new KSLObjectSelector(&window, "Objects");
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(selector);
+        window.show();
+        engine.askedForAll.clear();
+        selector->updateKSL();
+        QCOMPARE(engine.askedForAll, QStringList{QStringLiteral("Visibility")});
+        ListWidget* view = selector->findChild<ListParamWgt*>(QStringLiteral("Object List"))->getListView();
+        QStringList rows;
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = view->topLevelItem(i);
+            const QVariant box = item->data(0, Qt::CheckStateRole);
+            rows << item->text(1) + QLatin1Char('|')
+                        + (!box.isValid() ? QStringLiteral("-")
+                                          : box.toInt() == Qt::Checked ? QStringLiteral("on") : QStringLiteral("off"));
+        }
+        QCOMPARE(rows, QStringList({"none|off", "off|off", "on 1|on", "on true|on"}));
+        selector->updateKSL(); // nothing changed: asked again, the rows stay
+        QCOMPARE(engine.askedForAll.size(), 2);
+    }
+
+private:
+    static ChildrenEngine& engine()
+    {
+        static ChildrenEngine* engine = new ChildrenEngine; // the engine interface lives as long as the process
+        return *engine;
     }
 };
 

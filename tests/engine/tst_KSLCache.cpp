@@ -269,14 +269,18 @@ void compareWithModel(const KSLCache& cache, const ModelCache& model)
         }
         QVERIFY2(pathsByCategory(cache, category) == expected, qPrintable(category));
     }
-    std::map<QString, QString> all;
-    cache.getParamForAllObjects("x", all);
-    std::map<QString, QString> expectedAll;
-    for (const auto& [path, object] : model.objects) {
-        if (object.parameters.count("x"))
-            expectedAll[path] = object.parameters.at("x").first;
+    // The cache keeps each answer from its first request on: every later
+    // update must reach it. "never" is held by no object.
+    for (const QString parameter : {"x", "y", "z z", "p.1", "Q", "a", "never"}) {
+        std::map<QString, QString> all;
+        cache.getParamForAllObjects(parameter, all);
+        std::map<QString, QString> expectedAll;
+        for (const auto& [path, object] : model.objects) {
+            if (object.parameters.count(parameter))
+                expectedAll[path] = object.parameters.at(parameter).first;
+        }
+        QVERIFY2(all == expectedAll, qPrintable(parameter));
     }
-    QCOMPARE(all, expectedAll);
 }
 
 const QString c_example = "12\n[STATE]\nA:a\nx=SX;1\nz=SI;3\nB:\ny=NI;\nEND\nEND\nD:d\nw=SX;4\nEND\n"

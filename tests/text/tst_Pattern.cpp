@@ -57,6 +57,15 @@ void tst_Pattern::match_data()
     QTest::newRow("no wildcard but the star") << "a?c" << false << "abc" << false;
     QTest::newRow("question mark literal") << "a?c" << false << "a?c" << true;
     QTest::newRow("brackets literal") << "[a]*" << false << "[a] x" << true;
+    // ASCII names are lowered character by character, others as QString lowers them.
+    QTest::newRow("case-insensitive, non-ASCII after ASCII") << "*wall*" << false
+                                                             << QString::fromUtf8("WALL \u00c4") << true;
+    QTest::newRow("case-insensitive, a capital that lowers to two") << QString::fromUtf8("i\u0307x") << false
+                                                                    << QString::fromUtf8("\u0130X") << true;
+    QTest::newRow("case-insensitive, a long ASCII name") << "*Z" << false << QString(300, QLatin1Char('A')) + "z" << true;
+    QTest::newRow("case-insensitive, a long name, no match") << "a*" << false << QString(300, QLatin1Char('B')) << false;
+    QTest::newRow("case-insensitive, every ASCII letter") << "abcdefghijklmnopqrstuvwxyz@[`{" << false
+                                                          << "ABCDEFGHIJKLMNOPQRSTUVWXYZ@[`{" << true;
 }
 
 void tst_Pattern::match()
@@ -66,7 +75,9 @@ void tst_Pattern::match()
     QFETCH(QString, candidate);
     QFETCH(bool, matches);
 
-    QCOMPARE(zel::Pattern(pattern, caseSensitive).match(candidate), matches);
+    const zel::Pattern compiled(pattern, caseSensitive);
+    QCOMPARE(compiled.match(candidate), matches);
+    QCOMPARE(compiled.match(QStringView(candidate)), matches);
 }
 
 void tst_Pattern::copiesMatchAlike()

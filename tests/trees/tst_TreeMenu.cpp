@@ -107,6 +107,7 @@ private slots:
     void entriesGoBeforeTheNamedOne();
     void choosingAnEntryRunsItsAction();
     void subMenuFilledWhenOpenedAndRunsItsOwnEntries();
+    void subMenuHandedTheMenusSelectionRunsOnIt();
     void menuWidgetAndHandlesGoWithTheMenu();
     void interfacesDeleteThroughTheirBase();
 };
@@ -235,6 +236,39 @@ void tst_TreeMenu::subMenuFilledWhenOpenedAndRunsItsOwnEntries()
     QVERIFY(single->runs.front().selection == subSelection);
     QVERIFY(single->runs.front().parent != menu.menu()); // the sub-menu's own widget
     QVERIFY(top->runs.empty());
+}
+
+// A source hands the selection it was given on to a sub-menu, as the demo's
+// does: the sub-menu's entries run on it, also when the menu took its
+// selection over from a temporary.
+void tst_TreeMenu::subMenuHandedTheMenusSelectionRunsOnIt()
+{
+    QWidget parent;
+    auto* single = new RecordingAction;
+    struct PassingSource : zel::MenuSource
+    {
+        void fill(zel::TreeActionContainer* c, const std::string& menuName, const Selection& selection,
+                  Selection&) override
+        {
+            given.push_back(selection);
+            if (menuName.empty())
+                c->addSubMenu("selection", "Selection", QIcon(), "", selection);
+            else
+                c->addAction("Single", QIcon(), "", action);
+        }
+        refcnt_ptr<PathContextAction> action;
+        std::vector<Selection> given;
+    } source;
+    source.action = refcnt_ptr<PathContextAction>(single);
+    TreeMenu menu("", nullptr, Selection(c_selection), &source, &parent);
+    QVERIFY(!menu.checkIsEmpty());
+    PopupChooser::choose({"Selection", "Single"});
+    menu.exec(parent.mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(source.given.size(), std::size_t(2));
+    QVERIFY(source.given.front() == c_selection);
+    QVERIFY(source.given.back() == c_selection);
+    QCOMPARE(single->runs.size(), std::size_t(1));
+    QVERIFY(single->runs.front().selection == c_selection);
 }
 
 void tst_TreeMenu::menuWidgetAndHandlesGoWithTheMenu()

@@ -3,12 +3,17 @@
 // worked out on the tree model's objects alone.
 #include "TestMain.h"
 
+#include <zel/EIKSLTreeController.h>
 #include <zel/KSLObjectTree.h>
 #include <zel/KSLTreeItem.h>
+#include <zel/PathContextAction.h>
+#include <zel/StandardTreeActionFactory.h>
+#include <zel/TreeBranchController.h>
 #include <zel/TreePresentation.h>
 #include <zel/TreeView.h>
 #include <zel/TreeViewObserver.h>
 
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -343,6 +348,74 @@ QStringList sortedTexts(const PathSet& paths)
     return texts;
 }
 
+
+// The standard factory's actions that need no engine.
+class BranchActions : public zel::StandardTreeActionFactory
+{
+public:
+    explicit BranchActions(zel::TreeBranchController* branches)
+        : StandardTreeActionFactory(nullptr, nullptr, nullptr, branches)
+    {
+    }
+
+protected:
+    zel::refcnt_ptr<zel::PathContextAction> insertActionImpl(const KSLPath&, bool, bool, zel::NameValidatorIF*,
+                                                             const std::string&, const std::string&,
+                                                             const std::string&) override
+    {
+        return nullptr;
+    }
+    zel::refcnt_ptr<zel::PathContextAction> editActionImpl(bool, const KSLPath&, bool) override { return nullptr; }
+};
+
+// Opens and closes one branch at a time on a view laid out after each, as
+// plain Qt opens them one by one: the reference for the branch controller,
+// which leaves the layout to the end.
+class LaidOutBranches : public zel::TreeBranchController
+{
+public:
+    explicit LaidOutBranches(KSLTreeAdaptor* view)
+        : TreeBranchController(view)
+        , m_view(view)
+    {
+    }
+    void expandBranch(const QString& path) override { open(path, true); }
+    void collapseBranch(const QString& path) override { open(path, false); }
+
+private:
+    void open(const QString& path, bool on)
+    {
+        m_view->setOpen(path, on);
+        m_view->tree()->visualItemRect(m_view->tree()->topLevelItem(0)); // the rows are laid out now
+    }
+    KSLTreeAdaptor* m_view;
+};
+
+QString pathOf(const QTreeWidgetItem* item)
+{
+    return static_cast<const zel::KSLTreeItem*>(item)->getPath();
+}
+
+// The open items, depth first, collapsed branches included.
+QStringList openItems(QTreeWidget* tree)
+{
+    QStringList open;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->isExpanded())
+            open << pathOf(*it);
+    }
+    return open;
+}
+
+// The rows the view shows, top to bottom, from its layout.
+QStringList shownRows(QTreeWidget* tree)
+{
+    QStringList rows;
+    for (QTreeWidgetItem* item = tree->topLevelItem(0); item; item = tree->itemBelow(item))
+        rows << pathOf(item);
+    return rows;
+}
+
 } // namespace
 
 class tst_TreeViewHierarchy : public QObject
@@ -360,6 +433,10 @@ private slots:
     void aBranchLoadedWhileRemovedItemsGoIsKept();
     void childrenInAnyOrderStayFoundAfterCtrlA_data();
     void childrenInAnyOrderStayFoundAfterCtrlA();
+    void expandAndCollapseAllOverAWideSelection_data();
+    void expandAndCollapseAllOverAWideSelection();
+    void observersHearTheSelectionLeftAfterRemovals_data();
+    void observersHearTheSelectionLeftAfterRemovals();
 };
 
 void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
@@ -760,6 +837,112 @@ void tst_TreeViewHierarchy::childrenInAnyOrderStayFoundAfterCtrlA()
     QCOMPARE(f.objectItems(), everything());
     for (const QString& path : everything())
         QVERIFY2(f.item(path) == items[path], qPrintable(path));
+}
+
+void tst_TreeViewHierarchy::expandAndCollapseAllOverAWideSelection_data()
+{
+    QTest::addColumn<bool>("wholeModel");
+    QTest::newRow("the whole model selected, every branch loaded") << true;
+    QTest::newRow("closed domains selected, their children not made yet") << false;
+}
+
+// Expand all and Collapse all open and close the same branches, tell of
+// each in the same order and leave the same rows shown as when each branch
+// opens on a view laid out after every one.
+void tst_TreeViewHierarchy::expandAndCollapseAllOverAWideSelection()
+{
+    QFETCH(bool, wholeModel);
+    const Shape shape = shapeOf(wideShape(4, 9));
+    Fixture fast(shape);
+    Fixture plain(shape);
+    zel::TreeBranchController fastBranches(fast.view);
+    LaidOutBranches plainBranches(plain.view);
+    BranchActions fastActions(&fastBranches);
+    BranchActions plainActions(&plainBranches);
+    Paths selection;
+    for (Fixture* f : {&fast, &plain}) {
+        QVERIFY(f->show());
+        if (wholeModel) {
+            f->view->setSelected({KSLPath("/CASE:c")});
+        } else {
+            f->view->setSelectionMode(TreeView::ExtendedSelectionMode);
+            f->view->setSelected({KSLPath("/CASE:c/DOMAIN:d1"), KSLPath("/CASE:c/DOMAIN:d2"), KSLPath("/CHART:ch")});
+        }
+        selection = f->view->getSelected();
+    }
+    QCOMPARE(selection.size(), wholeModel ? std::size_t(shape.objects.size() - 1) : std::size_t(3));
+
+    for (const bool expand : {true, false}) {
+        QStringList told[2];
+        for (int i = 0; i < 2; ++i) {
+            Fixture& f = i == 0 ? fast : plain;
+            const QMetaObject::Connection telling = QObject::connect(
+                f.tree, expand ? &QTreeWidget::itemExpanded : &QTreeWidget::itemCollapsed,
+                [&told, i](QTreeWidgetItem* item) { told[i] << pathOf(item); });
+            BranchActions& actions = i == 0 ? fastActions : plainActions;
+            actions.expandCollapseBranchAction(expand)->run(selection, f.view);
+            QObject::disconnect(telling);
+        }
+        const QString step = expand ? "expand" : "collapse";
+        QVERIFY2(!told[1].isEmpty(), qPrintable(step));
+        QCOMPARE(told[0], told[1]);
+        QCOMPARE(openItems(fast.tree), openItems(plain.tree));
+        QCOMPARE(fast.objectItems(), plain.objectItems());
+        QCOMPARE(shownRows(fast.tree), shownRows(plain.tree));
+        QCOMPARE(fast.view->getSelected(), selection);
+    }
+}
+
+void tst_TreeViewHierarchy::observersHearTheSelectionLeftAfterRemovals_data()
+{
+    QTest::addColumn<bool>("hierarchical");
+    QTest::newRow("hierarchical") << true;
+    QTest::newRow("extended") << false;
+}
+
+// The selection told after a resynchronisation that removed selected
+// objects, and after the next selection change, reuses the paths it had
+// parsed before: each report must still be the tree's selected texts, each
+// parsed anew.
+void tst_TreeViewHierarchy::observersHearTheSelectionLeftAfterRemovals()
+{
+    QFETCH(bool, hierarchical);
+    const Shape shape = shapeOf(wideShape(3, 6));
+    Fixture f(shape);
+    QVERIFY(f.show());
+    if (!hierarchical)
+        f.view->setSelectionMode(TreeView::ExtendedSelectionMode);
+    const auto parsedAnew = [&f] {
+        Paths paths;
+        for (const QString& text : f.tree->getSelected())
+            paths.push_back(KSLPath(text.toStdString()));
+        return paths;
+    };
+    f.view->setSelected({KSLPath("/CASE:c/DOMAIN:d0/BOUNDARY:b1"), KSLPath("/CASE:c/DOMAIN:d0/BOUNDARY:b3"),
+                         KSLPath("/CASE:c/DOMAIN:d1"), KSLPath("/CHART:ch")});
+    const std::size_t before = f.view->getSelected().size();
+    QVERIFY(before >= 4);
+
+    f.observer.reports.clear();
+    f.model->remove("/CASE:c/DOMAIN:d0/BOUNDARY:b3");
+    f.model->remove("/CHART:ch");
+    f.model->notifyChange();
+    QVERIFY(!f.observer.reports.empty());
+    QVERIFY(f.observer.reports.back() == parsedAnew());
+    const std::size_t removed = hierarchical ? 3 : 2; // the boundary's patch is selected with it
+    QCOMPARE(f.observer.reports.back().size(), before - removed);
+    QVERIFY(f.view->getSelected() == parsedAnew());
+
+    // A click on another object: what joins is parsed, what stays is kept.
+    f.observer.reports.clear();
+    QTreeWidgetItem* other = f.item("/CASE:c/DOMAIN:d0/BOUNDARY:b4");
+    QVERIFY(other);
+    f.tree->scrollToItem(other);
+    QTest::mouseClick(f.tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      f.tree->visualItemRect(other).center());
+    QVERIFY(!f.observer.reports.empty());
+    QVERIFY(f.observer.reports.back() == parsedAnew());
+    QCOMPARE(f.observer.reports.back().size(), before - removed + 1);
 }
 
 ZEL_TEST_MAIN(tst_TreeViewHierarchy)

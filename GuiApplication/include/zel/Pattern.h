@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace zel {
 
@@ -17,8 +18,11 @@ public:
     explicit Pattern(const QString& text = QString(), bool caseSensitive = false);
 
     bool match(const QString& candidate) const;
+    bool match(QStringView candidate) const;
 
 private:
+    bool matchLowered(QStringView text) const; // text in lower case unless case-sensitive
+
     QString m_text;
     QStringList m_pieces; // "*" or a longest run of characters without "*", in text order
     bool m_caseSensitive;

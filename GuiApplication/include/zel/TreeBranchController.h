@@ -40,6 +40,8 @@ public:
     virtual void renameObject(const QString& path, const QString& validNamePattern,
                               const zel::NameValidatorIF* validator);
 
+    KSLTreeAdaptor* adaptor() const { return m_adaptor; } // may be null
+
 private:
     bool hasAdaptor() const;
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     // The menu widget is a Qt child of parent; source and view are not owned.
     TreeMenu(const std::string& menuName, ::TreeView* view, const std::vector<KSLPath>& selection,
              MenuSource* source, QWidget* parent = nullptr, const char* name = nullptr);
+    // The same, keeping the selection given without copying it.
+    TreeMenu(const std::string& menuName, ::TreeView* view, std::vector<KSLPath>&& selection, MenuSource* source,
+             QWidget* parent = nullptr, const char* name = nullptr);
     ~TreeMenu() override;
 
     void exec(const QPoint& globalPos); // modal
@@ -69,13 +73,17 @@ private Q_SLOTS:
     void runAction(QAction* entry);
 
 private:
+    using Selection = std::shared_ptr<const std::vector<KSLPath>>;
+    TreeMenu(const std::string& menuName, ::TreeView* view, Selection selection, MenuSource* source,
+             QWidget* parent, const char* name);
     QAction* entryNamed(const std::string& name) const; // null for the empty name or none
 
     QPointer<QMenu> m_menu; // may go first with its parent widget
     std::string m_menuName;
     MenuSource* m_source;
     ::TreeView* m_view;
-    std::vector<KSLPath> m_selection;
+    // Shared with the sub-menus that the source gives this menu's own selection.
+    Selection m_selection;
     bool m_filled = false;
     std::map<QAction*, std::pair<refcnt_ptr<PathContextAction>, std::string>> m_entries;
 };

@@ -218,17 +218,19 @@ void KSLObjectSelector::doUpdateKSL()
     refill(nullptr, false);
 }
 
-// Each listed object's value is looked up: a list of every object's value
-// would cost as much again for a model of which the list shows a part.
+// One map of every object's Visibility for all rows, asked once per update.
 std::vector<bool> KSLObjectSelector::boxStates(const QList<Entry>& objects) const
 {
-    EngineInterface* engine = EngineInterface::instance();
-    const QString visibility = QStringLiteral("Visibility");
+    const ParamMap visibility = EngineInterface::instance()->getParamForAllObjects(QStringLiteral("Visibility"));
     std::vector<bool> boxes;
     boxes.reserve(static_cast<std::size_t>(objects.size()));
     for (const Entry& entry : objects) {
-        const bool box = m_visibilityTable.value(entry.type, false);
-        boxes.push_back(box && QStringUtils::isTrue(engine->getObjectParamValueByPath(pathOf(entry), visibility)));
+        bool on = false;
+        if (m_visibilityTable.value(entry.type, false)) {
+            const auto value = visibility.find(pathOf(entry));
+            on = value != visibility.end() && QStringUtils::isTrue(value->second);
+        }
+        boxes.push_back(on);
     }
     return boxes;
 }

@@ -440,13 +440,11 @@ void KSLCache::getParameters(const QString& path, ParamStatus filter, ParamMap& 
     }
 }
 
+// The store keeps the answer once asked: an update of one object costs the
+// next answer a copy, not a walk of every object.
 void KSLCache::getParamForAllObjects(const QString& parameter, std::map<QString, QString>& out) const
 {
-    out.clear();
-    m_objects->forEachObjectInPathOrder([&](const Node* object) {
-        if (const KSLObjectStore::Param* found = m_objects->findParameter(object, parameter))
-            out.emplace_hint(out.end(), pathText(object), KSLObjectStore::value(*found).toString());
-    });
+    out = m_objects->valuesOfHolders(parameter);
 }
 
 bool KSLCache::isObjectInCategory(const QString& path, const QString& category) const

@@ -81,6 +81,7 @@ void KSLObjectStore::makeRoot()
 void KSLObjectStore::clear()
 {
     m_texts.clear();
+    m_holderValues.clear();
     m_types.clear();
     m_typeIndexes.clear();
     m_names.clear();
@@ -304,6 +305,7 @@ void KSLObjectStore::destroySubtree(Node* top)
         }
         eraseSlot(node);
         remove(m_types[node->type]->objects, node->indexInType, &Node::indexInType);
+        forgetHolder(node);
         releaseParameters(node);
         node->children.items.release(m_arena);
         if (node->hasTexts)
@@ -521,8 +523,54 @@ void KSLObjectStore::writeParameters(Node* node, std::vector<PendingParam>& para
         items[i] = Param{param.name, offset, std::uint32_t(param.value.size()) << 2 | param.status};
         chars = std::copy(param.value.begin(), param.value.end(), chars);
     }
+    followHolders(node, params);
     releaseParameters(node); // the values were copied before the old piece goes
     node->params = ParamBlock{items, std::uint32_t(params.size()), std::uint32_t(bytes)};
+}
+
+void KSLObjectStore::followHolders(const Node* node, const std::vector<PendingParam>& params)
+{
+    for (auto& [name, values] : m_holderValues) {
+        const auto given = std::find_if(params.begin(), params.end(),
+                                        [name = name](const PendingParam& param) { return param.name == name; });
+        if (given != params.end()) {
+            values.insert_or_assign(path(node).toString(), given->value.toString());
+            continue;
+        }
+        const bool held = std::any_of(node->params.begin(), node->params.end(),
+                                      [name = name](const Param& param) { return param.name == name; });
+        if (held)
+            values.erase(path(node).toString());
+    }
+}
+
+void KSLObjectStore::forgetHolder(const Node* node)
+{
+    if (node->params.empty())
+        return;
+    for (auto& [name, values] : m_holderValues) {
+        const bool held = std::any_of(node->params.begin(), node->params.end(),
+                                      [name = name](const Param& param) { return param.name == name; });
+        if (held)
+            values.erase(path(node).toString());
+    }
+}
+
+const std::map<QString, QString>& KSLObjectStore::valuesOfHolders(QStringView name) const
+{
+    static const std::map<QString, QString> s_none;
+    const auto index = m_nameIndexes.find(name);
+    if (index == m_nameIndexes.end())
+        return s_none; // no object ever held it: there is nothing to follow yet
+    const auto kept = m_holderValues.try_emplace(index->second);
+    std::map<QString, QString>& values = kept.first->second;
+    if (kept.second) {
+        forEachObjectInPathOrder([&](const Node* object) {
+            if (const Param* found = findParameter(object, name))
+                values.emplace_hint(values.end(), path(object).toString(), value(*found).toString());
+        });
+    }
+    return values;
 }
 
 void KSLObjectStore::storeParameters(Node* node)
@@ -580,6 +628,9 @@ void KSLObjectStore::deleteParameter(Node* node, QStringView name)
     if (!found)
         return;
     dropText(node, found->name);
+    const auto holders = m_holderValues.find(found->name);
+    if (holders != m_holderValues.end())
+        holders->second.erase(path(node).toString());
     // The later parameters move up; their values stay where they are, which
     // the offsets follow. The removed value's characters stay unused.
     Param* at = node->params.items + (found - node->params.items);

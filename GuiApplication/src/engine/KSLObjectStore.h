@@ -129,6 +129,11 @@ public:
     void forEachObjectInPathOrder(Function function) const;
 
     const Param* findParameter(const Node* node, QStringView name) const;
+    // Path -> value of every object (the root included) that holds the
+    // parameter. Made at the first request for a name, then kept up to date
+    // as objects gain, change, lose or drop the parameter, so that asking
+    // again costs a copy of the answer, not a walk of every object.
+    const std::map<QString, QString>& valuesOfHolders(QStringView name) const;
     const QString& parameterName(const Param& param) const { return m_names[param.name]; }
     static QStringView value(const Param& param);
     static Status status(const Param& param);
@@ -165,6 +170,9 @@ private:
     bool nameLess(std::uint32_t a, std::uint32_t b) const;
     void dropText(Node* node, std::uint32_t name);
     void writeParameters(Node* node, std::vector<PendingParam>& params);
+    // The answers of valuesOfHolders follow a node's new parameters, or its leaving.
+    void followHolders(const Node* node, const std::vector<PendingParam>& params);
+    void forgetHolder(const Node* node);
     void releaseParameters(Node* node);
     void destroySubtree(Node* node);
     static bool comesAfterAll(const NodeList& list, QStringView path);
@@ -218,6 +226,7 @@ private:
     // object under one parent may then be that of one under another.
     bool m_slashInNames = false;
     mutable std::unordered_map<const Node*, Texts> m_texts;
+    mutable std::unordered_map<std::uint32_t, std::map<QString, QString>> m_holderValues; // by name index
 };
 
 template<typename Function>

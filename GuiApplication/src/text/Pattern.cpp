@@ -26,12 +26,39 @@ Pattern::Pattern(const QString& text, bool caseSensitive)
     }
 }
 
+// Lower case of ASCII text is the same character by character: written into
+// a buffer on the stack, it costs no allocation per candidate, which matters
+// when a find walks every item of a large tree. Other text is lowered whole,
+// as QString does it (a character may become two).
+bool Pattern::match(const QString& candidate) const
+{
+    return match(QStringView(candidate));
+}
+
+bool Pattern::match(QStringView candidate) const
+{
+    if (m_caseSensitive)
+        return matchLowered(candidate);
+    constexpr int c_onStack = 256;
+    if (candidate.size() <= c_onStack) {
+        QChar lowered[c_onStack];
+        bool ascii = true;
+        for (int i = 0; i < candidate.size() && ascii; ++i) {
+            const ushort code = candidate[i].unicode();
+            ascii = code < 0x80;
+            lowered[i] = QChar(code >= 'A' && code <= 'Z' ? ushort(code + ('a' - 'A')) : code);
+        }
+        if (ascii)
+            return matchLowered(QStringView(lowered, candidate.size()));
+    }
+    return matchLowered(candidate.toString().toLower());
+}
+
 // A literal after a star binds to its first occurrence, which never loses a
 // match the later pieces could make; the last literal, with no star after
 // it, must end the candidate.
-bool Pattern::match(const QString& candidate) const
+bool Pattern::matchLowered(QStringView text) const
 {
-    const QString text = m_caseSensitive ? candidate : candidate.toLower();
     if (m_text.isEmpty())
         return text.isEmpty();
 
@@ -43,11 +70,11 @@ bool Pattern::match(const QString& candidate) const
             afterStar = true;
             continue;
         }
-        const QStringView rest = QStringView(text).mid(position);
+        const QStringView rest = text.mid(position);
         if (i + 1 == m_pieces.size())
             return afterStar ? rest.endsWith(piece) : rest.size() == piece.size() && rest.startsWith(piece);
         if (afterStar) {
-            const int found = rest.indexOf(piece);
+            const int found = int(rest.indexOf(piece));
             if (found < 0)
                 return false;
             position += found + piece.size();

@@ -50,7 +50,8 @@ bool KSLObjectTree::search(const Pattern& pattern, SearchType type, QTreeWidgetI
         QTreeWidgetItemIterator it(first);
         do {
             QTreeWidgetItem* item = *it;
-            if (pattern.match(item->text(m_nameColumn).trimmed())) {
+            const QString name = item->text(m_nameColumn);
+            if (pattern.match(QStringView(name).trimmed())) {
                 scrollToItem(item);
                 setCurrentItem(item, m_nameColumn, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 return true;

@@ -5,6 +5,8 @@
 #include <zel/EIKSLTreeController.h>
 #include <zel/ExpectImpl.h>
 #include <zel/FullNameValidator.h>
+#include <zel/KSLObjectTree.h>
+#include <zel/KSLTreeAdaptor.h>
 #include <zel/KSLValueRefusal.h>
 #include <zel/ObjectRenamerIF.h>
 #include <zel/StandardTreeActionHelper.h>
@@ -280,6 +282,9 @@ void StandardExpandCollapseAction::run(const std::vector<KSLPath>& selection, QW
 {
     if (!m_branchController)
         return;
+    // The branches' new rows are measured once, after the last one opened.
+    const KSLTreeAdaptor* adaptor = m_branchController->adaptor();
+    const KSLObjectTree::ColumnFitBatch batch(adaptor ? adaptor->tree() : nullptr);
     for (const KSLPath& path : selection) {
         const QString text = MakeQString(path.getFullPath());
         if (m_expand)

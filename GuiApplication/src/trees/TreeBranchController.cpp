@@ -29,10 +29,15 @@ std::vector<QString> TreeBranchController::getChildren(const QString& path)
     return m_adaptor->getChildren(path);
 }
 
+// The view lays its rows out once, when next needed, however many branches
+// open or close before: laid out after each one, opening every branch of a
+// large tree would cost the square of its rows.
 void TreeBranchController::collapseBranch(const QString& path)
 {
-    if (hasAdaptor())
-        m_adaptor->setOpen(path, false);
+    if (!hasAdaptor())
+        return;
+    m_adaptor->tree()->layOutLater();
+    m_adaptor->setOpen(path, false);
 }
 
 void TreeBranchController::collapseChildren(const QString& path, bool withPath)
@@ -45,8 +50,10 @@ void TreeBranchController::collapseChildren(const QString& path, bool withPath)
 
 void TreeBranchController::expandBranch(const QString& path)
 {
-    if (hasAdaptor())
-        m_adaptor->setOpen(path, true);
+    if (!hasAdaptor())
+        return;
+    m_adaptor->tree()->layOutLater();
+    m_adaptor->setOpen(path, true);
 }
 
 // Each opened child may add rows: their columns are fitted once, at the end.

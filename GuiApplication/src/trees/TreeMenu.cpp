@@ -14,11 +14,24 @@ namespace zel {
 
 TreeMenu::TreeMenu(const std::string& menuName, ::TreeView* view, const std::vector<KSLPath>& selection,
                    MenuSource* source, QWidget* parent, const char* name)
+    : TreeMenu(menuName, view, std::make_shared<const std::vector<KSLPath>>(selection), source, parent, name)
+{
+}
+
+TreeMenu::TreeMenu(const std::string& menuName, ::TreeView* view, std::vector<KSLPath>&& selection,
+                   MenuSource* source, QWidget* parent, const char* name)
+    : TreeMenu(menuName, view, std::make_shared<const std::vector<KSLPath>>(std::move(selection)), source, parent,
+               name)
+{
+}
+
+TreeMenu::TreeMenu(const std::string& menuName, ::TreeView* view, Selection selection, MenuSource* source,
+                   QWidget* parent, const char* name)
     : m_menu(new QMenu(parent))
     , m_menuName(menuName)
     , m_source(source)
     , m_view(view)
-    , m_selection(selection)
+    , m_selection(std::move(selection))
 {
     if (name)
         m_menu->setObjectName(QString::fromLatin1(name));
@@ -49,17 +62,17 @@ void TreeMenu::fillInMenu()
         return;
     m_filled = true;
     std::vector<KSLPath> extra;
-    m_source->fill(this, m_menuName, m_selection, extra);
+    m_source->fill(this, m_menuName, *m_selection, extra);
 }
 
 void TreeMenu::insertAction(const std::string& name, QIcon icon, const std::string&,
                             refcnt_ptr<PathContextAction> action, const std::string& before)
 {
     auto* entry = new QAction(icon, MakeQString(name), m_menu);
-    entry->setEnabled(action && action->isApplicable(m_selection));
+    entry->setEnabled(action && action->isApplicable(*m_selection));
     if (auto* toggleable = dynamic_cast<ToggleablePathContextAction*>(action.get())) {
         entry->setCheckable(true);
-        entry->setChecked(toggleable->isOn(m_selection));
+        entry->setChecked(toggleable->isOn(*m_selection));
     }
     QAction* const next = entryNamed(before);
     m_entries.emplace(entry, std::make_pair(std::move(action), name));
@@ -69,7 +82,10 @@ void TreeMenu::insertAction(const std::string& name, QIcon icon, const std::stri
 void TreeMenu::insertSubMenu(const std::string& subMenuName, const std::string& text, QIcon icon,
                              const std::string&, const std::string& before, const std::vector<KSLPath>& selection)
 {
-    auto* subMenu = new TreeMenu(subMenuName, m_view, selection, m_source, m_menu, "submenu");
+    // A source mostly hands this menu's selection on: a whole model's paths are not copied again.
+    Selection shared = &selection == m_selection.get() ? m_selection
+                                                       : std::make_shared<const std::vector<KSLPath>>(selection);
+    auto* subMenu = new TreeMenu(subMenuName, m_view, std::move(shared), m_source, m_menu, "submenu");
     subMenu->setParent(this);
     QAction* const entry = m_menu->insertMenu(entryNamed(before), subMenu->menu());
     entry->setText(MakeQString(text));
@@ -118,8 +134,10 @@ void TreeMenu::runAction(QAction* entry)
     const auto found = m_entries.find(entry);
     if (found == m_entries.end() || !found->second.first)
         return;
-    const refcnt_ptr<PathContextAction> action = found->second.first; // the run may close the menu
-    runForUser(*action, m_selection, m_menu);
+    // The run may close the menu and take this object with it.
+    const refcnt_ptr<PathContextAction> action = found->second.first;
+    const Selection selection = m_selection;
+    runForUser(*action, *selection, m_menu);
 }
 
 KSLPath TreeMenu::intToExtObjectPath(const KSLPath& path) const

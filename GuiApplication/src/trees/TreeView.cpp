@@ -363,8 +363,10 @@ void TreeView::doUpdateKSL()
     guard = !m_updateGuard && takeGuard();
     if (changed)
         m_shown = walk.nextShown(m_shown, removed);
-    if (!removed.empty())
-        notifySelection(getSelected());
+    if (!removed.empty()) {
+        keepLastSelection(); // only the paths that joined the selection are parsed
+        notifySelection(m_lastSelection);
+    }
     updateTree();
     releaseGuard(guard);
 }

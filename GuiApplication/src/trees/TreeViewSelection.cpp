@@ -185,7 +185,8 @@ void TreeView::setSelectionMode(SelectionMode mode)
 void TreeView::fixAndNotifySelection()
 {
     if (m_selectionMode != HierarchicalSelectionMode) {
-        notifySelection(getSelected());
+        keepLastSelection(); // only the paths that joined the selection are parsed
+        notifySelection(m_lastSelection);
         return;
     }
     if (m_hierarchicalReentry)
