@@ -41,6 +41,22 @@ in_addr resolveIPv4(const std::string& host)
         ::close(fd);
     throw socketError("SocketServer", "SocketServer", text);
 }
+
+// A socket bound to the address (its port 0 for any free one), whose port
+// another socket may still bind to listen; sets the address to the port taken.
+int bindReusable(sockaddr_in& address, const std::string& failure)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        fail(-1, "Cannot create a socket");
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        fail(fd, failure);
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    return fd;
+}
 } // namespace
 
 SocketServer::SocketServer(unsigned short port, const std::string& host)
@@ -50,18 +66,9 @@ SocketServer::SocketServer(unsigned short port, const std::string& host)
     address.sin_port = htons(port);
     address.sin_addr = resolveIPv4(host);
 
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_fd < 0)
-        fail(-1, "Cannot create a socket");
-    const int on = 1;
-    ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        fail(m_fd, "Cannot bind port " + std::to_string(port));
+    m_fd = bindReusable(address, "Cannot bind port " + std::to_string(port));
     if (::listen(m_fd, 4) != 0)
         fail(m_fd, "Cannot listen");
-
-    socklen_t size = sizeof address;
-    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
     m_port = ntohs(address.sin_port);
 }
 
@@ -91,15 +98,7 @@ ReservedPort::ReservedPort()
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_fd < 0)
-        fail(-1, "Cannot create a socket");
-    const int on = 1;
-    ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        fail(m_fd, "Cannot bind a free port");
-    socklen_t size = sizeof address;
-    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
+    m_fd = bindReusable(address, "Cannot bind a free port");
     m_port = ntohs(address.sin_port);
 }
 
