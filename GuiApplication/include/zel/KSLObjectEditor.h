@@ -106,8 +106,13 @@ protected:
     // Tab walks the panels' rows in the order shown, then Apply, Reset, Defaults.
     void showEvent(QShowEvent* event) override;
 
-    // Re-roots the relative state on the object's path and sends it with the action.
+    // Re-roots the relative state on the object's path and sends it with the
+    // action. A value the command cannot carry is told and sends nothing: the
+    // state is not marked applied and applyRefused() answers true.
     virtual void applyState(ParamCollection& state, QStringList& deleted);
+    // The last apply was refused (see applyState); an override that refuses sets it.
+    bool applyRefused() const { return m_applyRefused; }
+    void setApplyRefused(bool refused) { m_applyRefused = refused; }
     virtual bool hasDefaultState();
     virtual void getDefaultState(ParamMap& defaults);
     virtual void setDefaultGuiState();
@@ -157,5 +162,6 @@ private:
     bool m_includeChildren;
     bool m_receiveUpdates = true;
     bool m_stateApplied;
+    bool m_applyRefused = false;
     ReentrancyGate m_buttonActions;
 };

@@ -4,7 +4,9 @@
 #include "StopPicking.h"
 
 #include <zel/EngineInterface.h>
+#include <zel/KSLCommandState.h>
 #include <zel/KSLPath.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ParamPanel.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
@@ -497,12 +499,12 @@ void KSLObjectEditor::applyState()
     applyState(state, deleted);
 }
 
+// Everything the command will carry is made first: a value it cannot carry
+// is told and stops the apply before the state is marked applied.
 void KSLObjectEditor::applyState(ParamCollection& state, QStringList& deleted)
 {
     if (m_applyDisabled)
         return;
-    const bool wasApplied = m_stateApplied;
-    m_stateApplied = true;
     ParamCollection fullState;
     QStringList fullDeleted;
     if (!m_type.isEmpty()) {
@@ -510,7 +512,13 @@ void KSLObjectEditor::applyState(ParamCollection& state, QStringList& deleted)
         fullDeleted = ObjectKeys::rootedOn(deleted, rootedPath());
     }
     updateAction();
-    EngineInterface::instance()->setParameters(fullState, fullDeleted, m_action);
+    const auto command = zel::KSLCommandState::make(std::move(fullState), fullDeleted, m_action);
+    m_applyRefused = zel::refuseKSL(command);
+    if (m_applyRefused)
+        return;
+    const bool wasApplied = m_stateApplied;
+    m_stateApplied = true;
+    EngineInterface::instance()->setParameters(*command);
     if (!wasApplied)
         emit newObjectApplied(getPath());
 }
@@ -526,8 +534,10 @@ void KSLObjectEditor::okState()
 {
     if (zel::refusedNumberStopsAction(this))
         return; // the window stays for the user to correct the number
+    m_applyRefused = false;
     applyState();
-    emit closeDialog();
+    if (!m_applyRefused) // a refused value stays for the user to correct
+        emit closeDialog();
 }
 
 void KSLObjectEditor::stateChange(const QString& lines)

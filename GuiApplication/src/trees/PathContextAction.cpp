@@ -12,7 +12,9 @@ bool runForUser(PathContextAction& action, const std::vector<KSLPath>& selection
     try {
         action.run(selection, parent);
     } catch (const data::refusedValue& refusal) {
-        showKSLRefusal(QString::fromStdString(refusal.text()));
+        // The actions refuse what they cannot send before they change anything:
+        // a writer's refusal is their fault.
+        reportUncheckedKSL(QStringLiteral("PathContextAction::run"), QString::fromStdString(refusal.text()));
         return false;
     }
     return true;
