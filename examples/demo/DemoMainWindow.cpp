@@ -398,7 +398,7 @@ void DemoMainWindow::saveState()
     m_stateSelection = objects;
 }
 
-bool DemoMainWindow::saveStateTo(const QString& fileName, const QString& objects)
+bool DemoMainWindow::saveStateTo(const QString& fileName, const QStringList& objects)
 {
     if (!m_engine)
         return false;
