@@ -557,6 +557,12 @@ void FloatParamWgtBase::bindToHostParameter()
         return;
     }
     const QString name = selector.getParameterName();
+    // The name goes into the engine's blocks: one they cannot carry binds nothing.
+    if (zel::refuseKSLValue(name, QStringLiteral("host parameter name"))) {
+        m_parameterized = false;
+        m_paramSelector->setToValue();
+        return;
+    }
     const QString shown = QXParameterizationUtils::parameterizeKSLParameter(name, m_value);
     m_qxParameterName = name;
     m_qxParameterPath = objectPath;
