@@ -490,6 +490,7 @@ void KSLObjectEditor::collectPanelState(ParamCollection& state, QStringList& del
 // A number the edit just ended refused stops the apply: the user corrects it first.
 void KSLObjectEditor::applyState()
 {
+    m_applyRefused = false;
     if (m_applyDisabled || zel::refusedNumberStopsAction(this))
         return;
     stopPointPicking();
@@ -499,20 +500,31 @@ void KSLObjectEditor::applyState()
     applyState(state, deleted);
 }
 
+zel::KSLMade<zel::KSLCommandState> KSLObjectEditor::makeCommand(const ParamCollection& state,
+                                                                 const QStringList& deleted) const
+{
+    if (m_type.isEmpty())
+        return zel::KSLCommandState::make({}, {}, m_action);
+    return zel::KSLCommandState::make(ObjectKeys::rootedOn(state, rootedPath()),
+                                      ObjectKeys::rootedOn(deleted, rootedPath()), m_action);
+}
+
+bool KSLObjectEditor::refusesApply() const
+{
+    ParamCollection state;
+    QStringList deleted;
+    collectPanelState(state, deleted);
+    return zel::refuseKSL(makeCommand(state, deleted));
+}
+
 // Everything the command will carry is made first: a value it cannot carry
 // is told and stops the apply before the state is marked applied.
 void KSLObjectEditor::applyState(ParamCollection& state, QStringList& deleted)
 {
     if (m_applyDisabled)
         return;
-    ParamCollection fullState;
-    QStringList fullDeleted;
-    if (!m_type.isEmpty()) {
-        fullState = ObjectKeys::rootedOn(state, rootedPath());
-        fullDeleted = ObjectKeys::rootedOn(deleted, rootedPath());
-    }
     updateAction();
-    const auto command = zel::KSLCommandState::make(std::move(fullState), fullDeleted, m_action);
+    const auto command = makeCommand(state, deleted);
     m_applyRefused = zel::refuseKSL(command);
     if (m_applyRefused)
         return;
@@ -534,7 +546,6 @@ void KSLObjectEditor::okState()
 {
     if (zel::refusedNumberStopsAction(this))
         return; // the window stays for the user to correct the number
-    m_applyRefused = false;
     applyState();
     if (!m_applyRefused) // a refused value stays for the user to correct
         emit closeDialog();
