@@ -2,8 +2,8 @@
 // child process: each mode exercises one path that ends or reports through
 // the process's standard streams.
 #include <zel/FileSaver.h>
-#include <zel/QTApplication.h>
 #include <zel/QStringUtils.h>
+#include <zel/QTApplication.h>
 #include <zel/TranslationManager.h>
 
 #include "ScreenKeeper.h"

@@ -2,9 +2,9 @@
 
 #include <zel/EngineInterface.h>
 #include <zel/KSLBuilder.h>
+#include <zel/KSLPath.h>
 #include <zel/KSLValue.h>
 #include <zel/KSLValueRefusal.h>
-#include <zel/KSLPath.h>
 #include <zel/MainWindowServices.h>
 #include <zel/StringConversions.h>
 #include <zel/StringUtilities.h>
