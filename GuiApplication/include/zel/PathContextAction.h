@@ -25,9 +25,9 @@ public:
 
 // Runs the action on the selection as the user asked for it. An action
 // refuses what its command cannot carry (a name the engine brought holding a
-// line break, say) itself, with a message, before it changes anything. A
-// writer's refusal (zel::data::refusedValue) that still ends it is reported
-// as the action's fault, never thrown on through Qt; the application goes
+// line break, say) itself (zel::showKSLRefusal) before it changes anything,
+// and a writer's refusal (zel::data::refusedValue) that still ends it is
+// reported as its fault, never thrown on through Qt; the application goes
 // on. Answers false then, true when the action ran to its end.
 ZELGUIAPPLICATION_EXPORT bool runForUser(PathContextAction& action, const std::vector<KSLPath>& selection,
                                          QWidget* parent);

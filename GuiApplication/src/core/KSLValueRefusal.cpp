@@ -4,6 +4,7 @@
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 
+#include "core/KSLRefusalsTold.h"
 #include "core/MessageBoxes.h"
 
 namespace zel {
@@ -61,8 +62,18 @@ bool fitsKSLList(const QString& item)
     return true;
 }
 
+namespace {
+unsigned s_refusalsTold = 0;
+} // namespace
+
+unsigned kslRefusalsTold()
+{
+    return s_refusalsTold;
+}
+
 void showKSLRefusal(const QString& text)
 {
+    ++s_refusalsTold;
     MessageBoxes::showMessageBox(QUserMsg("Error"), text, ErrorTypeError);
 }
 

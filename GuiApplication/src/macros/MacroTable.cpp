@@ -79,9 +79,16 @@ zel::KSLMade<zel::KSLValue> MacroTable::makeCall()
 {
     ParamMap state;
     getState(state);
-    if (m_subroutineChoice && state.size() > 1)
+    if (m_subroutineChoice && state.size() > 1) {
+        // The fallback form's values go bare, as typed: each is refused by its own name.
+        for (const QString& name : {c_function, c_arguments}) {
+            const auto value = zel::makeKSLValue(entry(state, name), QStringLiteral("value of ") + name);
+            if (!value)
+                return value;
+        }
         return zel::makeKSLValue(call(entry(state, c_function), entry(state, c_arguments)),
                                  QStringLiteral("macro call"));
+    }
     QString arguments;
     for (const QString& name : qAsConst(m_argumentNames)) {
         const auto value = zel::makeQuotedKSLValue(entry(state, name), QStringLiteral("value of ") + name);
