@@ -50,9 +50,10 @@ void tst_DemoListValues::overlayVariablesKeepAnItemWhole()
 {
     DemoFixture f(0, {"--trace"});
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
+    // The variables come with the engine's update, which the open editor follows.
     f.engine->sendKSL(QStringLiteral("SCALAR VARIABLE:u\nEND\nSCALAR VARIABLE:v\nEND\nSCALAR VARIABLE:u, v\nEND\n"));
     QTRY_VERIFY(f.engine->doesObjectExist(QStringLiteral("/SCALAR VARIABLE:u, v")));
-    QVERIFY(f.openEditor(QStringLiteral("/CONTOUR:Pressure Contour")));
     ObjectParamsView* params = f.window.objectParams();
     auto* list = params->panel()->findChild<ListParamWgt*>(QStringLiteral("Overlay Variables"));
     QVERIFY(list);
