@@ -5,6 +5,8 @@
 #include "FreshProcess.h"
 #include "UpdateTextWriter.h"
 #include "engine/KSLCommandWriter.h"
+
+#include <zel/KSLCommandState.h>
 #include "engine/KSLUpdateText.h"
 
 #include <zel/KSLCache.h>
@@ -56,7 +58,7 @@ QString largeModel(int objects)
         for (int k = 0; k < 5; ++k)
             map[QStringLiteral("Param %1").arg(k)] = QString::number(i * 0.5 + k);
     }
-    return KSLCommandWriter::commandText(state, {}, QString());
+    return KSLCommandWriter::commandText(*zel::KSLCommandState::make(std::move(state), {}));
 }
 
 void BM_EngineBlockingQuery(benchmark::State& state)

@@ -2,6 +2,7 @@
 
 #include "DemoWorkspaces.h"
 
+#include <zel/KSLValueRefusal.h>
 #include <zel/MacroCalculator.h>
 #include <zel/MacroTable.h>
 #include <zel/QUserMsg.h>
@@ -57,7 +58,8 @@ DemoMacrosPage::DemoMacrosPage(RemoteEngineInterface* engine, QStatusBar* status
             return;
         m_callGone = false;
         if (MacroTable* form = shownForm()) {
-            m_sentCall = form->getCallText();
+            const auto call = form->makeCall();
+            m_sentCall = call ? zel::qText(*call) : QString();
             showCall();
         }
     });

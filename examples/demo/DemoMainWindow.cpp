@@ -63,11 +63,9 @@ const int c_logFewestLines = 2;
 const int c_logMostLines = 8;
 const QSize c_smallestSize(960, 600);
 
-// The state file is an item of the ">savestate" command's list.
-QString stateFileRefusal(const QString& path)
-{
-    return zel::kslValueRefusal(path, QStringLiteral("state file"), QLatin1Char(','));
-}
+// The state file and the saved objects are items of the ">savestate" command's list.
+const QString c_stateFile = QStringLiteral("state file");
+const QString c_savedObject = QStringLiteral("saved object");
 } // namespace
 
 DemoMainWindow::DemoMainWindow(int externalPort)
@@ -387,10 +385,12 @@ void DemoMainWindow::saveState()
     auto* dialog = static_cast<DemoFileDialog*>(store->getBaseFileDialog());
     dialog->setSaveStateSelection(m_stateSelection);
     // A file the command cannot carry is refused in the dialog, which stays open.
-    dialog->refuseChoicesBy([](const QString& path) { return stateFileRefusal(path); });
+    dialog->refuseChoicesBy([](const QString& path) { return zel::kslItemRefusal(path, c_stateFile); });
+    // So is an object the command's list cannot carry.
+    dialog->refuseSaveStateObjectsAs(c_savedObject);
     // The writability check asks before an existing file is replaced, so the dialog does not.
     const QString file = dialog->getFileName(DemoFileDialog::c_stateFileType, m_stateFile, false, true);
-    const QString objects = dialog->getSaveStateSelection();
+    const QStringList objects = dialog->getSaveStateSelection();
     store->destroyFileDialog();
     if (file.isEmpty() || !saveStateTo(file, objects))
         return;
@@ -398,23 +398,19 @@ void DemoMainWindow::saveState()
     m_stateSelection = objects;
 }
 
-bool DemoMainWindow::saveStateTo(const QString& fileName, const QString& objects)
+bool DemoMainWindow::saveStateTo(const QString& fileName, const QStringList& objects)
 {
     if (!m_engine)
         return false;
     // The file name and the objects are the items of the command's list.
-    const QString refusal = stateFileRefusal(fileName);
-    if (!refusal.isEmpty()) {
-        zel::showKSLRefusal(refusal);
+    const auto file = zel::makeKSLList({fileName}, c_stateFile);
+    const auto saved = zel::makeKSLList(objects, c_savedObject);
+    if (zel::refuseKSL(file, saved))
         return false;
-    }
-    for (const QString& object : objects.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
-        if (zel::refuseKSLValue(object, QStringLiteral("saved object"), QLatin1Char(',')))
-            return false;
-    }
     if (!FileChecker::isGoodForWriting(fileName, zel::QUserMsg("State file"), this))
         return false;
-    m_engine->sendKSL(QStringLiteral(">savestate filename = %1, objects = %2\n").arg(fileName, objects));
+    m_engine->sendKSL(QStringLiteral(">savestate filename = %1, objects = %2\n")
+                          .arg(zel::qText(*file), zel::qText(*saved)));
     getStatusBar()->showMessage(zel::QUserMsg("State saved to %1").arg(fileName.toStdString()), c_messageMs);
     return true;
 }

@@ -86,7 +86,7 @@ public slots:
     // Asks for a state file and the objects it holds, and sends the choice to the engine.
     void saveState();
     // False, having told the user why, when the name cannot be written. No objects named: all of them.
-    bool saveStateTo(const QString& fileName, const QString& objects = QString());
+    bool saveStateTo(const QString& fileName, const QStringList& objects = {});
     void contextHelp();
 
 private:
@@ -116,5 +116,5 @@ private:
     DemoToolRunner* m_tools = nullptr;
     bool m_engineHasQuit = false;
     QString m_stateFile; // the last state file saved, and the objects it held
-    QString m_stateSelection;
+    QStringList m_stateSelection; // empty: every object
 };

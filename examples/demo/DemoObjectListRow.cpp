@@ -59,14 +59,17 @@ void DemoObjectListRow::editObject()
 
 void DemoObjectListRow::deleteObjects()
 {
-    QString commands;
+    QStringList paths;
     for (const QString& name : getSelection()) {
         const QString path = pathOf(name);
-        if (zel::refuseKSLValue(path, QStringLiteral("deleted path"), QLatin1Char(',')))
-            return;
         if (!path.isEmpty())
-            commands += QStringLiteral("> delete ") + path + QLatin1Char('\n');
+            paths << path;
     }
-    if (!commands.isEmpty())
-        EngineInterface::instance()->sendKSL(commands);
+    const auto deleted = zel::makeKSLList(paths, QStringLiteral("deleted path"));
+    if (zel::refuseKSL(deleted) || deleted->empty())
+        return;
+    QString commands;
+    for (const std::string& path : deleted->items())
+        commands += QStringLiteral("> delete ") + QString::fromStdString(path) + QLatin1Char('\n');
+    EngineInterface::instance()->sendKSL(commands);
 }

@@ -177,9 +177,8 @@ void DemoObjectRenamer::rename(const zel::KSLPath& path, const QString& newName)
     // The copy names both paths in one list, the delete the old one: each is one item, or nothing is sent.
     zel::KSLPath renamed = path.getParentObject();
     renamed.push_back(path.getLastType(), newName.trimmed().toStdString());
-    if (zel::refuseKSLValue(textOf(path.getFullPath()), QStringLiteral("renamed path"), QLatin1Char(','))
-        || zel::refuseKSLValue(textOf(renamed.getFullPath()), QStringLiteral("path of the renamed object"),
-                               QLatin1Char(',')))
+    if (zel::refuseKSL(zel::makeKSLList({textOf(path.getFullPath())}, QStringLiteral("renamed path")),
+                       zel::makeKSLList({textOf(renamed.getFullPath())}, QStringLiteral("path of the renamed object"))))
         return;
     const Command command = renameCommand(path, newName);
     if (!command.stoppedBy.isRoot()) {

@@ -2,6 +2,7 @@
 
 #include <zel/AppWindowBase.h>
 #include <zel/ConfigStoreBase.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/PreferencesIF.h>
 #include <zel/QUserMsg.h>
 #include <zel/SimpleLogicalParamWgt.h>
@@ -76,8 +77,11 @@ void DemoOptionsDialog::run(AppWindowBase& window, const QString& page)
     if (!page.isEmpty())
         dialog.setCurrentPanel(page);
     connect(&dialog, &PreferencesDialogBase::optionsChanged, &dialog, applyAppearance);
-    connect(&dialog, &DemoOptionsDialog::settingsSent, &dialog, [&window](const QString& settings) {
-        window.getStatusBar()->showMessage(zel::QUserMsg("Sent: >setPreferences %1").arg(settings.toStdString()));
+    connect(&dialog, &DemoOptionsDialog::settingsSent, &dialog, [&window](const QStringList& settings) {
+        const auto list = zel::makeKSLList(settings, QStringLiteral("preference setting"));
+        if (list)
+            window.getStatusBar()->showMessage(
+                zel::QUserMsg("Sent: >setPreferences %1").arg(zel::qText(*list).toStdString()));
     });
     dialog.exec();
 }
@@ -121,5 +125,5 @@ void DemoOptionsDialog::doSetPreferredValuesFromWidgets()
 void DemoOptionsDialog::doApply(QStringList& settings, QString&)
 {
     if (!settings.isEmpty())
-        emit settingsSent(settings.join(QStringLiteral(", ")));
+        emit settingsSent(settings);
 }

@@ -25,7 +25,7 @@ public:
 
 signals:
     // The settings of this apply that go to the engine with ">setPreferences ".
-    void settingsSent(const QString& settings);
+    void settingsSent(const QStringList& settings); // the items of ">setPreferences"
 
 protected:
     void doInitialize() override;

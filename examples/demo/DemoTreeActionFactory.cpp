@@ -4,9 +4,9 @@
 #include "ObjectTreeView.h"
 
 #include <zel/EIKSLTreeController.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/StandardTreeActionHelper.h>
-#include <zel/StringUtilities.h>
 
 #include <QScopedValueRollback>
 
@@ -19,14 +19,20 @@ QString textOf(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
-// The KSL that makes the object TYPE:name under parent: the parent's blocks
-// opened around the new one.
-QString newObjectCommand(const zel::KSLPath& parent, const std::string& type, const std::string& name)
+// The new object's path, made as a KSL value: refused when a typed name holds
+// what the command cannot carry.
+zel::KSLMade<zel::KSLValue> newObjectPath(const zel::KSLPath& parent, const std::string& type,
+                                          const std::string& name)
 {
     zel::KSLPath object = parent;
     object.push_back(type, name);
-    zel::StringUtilities::checkKSLValue(object.getFullPath(), "path of the new object", "DemoTreeActionFactory",
-                                        "insertAction");
+    return zel::KSLValue::make(object.getFullPath(), "path of the new object");
+}
+
+// The KSL that makes the object TYPE:name under parent: the parent's blocks
+// opened around the new one. The caller has made its path first.
+QString newObjectCommand(const zel::KSLPath& parent, const std::string& type, const std::string& name)
+{
     QString text;
     const int depth = int(parent.size());
     for (int k = 0; k < depth; ++k) {
@@ -105,7 +111,7 @@ zel::refcnt_ptr<zel::PathContextAction> DemoTreeActionFactory::insertActionImpl(
             bool ok = false;
             const std::string name = zel::StandardTreeActionHelper::getUniqueNameForTypeFromUser(
                 path.getFullPath(), type, validator, formatRE, parent, ok);
-            if (ok && !name.empty())
+            if (ok && !name.empty() && !zel::refuseKSL(newObjectPath(path, type, name)))
                 tree->engine()->sendKSL(newObjectCommand(path, type, name));
         }));
 }

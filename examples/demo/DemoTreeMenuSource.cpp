@@ -4,6 +4,7 @@
 #include "ObjectTreeView.h"
 
 #include <zel/ConfigStoreBase.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/TreeActionContainer.h>
 #include <zel/TreeAndLeafReadModel.h>
@@ -177,5 +178,7 @@ void DemoTreeMenuSource::setVisible(const Paths& selection, bool on) const
     ParamCollection state;
     for (const zel::KSLPath& path : selection)
         state[textOf(path)][QString::fromLatin1(c_visibility)] = on ? QStringLiteral("On") : QStringLiteral("Off");
-    m_tree->engine()->setParameters(state, {}, QString());
+    const auto command = zel::KSLCommandState::make(std::move(state), {});
+    if (!zel::refuseKSL(command))
+        m_tree->engine()->setParameters(*command);
 }

@@ -146,11 +146,10 @@ DemoVariablesPage* DemoVariablesPage::addTo(EngineInterface* engine, DemoWorkspa
 // A path that the command's list cannot carry deletes nothing.
 void DemoVariablesPage::deleteObjects(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        if (zel::refuseKSLValue(path, QStringLiteral("deleted path"), QLatin1Char(',')))
-            return;
-    }
+    const auto deleted = zel::makeKSLList(paths, QStringLiteral("deleted path"));
+    if (zel::refuseKSL(deleted))
+        return;
     if (m_params->editor() && paths.contains(m_params->editor()->getPath()))
         m_params->showObject(QString());
-    m_engine->sendKSL(QStringLiteral("> delete ") + paths.join(QStringLiteral(", ")) + QLatin1Char('\n'));
+    m_engine->sendKSL(QStringLiteral("> delete ") + zel::qText(*deleted) + QLatin1Char('\n'));
 }

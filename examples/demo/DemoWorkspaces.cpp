@@ -170,9 +170,10 @@ void DemoWorkspaces::closeRequested(const QString& id)
 
 void DemoWorkspaces::deleteObject(const QString& path)
 {
-    if (zel::refuseKSLValue(path, QStringLiteral("deleted path"), QLatin1Char(',')))
+    const auto deleted = zel::makeKSLList({path}, QStringLiteral("deleted path"));
+    if (zel::refuseKSL(deleted))
         return;
     if (m_params->editor() && m_params->editor()->getPath() == path)
         m_params->showObject(QString());
-    m_engine->sendKSL(QStringLiteral("> delete ") + path + QLatin1Char('\n'));
+    m_engine->sendKSL(QStringLiteral("> delete ") + zel::qText(*deleted) + QLatin1Char('\n'));
 }

@@ -301,6 +301,8 @@ private slots:
     void newBranchEditorFollowsTheEngineAfterItsFirstApply();
     void refusedNumberStopsTheApply_data();
     void refusedNumberStopsTheApply();
+    void refusedValueStopsTheApplyBeforeItChangesAnything_data();
+    void refusedValueStopsTheApplyBeforeItChangesAnything();
     void engineUpdateLeavesTheTypedNumber_data();
     void engineUpdateLeavesTheTypedNumber();
     void resetAndDefaultsDropTheTypedNumber_data();
@@ -931,6 +933,62 @@ void tst_KSLObjectEditor::refusedNumberStopsTheApply()
     QCOMPARE(dialog.isVisible(), false);
 }
 
+
+void tst_KSLObjectEditor::refusedValueStopsTheApplyBeforeItChangesAnything_data()
+{
+    QTest::addColumn<bool>("inDialog");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("Apply, line separator") << false << "Glycol\u2028END" << "U+2028 (line separator)";
+    QTest::newRow("Apply, next line") << false << "Glycol\u0085> delete /FLOW:F" << "U+0085 (next line)";
+    QTest::newRow("OK, paragraph separator") << true << "Gly\u2029col" << "U+2029 (paragraph separator)";
+}
+
+// A new object's editor, a text pasted with a control character, then Apply
+// (or OK): the editor tells the refusal itself, before anything is sent, so
+// the state is not marked applied (the next good Apply announces the new
+// object), no signal is emitted and the dialog stays open.
+void tst_KSLObjectEditor::refusedValueStopsTheApplyBeforeItChangesAnything()
+{
+    QFETCH(bool, inDialog);
+    QFETCH(QString, pasted);
+    QFETCH(QString, reason);
+    DialogWindow dialog;
+    auto* editor = new DomainEditor("DOMAIN:Pasted", true);
+    std::unique_ptr<DomainEditor> alone(inDialog ? nullptr : editor);
+    QWidget* window = editor;
+    if (inDialog) {
+        dialog.setWidget(editor);
+        window = &dialog;
+    }
+    window->show();
+    QTRY_COMPARE(shown(*editor, "Material"), QStringLiteral("Water")); // the defaults
+    QSignalSpy announced(editor, &KSLObjectEditor::newObjectApplied);
+    QSignalSpy closing(editor, qOverload<>(&KSLObjectEditor::closeDialog));
+    row(*editor, "Material")->lineEdit()->selectAll();
+    row(*editor, "Material")->lineEdit()->insert(pasted);
+
+    const int before = m_engine.requestCount();
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    QTest::mouseClick(button(inDialog ? static_cast<QWidget&>(dialog) : *editor, inDialog ? "okButton" : "applyButton"),
+                      Qt::LeftButton);
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.windowTitle(), QStringLiteral("Error"));
+    QVERIFY2(answer.text().startsWith(QStringLiteral("The value of Material \"Gly")) && answer.text().contains(reason),
+             qPrintable(answer.text()));
+    QCOMPARE(m_engine.commandsSince(before), QStringList());
+    QCOMPARE(announced.count(), 0);
+    QCOMPARE(closing.count(), 0);
+    QVERIFY(window->isVisible());
+    QCOMPARE(shown(*editor, "Material"), pasted); // nothing lost
+
+    typeInto(row(*editor, "Material"), QStringLiteral("Glycol"));
+    QVERIFY(m_engine.sendAndWait([&] { QTest::mouseClick(button(*editor, "applyButton"), Qt::LeftButton); }));
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(m_engine.value("/FLOW:F/DOMAIN:Pasted", "Material"), QStringLiteral("Glycol"));
+    QVERIFY(m_engine.sendKSL(QStringLiteral("> delete /FLOW:F/DOMAIN:Pasted\n")));
+}
 
 void tst_KSLObjectEditor::engineUpdateLeavesTheTypedNumber_data()
 {

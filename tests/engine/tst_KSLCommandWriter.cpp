@@ -2,7 +2,7 @@
 
 #include "engine/KSLCommandWriter.h"
 
-#include <zel/Error.h>
+#include <zel/KSLCommandState.h>
 
 #include <QtTest>
 
@@ -16,7 +16,6 @@ private slots:
     void writesCommandText_data();
     void writesCommandText();
     void blockTransitionLeavesOpenEqualToNext();
-    void parameterLinesSkipEmptyValuesOnlyWhenAsked();
     void refusesControlCharactersInPathsAndNames_data();
     void refusesControlCharactersInPathsAndNames();
     void keepsCommasOutsideTheDeletedList();
@@ -76,7 +75,9 @@ void tst_KSLCommandWriter::writesCommandText()
     QFETCH(QString, action);
     QFETCH(QString, expected);
 
-    QCOMPARE(KSLCommandWriter::commandText(state, deleted, action), expected);
+    const auto command = zel::KSLCommandState::make(state, deleted, action);
+    QVERIFY2(command, command.refusal().c_str());
+    QCOMPARE(KSLCommandWriter::commandText(*command), expected);
 }
 
 void tst_KSLCommandWriter::blockTransitionLeavesOpenEqualToNext()
@@ -85,13 +86,6 @@ void tst_KSLCommandWriter::blockTransitionLeavesOpenEqualToNext()
     std::vector<QString> next{"", "A:a", "C:c", "D:d"};
     QCOMPARE(KSLCommandWriter::writeKSLBlockTransition(open, next), QString("  END\n  C:c\n    D:d\n"));
     QCOMPARE(open, next);
-}
-
-void tst_KSLCommandWriter::parameterLinesSkipEmptyValuesOnlyWhenAsked()
-{
-    const ParamMap map{{"a", ""}, {"b", "2"}};
-    QCOMPARE(KSLCommandWriter::writeParamMapLines(map, true, "  "), QString("  a = \n  b = 2\n"));
-    QCOMPARE(KSLCommandWriter::writeParamMapLines(map, false, "  "), QString("  b = 2\n"));
 }
 
 void tst_KSLCommandWriter::refusesControlCharactersInPathsAndNames_data()
@@ -110,47 +104,45 @@ void tst_KSLCommandWriter::refusesControlCharactersInPathsAndNames_data()
         };
         // The object before it is fine: nothing is written all the same.
         *row("an object name") << ParamCollection{{"/A:a", {{"x", "1"}}}, {"/CONTOUR:c/ISOSURFACE:" + bad, {{"y", "2"}}}}
-                               << QStringList{} << "KSLCommandWriter::writeParamCollectionKSL: The object path";
+                               << QStringList{} << "The object path";
         *row("a type") << ParamCollection{{"/" + bad + ":x", {{"y", "2"}}}} << QStringList{}
-                       << "KSLCommandWriter::writeParamCollectionKSL: The object path";
+                       << "The object path";
         *row("a parameter name") << ParamCollection{{"/A:a", {{bad, "1"}}}} << QStringList{}
-                                 << "KSLCommandWriter::writeParamMapLines: The parameter name";
+                                 << "The parameter name";
         *row("a deleted path") << ParamCollection{{"/A:a", {{"x", "1"}}}} << QStringList{"/B:b", "/CHART:" + bad}
-                               << "KSLCommandWriter::commandText: The deleted path";
+                               << "The deleted path";
         *row("a value") << ParamCollection{{"/A:a", {{"x", "1"}}}, {"/PRINT:", {{"Print File", "/tmp/" + bad}}}}
-                        << QStringList{} << "KSLCommandWriter::writeParamMapLines: The value of Print File";
+                        << QStringList{} << "The value of Print File";
     }
     // The deleted paths are one list: a path holding its separator would name others.
     for (const QString& name : {QStringLiteral("odd,Comma"), QStringLiteral("odd, Comma")}) {
         QTest::newRow(qPrintable("\"" + name + "\" in a deleted path"))
             << ParamCollection{{"/A:a", {{"x", "1"}}}} << QStringList{"/POINT:" + name}
-            << "KSLCommandWriter::commandText: The deleted path \"/POINT:" + name + "\" holds \",\"";
+            << "The deleted path \"/POINT:" + name + "\" holds \",\"";
     }
 }
 
 // Outside a list a "," is a character like any other.
 void tst_KSLCommandWriter::keepsCommasOutsideTheDeletedList()
 {
-    const QString text = KSLCommandWriter::commandText({{"/POINT:odd,Comma", {{"Label", "a, b"}}}}, {}, QString());
+    const auto command = zel::KSLCommandState::make({{"/POINT:odd,Comma", {{"Label", "a, b"}}}}, {});
+    QVERIFY(command);
+    const QString text = KSLCommandWriter::commandText(*command);
     QCOMPARE(text, QStringLiteral("POINT:odd,Comma\n  Label = a, b\nEND\n"));
 }
 
 // A control character would end the command's line inside the name and let
-// the rest be read as commands of their own.
+// the rest be read as commands of their own: the state is refused whole, with
+// the text that says why, and there is nothing for the writer to write.
 void tst_KSLCommandWriter::refusesControlCharactersInPathsAndNames()
 {
     QFETCH(ParamCollection, state);
     QFETCH(QStringList, deleted);
     QFETCH(QString, error);
-    QString thrown;
-    QString written;
-    try {
-        written = KSLCommandWriter::commandText(state, deleted, QString());
-    } catch (const zel::data::refusedValue& e) {
-        thrown = QString::fromStdString(e.what());
-    }
-    QCOMPARE(written, QString());
-    QVERIFY2(thrown.startsWith(error), qPrintable(thrown));
+    const auto command = zel::KSLCommandState::make(state, deleted);
+    QVERIFY(!command);
+    const QString refusal = QString::fromStdString(command.refusal());
+    QVERIFY2(refusal.startsWith(error), qPrintable(refusal));
 }
 
 ZEL_TEST_GUILESS_MAIN(tst_KSLCommandWriter)

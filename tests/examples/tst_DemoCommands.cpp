@@ -442,7 +442,7 @@ void tst_DemoCommands::saveStateChecksTheNameBeforeSending()
     }
     QSignalSpy commands(f.engine, &RemoteEngineInterface::kslSent);
     ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
-    QVERIFY(!f.window.saveStateTo(dir.filePath("objects.kst"), QStringLiteral("/CHART:Pressure Distribution,x")));
+    QVERIFY(!f.window.saveStateTo(dir.filePath("objects.kst"), {QStringLiteral("/CHART:Pressure Distribution,x")}));
     QVERIFY(box.text().startsWith("The saved object \"/CHART:Pressure Distribution,x\" holds \",\""));
     QCOMPARE(commands.count(), 0);
     QTRY_VERIFY(f.engine->isIdle());

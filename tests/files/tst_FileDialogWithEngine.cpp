@@ -219,7 +219,7 @@ void tst_FileDialogWithEngine::stateObjectCandidates()
     QFrame* selector = dialog.createSaveStateOptions();
     auto* table = selector->findChild<QTableWidget*>();
     QVERIFY(table);
-    dialog.setSaveStateSelection(QString());
+    dialog.setSaveStateSelection({});
 
     // Selectable objects, the expressions, cameras, then colour maps kept in states only.
     QCOMPARE(texts(table, 0),
@@ -233,33 +233,37 @@ void tst_FileDialogWithEngine::stateObjectCandidates()
     // The table shows the objects as they were at the last selection.
     RemoteEngineInterface::derivedInstance()->sendKSL("CAMERA:late\nZoom = 2\nEND\n");
     QCOMPARE(table->rowCount(), 5);
-    QTRY_COMPARE((dialog.setSaveStateSelection(QString()), table->rowCount()), 6);
+    QTRY_COMPARE((dialog.setSaveStateSelection({}), table->rowCount()), 6);
 }
 
 void tst_FileDialogWithEngine::stateSelection_data()
 {
-    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QStringList>("selection");
     QTest::addColumn<QString>("marked"); // rows marked on rebuilding
     QTest::addColumn<QString>("clicks"); // "all": tick "Save All Objects"; "none": unmark every row
-    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("result");
 
-    QTest::newRow("empty: all objects") << "" << "" << "" << "";
+    QTest::newRow("empty: all objects") << QStringList{} << "" << "" << QStringList{};
     QTest::newRow("rows in table order, inner blanks kept")
-        << "/CAMERA:View  1, /PART:wall" << "/PART:wall|/CAMERA:View  1" << ""
-        << "/PART:wall, /CAMERA:View  1";
+        << QStringList{"/CAMERA:View  1", "/PART:wall"} << "/PART:wall|/CAMERA:View  1" << ""
+        << QStringList{"/PART:wall", "/CAMERA:View  1"};
     QTest::newRow("the expressions stored back mark their row")
-        << "/CAMERA:View  1,/LIBRARY" << "/EXPRESSIONS|/CAMERA:View  1" << "" << "/LIBRARY, /CAMERA:View  1";
-    QTest::newRow("unknown entries mark nothing") << "/PART:gone, /COLOUR MAP:plain" << "" << "" << "";
-    QTest::newRow("ticking Save All Objects") << "/PART:wall" << "/PART:wall" << "all" << "";
-    QTest::newRow("nothing marked") << "/PART:wall" << "/PART:wall" << "none" << "";
+        << QStringList{"/CAMERA:View  1", "/LIBRARY"} << "/EXPRESSIONS|/CAMERA:View  1" << ""
+        << QStringList{"/LIBRARY", "/CAMERA:View  1"};
+    QTest::newRow("unknown entries mark nothing")
+        << QStringList{"/PART:gone", "/COLOUR MAP:plain"} << "" << "" << QStringList{};
+    QTest::newRow("an item is one path, never parts of it")
+        << QStringList{"/PART:wall, /CAMERA:View  1"} << "" << "" << QStringList{};
+    QTest::newRow("ticking Save All Objects") << QStringList{"/PART:wall"} << "/PART:wall" << "all" << QStringList{};
+    QTest::newRow("nothing marked") << QStringList{"/PART:wall"} << "/PART:wall" << "none" << QStringList{};
 }
 
 void tst_FileDialogWithEngine::stateSelection()
 {
-    QFETCH(QString, selection);
+    QFETCH(QStringList, selection);
     QFETCH(QString, marked);
     QFETCH(QString, clicks);
-    QFETCH(QString, result);
+    QFETCH(QStringList, result);
 
     Engine engine;
     QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
@@ -296,8 +300,8 @@ void tst_FileDialogWithEngine::selectionBeforeTheSelector()
     // No engine is asked while the selector does not exist.
     TestDialogOptions options;
     TestFileDialog dialog(&options);
-    dialog.setSaveStateSelection("/PART:wall , /CAMERA:c");
-    QCOMPARE(dialog.getSaveStateSelection(), QStringLiteral("/PART:wall, /CAMERA:c"));
+    dialog.setSaveStateSelection({"/PART:wall , /CAMERA:c", "/PART:x"});
+    QCOMPARE(dialog.getSaveStateSelection(), (QStringList{"/PART:wall , /CAMERA:c", "/PART:x"}));
 }
 
 ZEL_TEST_MAIN(tst_FileDialogWithEngine)

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include <zel/Error.h>
+#include <zel/KSLValue.h>
 #include <zel/StringUtilities.h>
 
 #include <QRandomGenerator>
@@ -24,8 +25,9 @@ private slots:
     void nameTexts_data();
     void nameTexts();
     void controlCharactersAreThoseOfUnicode();
-    void checkKSLValue_data();
-    void checkKSLValue();
+    void kslValueAndListItem_data();
+    void kslValueAndListItem();
+    void kslListKeepsItsItems();
     void quotedKSLValue_data();
     void quotedKSLValue();
     void quoted_data();
@@ -177,17 +179,17 @@ void tst_StringUtilities::controlCharactersAreThoseOfUnicode()
     QCOMPARE(zel::StringUtilities::findControlCharacter(""), std::string::npos);
 }
 
-void tst_StringUtilities::checkKSLValue_data()
+void tst_StringUtilities::kslValueAndListItem_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<char>("separator"); // '\0': a value of no list
+    QTest::addColumn<char>("separator"); // '\0': a value of no list; ',': an item of a list
     QTest::addColumn<QString>("error"); // empty: accepted
 
     QTest::newRow("a name") << "Wall Surface" << '\0' << "";
     QTest::newRow("non-ASCII and a no-break space") << "Größe\u00a0…|x" << '\0' << "";
     QTest::newRow("a comma outside a list") << "a, b" << '\0' << "";
     QTest::newRow("line feed") << "W\nEND" << '\0'
-                               << "C::f: The object name \"W\\nEND\" holds the control character U+000A (line "
+                               << "The object name \"W\\nEND\" holds the control character U+000A (line "
                                   "feed), which a KSL command cannot carry.";
     QTest::newRow("carriage return and line feed")
         << "W\r\nEND" << '\0' << "\"W\\r\\nEND\" holds the control character U+000D (carriage return)";
@@ -205,7 +207,7 @@ void tst_StringUtilities::checkKSLValue_data()
         << "W\u2029" << '\0' << "\"W\\u2029\" holds the control character U+2029 (paragraph separator)";
     QTest::newRow("the list's separator")
         << "/POINT:odd,Comma" << ','
-        << "C::f: The object name \"/POINT:odd,Comma\" holds \",\", which separates the items of its list in a "
+        << "The object name \"/POINT:odd,Comma\" holds \",\", which separates the items of its list in a "
            "KSL command: it would be read as more than one.";
     QTest::newRow("the list's separator and a blank") << "/POINT:a, b" << ',' << "holds \",\", which separates";
     QTest::newRow("a control character is told first") << "a,\tb" << ',' << "U+0009 (tab)";
@@ -236,41 +238,62 @@ void tst_StringUtilities::quotedKSLValue()
     QFETCH(QString, text);
     QFETCH(char, quote);
     QFETCH(QString, refusal);
-    const QString told = QString::fromStdString(
-        zel::StringUtilities::kslValueRefusal(text.toStdString(), "argument", '\0', quote));
-    if (refusal.isEmpty())
+    const auto made = quote == '"' ? zel::KSLValue::makeQuoted(text.toStdString(), "argument")
+                                   : zel::KSLValue::make(text.toStdString(), "argument");
+    const QString told = QString::fromStdString(made.refusal());
+    if (refusal.isEmpty()) {
         QCOMPARE(told, QString());
-    else
+        QVERIFY(made);
+        QCOMPARE(QString::fromStdString(made->text()), text);
+    } else {
+        QVERIFY(!made);
         QVERIFY2(told.contains(refusal), qPrintable(told));
-    QString thrown;
-    try {
-        zel::StringUtilities::checkKSLValue(text.toStdString(), "argument", "C", "f", '\0', quote);
-    } catch (const zel::data::refusedValue& e) {
-        thrown = QString::fromStdString(e.text());
     }
-    QCOMPARE(thrown, told);
 }
 
-void tst_StringUtilities::checkKSLValue()
+// A value is made whole or refused with a text that says why; an item of a
+// list is refused for the list's separator too. Nothing is thrown.
+void tst_StringUtilities::kslValueAndListItem()
 {
     QFETCH(QString, text);
     QFETCH(char, separator);
     QFETCH(QString, error);
-    QString thrown;
-    try {
-        zel::StringUtilities::checkKSLValue(text.toStdString(), "object name", "C", "f", separator);
-    } catch (const zel::data::refusedValue& e) {
-        thrown = QString::fromStdString(e.what());
-        // The user is shown the text alone, without the raiser's names.
-        QCOMPARE(QString::fromStdString(e.text()), thrown.mid(QStringLiteral("C::f: ").size()));
+    const std::string utf8 = text.toStdString();
+    std::string refusal;
+    if (separator == '\0') {
+        const auto value = zel::KSLValue::make(utf8, "object name");
+        QCOMPARE(bool(value), value.refusal().empty());
+        if (value)
+            QCOMPARE(value->text(), utf8);
+        refusal = value.refusal();
+    } else {
+        const auto list = zel::KSLList::make({"first", utf8}, "object name");
+        QCOMPARE(bool(list), list.refusal().empty());
+        if (list)
+            QCOMPARE(list->items(), (std::vector<std::string>{"first", utf8}));
+        refusal = list.refusal();
+        QCOMPARE(zel::KSLList::itemRefusal(utf8, "object name"), refusal);
     }
     if (error.isEmpty())
-        QCOMPARE(thrown, QString());
+        QCOMPARE(QString::fromStdString(refusal), QString());
     else
-        QVERIFY2(thrown.contains(error), qPrintable(thrown));
-    QCOMPARE(QString::fromStdString(zel::StringUtilities::kslValueRefusal(text.toStdString(), "object name",
-                                                                          separator)),
-             thrown.mid(QStringLiteral("C::f: ").size()));
+        QVERIFY2(QString::fromStdString(refusal).contains(error), qPrintable(QString::fromStdString(refusal)));
+}
+
+// A list is joined by its writer only: ", " in a parameter's value, "," in an
+// action's list; the empty list writes nothing.
+void tst_StringUtilities::kslListKeepsItsItems()
+{
+    const auto list = zel::KSLList::make({"/A:a", "Größe x", ""}, "item");
+    QVERIFY(list);
+    QCOMPARE(list->text(), std::string("/A:a, Größe x, "));
+    QCOMPARE(list->compactText(), std::string("/A:a,Größe x,"));
+    QCOMPARE(zel::KSLList().text(), std::string());
+    QVERIFY(zel::KSLList().empty());
+    const auto one = zel::KSLList::make({"u, v"}, "item of Overlay Variables");
+    QVERIFY(!one);
+    QCOMPARE(one.refusal(), std::string("The item of Overlay Variables \"u, v\" holds \",\", which separates the items "
+                                        "of its list in a KSL command: it would be read as more than one."));
 }
 
 void tst_StringUtilities::quoted_data()

@@ -28,9 +28,10 @@ public:
         return *engine;
     }
     void sendKSL(const QString& text) override { sent << text; }
-    void setParameters(const ParamCollection&, const QStringList&, const QString& action) override
+    using EngineInterface::setParameters;
+    void setParameters(const zel::KSLCommandState& command) override
     {
-        sent << QStringLiteral("setParameters ") + action;
+        sent << QStringLiteral("setParameters ") + command.action();
     }
     QStringList sent;
 };

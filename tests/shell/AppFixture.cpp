@@ -2,8 +2,8 @@
 // child process: each mode exercises one path that ends or reports through
 // the process's standard streams.
 #include <zel/FileSaver.h>
+#include <zel/QStringUtils.h>
 #include <zel/QTApplication.h>
-#include <zel/StringUtilities.h>
 #include <zel/TranslationManager.h>
 
 #include "ScreenKeeper.h"
@@ -96,21 +96,14 @@ public:
             return code;
         }
         if (m_mode == "refuse-in-event") {
-            // A KSL writer refuses a path from a slot; the loop goes on to the next event.
-            ModalAnswerer answer(QStringLiteral("ErrorMessage"),
-                                 ModalAnswerer::clickButton(QStringLiteral("OK button")));
+            // A KSL writer refuses a path a slot did not check; the fault is
+            // reported and the loop goes on to the next event.
             QTimer::singleShot(0, [] {
-                zel::StringUtilities::checkKSLValue("/POINT:lf\n> delete CHART:C", "deleted path", "C", "f");
+                QStringUtils::createKSLFromParamMap(QStringLiteral("/POINT:lf\n> delete CHART:C"), {});
             });
-            // Once the box is answered, the loop is still there to end normally.
-            QTimer timer;
-            QObject::connect(&timer, &QTimer::timeout, [&answer] {
-                if (answer.answered())
-                    QApplication::exit(0);
-            });
-            timer.start(10);
+            QTimer::singleShot(0, [] { QApplication::exit(0); });
             const int code = QApplication::exec();
-            std::printf("event loop returned %d, box: %s\n", code, qPrintable(answer.text()));
+            std::printf("event loop returned %d\n", code);
             return code;
         }
         if (m_mode == "fatal")

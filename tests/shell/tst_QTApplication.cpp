@@ -50,7 +50,7 @@ private slots:
     void errorLeavingAnEventHandlerEndsTheLoop();
     void errorWhileABoxIsShownEndsTheApplication_data();
     void errorWhileABoxIsShownEndsTheApplication();
-    void refusedValueIsToldAndTheLoopGoesOn();
+    void refusedValueIsReportedAndTheLoopGoesOn();
     void fatalMessageAsserts();
     void numbersStayInTheCLocale();
     void aSavePastTheFileSizeLimitFailsAndTheProcessLives();
@@ -192,14 +192,18 @@ void tst_QTApplication::errorWhileABoxIsShownEndsTheApplication()
     QVERIFY2(!output.contains(QStringLiteral("what followed")), qPrintable(output));
 }
 
-void tst_QTApplication::refusedValueIsToldAndTheLoopGoesOn()
+void tst_QTApplication::refusedValueIsReportedAndTheLoopGoesOn()
 {
     const ChildRun run = runFixture(QStringLiteral("refuse-in-event"));
     const QString output = text(run.standardOutput) + text(run.standardError);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(text(run.standardOutput)
-                 .contains(QStringLiteral("event loop returned 0, box: The deleted path \"/POINT:lf\\n> delete "
-                                          "CHART:C\" holds the control character U+000A (line feed)")),
+    QVERIFY2(text(run.standardOutput).contains(QStringLiteral("event loop returned 0")), qPrintable(output));
+    // The caller's fault, reported as one: it should have refused the path before the writer saw it.
+    QVERIFY2(text(run.standardError)
+                 .contains(QStringLiteral("Expectation failed: a value its caller did not refuse reached "
+                                          "QStringUtils::createKSLFromParamMap, which sent nothing: The object path "
+                                          "\"/POINT:lf\\n> delete CHART:C\" holds the control character U+000A "
+                                          "(line feed)")),
              qPrintable(output));
     QVERIFY2(!output.contains(QStringLiteral("terminate")) && !output.contains(QStringLiteral("Unexpected error")),
              qPrintable(output));

@@ -7,6 +7,8 @@
 #include "UpdateTextWriter.h"
 #include "engine/KSLCommandWriter.h"
 
+#include <zel/KSLCommandState.h>
+
 #include <zel/KSLCache.h>
 
 #include <QRandomGenerator>
@@ -81,7 +83,7 @@ public:
         case 1:
             return ">print\n";
         default:
-            return KSLCommandWriter::commandText(state(), deletedParams(tree), QString());
+            return KSLCommandWriter::commandText(*zel::KSLCommandState::make(state(), deletedParams(tree)));
         }
     }
 

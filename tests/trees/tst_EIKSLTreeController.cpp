@@ -135,13 +135,13 @@ void tst_EIKSLTreeController::sentTexts_data()
         const QString shown = "\"/FLOW:F/DOMAIN:D" + escaped + "END\" holds the control character";
         QTest::newRow(qPrintable("copy to a name holding " + escaped))
             << "copy" << QStringList{"/FLOW:F/DOMAIN:D", bad} << QStringList()
-            << QStringList{"EIKSLTreeController::copyObject: The path of the copy " + shown};
+            << QStringList{"reached EIKSLTreeController::copyObject, which sent nothing: The path of the copy " + shown};
         QTest::newRow(qPrintable("copy of a path holding " + escaped))
             << "copy" << QStringList{bad, "/FLOW:F/DOMAIN:D3"} << QStringList()
-            << QStringList{"EIKSLTreeController::copyObject: The copied path " + shown};
+            << QStringList{"reached EIKSLTreeController::copyObject, which sent nothing: The copied path " + shown};
         QTest::newRow(qPrintable("delete of a path holding " + escaped))
             << "delete" << QStringList{"/FLOW:F/DOMAIN:D2", bad} << QStringList()
-            << QStringList{"EIKSLTreeController::deleteObjects: The deleted path " + shown};
+            << QStringList{"reached EIKSLTreeController::deleteObjects, which sent nothing: The deleted path " + shown};
     }
     // Each path is one item of the command's list: a "," in a name the
     // engine brought would name another object, here "/FLOW:F/DOMAIN:D".
@@ -150,13 +150,13 @@ void tst_EIKSLTreeController::sentTexts_data()
         const QString shown = "\"" + bad + "\" holds \",\", which separates the items of its list";
         QTest::newRow(qPrintable("delete of a path holding \"" + separator + "\""))
             << "delete" << QStringList{bad} << QStringList()
-            << QStringList{"EIKSLTreeController::deleteObjects: The deleted path " + shown};
+            << QStringList{"reached EIKSLTreeController::deleteObjects, which sent nothing: The deleted path " + shown};
         QTest::newRow(qPrintable("copy of a path holding \"" + separator + "\""))
             << "copy" << QStringList{bad, "/FLOW:F/DOMAIN:D3"} << QStringList()
-            << QStringList{"EIKSLTreeController::copyObject: The copied path " + shown};
+            << QStringList{"reached EIKSLTreeController::copyObject, which sent nothing: The copied path " + shown};
         QTest::newRow(qPrintable("copy to a name holding \"" + separator + "\""))
             << "copy" << QStringList{"/FLOW:F/DOMAIN:D", bad} << QStringList()
-            << QStringList{"EIKSLTreeController::copyObject: The path of the copy " + shown};
+            << QStringList{"reached EIKSLTreeController::copyObject, which sent nothing: The path of the copy " + shown};
     }
 }
 
@@ -170,16 +170,12 @@ void tst_EIKSLTreeController::sentTexts()
     zel::EIKSLTreeController controller(m_api->engine);
     const int before = requestsBeforeSentinel(*m_engine, m_api->engine, 0).size() + 1;
     CerrCapture errors;
-    QString refusal;
-    try {
-        if (operation == QLatin1String("copy"))
-            controller.copyObject(zel::KSLPath(paths[0].toStdString()), zel::KSLPath(paths[1].toStdString()));
-        else
-            controller.deleteObjects(toPaths(paths));
-    } catch (const zel::data::refusedValue& e) {
-        refusal = QString::fromStdString(e.what());
-    }
-    const QString errorText = QString::fromStdString(errors.text()) + refusal;
+    // Nothing is thrown: a path the caller did not refuse is reported as its fault.
+    if (operation == QLatin1String("copy"))
+        controller.copyObject(zel::KSLPath(paths[0].toStdString()), zel::KSLPath(paths[1].toStdString()));
+    else
+        controller.deleteObjects(toPaths(paths));
+    const QString errorText = QString::fromStdString(errors.text());
 
     QCOMPARE(commandsSince(before), sent);
     for (const QString& report : reported)

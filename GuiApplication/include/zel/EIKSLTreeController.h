@@ -26,15 +26,17 @@ public:
 public Q_SLOTS:
     // Sends ">delete " with the paths in ascending order, each path below
     // another listed one left out (it goes with its ancestor). An empty list
-    // is reported as a programming error and sends nothing. Both refuse a
-    // path that holds a control character or a "," (each path is one item of
-    // a list separated by ",") with zel::data::refusedValue and send
-    // nothing: a line break would end the command there, a "," name others.
+    // is reported as a programming error and sends nothing. Each path is one
+    // item of the command's list (zel::KSLList): the caller refuses a path
+    // the list cannot carry before it calls; one that still reaches here is
+    // reported as the caller's fault (zel::reportUncheckedKSL), and nothing
+    // is sent.
     virtual void deleteObjects(const std::vector<zel::KSLPath>& paths);
     // Sends ">copy from=SOURCE, to=TARGET".
     virtual void copyObject(const zel::KSLPath& source, const zel::KSLPath& target);
 
 private:
+    static bool unchecked(const zel::KSLPath& path, const char* what, const char* function);
     void send(const std::string& text);
 
     EngineInterface* m_ei;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zel/KSLCommandState.h>
 #include <zel/NonCopyable.h>
 #include <zel/ParamMap.h>
 #include <zel/ZELGuiApplicationExport.h>
@@ -69,9 +70,15 @@ public:
     virtual std::set<QString> getChildList(const QString& path);
     virtual ParamMap getParamsForObjectType(const QString& type);
     virtual bool checkUpdate(const QString& path); // true: an editor of the path re-reads on notify()
-    // Writes the state, the deleted parameter paths and the action as KSL
-    // command text and hands it to the registered instance's sendKSL.
-    virtual void setParameters(const ParamCollection& state, const QStringList& deleted, const QString& action);
+    // Writes the made state, its deleted parameter paths and its action as
+    // KSL command text and hands it to the registered instance's sendKSL.
+    virtual void setParameters(const zel::KSLCommandState& command);
+    // Makes the command from the state, the deleted paths and the action, and
+    // sends it as above. The caller has refused what the command cannot carry
+    // before its action changed anything (zel::KSLCommandState::make); a value
+    // that still cannot be carried is reported as the caller's fault, and
+    // nothing is sent.
+    void setParameters(const ParamCollection& state, const QStringList& deleted, const QString& action);
     virtual QString getObjectExternalKSL(const QString& path);
     virtual QString requestRefreshRequiredStatusString();
     virtual QString getEngineWorkingDirectory();

@@ -22,17 +22,24 @@ class ZELGUIAPPLICATION_EXPORT FileSelectionDialogCommon : public FileSelectionD
 public:
     ~FileSelectionDialogCommon() override;
 
-    // Object paths separated by commas; empty for all objects. Rebuilds the
+    // The object paths to choose; empty for all objects. Rebuilds the
     // selector from the engine's objects with these rows chosen.
-    void setSaveStateSelection(const QString& selection);
-    // The chosen paths joined by ", " ("/LIBRARY" standing for the
-    // expressions), or empty for all objects.
-    QString getSaveStateSelection() const;
+    void setSaveStateSelection(const QStringList& selection);
+    // The chosen paths ("/LIBRARY" standing for the expressions), or empty
+    // for all objects.
+    QStringList getSaveStateSelection() const;
+    // The chosen objects of the next runs are items of a KSL list: the
+    // selector marks a row the list cannot carry (its tool tip says why), and
+    // accepting a choice that holds one tells the refusal, naming the object
+    // as what ("saved object"), and keeps the dialog open.
+    void refuseSaveStateObjectsAs(const QString& what);
 
     void saveObjectState(zel::ObjectStateUser& user) const override;
     void restoreObjectState(const zel::ObjectStateProvider& provider) override;
 
 protected:
+    void accept() override;
+
     FileSelectionDialogCommon(FileDialogOptionsInterface* options, QWidget* parent, const char* name, bool modal,
                               zel::FileDialogExtension::FileDialogExtensionID extensionId);
 
@@ -45,8 +52,10 @@ private Q_SLOTS:
 private:
     void registerStandardTypes();
     void updateSaveStateObjectList();
+    void markRefusedObject(int row, const QString& path);
 
     QPointer<QTableWidget> m_stateObjects;
     QPointer<QCheckBox> m_saveAllObjects;
     QStringList m_selection;
+    QString m_objectWhat; // empty: the chosen objects are not judged
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zel/KSLCommandState.h>
 #include <zel/KSLObjectWidget.h>
 #include <zel/ParamMap.h>
 #include <zel/ReentrancyGate.h>
@@ -30,6 +31,9 @@ class ZELGUIAPPLICATION_EXPORT KSLObjectEditor : public KSLObjectWidget
     Q_PROPERTY(QString path READ getPath)
 
 public:
+    // Tells the refusal and answers true when the state the next apply would
+    // send cannot be carried by its command (see applyState); sends nothing.
+    bool refusesApply() const;
     // name: the object as "TYPE:name"; it is also the Qt object name. A new
     // object (isNew) is filled with its type's defaults once the event loop runs.
     explicit KSLObjectEditor(QWidget* parent = nullptr, const char* name = nullptr,
@@ -106,8 +110,13 @@ protected:
     // Tab walks the panels' rows in the order shown, then Apply, Reset, Defaults.
     void showEvent(QShowEvent* event) override;
 
-    // Re-roots the relative state on the object's path and sends it with the action.
+    // Re-roots the relative state on the object's path and sends it with the
+    // action. A value the command cannot carry is told and sends nothing: the
+    // state is not marked applied and applyRefused() answers true.
     virtual void applyState(ParamCollection& state, QStringList& deleted);
+    // The last apply was refused; an override of applyState that refuses the state sets it.
+    bool applyRefused() const { return m_applyRefused; }
+    void setApplyRefused(bool refused) { m_applyRefused = refused; }
     virtual bool hasDefaultState();
     virtual void getDefaultState(ParamMap& defaults);
     virtual void setDefaultGuiState();
@@ -127,6 +136,8 @@ protected:
 
     // The state of every panel, in ascending order of panel name.
     void collectPanelState(ParamCollection& state, QStringList& deleted) const;
+    // The command of the relative state, re-rooted on the object's path, made whole or refused.
+    zel::KSLMade<zel::KSLCommandState> makeCommand(const ParamCollection& state, const QStringList& deleted) const;
     // Hands the state to every panel with automatic apply held off, then emits updatedKSL.
     void fillPanels(const ParamCollection& state);
 
@@ -157,5 +168,6 @@ private:
     bool m_includeChildren;
     bool m_receiveUpdates = true;
     bool m_stateApplied;
+    bool m_applyRefused = false;
     ReentrancyGate m_buttonActions;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <zel/KSLObjectWidget.h>
+#include <zel/KSLValue.h>
 #include <zel/QStringPair.h>
 
 #include <QList>
@@ -95,7 +96,7 @@ private:
     QTreeWidgetItem* selectedItem() const;
     static QString pathOf(const Entry& entry);
     static QString rowPath(const QTreeWidgetItem* item);
-    static QString visibilityCommand(const QString& path, bool visible);
+    static QString visibilityCommand(const zel::KSLValue& path, bool visible);
 
     QPointer<ComboParamWgt> m_filterCombo;
     QPointer<ListParamWgt> m_objectList;

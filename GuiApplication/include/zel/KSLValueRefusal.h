@@ -2,28 +2,61 @@
 
 #include <zel/ZELGuiApplicationExport.h>
 
-#include <QChar>
+#include <zel/KSLValue.h>
+
 #include <QString>
+#include <QStringList>
 
 namespace zel {
 
-// Why the value cannot go into a KSL command as it is, for the user, or the
-// empty text when it can: the KSL writers' own rule
-// (StringUtilities::kslValueRefusal), which names what the value is ("macro
-// file", "deleted path") and shows the offending character. separator: the
-// separator of the list the value is one item of, none by default; quote: the
-// quote the value is written between, none by default.
-ZELGUIAPPLICATION_EXPORT QString kslValueRefusal(const QString& value, const QString& what,
-                                                  QChar separator = QChar(), QChar quote = QChar());
+// The Qt faces of KSLValue and KSLList: a value bound for a KSL command is
+// made here from the user's text, a list from its items; what names the value
+// ("macro file", "deleted path") in the refusal.
+ZELGUIAPPLICATION_EXPORT KSLMade<KSLValue> makeKSLValue(const QString& text, const QString& what);
+ZELGUIAPPLICATION_EXPORT KSLMade<KSLValue> makeQuotedKSLValue(const QString& text, const QString& what);
+ZELGUIAPPLICATION_EXPORT KSLMade<KSLList> makeKSLList(const QStringList& items, const QString& what);
 
-// Where the user chooses a value bound for a KSL command: shows the refusal
-// in a message box and answers true when the value cannot be carried;
-// answers false, showing nothing, when it can.
-ZELGUIAPPLICATION_EXPORT bool refuseKSLValue(const QString& value, const QString& what, QChar separator = QChar(),
-                                             QChar quote = QChar());
+ZELGUIAPPLICATION_EXPORT QString qText(const KSLValue& value);
+ZELGUIAPPLICATION_EXPORT QString qText(const KSLList& list);        // "a, b"
+ZELGUIAPPLICATION_EXPORT QString qCompactText(const KSLList& list); // "a,b"
 
-// Shows the text of a value refused by a KSL writer (zel::data::refusedValue)
-// in a message box. The user's action sent nothing; the application goes on.
+// Why the value cannot go into a KSL command, or the empty text when it can.
+ZELGUIAPPLICATION_EXPORT QString kslValueRefusal(const QString& value, const QString& what);
+// Why the item cannot be an item of a KSL list, or the empty text when it can.
+ZELGUIAPPLICATION_EXPORT QString kslItemRefusal(const QString& item, const QString& what);
+// Whether kslItemRefusal is empty, answered without building a text: the
+// question a list of many rows asks of each.
+ZELGUIAPPLICATION_EXPORT bool fitsKSLList(const QString& item);
+
+// Shows the text of a refused value in a message box: the user's action
+// stops there and sends nothing; the application goes on.
 ZELGUIAPPLICATION_EXPORT void showKSLRefusal(const QString& text);
+
+// Where an action is about to send what it made: shows the first refusal
+// among the made values and answers true, or answers false, showing
+// nothing, when every one was made.
+template<class... Made>
+bool refuseKSL(const Made&... made)
+{
+    std::string refusal;
+    const auto keepFirst = [&refusal](const auto& one) {
+        if (refusal.empty() && !one)
+            refusal = one.refusal();
+    };
+    (keepFirst(made), ...);
+    if (refusal.empty())
+        return false;
+    showKSLRefusal(QString::fromStdString(refusal));
+    return true;
+}
+
+// The one-value form of refuseKSL(makeKSLValue(value, what)).
+ZELGUIAPPLICATION_EXPORT bool refuseKSLValue(const QString& value, const QString& what);
+
+// A writer was handed a value its command cannot carry: the caller should
+// have made and refused it before its action changed anything. Reports the
+// fault as a failed expectation (nothing was sent) without throwing, so that
+// no refusal unwinds through Qt's signal or event delivery.
+ZELGUIAPPLICATION_EXPORT void reportUncheckedKSL(const QString& writer, const QString& refusal);
 
 } // namespace zel

@@ -144,6 +144,7 @@ private:
     template<class Function>
     void forEachAction(int bits, Function function);
     void fillRows(const QStringList& items, const QStringList& selected);
+    QTreeWidgetItem* newRow(const QString& text) const;
     void selectRows(const QStringList& texts);
 
     bool m_allRows;

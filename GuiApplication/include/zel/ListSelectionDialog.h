@@ -22,6 +22,8 @@ class ZELGUIAPPLICATION_EXPORT ListSelectionDialog : public QDialog
 public:
     ~ListSelectionDialog() override;
 
+    // The chosen row's text; with several rows chosen, their list (its
+    // writer joins them with ",").
     QString getValue() const;
     // Selects the row each ","-separated part names: the row equal to it, else
     // the first equal ignoring case, else the first that begins with it
@@ -43,8 +45,13 @@ protected:
 
 private Q_SLOTS:
     void itemDoubleClicked(const QModelIndex& p_index);
+    // With several rows chosen each is an item of a list: a row the list
+    // cannot carry is refused with a message, and the dialog stays open.
+    void acceptChoice();
 
 private:
+    QStringList chosenTexts() const;
+
     QPointer<QPushButton> m_okButton;
     QPointer<QListView> m_listView;
 };

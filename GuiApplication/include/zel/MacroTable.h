@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zel/KSLValue.h>
 #include <zel/ParamMap.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/ZELGuiApplicationExport.h>
@@ -26,12 +27,15 @@ public:
     // required). Type "comment" sets the comment from "default"; "separator"
     // and types the factory does not know add nothing.
     void addParameter(ParamMap descriptor);
-    // The fallback form over subroutine names joined by ", ".
-    void setSubroutineChoice(const QString& names);
+    // The fallback form over the subroutine names.
+    void setSubroutineChoice(const QStringList& names);
 
-    // "!sub( "v1", "v2" );", values in the order the arguments were added; in
-    // the fallback form "!Function( Arguments );" with the arguments as typed.
-    QString getCallText();
+    // "!sub( "v1", "v2" );", values in the order the arguments were added,
+    // each between double quotes; in the fallback form "!Function( Arguments
+    // );" with the arguments as typed. Refused, naming the argument, when a
+    // value holds what the call cannot carry (a control character; a quote
+    // inside a quoted value).
+    zel::KSLMade<zel::KSLValue> makeCall();
 
     const QString& subroutine() const { return m_subroutine; }
     void setSubroutine(const QString& subroutine) { m_subroutine = subroutine; }

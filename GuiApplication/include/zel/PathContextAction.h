@@ -23,11 +23,12 @@ public:
     virtual void run(const std::vector<KSLPath>& selection, QWidget* parent) = 0;
 };
 
-// Runs the action on the selection as the user asked for it. A value that a
-// KSL command cannot carry (zel::data::refusedValue: a name the engine
-// brought holding a line break, say) stops it before anything is sent and is
-// told in a message box; the application goes on. Answers false then, true
-// when the action ran to its end.
+// Runs the action on the selection as the user asked for it. An action
+// refuses what its command cannot carry (a name the engine brought holding a
+// line break, say) itself (zel::showKSLRefusal) before it changes anything,
+// and a writer's refusal (zel::data::refusedValue) that still ends it is
+// reported as its fault, never thrown on through Qt; the application goes
+// on. Answers false then, true when the action ran to its end.
 ZELGUIAPPLICATION_EXPORT bool runForUser(PathContextAction& action, const std::vector<KSLPath>& selection,
                                          QWidget* parent);
 

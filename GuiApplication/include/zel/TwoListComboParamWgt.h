@@ -28,7 +28,7 @@ public:
 protected:
     ComboParamWgtData* getData() const override;
     // Runs the dialog; the chosen entries joined with ",", or a null text when nothing was chosen.
-    virtual QString selectFromSecondDialog(const QString& entries, const QString& currentValue);
+    virtual QString selectFromSecondDialog(const QStringList& entries, const QString& currentValue);
     virtual void secondListChanged(); // after a choice from the dialog: takes it as the value
 
 private Q_SLOTS:

@@ -1,6 +1,7 @@
 #include <zel/ListParamWgt.h>
 
 #include <zel/EngineInterface.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ListWidget.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
@@ -248,9 +249,22 @@ void ListParamWgt::fillRows(const QStringList& items, const QStringList& selecte
     QList<QTreeWidgetItem*> rows;
     rows.reserve(items.size());
     for (const QString& text : items)
-        rows << new QTreeWidgetItem(QStringList{text});
+        rows << newRow(text);
     m_list->addTopLevelItems(rows);
     selectRows(selected);
+}
+
+// An item the value's list cannot carry (a "," would make it two, a line
+// break end the command) is shown, but cannot be chosen: it is greyed, and
+// its tool tip says why.
+QTreeWidgetItem* ListParamWgt::newRow(const QString& text) const
+{
+    auto* row = new QTreeWidgetItem(QStringList{text});
+    if (!zel::fitsKSLList(text)) {
+        row->setFlags(row->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        row->setToolTip(0, zel::kslItemRefusal(text, QStringLiteral("item of ") + getName()));
+    }
+    return row;
 }
 
 // Selects exactly the top-level rows whose first column is one of the texts,
@@ -267,7 +281,8 @@ void ListParamWgt::selectRows(const QStringList& texts)
     int runStart = -1;
     const int rows = m_list->topLevelItemCount();
     for (int row = 0; row <= rows; ++row) {
-        const bool selected = row < rows && wanted.contains(m_list->topLevelItem(row)->text(0));
+        const QTreeWidgetItem* item = row < rows ? m_list->topLevelItem(row) : nullptr;
+        const bool selected = item && (item->flags() & Qt::ItemIsSelectable) && wanted.contains(item->text(0));
         if (selected && runStart < 0)
             runStart = row;
         if (selected && first < 0)
@@ -304,18 +319,18 @@ QStringList ListParamWgt::getSelection() const
 
 // --- Value ---------------------------------------------------------------------------
 
+// The rows that count are the items of the value's list, which joins them;
+// a row the list cannot carry is never chosen, and counts for nothing.
 QString ListParamWgt::getValue() const
 {
-    QString value;
+    QStringList items;
     for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = m_list->topLevelItem(row);
-        if (!m_allRows && !item->isSelected())
-            continue;
-        if (!value.isEmpty())
-            value += QLatin1String(", ");
-        value += item->text(0);
+        if ((m_allRows || item->isSelected()) && (item->flags() & Qt::ItemIsSelectable))
+            items << item->text(0);
     }
-    return value.isEmpty() ? QStringLiteral(" ") : value;
+    const auto list = zel::makeKSLList(items, QStringLiteral("item of ") + getName());
+    return !list || list->empty() ? QStringLiteral(" ") : zel::qText(*list);
 }
 
 // With every row counted the value is the rows. Otherwise it is the selection:
@@ -338,7 +353,7 @@ bool ListParamWgt::doSetValue(const QString& value)
     QList<QTreeWidgetItem*> missing;
     for (const QString& text : qAsConst(named))
         if (!present.contains(text))
-            missing << new QTreeWidgetItem(QStringList{text});
+            missing << newRow(text);
 
     const bool wasFilling = m_filling;
     m_filling = true;

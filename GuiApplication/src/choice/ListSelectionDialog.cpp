@@ -1,5 +1,6 @@
 #include <zel/ListSelectionDialog.h>
 
+#include <zel/KSLValueRefusal.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 
@@ -70,7 +71,7 @@ ListSelectionDialog::ListSelectionDialog(const QStringList& texts, const QString
     layout->addLayout(buttons);
 
     connect(m_listView, &QListView::doubleClicked, this, &ListSelectionDialog::itemDoubleClicked);
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_okButton, &QPushButton::clicked, this, &ListSelectionDialog::acceptChoice);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     setValue(value);
@@ -78,12 +79,29 @@ ListSelectionDialog::ListSelectionDialog(const QStringList& texts, const QString
 
 ListSelectionDialog::~ListSelectionDialog() = default;
 
+QStringList ListSelectionDialog::chosenTexts() const
+{
+    QStringList chosen;
+    for (const QModelIndex& index : m_listView->selectionModel()->selectedIndexes())
+        chosen << index.data(Qt::DisplayRole).toString();
+    return chosen;
+}
+
 QString ListSelectionDialog::getValue() const
 {
-    QStringList selected;
-    for (const QModelIndex& index : m_listView->selectionModel()->selectedIndexes())
-        selected << index.data(Qt::DisplayRole).toString();
-    return selected.join(QLatin1Char(',')).trimmed();
+    const QStringList chosen = chosenTexts();
+    if (chosen.size() < 2)
+        return chosen.value(0).trimmed();
+    const auto list = zel::makeKSLList(chosen, QStringLiteral("chosen item"));
+    return list ? zel::qCompactText(*list).trimmed() : QString();
+}
+
+void ListSelectionDialog::acceptChoice()
+{
+    const QStringList chosen = chosenTexts();
+    if (chosen.size() > 1 && zel::refuseKSL(zel::makeKSLList(chosen, QStringLiteral("chosen item"))))
+        return;
+    accept();
 }
 
 void ListSelectionDialog::setValue(const QString& value)
@@ -110,5 +128,5 @@ void ListSelectionDialog::setValue(const QString& value)
 
 void ListSelectionDialog::itemDoubleClicked(const QModelIndex& /*p_index*/)
 {
-    accept();
+    acceptChoice();
 }

@@ -1,5 +1,6 @@
 #include <zel/LocatorSelectionDialog.h>
 
+#include <zel/KSLValueRefusal.h>
 #include <zel/LocatorSelectionDialogItem.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
@@ -30,6 +31,13 @@ LocatorSelectionDialog::LocatorSelectionDialog(const QString& entries, const QSt
     // Empty parts are entries too.
     auto* model = new QStringListModel(entries.split(QLatin1Char(',')), this);
     setUp(model, currentValue, name, modal, multiSelect);
+}
+
+LocatorSelectionDialog::LocatorSelectionDialog(const QStringList& entries, const QString& currentValue,
+                                               QWidget* parent, const char* name, bool modal, bool multiSelect)
+    : QDialog(parent)
+{
+    setUp(new QStringListModel(entries, this), currentValue, name, modal, multiSelect);
 }
 
 LocatorSelectionDialog::LocatorSelectionDialog(QStandardItemModel* model, const QString& currentValue, QWidget* parent,
@@ -88,7 +96,7 @@ void LocatorSelectionDialog::setUp(QAbstractItemModel* model, const QString& cur
     buttons->addWidget(m_okButton);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_okButton, &QPushButton::clicked, this, &LocatorSelectionDialog::acceptChoice);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setValue(currentValue);
@@ -119,19 +127,37 @@ void LocatorSelectionDialog::setValue(const QString& value)
         m_view->scrollToTop();
 }
 
-QString LocatorSelectionDialog::getValue()
+QStringList LocatorSelectionDialog::chosenTexts() const
 {
-    const QModelIndexList chosen = m_view->selectionModel()->selectedIndexes();
-    if (chosen.isEmpty())
-        return QString();
     QStringList texts;
-    for (const QModelIndex& index : chosen) {
+    for (const QModelIndex& index : m_view->selectionModel()->selectedIndexes()) {
         const QVariant user = index.data(LocatorSelectionDialogItem::UserValueRole);
         texts << (user.isValid() ? user.toString() : index.data(Qt::DisplayRole).toString());
     }
-    // Joining empty texts gives a null text; a choice is never null.
-    const QString value = texts.join(QLatin1Char(',')).trimmed();
+    return texts;
+}
+
+QString LocatorSelectionDialog::getValue()
+{
+    const QStringList texts = chosenTexts();
+    if (texts.isEmpty())
+        return QString();
+    QString value = texts.first();
+    if (texts.size() > 1) {
+        const auto list = zel::makeKSLList(texts, QStringLiteral("chosen entry"));
+        value = list ? zel::qCompactText(*list) : QString();
+    }
+    // A choice is never null, not even an empty entry's.
+    value = value.trimmed();
     return value.isNull() ? QStringLiteral("") : value;
+}
+
+void LocatorSelectionDialog::acceptChoice()
+{
+    const QStringList texts = chosenTexts();
+    if (texts.size() > 1 && zel::refuseKSL(zel::makeKSLList(texts, QStringLiteral("chosen entry"))))
+        return;
+    accept();
 }
 
 void LocatorSelectionDialog::emitSelectionChanged()

@@ -1,5 +1,6 @@
 #include <zel/PickingComboParamWgt.h>
 
+#include <zel/KSLValueRefusal.h>
 #include <zel/QStringSetUtils.h>
 #include <zel/QStringUtils.h>
 
@@ -21,22 +22,21 @@ PickMerge merge(const QStringList& choices, std::set<QString> kept, std::set<QSt
                 std::set<QString> removed)
 {
     PickMerge result;
+    QStringList listed;
     for (const QString& choice : choices) {
         const bool wasKept = kept.erase(choice) > 0;
         const bool wasAdded = added.erase(choice) > 0;
         if (removed.erase(choice) > 0)
             continue;
-        if (wasKept || wasAdded) {
-            if (!result.value.isEmpty())
-                result.value += QLatin1String(", ");
-            result.value += choice;
-        }
+        if (wasKept || wasAdded)
+            listed << choice;
     }
     result.newPaths.assign(added.begin(), added.end());
-    if (!result.newPaths.empty()) {
-        const QString front = QStringUtils::qStringVectorToQString(result.newPaths, QLatin1Char(','));
-        result.value = result.value.isEmpty() ? front : front + QLatin1String(", ") + result.value;
-    }
+    QStringList items(result.newPaths.begin(), result.newPaths.end());
+    items << listed;
+    // The picks are the items of the value's list; the picker refused those it cannot carry.
+    const auto list = zel::makeKSLList(items, QStringLiteral("picked path"));
+    result.value = list ? zel::qText(*list) : QString();
     return result;
 }
 
@@ -65,6 +65,10 @@ void PickingComboParamWgt::setPickedValue(float* /*point*/, const QString& objec
 {
     const std::vector<QString> paths = pickedPaths(objectPaths);
     if (paths.empty())
+        return;
+    // A multiple choice is a list: an object whose path it cannot carry is not taken.
+    if (isMultiSelect()
+        && zel::refuseKSL(zel::makeKSLList(QStringList(paths.begin(), paths.end()), QStringLiteral("picked path"))))
         return;
     const QStringList choices = getValueList();
 

@@ -47,18 +47,16 @@ QStringList TwoListComboParamWgt::getSecondValueList() const
 void TwoListComboParamWgt::chooseFromSecondList()
 {
     const QString current = getDisplayValue();
-    const QString entries = getSecondValueList().join(QLatin1Char(','));
-    const QString chosen = selectFromSecondDialog(entries, current);
+    const QString chosen = selectFromSecondDialog(getSecondValueList(), current);
     if (chosen.isNull())
         return;
     setText(chosen); // an empty choice leaves the text field as it is
     secondListChanged();
 }
 
-QString TwoListComboParamWgt::selectFromSecondDialog(const QString& entries, const QString& currentValue)
+QString TwoListComboParamWgt::selectFromSecondDialog(const QStringList& entries, const QString& currentValue)
 {
-    auto* dialog = new LocatorSelectionDialog(entries, currentValue, this, "selection dialog", true, isMultiSelect(),
-                                              false);
+    auto* dialog = new LocatorSelectionDialog(entries, currentValue, this, "selection dialog", true, isMultiSelect());
     dialog->setWindowTitle(label());
     QString chosen;
     if (dialog->winId() == 0) {

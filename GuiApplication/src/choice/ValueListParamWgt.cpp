@@ -1,6 +1,7 @@
 #include <zel/ValueListParamWgt.h>
 
 #include <zel/GuiUnitSystemHandler.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/QStringUtils.h>
 
 #include <QLineEdit>
@@ -72,7 +73,12 @@ QString ValueListParamWgt::getValue() const
         else
             items << part.trimmed(); // an expression carries no units
     }
-    return items.isEmpty() ? QString() : QStringUtils::qStringListToQString(items, QLatin1Char(','));
+    // The items were split at the list's separator; one holding a control
+    // character leaves the typed text as it is, for Apply to refuse whole.
+    const auto list = zel::makeKSLList(items, QStringLiteral("item of ") + getName());
+    if (!list)
+        return m_editor->text();
+    return list->empty() ? QString() : zel::qCompactText(*list);
 }
 
 bool ValueListParamWgt::doSetValue(const QString& value)

@@ -1,31 +1,92 @@
 #include <zel/KSLValueRefusal.h>
 
+#include <zel/ExpectImpl.h>
+#include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
-#include <zel/StringUtilities.h>
 
+#include "core/KSLRefusalsTold.h"
 #include "core/MessageBoxes.h"
 
 namespace zel {
 
-QString kslValueRefusal(const QString& value, const QString& what, QChar separator, QChar quote)
+KSLMade<KSLValue> makeKSLValue(const QString& text, const QString& what)
 {
-    const auto byte = [](QChar character) { return character.isNull() ? '\0' : character.toLatin1(); };
-    return QString::fromStdString(
-        StringUtilities::kslValueRefusal(value.toStdString(), what.toStdString(), byte(separator), byte(quote)));
+    return KSLValue::make(text.toStdString(), what.toStdString());
 }
 
-bool refuseKSLValue(const QString& value, const QString& what, QChar separator, QChar quote)
+KSLMade<KSLValue> makeQuotedKSLValue(const QString& text, const QString& what)
 {
-    const QString refusal = kslValueRefusal(value, what, separator, quote);
-    if (refusal.isEmpty())
-        return false;
-    showKSLRefusal(refusal);
+    return KSLValue::makeQuoted(text.toStdString(), what.toStdString());
+}
+
+KSLMade<KSLList> makeKSLList(const QStringList& items, const QString& what)
+{
+    std::vector<std::string> texts;
+    texts.reserve(std::size_t(items.size()));
+    for (const QString& item : items)
+        texts.push_back(item.toStdString());
+    return KSLList::make(std::move(texts), what.toStdString());
+}
+
+QString qText(const KSLValue& value)
+{
+    return QString::fromStdString(value.text());
+}
+
+QString qText(const KSLList& list)
+{
+    return QString::fromStdString(list.text());
+}
+
+QString qCompactText(const KSLList& list)
+{
+    return QString::fromStdString(list.compactText());
+}
+
+QString kslValueRefusal(const QString& value, const QString& what)
+{
+    return QString::fromStdString(makeKSLValue(value, what).refusal());
+}
+
+QString kslItemRefusal(const QString& item, const QString& what)
+{
+    return QString::fromStdString(KSLList::itemRefusal(item.toStdString(), what.toStdString()));
+}
+
+bool fitsKSLList(const QString& item)
+{
+    for (const QChar c : item) {
+        if (c == QLatin1Char(KSLList::c_separator) || QStringUtils::isControlCharacter(c))
+            return false;
+    }
     return true;
+}
+
+namespace {
+unsigned s_refusalsTold = 0;
+} // namespace
+
+unsigned kslRefusalsTold()
+{
+    return s_refusalsTold;
 }
 
 void showKSLRefusal(const QString& text)
 {
+    ++s_refusalsTold;
     MessageBoxes::showMessageBox(QUserMsg("Error"), text, ErrorTypeError);
+}
+
+bool refuseKSLValue(const QString& value, const QString& what)
+{
+    return refuseKSL(makeKSLValue(value, what));
+}
+
+void reportUncheckedKSL(const QString& writer, const QString& refusal)
+{
+    ExpectImpl::expectFail("a value its caller did not refuse reached " + writer.toStdString()
+                               + ", which sent nothing: " + refusal.toStdString(),
+                           __FILE__, __LINE__);
 }
 
 } // namespace zel

@@ -20,6 +20,9 @@ target_sources(ZELGuiApplication PRIVATE
   src/core/ReadableFile.cpp
   include/zel/KSLValueRefusal.h
   src/core/KSLValueRefusal.cpp
+  src/core/KSLRefusalsTold.h
+  include/zel/KSLCommandState.h
+  src/core/KSLCommandState.cpp
   src/core/ExpectImpl.cpp
   src/core/MessageHandler.cpp
   src/core/QtMessageFilter.h

@@ -173,10 +173,14 @@ void DialogWindow::reject()
     QDialog::reject();
 }
 
-// The dialog stays open while a number the edit just ended is refused.
+// The dialog stays open while a number the edit just ended is refused, and
+// when its editor refuses a value its apply would send.
 void DialogWindow::okClicked()
 {
     if (zel::refusedNumberStopsAction(this) || !isReadyToApply())
+        return;
+    const auto* editor = qobject_cast<const KSLObjectEditor*>(m_content.data());
+    if (editor && editor->refusesApply())
         return;
     accept();
     emit dialogAccepted();

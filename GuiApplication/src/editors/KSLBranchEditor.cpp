@@ -1,6 +1,7 @@
 #include <zel/KSLBranchEditor.h>
 
 #include <zel/EngineInterface.h>
+#include <zel/KSLValueRefusal.h>
 
 KSLBranchEditor::KSLBranchEditor(QWidget* parent, const char* name, QString parentPath, bool showButtons,
                                  const QString& action, bool isNew, bool useTabs, Qt::WindowFlags flags)
@@ -12,8 +13,12 @@ KSLBranchEditor::~KSLBranchEditor() = default;
 
 void KSLBranchEditor::applyState(ParamCollection& state, QStringList& deleted)
 {
+    const auto command = zel::KSLCommandState::make(state, deleted);
+    setApplyRefused(zel::refuseKSL(command));
+    if (applyRefused())
+        return;
     setStateApplied(true);
-    EngineInterface::instance()->setParameters(state, deleted, QString());
+    EngineInterface::instance()->setParameters(*command);
 }
 
 void KSLBranchEditor::setState(const ParamCollection& state)

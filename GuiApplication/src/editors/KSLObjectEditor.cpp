@@ -4,7 +4,9 @@
 #include "StopPicking.h"
 
 #include <zel/EngineInterface.h>
+#include <zel/KSLCommandState.h>
 #include <zel/KSLPath.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ParamPanel.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
@@ -488,6 +490,7 @@ void KSLObjectEditor::collectPanelState(ParamCollection& state, QStringList& del
 // A number the edit just ended refused stops the apply: the user corrects it first.
 void KSLObjectEditor::applyState()
 {
+    m_applyRefused = false;
     if (m_applyDisabled || zel::refusedNumberStopsAction(this))
         return;
     stopPointPicking();
@@ -497,20 +500,37 @@ void KSLObjectEditor::applyState()
     applyState(state, deleted);
 }
 
+zel::KSLMade<zel::KSLCommandState> KSLObjectEditor::makeCommand(const ParamCollection& state,
+                                                                 const QStringList& deleted) const
+{
+    if (m_type.isEmpty())
+        return zel::KSLCommandState::make({}, {}, m_action);
+    return zel::KSLCommandState::make(ObjectKeys::rootedOn(state, rootedPath()),
+                                      ObjectKeys::rootedOn(deleted, rootedPath()), m_action);
+}
+
+bool KSLObjectEditor::refusesApply() const
+{
+    ParamCollection state;
+    QStringList deleted;
+    collectPanelState(state, deleted);
+    return zel::refuseKSL(makeCommand(state, deleted));
+}
+
+// Everything the command will carry is made first: a value it cannot carry
+// is told and stops the apply before the state is marked applied.
 void KSLObjectEditor::applyState(ParamCollection& state, QStringList& deleted)
 {
     if (m_applyDisabled)
         return;
+    updateAction();
+    const auto command = makeCommand(state, deleted);
+    m_applyRefused = zel::refuseKSL(command);
+    if (m_applyRefused)
+        return;
     const bool wasApplied = m_stateApplied;
     m_stateApplied = true;
-    ParamCollection fullState;
-    QStringList fullDeleted;
-    if (!m_type.isEmpty()) {
-        fullState = ObjectKeys::rootedOn(state, rootedPath());
-        fullDeleted = ObjectKeys::rootedOn(deleted, rootedPath());
-    }
-    updateAction();
-    EngineInterface::instance()->setParameters(fullState, fullDeleted, m_action);
+    EngineInterface::instance()->setParameters(*command);
     if (!wasApplied)
         emit newObjectApplied(getPath());
 }
@@ -527,7 +547,8 @@ void KSLObjectEditor::okState()
     if (zel::refusedNumberStopsAction(this))
         return; // the window stays for the user to correct the number
     applyState();
-    emit closeDialog();
+    if (!m_applyRefused) // a refused value stays for the user to correct
+        emit closeDialog();
 }
 
 void KSLObjectEditor::stateChange(const QString& lines)

@@ -355,8 +355,9 @@ void KSLObjectSelector::setTypeFilter()
     refill();
 }
 
-QString KSLObjectSelector::visibilityCommand(const QString& path, bool visible)
+QString KSLObjectSelector::visibilityCommand(const zel::KSLValue& madePath, bool visible)
 {
+    const QString path = zel::qText(madePath);
     const QString value = visible ? QStringLiteral("1") : QStringLiteral("0");
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.size() > 1) // a nested object is reached through the blocks of its parents
@@ -364,7 +365,6 @@ QString KSLObjectSelector::visibilityCommand(const QString& path, bool visible)
     QString type;
     QString name;
     QStringUtils::splitObjectTypeAndName(parts.value(0), type, name);
-    zel::StringUtilities::checkKSLValue(path.toStdString(), "object path", "KSLObjectSelector", "visibilityCommand");
     return type.toUpper() + QLatin1Char(':') + name + QStringLiteral("\nVisibility = ") + value
            + QStringLiteral("\nEND\n");
 }
@@ -374,15 +374,15 @@ void KSLObjectSelector::clickedItem(QTreeWidgetItem* item, int column)
     if (!item || column != BoxColumn || !(item->flags() & Qt::ItemIsUserCheckable))
         return;
     const bool visible = item->checkState(BoxColumn) == Qt::Checked;
-    const QString path = rowPath(item);
+    const auto path = zel::makeKSLValue(rowPath(item), QStringLiteral("object path"));
     // A name the engine brought may hold what no command can carry: the box
     // goes back to the object's state and nothing is sent.
-    if (zel::refuseKSLValue(path, QStringLiteral("object path"))) {
+    if (zel::refuseKSL(path)) {
         const QSignalBlocker blocker(item->treeWidget());
         item->setCheckState(BoxColumn, visible ? Qt::Unchecked : Qt::Checked);
         return;
     }
-    sendKSL(visibilityCommand(path, visible));
+    sendKSL(visibilityCommand(*path, visible));
     m_rememberedPath.clear();
 }
 

@@ -3,6 +3,8 @@
 #include <zel/EngineInterface.h>
 #include <zel/KSLBuilder.h>
 #include <zel/KSLPath.h>
+#include <zel/KSLValue.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/MainWindowServices.h>
 #include <zel/StringConversions.h>
 #include <zel/StringUtilities.h>
@@ -192,18 +194,29 @@ std::string DirectQXParameterizationManager::getParameterizationKSL()
                 const auto own = std::find(paths.begin(), paths.end(), path);
                 if (own != paths.end())
                     paths.erase(own);
-                const std::string remaining = zel::StringUtilities::vectorToString(paths, ",");
-                if (!paths.empty()) {
-                    builder.pushObject(s_inputField, parameter.writtenName);
-                    builder.addParam(s_parameterPath, remaining);
-                    builder.popObject();
+                // The paths were read as the items of the field's list: the list carries them.
+                if (const auto list = zel::KSLList::make(std::move(paths), "parameter path")) {
+                    const std::string remaining = list->compactText();
+                    if (!remaining.empty()) {
+                        builder.pushObject(s_inputField, parameter.writtenName);
+                        builder.addParam(s_parameterPath, remaining);
+                        builder.popObject();
+                    }
+                    working[field] = remaining;
                 }
-                working[field] = remaining;
             }
         }
-        // Bind to the chosen one.
+        // Bind to the chosen one. The field's parameter paths are one list, joined by it alone.
         if (parameter.currentMode == QXParameterizationUtils::ParameterMode) {
             const std::string field = inputFieldPath(parameter.currentName);
+            std::vector<std::string> items = zel::StringUtilities::stringToVector(getParameterPath(field, working));
+            items.push_back(path);
+            const auto list = zel::KSLList::make(std::move(items), "parameter path");
+            if (!list) {
+                zel::reportUncheckedKSL(QStringLiteral("DirectQXParameterizationManager"),
+                                        QString::fromStdString(list.refusal()));
+                continue;
+            }
             builder.pushObject(s_inputField, parameter.currentName);
             if (!inputFieldExists(field)) {
                 builder.addParam("Method", "Parameter");
@@ -211,10 +224,7 @@ std::string DirectQXParameterizationManager::getParameterizationKSL()
                                  parameter.type == ManagedParameter::Integer ? "IntegerVar" : "FloatVar");
                 builder.addParam(s_value, parameter.value);
             }
-            std::string paths = getParameterPath(field, working);
-            if (!paths.empty())
-                paths += ", ";
-            paths += path;
+            const std::string paths = list->text();
             builder.addParam(s_parameterPath, paths);
             builder.popObject();
             working[field] = paths;

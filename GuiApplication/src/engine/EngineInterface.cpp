@@ -2,6 +2,9 @@
 
 #include "engine/KSLCommandWriter.h"
 
+#include <zel/KSLCommandState.h>
+#include <zel/KSLValueRefusal.h>
+
 #include <zel/ZELAssert.h>
 
 EngineInterface* EngineInterface::s_instance = nullptr;
@@ -194,11 +197,22 @@ bool EngineInterface::checkUpdate(const QString&)
     return true;
 }
 
+void EngineInterface::setParameters(const zel::KSLCommandState& command)
+{
+    // Always the registered instance: with one engine per process it is this one.
+    instance()->sendKSL(KSLCommandWriter::commandText(command));
+}
+
 void EngineInterface::setParameters(const ParamCollection& state, const QStringList& deleted,
                                     const QString& action)
 {
-    // Always the registered instance: with one engine per process it is this one.
-    instance()->sendKSL(KSLCommandWriter::commandText(state, deleted, action));
+    const auto command = zel::KSLCommandState::make(state, deleted, action);
+    if (!command) {
+        zel::reportUncheckedKSL(QStringLiteral("EngineInterface::setParameters"),
+                                QString::fromStdString(command.refusal()));
+        return;
+    }
+    setParameters(*command);
 }
 
 QString EngineInterface::getObjectExternalKSL(const QString&)

@@ -1,7 +1,7 @@
 #include "engine/KSLCommandWriter.h"
 
+#include <zel/KSLValueRefusal.h>
 #include <zel/QStringUtils.h>
-#include <zel/StringUtilities.h>
 
 #include <algorithm>
 
@@ -22,43 +22,39 @@ void reduceSingleton(QString& element)
         element.truncate(colon);
 }
 
-void checkValue(const QString& text, const std::string& what, const char* function, char separator = '\0')
+// One "name = value" line per entry, in name order; empty names are skipped.
+QString parameterLines(const ParamMap& map, const QString& indent)
 {
-    zel::StringUtilities::checkKSLValue(text.toStdString(), what, "KSLCommandWriter", function, separator);
+    QString text;
+    for (const auto& [name, value] : map) {
+        if (!name.isEmpty())
+            text += indent + name + QLatin1String(" = ") + value + QLatin1Char('\n');
+    }
+    return text;
 }
 
 } // namespace
 
-QString KSLCommandWriter::commandText(const ParamCollection& state, const QStringList& deleted,
-                                      const QString& action)
+QString KSLCommandWriter::commandText(const zel::KSLCommandState& command)
 {
-    // The deleted paths are one list, separated by ",": a path holding one would delete others.
-    for (const QString& path : deleted)
-        checkValue(path, "deleted path", "commandText", ',');
-    QString text = writeParamCollectionKSL(state);
-    if (!deleted.isEmpty())
-        text += QLatin1String("> delete ") + deleted.join(QLatin1Char(',')) + QLatin1Char('\n');
-    text += action;
-    return text;
-}
-
-QString KSLCommandWriter::writeParamCollectionKSL(const ParamCollection& collection)
-{
-    QString result;
+    QString text;
     std::vector<QString> open;
-    for (const auto& [path, parameters] : collection) {
-        checkValue(path, "object path", "writeParamCollectionKSL");
+    for (const auto& [path, parameters] : command.state()) {
         std::vector<QString> elements = QStringUtils::qStringToQStringVector(path, QLatin1Char('/'));
         const QString indent = blanks(2 * (int(elements.size()) - 1));
-        const QString lines = writeParamMapLines(parameters, true, indent);
+        const QString lines = parameterLines(parameters, indent);
         if (lines.isEmpty())
             continue;
-        result += writeKSLBlockTransition(open, elements);
-        result += lines;
+        text += writeKSLBlockTransition(open, elements);
+        text += lines;
     }
     std::vector<QString> none;
-    result += writeKSLBlockTransition(open, none);
-    return result;
+    text += writeKSLBlockTransition(open, none);
+    // The deleted paths are one list, separated by ",".
+    if (!command.deleted().empty())
+        text += QLatin1String("> delete ") + zel::qCompactText(command.deleted()) + QLatin1Char('\n');
+    text += command.action();
+    return text;
 }
 
 QString KSLCommandWriter::writeKSLBlockTransition(std::vector<QString>& open, std::vector<QString>& next)
@@ -95,18 +91,5 @@ QString KSLCommandWriter::writeKSLBlockTransition(std::vector<QString>& open, st
         text += QLatin1Char('\n');
     }
     open = next;
-    return text;
-}
-
-QString KSLCommandWriter::writeParamMapLines(const ParamMap& map, bool keepEmptyValues, const QString& indent)
-{
-    QString text;
-    for (const auto& [name, value] : map) {
-        if (name.isEmpty() || (value.isEmpty() && !keepEmptyValues))
-            continue;
-        checkValue(name, "parameter name", "writeParamMapLines");
-        checkValue(value, "value of " + name.toStdString(), "writeParamMapLines");
-        text += indent + name + QLatin1String(" = ") + value + QLatin1Char('\n');
-    }
     return text;
 }

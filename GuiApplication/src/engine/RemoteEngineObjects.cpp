@@ -4,6 +4,8 @@
 #include "engine/QueryAnswers.h"
 
 #include <zel/KSLCache.h>
+#include <zel/KSLCommandState.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/QStringUtils.h>
 
 #include <iostream>
@@ -21,6 +23,19 @@ void setValues(ParamMap& parameters, const QStringList& names, const QStringList
 {
     for (int i = 0; i < names.size(); ++i)
         parameters[names[i]] = values[i];
+}
+
+// The object's text, or nothing when a path, name or value cannot be carried:
+// the caller has refused its values before, so that is reported as its fault.
+QString objectText(const QString& path, const ParamMap& parameters, const char* function)
+{
+    const auto made = zel::KSLCommandState::make({{path, parameters}}, {});
+    if (!made) {
+        zel::reportUncheckedKSL(QStringLiteral("RemoteEngineInterface::") + QLatin1String(function),
+                                QString::fromStdString(made.refusal()));
+        return QString();
+    }
+    return QStringUtils::createKSLFromParamMap(path, parameters);
 }
 } // namespace
 
@@ -74,7 +89,10 @@ QString RemoteEngineInterface::createNewObjectWithValues(const QString& type, co
         return QString();
     const ParamMap parameters = paramsWithValues(type, names, values);
     const QString path = parentPath + QLatin1Char('/') + type + QLatin1Char(':') + getUniqueObjectName(type, parentPath);
-    sendKSL(QStringUtils::createKSLFromParamMap(path, parameters));
+    const QString text = objectText(path, parameters, __func__);
+    if (text.isEmpty())
+        return QString();
+    sendKSL(text);
     return path;
 }
 
@@ -84,8 +102,11 @@ QString RemoteEngineInterface::createNewNamedObjectWithValues(const QString& pat
     checkInitialized(__func__);
     if (!sameSizes(names, values))
         return QString();
-    sendKSL(QStringUtils::createKSLFromParamMap(
-        path, paramsWithValues(QStringUtils::getTypeFromPath(path), names, values)));
+    const QString text =
+        objectText(path, paramsWithValues(QStringUtils::getTypeFromPath(path), names, values), __func__);
+    if (text.isEmpty())
+        return QString();
+    sendKSL(text);
     return path;
 }
 
@@ -97,7 +118,9 @@ void RemoteEngineInterface::modifyObjectWithValues(const QString& path, const QS
         return;
     ParamMap parameters;
     setValues(parameters, names, values);
-    sendKSL(QStringUtils::createKSLFromParamMap(path, parameters));
+    const QString text = objectText(path, parameters, __func__);
+    if (!text.isEmpty())
+        sendKSL(text);
 }
 
 bool RemoteEngineInterface::getLocalRangeForVariable(const QString& object, const QString& variable,

@@ -1,6 +1,7 @@
 #include <zel/FileSelectionDialogCommon.h>
 
 #include <zel/KSLPath.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 #include <zel/RemoteEngineInterface.h>
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -137,10 +139,40 @@ void FileSelectionDialogCommon::setDisabledStateSelector(bool p_setting)
         m_stateObjects->setDisabled(p_setting);
 }
 
-void FileSelectionDialogCommon::setSaveStateSelection(const QString& selection)
+void FileSelectionDialogCommon::setSaveStateSelection(const QStringList& selection)
 {
-    m_selection = QStringUtils::qStringToQStringList(selection, QLatin1Char(','));
+    m_selection = selection;
     updateSaveStateObjectList();
+}
+
+void FileSelectionDialogCommon::refuseSaveStateObjectsAs(const QString& what)
+{
+    m_objectWhat = what;
+    updateSaveStateObjectList();
+}
+
+// A refused choice of objects is told over the dialog, which stays open, as a refused file name is.
+void FileSelectionDialogCommon::accept()
+{
+    if (!m_objectWhat.isEmpty() && m_stateObjects && m_stateObjects->isVisibleTo(this)
+        && zel::refuseKSL(zel::makeKSLList(getSaveStateSelection(), m_objectWhat)))
+        return;
+    FileSelectionDialogBase::accept();
+}
+
+// A row the list cannot carry stays choosable, so that choosing it alone
+// never turns into "every object"; it is marked, and refused at acceptance.
+void FileSelectionDialogCommon::markRefusedObject(int row, const QString& path)
+{
+    const QString refusal = m_objectWhat.isEmpty() ? QString() : zel::kslItemRefusal(path, m_objectWhat);
+    if (refusal.isEmpty())
+        return;
+    for (int column = 0; column < m_stateObjects->columnCount(); ++column) {
+        QTableWidgetItem* item = m_stateObjects->item(row, column);
+        item->setToolTip(refusal);
+        item->setForeground(m_stateObjects->palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    m_stateObjects->item(row, 0)->setIcon(m_stateObjects->style()->standardIcon(QStyle::SP_MessageBoxWarning));
 }
 
 void FileSelectionDialogCommon::updateSaveStateObjectList()
@@ -158,6 +190,7 @@ void FileSelectionDialogCommon::updateSaveStateObjectList()
         const QString type = zel::MakeQString(zel::KSLPath(zel::MakeStdString(path)).getLastType());
         m_stateObjects->setItem(row, 0, new QTableWidgetItem(path));
         m_stateObjects->setItem(row, 1, new QTableWidgetItem(QStringUtils::toTitleCase(type)));
+        markRefusedObject(row, path);
         m_stateObjects->resizeRowToContents(row);
         // A state file names the expressions by their library.
         const bool chosen =
@@ -178,12 +211,12 @@ void FileSelectionDialogCommon::updateSaveStateObjectList()
     setDisabledStateSelector(m_saveAllObjects->isChecked());
 }
 
-QString FileSelectionDialogCommon::getSaveStateSelection() const
+QStringList FileSelectionDialogCommon::getSaveStateSelection() const
 {
     if (!m_stateObjects || !m_saveAllObjects)
-        return m_selection.join(QStringLiteral(", "));
+        return m_selection;
     if (m_saveAllObjects->isChecked())
-        return QString();
+        return {};
     QStringList chosen;
     for (int row = 0; row < m_stateObjects->rowCount(); ++row) {
         const QTableWidgetItem* item = m_stateObjects->item(row, 0);
@@ -191,7 +224,7 @@ QString FileSelectionDialogCommon::getSaveStateSelection() const
             continue;
         chosen << (item->text() == s_expressionsRow ? s_library : item->text());
     }
-    return chosen.join(QStringLiteral(", ")).trimmed();
+    return chosen;
 }
 
 void FileSelectionDialogCommon::saveObjectState(zel::ObjectStateUser& user) const

@@ -186,14 +186,11 @@ void MacroCalculator::loadMacro(const QString& file, bool readSession, const QSt
         return;
     // The path goes into the engine's command whole, or not at all.
     if (readSession) {
-        const QString refusal = macroFileRefusal(file);
-        if (!refusal.isEmpty()) {
-            zel::showKSLRefusal(refusal);
+        const auto madeFile = zel::makeKSLValue(file, QStringLiteral("macro file"));
+        if (zel::refuseKSL(madeFile))
             return;
-        }
+        sendKSL(QStringLiteral(">readsession filename=") + zel::qText(*madeFile));
     }
-    if (readSession)
-        sendKSL(QStringLiteral(">readsession filename=") + file);
 
     const std::vector<std::string> lines = fileLines(file);
     const QStringList header = getMacroHeader(lines);
@@ -206,7 +203,7 @@ void MacroCalculator::loadMacro(const QString& file, bool readSession, const QSt
     m_panel->addParamWgt(table, true);
     table->setSubroutine(subroutines.first());
     if (header.isEmpty())
-        table->setSubroutineChoice(subroutines.join(QStringLiteral(", ")));
+        table->setSubroutineChoice(subroutines);
     else if (!readHeader(table, header, file, readSession, reportDir, macroName)) {
         discardTable(table);
         return;
@@ -354,18 +351,9 @@ void MacroCalculator::evaluate()
     MacroTable* table = currentTable();
     if (!table || zel::refusedNumberStopsAction(this))
         return;
-    ParamMap state;
-    table->getState(state);
-    const QChar quote = table->isSubroutineChoice() ? QChar() : QLatin1Char('"');
-    for (const QString& name : table->argumentNames()) {
-        const auto value = state.find(name);
-        if (value != state.end()
-            && zel::refuseKSLValue(value->second, QStringLiteral("value of ") + name, QChar(), quote))
-            return;
-    }
-    const QString call = table->getCallText();
-    if (!call.isEmpty() && !zel::refuseKSLValue(call, QStringLiteral("macro call")))
-        sendKSL(call);
+    const auto call = table->makeCall();
+    if (!zel::refuseKSL(call))
+        sendKSL(zel::qText(*call));
 }
 
 void MacroCalculator::viewResults()

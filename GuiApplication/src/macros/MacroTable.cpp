@@ -1,6 +1,8 @@
 #include <zel/MacroTable.h>
 
+#include <zel/ComboParamWgt.h>
 #include <zel/FullParamWgt.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/QStringUtils.h>
 #include <zel/WidgetFactory.h>
 
@@ -59,27 +61,42 @@ void MacroTable::addParameter(ParamMap descriptor)
     m_argumentNames << name;
 }
 
-void MacroTable::setSubroutineChoice(const QString& names)
+void MacroTable::setSubroutineChoice(const QStringList& names)
 {
-    const QStringList parts = QStringUtils::qStringToQStringList(names);
-    if (parts.isEmpty())
+    if (names.isEmpty())
         return;
     m_subroutineChoice = true;
-    addParameter({{QStringLiteral("name"), c_function},
-                  {QStringLiteral("type"), QStringLiteral("combo")},
-                  {QStringLiteral("list"), names},
-                  {QStringLiteral("default"), parts.first()}});
+    addParameter({{QStringLiteral("name"), c_function}, {QStringLiteral("type"), QStringLiteral("combo")}});
+    // The names are the combo's choices as they are, never a joined text read back.
+    if (auto* function = findChild<ComboParamWgt*>(c_function)) {
+        function->setValueList(names);
+        function->setValue(names.first());
+    }
     addParameter({{QStringLiteral("name"), c_arguments}, {QStringLiteral("type"), QStringLiteral("string")}});
 }
 
-QString MacroTable::getCallText()
+zel::KSLMade<zel::KSLValue> MacroTable::makeCall()
 {
     ParamMap state;
     getState(state);
-    if (m_subroutineChoice && state.size() > 1)
-        return call(entry(state, c_function), entry(state, c_arguments));
-    QStringList values;
-    for (const QString& name : qAsConst(m_argumentNames))
-        values << quoted(entry(state, name));
-    return call(m_subroutine, values.join(QStringLiteral(", ")));
+    if (m_subroutineChoice && state.size() > 1) {
+        // The fallback form's values go bare, as typed: each is refused by its own name.
+        for (const QString& name : {c_function, c_arguments}) {
+            const auto value = zel::makeKSLValue(entry(state, name), QStringLiteral("value of ") + name);
+            if (!value)
+                return value;
+        }
+        return zel::makeKSLValue(call(entry(state, c_function), entry(state, c_arguments)),
+                                 QStringLiteral("macro call"));
+    }
+    QString arguments;
+    for (const QString& name : qAsConst(m_argumentNames)) {
+        const auto value = zel::makeQuotedKSLValue(entry(state, name), QStringLiteral("value of ") + name);
+        if (!value)
+            return value;
+        if (!arguments.isEmpty())
+            arguments += QStringLiteral(", ");
+        arguments += quoted(zel::qText(*value));
+    }
+    return zel::makeKSLValue(call(m_subroutine, arguments), QStringLiteral("macro call"));
 }

@@ -5,11 +5,12 @@
 #include <zel/FloatWgtStackBase.h>
 #include <zel/GuiUnitSystemHandler.h>
 #include <zel/IsUpdateUnitsToPreferred.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/LineDisplayWgt.h>
 #include <zel/MainWindowServices.h>
 #include <zel/ParameterNameSelector.h>
-#include <zel/QXParameterSelector.h>
 #include <zel/QXParameterizationUtils.h>
+#include <zel/QXParameterSelector.h>
 #include <zel/SingleLineExpressionEditor.h>
 #include <zel/StringConversions.h>
 #include <zel/ValexSelector.h>
@@ -69,7 +70,9 @@ QString withUnits(const QString& numbers, const QString& units)
     QStringList items = numbers.split(QLatin1Char(','));
     for (QString& item : items)
         item += QStringLiteral(" [") + units + QLatin1Char(']');
-    return items.join(QStringLiteral(", "));
+    // The numbers read as numbers, so the list carries them.
+    const auto list = zel::makeKSLList(items, QStringLiteral("number"));
+    return list ? zel::qText(*list) : numbers;
 }
 
 bool sameDimension(const QString& units, const QString& reference)
@@ -554,6 +557,12 @@ void FloatParamWgtBase::bindToHostParameter()
         return;
     }
     const QString name = selector.getParameterName();
+    // The name goes into the engine's blocks: one they cannot carry binds nothing.
+    if (zel::refuseKSLValue(name, QStringLiteral("host parameter name"))) {
+        m_parameterized = false;
+        m_paramSelector->setToValue();
+        return;
+    }
     const QString shown = QXParameterizationUtils::parameterizeKSLParameter(name, m_value);
     m_qxParameterName = name;
     m_qxParameterPath = objectPath;

@@ -9,6 +9,7 @@
 #include <zel/ComboParamWgt.h>
 #include <zel/EngineInterface.h>
 #include <zel/ExpectImpl.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/MainWindowServices.h>
 #include <zel/PreferencesIF.h>
 #include <zel/QUserMsg.h>
@@ -298,10 +299,11 @@ void PreferencesDialogBase::apply()
     }
     QString extraText;
     doApply(settings, extraText);
-    if (!settings.isEmpty()) {
-        EngineInterface::instance()->sendKSL(QStringLiteral(">setPreferences ") + settings.join(QStringLiteral(", "))
+    // Each setting is one item of the command's list, joined by the list alone.
+    const auto list = zel::makeKSLList(settings, QStringLiteral("preference setting"));
+    if (!zel::refuseKSL(list) && !list->empty())
+        EngineInterface::instance()->sendKSL(QStringLiteral(">setPreferences ") + zel::qText(*list)
                                              + QLatin1Char('\n') + extraText);
-    }
     m_forceUpdateKeys.clear();
 }
 

@@ -44,13 +44,13 @@ bool isViewerMouseKey(const QString& name)
     return false;
 }
 
-// An entry that would add a field (a "," in the name: values have theirs
-// replaced) or a command line of its own to ">setPreferences" stays out of
-// it: the KSL writers' rule, with the name one item of the command's list.
-bool fitsPreferenceCommand(const QString& name, const QString& value)
+// The host's entry as one item of ">setPreferences"'s list, "name=value",
+// with the value's own "," replaced; an entry the list cannot carry (a "," in
+// the name, a control character) stays out of the command.
+QString preferenceItem(const QString& name, const QString& value)
 {
-    return zel::kslValueRefusal(name, QStringLiteral("preference name"), QLatin1Char(',')).isEmpty()
-           && zel::kslValueRefusal(value, QStringLiteral("preference value")).isEmpty();
+    const QString item = name + QLatin1Char('=') + QString(value).replace(QLatin1Char(','), QLatin1Char('&'));
+    return zel::kslItemRefusal(item, QStringLiteral("preference")).isEmpty() ? item : QString();
 }
 
 const QString s_resType = QStringLiteral("res");
@@ -229,15 +229,16 @@ void AppWindowBase::setPreferences(const std::string& lines)
             viewerKeyChanged = true;
             continue;
         }
-        if (fitsPreferenceCommand(name, value))
-            forEngine << name + QLatin1Char('=') + QString(value).replace(QLatin1Char(','), QLatin1Char('&'));
+        const QString item = preferenceItem(name, value);
+        if (!item.isEmpty())
+            forEngine << item;
     }
-    if (!forEngine.isEmpty()) {
+    const auto settings = zel::makeKSLList(forEngine, QStringLiteral("preference"));
+    if (settings && !settings->empty()) {
         // The host's preferences are no change of the model that needs saving.
         EngineInterface* engine = EngineInterface::instance();
         const bool kslSent = engine->getKSLSentToEngineFlag();
-        RemoteEngineInterface::derivedInstance()->sendKSL(QStringLiteral(">setPreferences ")
-                                                          + forEngine.join(QStringLiteral(", "))
+        RemoteEngineInterface::derivedInstance()->sendKSL(QStringLiteral(">setPreferences ") + zel::qText(*settings)
                                                           + QLatin1Char('\n'));
         engine->setKSLSentToEngineFlag(kslSent);
     }

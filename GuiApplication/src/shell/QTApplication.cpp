@@ -31,8 +31,10 @@ const char* const c_frameworkPackages[] = {
 
 // Qt 5 does not let exceptions cross its event loop: catch them where an event
 // is delivered, report them like an error leaving the body, and end the loop.
-// A value refused by a KSL writer is the user's input, not a fault: the
-// action it ended sent nothing, so the user is told why and the loop goes on.
+// Actions refuse what their commands cannot carry before they change
+// anything, with a message of their own; a value a KSL writer refused
+// (which sent nothing) reaching here is the action's fault, reported as one,
+// and the loop goes on.
 class BoundaryApplication : public QApplication
 {
 public:
@@ -47,7 +49,8 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const data::refusedValue& refusal) {
-            showKSLRefusal(QString::fromStdString(refusal.text()));
+            reportUncheckedKSL(QString::fromStdString(refusal.className() + "::" + refusal.functionName()),
+                               QString::fromStdString(refusal.text()));
         } catch (const std::exception& e) {
             reportEscapedError(e.what());
         } catch (...) {

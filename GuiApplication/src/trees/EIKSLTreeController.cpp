@@ -2,7 +2,8 @@
 
 #include <zel/EngineInterface.h>
 #include <zel/ExpectImpl.h>
-#include <zel/StringUtilities.h>
+#include <zel/KSLValue.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ZELAssert.h>
 
 #include <algorithm>
@@ -66,8 +67,8 @@ void EIKSLTreeController::deleteObjects(const std::vector<KSLPath>& paths)
     // themselves chases several pointers per comparison.
     std::size_t keySize = 0;
     for (const KSLPath& path : paths) {
-        StringUtilities::checkKSLValue(path.getFullPath(), "deleted path", "EIKSLTreeController",
-                                       "deleteObjects", ',');
+        if (unchecked(path, "deleted path", "deleteObjects"))
+            return;
         keySize += path.getFullPath().size(); // the key's size, but for singletons
     }
     std::string keys;
@@ -119,10 +120,22 @@ void EIKSLTreeController::deleteObjects(const std::vector<KSLPath>& paths)
 void EIKSLTreeController::copyObject(const KSLPath& source, const KSLPath& target)
 {
     // "from=" and "to=" are the items of one list separated by ",".
-    StringUtilities::checkKSLValue(source.getFullPath(), "copied path", "EIKSLTreeController", "copyObject", ',');
-    StringUtilities::checkKSLValue(target.getFullPath(), "path of the copy", "EIKSLTreeController", "copyObject",
-                                   ',');
+    if (unchecked(source, "copied path", "copyObject") || unchecked(target, "path of the copy", "copyObject"))
+        return;
     send(">copy from=" + source.getFullPath() + ", to=" + target.getFullPath());
+}
+
+// The paths are items of the command's list. The tree's actions refuse the
+// paths the list cannot carry before they change anything, so one that
+// reaches here is reported as their fault, and nothing is sent.
+bool EIKSLTreeController::unchecked(const KSLPath& path, const char* what, const char* function)
+{
+    const std::string refusal = KSLList::itemRefusal(path.getFullPath(), what);
+    if (refusal.empty())
+        return false;
+    reportUncheckedKSL(QStringLiteral("EIKSLTreeController::") + QLatin1String(function),
+                       QString::fromStdString(refusal));
+    return true;
 }
 
 void EIKSLTreeController::send(const std::string& text)

@@ -375,8 +375,10 @@ void KSLTreeWgt::duplicateObject()
         return;
     const QString source = *getSelected().begin();
     const zel::KSLPath sourcePath(zel::MakeStdString(source));
-    if (sourcePath.isSingleton()
-        || zel::refuseKSLValue(treePathToGlobalPath(source), QStringLiteral("duplicated path"), QLatin1Char(',')))
+    // The copy's paths are the items of the action's list: a name the engine
+    // brought that the list cannot carry is refused before the dialog asks.
+    const auto from = zel::makeKSLList({treePathToGlobalPath(source)}, QStringLiteral("duplicated path"));
+    if (sourcePath.isSingleton() || zel::refuseKSL(from))
         return;
     const QString sourceName = QString::fromStdString(sourcePath.getLastName());
 
@@ -405,9 +407,9 @@ void KSLTreeWgt::duplicateObject()
         box.exec();
         return;
     }
-    zel::StringUtilities::checkKSLValue(targetPath.getFullPath(), "path of the copy", "KSLTreeWgt",
-                                        "duplicateObject", ',');
-    sendKSL(QStringLiteral("> copy from=") + treePathToGlobalPath(source) + QStringLiteral(", to=")
-            + treePathToGlobalPath(target));
+    const auto to = zel::makeKSLList({treePathToGlobalPath(target)}, QStringLiteral("path of the copy"));
+    if (zel::refuseKSL(to))
+        return;
+    sendKSL(QStringLiteral("> copy from=") + zel::qText(*from) + QStringLiteral(", to=") + zel::qText(*to));
     emit creatingNewObject(target);
 }

@@ -38,8 +38,11 @@ KSLPath renamed(const KSLPath& path, const std::string& name)
 bool refusesPaths(const std::vector<KSLPath>& paths, const char* what)
 {
     for (const KSLPath& path : paths) {
-        if (refuseKSLValue(MakeQString(path.getFullPath()), QString::fromLatin1(what), QLatin1Char(',')))
+        const std::string refusal = KSLList::itemRefusal(path.getFullPath(), what);
+        if (!refusal.empty()) {
+            showKSLRefusal(QString::fromStdString(refusal));
             return true;
+        }
     }
     return false;
 }

@@ -1,14 +1,19 @@
 #include <zel/KSLBuilder.h>
 
-#include <zel/StringUtilities.h>
+#include <zel/Error.h>
+#include <zel/KSLValue.h>
 
 namespace zel {
 
 namespace {
 
+// The builder's last guard: its caller makes every text a KSLValue first and
+// tells a refusal itself, so a refusal here is the caller's fault.
 void checkLineText(const std::string& text, const std::string& what, const char* function)
 {
-    StringUtilities::checkKSLValue(text, what, "KSLBuilder", function);
+    const auto made = KSLValue::make(text, what);
+    if (!made)
+        throw data::refusedValue("KSLBuilder", function, made.refusal());
 }
 
 } // namespace

@@ -314,31 +314,4 @@ std::string controlCharacterName(unsigned long codePoint)
     return codePointText(long(codePoint), "U+%04X") + " (" + name + ")";
 }
 
-std::string kslValueRefusal(const std::string& utf8, const std::string& what, char separator, char quote)
-{
-    const std::size_t at = findControlCharacter(utf8);
-    if (at != std::string::npos) {
-        std::size_t length = 1;
-        const long codePoint = controlAt(utf8, at, length);
-        return "The " + what + " " + quoted(utf8) + " holds the control character "
-               + controlCharacterName(static_cast<unsigned long>(codePoint))
-               + ", which a KSL command cannot carry.";
-    }
-    if (separator != '\0' && utf8.find(separator) != std::string::npos)
-        return "The " + what + " " + quoted(utf8) + " holds \"" + std::string(1, separator)
-               + "\", which separates the items of its list in a KSL command: it would be read as more than one.";
-    if (quote != '\0' && utf8.find(quote) != std::string::npos)
-        return "The " + what + " " + quoted(utf8) + " holds the quote " + std::string(1, quote)
-               + ", which ends the quoted value in a KSL command: the rest would be read as more of the command.";
-    return std::string();
-}
-
-void checkKSLValue(const std::string& utf8, const std::string& what, const std::string& className,
-                   const std::string& functionName, char separator, char quote)
-{
-    const std::string refusal = kslValueRefusal(utf8, what, separator, quote);
-    if (!refusal.empty())
-        throw data::refusedValue(className, functionName, refusal);
-}
-
 } // namespace zel::StringUtilities

@@ -60,7 +60,8 @@ std::pair<QString, QString> splitNameValue(const QString& line);
 // per path element ("TYPE:name", a singleton as "TYPE:"), two blanks of
 // indentation per level, "name = value" lines in the innermost block, "END"s.
 // A path, parameter name or value holding a control character is refused
-// with zel::data::refusedValue (see StringUtilities::checkKSLValue).
+// with zel::data::refusedValue (see zel::KSLValue): the caller makes and
+// refuses its values first, so that refusal is the caller's fault.
 QString createKSLFromParamMap(const QString& path, const ParamMap& parameters);
 
 // Whether the character is a control character (a C0 or C1 control, tab,

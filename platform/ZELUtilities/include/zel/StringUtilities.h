@@ -71,23 +71,4 @@ std::string withVisibleControls(const std::string& utf8);
 // "U+000A (line feed)", "U+0009 (tab)", "U+0001 (control character)".
 std::string controlCharacterName(unsigned long codePoint);
 
-// Why the value cannot be written into a KSL command as it is, or the empty
-// text when it can. No value (name, path, file name, string value, argument)
-// may hold a control character: a line break would end the command's line
-// there and let the rest be read as lines of their own. A value that is one
-// item of a list separated by separator (',' for a list of paths; '\0' for
-// none) may not hold that separator either: it would be read as two items.
-// Nor may a value written between quotes (quote: '"'; '\0' for a value
-// written bare) hold that quote, which would end it there and let the rest be
-// read as more of the command. what names the value ("deleted path", "file
-// name"); the text shows the value as quoted() does.
-std::string kslValueRefusal(const std::string& utf8, const std::string& what, char separator = '\0',
-                            char quote = '\0');
-
-// Throws zel::data::refusedValue with kslValueRefusal's text when the value
-// cannot be written; nothing when it can. The KSL writers call it for every
-// value before they write anything.
-void checkKSLValue(const std::string& utf8, const std::string& what, const std::string& className,
-                   const std::string& functionName, char separator = '\0', char quote = '\0');
-
 } // namespace zel::StringUtilities

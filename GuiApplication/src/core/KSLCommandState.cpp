@@ -1,0 +1,40 @@
+#include <zel/KSLCommandState.h>
+
+#include <zel/KSLValueRefusal.h>
+
+namespace zel {
+
+namespace {
+
+// The first refusal among the objects' paths, parameter names and values.
+std::string stateRefusal(const ParamCollection& state)
+{
+    for (const auto& [path, parameters] : state) {
+        auto made = makeKSLValue(path, QStringLiteral("object path"));
+        if (!made)
+            return made.refusal();
+        for (const auto& [name, value] : parameters) {
+            made = makeKSLValue(name, QStringLiteral("parameter name"));
+            if (made)
+                made = makeKSLValue(value, QStringLiteral("value of ") + name);
+            if (!made)
+                return made.refusal();
+        }
+    }
+    return std::string();
+}
+
+} // namespace
+
+KSLMade<KSLCommandState> KSLCommandState::make(ParamCollection state, const QStringList& deleted, QString action)
+{
+    std::string refusal = stateRefusal(state);
+    if (!refusal.empty())
+        return KSLMade<KSLCommandState>::refused(std::move(refusal));
+    auto list = makeKSLList(deleted, QStringLiteral("deleted path"));
+    if (!list)
+        return KSLMade<KSLCommandState>::refused(list.refusal());
+    return KSLCommandState(std::move(state), *list, std::move(action));
+}
+
+} // namespace zel
