@@ -29,6 +29,22 @@
 
 using namespace SavedFiles;
 
+namespace {
+// "saved.txt" with the old content in the shared folder, with a second name
+// so that it is saved in place, given to `owner` in the shared group with
+// `mode`; the folder becomes the user's, set-group-ID. Empty on failure.
+QString sharedFileSavedInPlace(const QString& folder, uint owner, uint mode)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
+    const bool made =
+        FailingWrite::writeFile(file, FailingWrite::oldBytes())
+        && ::link(QFile::encodeName(file).constData(), QFile::encodeName(file + QStringLiteral(".2")).constData()) == 0
+        && OtherUser::setOwner(file, owner, OtherUser::c_sharedGroup, mode)
+        && OtherUser::setOwner(folder, OtherUser::c_user, OtherUser::c_sharedGroup, 02775);
+    return made ? file : QString();
+}
+} // namespace
+
 class tst_FileSaverKeptCopies : public QObject
 {
     Q_OBJECT
@@ -325,11 +341,8 @@ void tst_FileSaverKeptCopies::aStrandedSaveIsToldOnlyToItsUser()
     QTemporaryDir base;
     const QString folder = sharedFolder(base);
     QVERIFY(!folder.isEmpty());
-    const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
-    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
-    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + QStringLiteral(".2")).constData()) == 0);
-    QVERIFY(OtherUser::setOwner(file, OtherUser::c_user, OtherUser::c_sharedGroup, 0664));
-    QVERIFY(OtherUser::setOwner(folder, OtherUser::c_user, OtherUser::c_sharedGroup, 02775));
+    const QString file = sharedFileSavedInPlace(folder, OtherUser::c_user, 0664);
+    QVERIFY(!file.isEmpty());
     const QString cache = userCache(base.path());
     QVERIFY(!cache.isEmpty());
     const QString colleaguesState = base.filePath(QStringLiteral("colleague-state"));
@@ -402,11 +415,8 @@ void tst_FileSaverKeptCopies::aCopyIsReadByTheFilesReadersAlone()
     QTemporaryDir base;
     const QString folder = sharedFolder(base);
     QVERIFY(!folder.isEmpty());
-    const QString file = QDir(folder).filePath(QStringLiteral("saved.txt"));
-    QVERIFY(FailingWrite::writeFile(file, FailingWrite::oldBytes()));
-    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + QStringLiteral(".2")).constData()) == 0);
-    QVERIFY(OtherUser::setOwner(file, fileOwner, OtherUser::c_sharedGroup, fileMode));
-    QVERIFY(OtherUser::setOwner(folder, OtherUser::c_user, OtherUser::c_sharedGroup, 02775));
+    const QString file = sharedFileSavedInPlace(folder, fileOwner, fileMode);
+    QVERIFY(!file.isEmpty());
     if (!folderList.isEmpty() && !FileAttributes::setAccessList(folder, folderList))
         QSKIP("the test folder's file system takes no access-control list, or setfacl is missing");
     const QString cache = userCache(base.path());

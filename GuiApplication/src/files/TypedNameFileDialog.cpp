@@ -171,22 +171,28 @@ void TypedNameFileDialog::accept()
     QDialog::accept();
 }
 
+namespace {
+// One file's name asked in a dialog of the given modes; empty when cancelled.
+QString askFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                    QFileDialog::FileMode fileMode, QFileDialog::AcceptMode acceptMode)
+{
+    TypedNameFileDialog dialog(parent, caption, path, filter);
+    dialog.setFileMode(fileMode);
+    dialog.setAcceptMode(acceptMode);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenFiles().value(0) : QString();
+}
+} // namespace
+
 QString TypedNameFileDialog::askOpenFileName(QWidget* parent, const QString& caption, const QString& path,
                                              const QString& filter)
 {
-    TypedNameFileDialog dialog(parent, caption, path, filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    return dialog.exec() == QDialog::Accepted ? dialog.chosenFiles().value(0) : QString();
+    return askFileName(parent, caption, path, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 QString TypedNameFileDialog::askSaveFileName(QWidget* parent, const QString& caption, const QString& path,
                                              const QString& filter)
 {
-    TypedNameFileDialog dialog(parent, caption, path, filter);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    return dialog.exec() == QDialog::Accepted ? dialog.chosenFiles().value(0) : QString();
+    return askFileName(parent, caption, path, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 } // namespace zel
