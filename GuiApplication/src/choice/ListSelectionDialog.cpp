@@ -12,6 +12,8 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 // The row a part of a value names: an exact match wins over one that differs
@@ -111,7 +113,11 @@ void ListSelectionDialog::setValue(const QString& value)
     QItemSelectionModel* selection = m_listView->selectionModel();
     selection->clearSelection();
     QModelIndex first;
-    for (const QString& part : QStringUtils::qStringToQStringVector(value, QLatin1Char(','))) {
+    // A single choice is the value whole; a multiple one is a list's text.
+    const bool list = m_listView->selectionMode() == QAbstractItemView::ExtendedSelection;
+    const std::vector<QString> parts = list ? QStringUtils::qStringToQStringVector(value, QLatin1Char(','))
+                                            : std::vector<QString>{value.trimmed()};
+    for (const QString& part : parts) {
         const int row = part.isEmpty() ? -1 : rowNamedBy(texts, part);
         if (row < 0)
             continue;

@@ -16,6 +16,8 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 constexpr int c_hitLimit = 10;
@@ -109,7 +111,11 @@ void LocatorSelectionDialog::setValue(const QString& value)
     selection->clearSelection();
     QModelIndex first;
     const QModelIndex start = model->index(0, 0);
-    for (const QString& text : QStringUtils::qStringToQStringVector(value, QLatin1Char(','))) {
+    // A single choice is the value whole; a multiple one is a list's text.
+    const bool list = m_view->selectionMode() == QAbstractItemView::ExtendedSelection;
+    const std::vector<QString> texts = list ? QStringUtils::qStringToQStringVector(value, QLatin1Char(','))
+                                            : std::vector<QString>{value.trimmed()};
+    for (const QString& text : texts) {
         if (text.isEmpty())
             continue; // an empty part would match every row without a user value
         QModelIndexList hits = model->match(start, Qt::DisplayRole, text, c_hitLimit, c_matchFlags);
