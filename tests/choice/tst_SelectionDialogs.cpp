@@ -152,8 +152,8 @@ void tst_SelectionDialogs::preselection_data()
         row("blank value selects nothing") << kind << true << " , " << "";
         row("empty part skipped") << kind << true << "Pressure,,Velocity" << "Pressure,Velocity";
         row("blanks next to separators") << kind << true << "Velocity , Pressure" << "Velocity,Pressure";
-        // A single choice is the value whole; a multiple one is a list of names.
-        row("two parts in single selection name no row") << kind << false << "Pressure,Velocity" << "";
+        // A single choice is the value whole when it names a row; a multiple one is a list of names.
+        row("two parts in single selection") << kind << false << "Pressure,Velocity" << "Pressure,Velocity";
         row("a name holding the separator in single selection") << kind << false << "u, v" << "u, v";
         row("the same text in multiple selection: two names") << kind << true << "u, v" << "u,v";
         row("unknown part skipped") << kind << true << "Density,Pressure" << "Pressure";

@@ -113,10 +113,12 @@ void ListSelectionDialog::setValue(const QString& value)
     QItemSelectionModel* selection = m_listView->selectionModel();
     selection->clearSelection();
     QModelIndex first;
-    // A single choice is the value whole; a multiple one is a list's text.
-    const bool list = m_listView->selectionMode() == QAbstractItemView::ExtendedSelection;
-    const std::vector<QString> parts = list ? QStringUtils::qStringToQStringVector(value, QLatin1Char(','))
-                                            : std::vector<QString>{value.trimmed()};
+    // A single choice is the value whole when a row is named by it; otherwise,
+    // and in a multiple selection, the value is read as a list's text.
+    const bool single = m_listView->selectionMode() != QAbstractItemView::ExtendedSelection;
+    const std::vector<QString> parts = single && rowNamedBy(texts, value.trimmed()) >= 0
+                                           ? std::vector<QString>{value.trimmed()}
+                                           : QStringUtils::qStringToQStringVector(value, QLatin1Char(','));
     for (const QString& part : parts) {
         const int row = part.isEmpty() ? -1 : rowNamedBy(texts, part);
         if (row < 0)

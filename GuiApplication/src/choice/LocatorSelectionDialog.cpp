@@ -111,16 +111,23 @@ void LocatorSelectionDialog::setValue(const QString& value)
     selection->clearSelection();
     QModelIndex first;
     const QModelIndex start = model->index(0, 0);
-    // A single choice is the value whole; a multiple one is a list's text.
-    const bool list = m_view->selectionMode() == QAbstractItemView::ExtendedSelection;
-    const std::vector<QString> texts = list ? QStringUtils::qStringToQStringVector(value, QLatin1Char(','))
-                                            : std::vector<QString>{value.trimmed()};
-    for (const QString& text : texts) {
-        if (text.isEmpty())
-            continue; // an empty part would match every row without a user value
+    const auto rowsNamedBy = [&](const QString& text) {
         QModelIndexList hits = model->match(start, Qt::DisplayRole, text, c_hitLimit, c_matchFlags);
         if (hits.isEmpty())
             hits = model->match(start, LocatorSelectionDialogItem::UserValueRole, text, c_hitLimit, c_matchFlags);
+        return hits;
+    };
+    // A single choice is the value whole when a row is named by it; otherwise,
+    // and in a multiple selection, the value is read as a list's text.
+    const QString whole = value.trimmed();
+    const bool single = m_view->selectionMode() != QAbstractItemView::ExtendedSelection;
+    const std::vector<QString> texts = single && !whole.isEmpty() && !rowsNamedBy(whole).isEmpty()
+                                           ? std::vector<QString>{whole}
+                                           : QStringUtils::qStringToQStringVector(value, QLatin1Char(','));
+    for (const QString& text : texts) {
+        if (text.isEmpty())
+            continue; // an empty part would match every row without a user value
+        const QModelIndexList hits = rowsNamedBy(text);
         for (const QModelIndex& hit : qAsConst(hits)) {
             selection->select(hit, QItemSelectionModel::Select);
             if (!first.isValid())
