@@ -3,6 +3,7 @@
 #include "DemoFrameRows.h"
 #include "ObjectTreeView.h"
 
+#include <zel/KSLValueRefusal.h>
 #include <zel/ParamWgt.h>
 
 #include <QMouseEvent>
@@ -53,6 +54,10 @@ bool DemoPickHandler::eventFilter(QObject* watched, QEvent* event)
 
 void DemoPickHandler::deliver(const QString& path, bool toggle)
 {
+    // A row reads the picked paths as a list: a path holding its separator
+    // would reach it as two objects, so the pick is refused while it is made.
+    if (zel::refuseKSL(zel::makeKSLList({path}, QStringLiteral("picked path"))))
+        return;
     const QPointer<ParamWgt> requester = m_requester;
     // As a viewer hands over a picked point, in the data file's length units.
     if (std::optional<std::array<float, 3>> point = DemoFrameRows::pickedPoint(path))

@@ -1,6 +1,7 @@
 #include "DemoReferenceRewriter.h"
 
 #include <zel/ExpressionTokens.h>
+#include <zel/KSLValueRefusal.h>
 
 #include <QStringList>
 
@@ -111,9 +112,12 @@ std::optional<QString> DemoReferenceRewriter::renamedVariable(const zel::KSLPath
 }
 
 // Each entry's name is the entry, or for ranges the entry up to its first ":".
+// The entries stay as written, blanks included; they are the items of the
+// list the rewritten value is made as, which refuses a new name it cannot
+// carry as one item.
 std::optional<QString> DemoReferenceRewriter::renamedInList(const QString& value, bool ranges) const
 {
-    QStringList entries = value.split(QLatin1Char(','));
+    QStringList entries = value.split(QLatin1Char(zel::KSLList::c_separator));
     bool named = false;
     for (QString& entry : entries) {
         const int colon = ranges ? entry.indexOf(QLatin1Char(':')) : -1;
@@ -123,10 +127,14 @@ std::optional<QString> DemoReferenceRewriter::renamedInList(const QString& value
         entry.replace(name.indexOf(m_fromName), m_fromName.size(), m_toName);
         named = true;
     }
-    const bool unwritable = m_toName.contains(QLatin1Char(',')) || (ranges && m_toName.contains(QLatin1Char(':')));
-    if (named && unwritable)
+    if (!named)
+        return value;
+    if (ranges && m_toName.contains(QLatin1Char(':')))
+        return std::nullopt; // it would end the range's name
+    const auto list = zel::makeKSLList(entries, QStringLiteral("renamed entry"));
+    if (!list)
         return std::nullopt;
-    return named ? entries.join(QLatin1Char(',')) : value;
+    return zel::qCompactText(*list);
 }
 
 // The words outside units ("[K]") and locations (after "@") name variables.

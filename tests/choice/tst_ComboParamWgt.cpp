@@ -42,6 +42,8 @@ private slots:
     void otherListFormTakesEffect();
     void multipleSelection();
     void multipleSelectionRefusesPairs();
+    void singleChoiceHoldingTheSeparatorIsTakenWhole();
+    void multipleSelectionCannotChooseAChoiceHoldingTheSeparator();
     void editableTyping();
     void validatedTyping_data();
     void validatedTyping();
@@ -344,6 +346,73 @@ void tst_ComboParamWgt::multipleSelectionRefusesPairs()
 
     f.w->setValueList({"c", "d"});
     QCOMPARE(f.shownChoices(), (QStringList{"c", "d"}));
+}
+
+// Choices "u", "v" and "u, v": "u, v" clicked in the popup is the row's value
+// and state line whole, and the engine's value "u, v" shows it again.
+void tst_ComboParamWgt::singleChoiceHoldingTheSeparatorIsTakenWhole()
+{
+    Row f(plainRow());
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
+    f.w->setValueList({"u", "v", "u, v"});
+    f.w->setValue(QStringLiteral("u"));
+    QTRY_COMPARE(f.combo()->currentText(), QStringLiteral("u"));
+    f.clearSpies();
+
+    f.combo()->showPopup();
+    QTRY_VERIFY(f.combo()->view()->isVisible());
+    f.clickItem(f.shownChoices().indexOf(QStringLiteral("u, v")));
+    QTRY_VERIFY(!f.combo()->view()->isVisible());
+    QTRY_COMPARE(f.lastValue(), QStringLiteral("u, v"));
+    QCOMPARE(f.w->getState(), QStringLiteral("Colour = u, v\n"));
+    QCOMPARE(f.states.last().at(0).toString(), QStringLiteral("Colour = u, v\n"));
+    QCOMPARE(f.shownChoices(), (QStringList{"u", "v", "u, v"})); // no row made of its parts
+
+    f.w->setValue(QStringLiteral("v"));
+    QTRY_COMPARE(f.combo()->currentText(), QStringLiteral("v"));
+    f.w->setValue(QStringLiteral("u, v"));
+    QTRY_COMPARE(f.combo()->currentText(), QStringLiteral("u, v"));
+    QCOMPARE(f.w->getValue(), QStringLiteral("u, v"));
+    QCOMPARE(f.w->getValueList(), (QStringList{"u", "v", "u, v"}));
+}
+
+// The same choices in a multiple selection, whose value is a list: "u, v"
+// cannot be one of its items, so its row is greyed with the reason as its
+// tool tip and a Ctrl+click does not select it; "u" and "v" chosen are the
+// list "u,v", which the engine's "u, v" shows again.
+void tst_ComboParamWgt::multipleSelectionCannotChooseAChoiceHoldingTheSeparator()
+{
+    Row f(multiRow());
+    QVERIFY(zel::test::waitForWindowExposed(&f.window));
+    f.w->setValueList({"u", "v", "u, v"});
+    f.w->setValue(QStringLiteral("u"));
+    QTRY_COMPARE(f.combo()->lineEdit()->text(), QStringLiteral("u"));
+    QTest::qWait(0);
+    f.clearSpies();
+
+    f.combo()->showPopup();
+    QAbstractItemView* view = f.combo()->view();
+    QTRY_VERIFY(view->isVisible());
+    const int rowOfBoth = f.shownChoices().indexOf(QStringLiteral("u, v"));
+    const QPersistentModelIndex both = view->model()->index(rowOfBoth, 0); // a selection row goes on top
+    QVERIFY(!(both.flags() & Qt::ItemIsEnabled));
+    QVERIFY(!(both.flags() & Qt::ItemIsSelectable));
+    QCOMPARE(both.data(Qt::ToolTipRole).toString(),
+             QStringLiteral("The choice \"u, v\" holds \",\", which separates the items of its list in a KSL "
+                            "command: it would be read as more than one."));
+    f.clickItem(rowOfBoth, Qt::ControlModifier);
+    QVERIFY(!view->selectionModel()->isSelected(both));
+    f.clickItem(f.shownChoices().indexOf(QStringLiteral("v")), Qt::ControlModifier);
+    QTRY_COMPARE(f.lastValue(), QStringLiteral("u,v"));
+    QVERIFY(!view->selectionModel()->isSelected(both));
+    QCOMPARE(f.w->getState(), QStringLiteral("Parts = u,v\n"));
+
+    f.w->setValue(QStringLiteral("v"));
+    QTRY_COMPARE(f.combo()->lineEdit()->text(), QStringLiteral("v"));
+    f.w->setValue(QStringLiteral("u, v"));
+    QTRY_COMPARE(f.combo()->lineEdit()->text(), QStringLiteral("u,v"));
+    QCOMPARE(f.w->getValue(), QStringLiteral("u,v"));
+    QCOMPARE(f.w->getValueList(), (QStringList{"u", "v", "u, v"})); // the selection's row is no choice
 }
 
 void tst_ComboParamWgt::editableTyping()

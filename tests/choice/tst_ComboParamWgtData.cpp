@@ -1,7 +1,8 @@
 #include "TestMain.h"
 
-// The combo value model: displayed/actual mapping both ways, part by part,
-// with missing parts, composite rows and availability tags.
+// The combo value model: displayed/actual mapping both ways, a value whole or
+// (with multiple selection) item by item, with missing items, composite rows,
+// refused choices and availability tags.
 #include <zel/ComboParamWgtData.h>
 
 #include <QAbstractItemModelTester>
@@ -24,6 +25,8 @@ private slots:
     void hiddenRowsStayKnown();
     void listsReplaceRowsAndTagThemShown();
     void appendAndPrependAreShown();
+    void choiceHoldingTheSeparator_data();
+    void choiceHoldingTheSeparator();
 
 private:
     std::unique_ptr<ComboParamWgtData> m_model;
@@ -77,6 +80,7 @@ void tst_ComboParamWgtData::cleanup()
 void tst_ComboParamWgtData::mapping_data()
 {
     QTest::addColumn<QString>("hide"); // a displayed value hidden before the mapping
+    QTest::addColumn<bool>("multiSelect");
     QTest::addColumn<bool>("actualIsDisplayed");
     QTest::addColumn<bool>("toActual");
     QTest::addColumn<QString>("text");
@@ -85,52 +89,53 @@ void tst_ComboParamWgtData::mapping_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("actual to displayed") << "" << false << false << "2" << false << false << "Green"
+    QTest::newRow("actual to displayed") << "" << false << false << false << "2" << false << false << "Green"
                                          << c_colourRows;
-    QTest::newRow("displayed to actual") << "" << false << true << "Green" << false << false << "2" << c_colourRows;
+    QTest::newRow("displayed to actual") << "" << false << false << true << "Green" << false << false << "2" << c_colourRows;
     QTest::newRow("lookups are case-sensitive")
-        << "" << false << true << "green" << false << false << "" << c_colourRows;
+        << "" << false << false << true << "green" << false << false << "" << c_colourRows;
     QTest::newRow("two actual parts, no composite")
-        << "" << false << false << "1,3" << false << false << "Red,Blue" << c_colourRows;
+        << "" << true << false << false << "1,3" << false << false << "Red,Blue" << c_colourRows;
     QTest::newRow("two actual parts add a composite row")
-        << "" << false << false << "1,3" << false << true << "Red,Blue"
+        << "" << true << false << false << "1,3" << false << true << "Red,Blue"
         << QStringList{"Red,Blue=1,3:E", "Red=1:E", "Green=2:E", "Blue=3:E"};
     QTest::newRow("two displayed parts add a composite row")
-        << "" << false << true << "Blue,Red" << false << true << "3,1"
+        << "" << true << false << true << "Blue,Red" << false << true << "3,1"
         << QStringList{"Blue,Red=3,1:E", "Red=1:E", "Green=2:E", "Blue=3:E"};
     QTest::newRow("blanks next to the separator are no part of a value")
-        << "" << false << false << "1 , 2" << false << false << "Red,Green" << c_colourRows;
+        << "" << true << false << false << "1 , 2" << false << false << "Red,Green" << c_colourRows;
     QTest::newRow("missing actual dropped")
-        << "" << false << false << "7" << false << true << "" << c_colourRows;
+        << "" << false << false << false << "7" << false << true << "" << c_colourRows;
     QTest::newRow("missing actual added on top")
-        << "" << false << false << "7" << true << true << "7" << QStringList{"7=7:E", "Red=1:E", "Green=2:E", "Blue=3:E"};
+        << "" << false << false << false << "7" << true << true << "7" << QStringList{"7=7:E", "Red=1:E", "Green=2:E", "Blue=3:E"};
     QTest::newRow("missing displayed added on top")
-        << "" << false << true << "Pink" << true << false << "Pink"
+        << "" << false << false << true << "Pink" << true << false << "Pink"
         << QStringList{"Pink=Pink:E", "Red=1:E", "Green=2:E", "Blue=3:E"};
     QTest::newRow("missing part of a selection dropped")
-        << "" << false << false << "1,7" << false << true << "Red" << c_colourRows;
+        << "" << true << false << false << "1,7" << false << true << "Red" << c_colourRows;
     QTest::newRow("missing part of a selection added")
-        << "" << false << false << "1,7" << true << true << "Red,7"
+        << "" << true << false << false << "1,7" << true << true << "Red,7"
         << QStringList{"Red,7=1,7:E", "7=7:E", "Red=1:E", "Green=2:E", "Blue=3:E"};
-    QTest::newRow("empty text is no value") << "" << false << true << "" << true << true << "" << c_colourRows;
+    QTest::newRow("empty text is no value") << "" << false << false << true << "" << true << true << "" << c_colourRows;
     QTest::newRow("empty part is no value")
-        << "" << false << false << "1,,2" << true << false << "Red,Green" << c_colourRows;
+        << "" << true << false << false << "1,,2" << true << false << "Red,Green" << c_colourRows;
     QTest::newRow("hidden row shown again by actual")
-        << "Green" << false << false << "2" << false << false << "Green" << c_colourRows;
+        << "Green" << false << false << false << "2" << false << false << "Green" << c_colourRows;
     QTest::newRow("hidden row shown again by displayed")
-        << "Green" << false << true << "Green" << false << false << "2" << c_colourRows;
+        << "Green" << false << false << true << "Green" << false << false << "2" << c_colourRows;
     QTest::newRow("hidden row stays hidden when not named")
-        << "Green" << false << false << "1" << false << false << "Red"
+        << "Green" << false << false << false << "1" << false << false << "Red"
         << QStringList{"Red=1:E", "Green=2:X", "Blue=3:E"};
     QTest::newRow("actual is displayed: actual passes through")
-        << "" << true << false << "2,9" << true << true << "2,9" << c_colourRows;
+        << "" << true << true << false << "2,9" << true << true << "2,9" << c_colourRows;
     QTest::newRow("actual is displayed: displayed passes through")
-        << "" << true << true << "Green,Pink" << true << true << "Green,Pink" << c_colourRows;
+        << "" << true << true << true << "Green,Pink" << true << true << "Green,Pink" << c_colourRows;
 }
 
 void tst_ComboParamWgtData::mapping()
 {
     QFETCH(QString, hide);
+    QFETCH(bool, multiSelect);
     QFETCH(bool, actualIsDisplayed);
     QFETCH(bool, toActual);
     QFETCH(QString, text);
@@ -139,6 +144,7 @@ void tst_ComboParamWgtData::mapping()
     QFETCH(QString, result);
     QFETCH(QStringList, rows);
 
+    m_model->setMultipleSelection(multiSelect);
     m_model->setValuePairList(pairsOf(c_colours));
     if (!hide.isEmpty())
         m_model->showItemInCombo(hide, false);
@@ -168,6 +174,7 @@ void tst_ComboParamWgtData::compositeRowReplacesCompositeRow()
     QFETCH(QString, second);
     QFETCH(QString, composite);
 
+    m_model->setMultipleSelection(true);
     m_model->setValuePairList(pairsOf(c_colours));
     for (const QString& text : {first, second}) {
         if (toActual)
@@ -177,6 +184,9 @@ void tst_ComboParamWgtData::compositeRowReplacesCompositeRow()
     }
     QCOMPARE(rowsOf(*m_model), QStringList{composite} + c_colourRows);
     QCOMPARE(m_model->getDisplayedValueList(), (QStringList{"Red", "Green", "Blue"}));
+    QVERIFY(m_model->isCompositeRow(0));
+    QCOMPARE(m_model->index(0, 0).data(ComboParamWgtData::SelectionItemsRole).toStringList(),
+             (QStringList{"Green", "Blue"}));
 
     // A known selection maps to its composite row and adds nothing.
     m_model->getDisplayValueForActualValue(QStringLiteral("2,3"), false, true);
@@ -211,10 +221,11 @@ void tst_ComboParamWgtData::listsReplaceRowsAndTagThemShown()
     m_model->setValuePairList(pairsOf(c_colours));
     QVERIFY(!changed.isEmpty());
 
-    // A later entry with "," takes the place of a composite first row.
+    // Entries holding "," are choices like any other, never composite rows.
     m_model->setValueList({"a,b", "c", "d,e"});
-    QCOMPARE(rowsOf(*m_model), (QStringList{"d,e=d,e:E", "c=c:E"}));
-    QCOMPARE(m_model->getDisplayedValueList(), QStringList{"c"});
+    QCOMPARE(rowsOf(*m_model), (QStringList{"a,b=a,b:E", "c=c:E", "d,e=d,e:E"}));
+    QCOMPARE(m_model->getDisplayedValueList(), (QStringList{"a,b", "c", "d,e"}));
+    QVERIFY(!m_model->isCompositeRow(0));
 
     m_model->setValueList({});
     QVERIFY(m_model->isEmpty());
@@ -227,6 +238,59 @@ void tst_ComboParamWgtData::appendAndPrependAreShown()
     m_model->appendToValueList(QStringLiteral("C"), QStringLiteral("c"));
     m_model->prependToValueList(QStringLiteral("A"), QStringLiteral("a"));
     QCOMPARE(rowsOf(*m_model), (QStringList{"A=a:E", "b=b:E", "C=c:E"}));
+}
+
+// Choices "u", "v" and "u, v": one value is the choice "u, v" whole; a
+// multiple selection cannot carry it as an item, so it is shown refused (not
+// enabled, not selectable, the reason as its tool tip) and the list text
+// "u, v" names the two items "u" and "v".
+void tst_ComboParamWgtData::choiceHoldingTheSeparator_data()
+{
+    QTest::addColumn<bool>("multiSelect");
+    QTest::addColumn<bool>("refusedFirst"); // the flag set before the rows are made, or after
+    QTest::addColumn<QString>("displayed");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("single selection: the whole choice")
+        << false << false << "u, v" << QStringList{"u=u:E", "v=v:E", "u, v=u, v:E"};
+    QTest::newRow("multiple selection: its items")
+        << true << true << "u,v" << QStringList{"u,v=u,v:E", "u=u:E", "v=v:E", "u, v=u, v:E"};
+    QTest::newRow("multiple selection set over made rows")
+        << true << false << "u,v" << QStringList{"u,v=u,v:E", "u=u:E", "v=v:E", "u, v=u, v:E"};
+}
+
+void tst_ComboParamWgtData::choiceHoldingTheSeparator()
+{
+    QFETCH(bool, multiSelect);
+    QFETCH(bool, refusedFirst);
+    QFETCH(QString, displayed);
+    QFETCH(QStringList, rows);
+
+    if (refusedFirst)
+        m_model->setMultipleSelection(multiSelect);
+    m_model->setValueList({"u", "v", "u, v"});
+    m_model->setMultipleSelection(multiSelect);
+
+    QModelIndex both;
+    QVERIFY(m_model->getModelIndexForDisplay(QStringLiteral("u, v"), both));
+    const Qt::ItemFlags choosable = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    QCOMPARE(bool(both.flags() & choosable), !multiSelect);
+    QCOMPARE(both.data(Qt::ToolTipRole).toString(),
+             multiSelect ? QStringLiteral("The choice \"u, v\" holds \",\", which separates the items of its list in "
+                                          "a KSL command: it would be read as more than one.")
+                         : QString());
+
+    QCOMPARE(m_model->getDisplayValueForActualValue(QStringLiteral("u, v"), false, true), displayed);
+    QCOMPARE(m_model->getActualValueForDisplayValue(displayed, false, true),
+             multiSelect ? QStringLiteral("u,v") : QStringLiteral("u, v"));
+    QCOMPARE(rowsOf(*m_model), rows);
+    QCOMPARE(m_model->getDisplayedValueList(), (QStringList{"u", "v", "u, v"}));
+
+    // Turning multiple selection off makes the choice choosable again.
+    m_model->setMultipleSelection(false);
+    QVERIFY(m_model->getModelIndexForDisplay(QStringLiteral("u, v"), both));
+    QVERIFY((both.flags() & choosable) == choosable);
+    QVERIFY(both.data(Qt::ToolTipRole).toString().isEmpty());
 }
 
 ZEL_TEST_MAIN(tst_ComboParamWgtData)

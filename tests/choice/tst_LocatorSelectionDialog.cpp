@@ -97,6 +97,7 @@ void tst_LocatorSelectionDialog::preselection_data()
 
     QTest::newRow("list: two names") << false << true << "south,east" << QStringList{"south", "east"}
                                      << "south,east";
+    // A single choice naming no entry whole is read as the matching gives it.
     QTest::newRow("list: single selection still gets both") << false << false << "east, south"
                                                             << QStringList{"east", "south"} << "east,south";
     QTest::newRow("list: unknown text dropped") << false << true << "west,north" << QStringList{"north"} << "north";

@@ -45,7 +45,8 @@ QRect rowRect(QListView* view, int row)
     return view->visualRect(view->model()->index(row, 0));
 }
 
-const QStringList c_names{"Temperature Gradient", "Temperature", "temperature", "Pressure", "Velocity"};
+const QStringList c_names{"Temperature Gradient", "Temperature", "temperature", "Pressure",
+                          "Velocity", "u", "v", "u, v"};
 
 } // namespace
 
@@ -151,7 +152,10 @@ void tst_SelectionDialogs::preselection_data()
         row("blank value selects nothing") << kind << true << " , " << "";
         row("empty part skipped") << kind << true << "Pressure,,Velocity" << "Pressure,Velocity";
         row("blanks next to separators") << kind << true << "Velocity , Pressure" << "Velocity,Pressure";
+        // A single choice is the value whole when it names a row; a multiple one is a list of names.
         row("two parts in single selection") << kind << false << "Pressure,Velocity" << "Pressure,Velocity";
+        row("a name holding the separator in single selection") << kind << false << "u, v" << "u, v";
+        row("the same text in multiple selection: two names") << kind << true << "u, v" << "u,v";
         row("unknown part skipped") << kind << true << "Density,Pressure" << "Pressure";
     }
 }

@@ -1,12 +1,18 @@
 #include "TestMain.h"
 #include "DemoWindowTestSupport.h"
 
+#include <zel/PickingComboParamWgt.h>
 #include <zel/StringParamWgt.h>
+#include <zel/VariableParamWgt.h>
+#include <zel/VariableSelectionDialog.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -21,6 +27,8 @@ class tst_DemoListValues : public QObject
 
 private slots:
     void overlayVariablesKeepAnItemWhole();
+    void variableComboTakesANameWhole();
+    void locationsKeepTheirItems();
     void saveStateRefusesAnObjectWhileTheDialogIsOpen();
     void applyRefusesAControlCharacterBeforeAnythingIsSent();
 };
@@ -38,6 +46,42 @@ QString readTrace(DemoFixture& f, QString& trace)
 QTreeWidgetItem* rowOf(ListParamWgt* list, const QString& text)
 {
     return list->getListView()->findItems(text, Qt::MatchExactly).value(0);
+}
+
+QStringList itemsOf(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int row = 0; row < combo->count(); ++row)
+        texts << combo->itemText(row);
+    return texts;
+}
+
+// Opens the combo's list and clicks the row with the text, with the modifiers.
+void clickInPopup(QComboBox* combo, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QAbstractItemView* view = combo->view();
+    if (!view->isVisible())
+        combo->showPopup();
+    QTRY_VERIFY(view->isVisible());
+    const int row = itemsOf(combo).indexOf(text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    const QPoint centre = view->visualRect(view->model()->index(row, 0)).center();
+    if (modifiers == Qt::NoModifier)
+        QTest::mouseMove(view->viewport(), centre);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, centre);
+}
+
+void clickApply(ObjectParamsView* params)
+{
+    QTest::mouseClick(params->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+}
+
+// The user variables "u", "v" and "u, v", as the engine's update brings them.
+bool addUserVariables(DemoFixture& f)
+{
+    f.engine->sendKSL(QStringLiteral("USER SCALAR VARIABLE:u\nEND\nUSER SCALAR VARIABLE:v\nEND\n"
+                                     "USER SCALAR VARIABLE:u, v\nEND\n"));
+    return QTest::qWaitFor([&f] { return f.engine->doesObjectExist(QStringLiteral("/USER SCALAR VARIABLE:u, v")); });
 }
 
 } // namespace
@@ -89,6 +133,105 @@ void tst_DemoListValues::overlayVariablesKeepAnItemWhole()
     QTRY_COMPARE(f.engine->getObjectParamValueByPath("/CONTOUR:Pressure Contour", "Overlay Variables"),
                  QStringLiteral("u, v"));
     QTRY_COMPARE(list->getSelection(), (QStringList{"u", "v"}));
+}
+
+// The contour's Variable combo beside the user variables "u", "v" and
+// "u, v": "u, v" clicked is sent whole and shown again after the engine's
+// update; the More Variables dialog opens on it whole, and its OK keeps it.
+void tst_DemoListValues::variableComboTakesANameWhole()
+{
+    DemoFixture f(0, {"--trace"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    const QString contour = QStringLiteral("/CONTOUR:Pressure Contour");
+    QVERIFY(f.openEditor(contour));
+    QVERIFY(addUserVariables(f));
+    ObjectParamsView* params = f.window.objectParams();
+    auto* variable = params->panel()->findChild<VariableParamWgt*>(QStringLiteral("Variable"));
+    QVERIFY(variable);
+    auto* combo = variable->findChild<QComboBox*>(QStringLiteral("Variable Combo"));
+    QTRY_VERIFY2(itemsOf(combo).contains(QStringLiteral("u, v")), qPrintable(itemsOf(combo).join('|')));
+
+    clickInPopup(combo, QStringLiteral("u, v"));
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->currentText(), QStringLiteral("u, v"));
+    QVERIFY2(params->stateText().contains("Variable = u, v\n"), qPrintable(params->stateText()));
+    clickApply(params);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(contour, QStringLiteral("Variable")), QStringLiteral("u, v"));
+    QString trace;
+    QTRY_VERIFY2(readTrace(f, trace).contains(QStringLiteral("Variable = u, v\\n")), qPrintable(trace));
+    QTRY_COMPARE(combo->currentText(), QStringLiteral("u, v"));
+    QCOMPARE(itemsOf(combo).count(QStringLiteral("u, v")), 1);
+
+    QStringList preselected;
+    ModalAnswerer answerer(QStringLiteral("VariableSelectionDialog"), [&preselected](QWidget* dialog) {
+        auto* view = dialog->findChild<QAbstractItemView*>();
+        for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+            preselected << index.data().toString();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    QTest::mouseClick(variable->findChild<QPushButton*>(QStringLiteral("More Variables")), Qt::LeftButton);
+    QVERIFY(answerer.answered());
+    QCOMPARE(preselected, QStringList{"u, v"});
+    QCOMPARE(combo->currentText(), QStringLiteral("u, v"));
+    QVERIFY2(params->stateText().contains("Variable = u, v\n"), qPrintable(params->stateText()));
+}
+
+// The contour's Locations, a multiple selection: the engine's list of the
+// paths of "u" and "v" shows both items; "u" picked in the tree with Ctrl
+// leaves the list, and Apply sends the one item left, which the engine's
+// update shows again. The object "u, v" picked with Ctrl is refused in a box
+// and changes nothing.
+void tst_DemoListValues::locationsKeepTheirItems()
+{
+    DemoFixture f(0, {"--trace"});
+    QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
+    const QString contour = QStringLiteral("/CONTOUR:Pressure Contour");
+    QVERIFY(f.openEditor(contour));
+    QVERIFY(addUserVariables(f));
+    const QString u = QStringLiteral("/USER SCALAR VARIABLE:u");
+    const QString v = QStringLiteral("/USER SCALAR VARIABLE:v");
+    const QString both = QStringLiteral("/USER SCALAR VARIABLE:u, v");
+    f.engine->sendKSL(QStringLiteral("CONTOUR:Pressure Contour\n  Locations = %1, %2\nEND\n").arg(u, v));
+    ObjectParamsView* params = f.window.objectParams();
+    ObjectTreeView* tree = f.window.objectTree();
+    QVERIFY(zel::test::waitForWindowActive(&f.window));
+    auto* locations = params->panel()->findChild<PickingComboParamWgt*>(QStringLiteral("Locations"));
+    QVERIFY(locations);
+    QLineEdit* text = locations->findChild<QComboBox*>()->lineEdit();
+    QTRY_COMPARE(text->text(), u + "," + v);
+    QCOMPARE(locations->getValue(), u + "," + v);
+
+    // A click on the row's field starts picking; the page scrolls to it first.
+    for (QWidget* widget = text; widget; widget = widget->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+            area->ensureWidgetVisible(text);
+            break;
+        }
+    }
+    QTRY_VERIFY(!text->visibleRegion().isEmpty());
+    QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      text->mapTo(&f.window, text->rect().center()));
+    QTRY_COMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 170));
+    QTRY_VERIFY(tree->itemForPath(both));
+
+    ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    clickTreeItem(tree->view(), tree->itemForPath(both), Qt::ControlModifier);
+    QVERIFY(box.answered());
+    QVERIFY2(box.text().contains(QStringLiteral("holds \",\"")), qPrintable(box.text()));
+    QCOMPARE(locations->getValue(), u + "," + v);
+
+    clickTreeItem(tree->view(), tree->itemForPath(u), Qt::ControlModifier);
+    QCOMPARE(locations->getValue(), v);
+    QVERIFY2(params->stateText().contains("Locations = " + v + "\n"), qPrintable(params->stateText()));
+    QTRY_COMPARE(text->text(), v); // what the user sees before the click on Apply
+
+    clickApply(params);
+    QTRY_COMPARE(f.engine->getObjectParamValueByPath(contour, QStringLiteral("Locations")), v);
+    QString trace;
+    QTRY_VERIFY2(readTrace(f, trace).contains("Locations = " + v + "\\n"), qPrintable(trace));
+    QVERIFY2(!trace.contains("Locations = " + both), qPrintable(trace));
+    QTRY_COMPARE(text->text(), v);
+    QCOMPARE(locations->getValue(), v);
 }
 
 // File > Save State with Save All Objects unticked: the object "/CONTOUR:a, b"

@@ -127,6 +127,10 @@ void tst_ValuesWithUnits::addUnits_data()
     QTest::newRow("blank values") << "  " << "m" << true << "";
     QTest::newRow("not a number") << "1, x" << "m" << false << "kept";
     QTest::newRow("dangling comma") << "1," << "m" << false << "kept";
+    // Each number with its units is one item of the list: units holding its
+    // "," would read back as more items than numbers.
+    QTest::newRow("units holding the list's comma") << "1, 2" << "m,s" << false << "kept";
+    QTest::newRow("units holding a control character") << "1" << "m\as" << false << "kept";
 }
 
 void tst_ValuesWithUnits::addUnits()

@@ -14,6 +14,7 @@
 
 #include "CerrCapture.h"
 #include "ChildRun.h"
+#include "ModalAnswerer.h"
 
 namespace {
 
@@ -92,6 +93,8 @@ private slots:
     void failingServiceLeavesCombosWithoutUnit();
     void shortAllowedListsAreNotReadPastTheirEnd();
     void acceptingADialogAroundItSendsNothing();
+    void okRefusesATypedUnitTheSettingCannotCarry_data();
+    void okRefusesATypedUnitTheSettingCannotCarry();
 };
 
 void tst_UnitsSelectionEditor::initTestCase()
@@ -300,6 +303,56 @@ void tst_UnitsSelectionEditor::acceptingADialogAroundItSendsNothing()
     QTest::mouseClick(window.findChild<QPushButton*>("okButton"), Qt::LeftButton);
     QCOMPARE(window.result(), int(QDialog::Accepted));
     QCOMPARE(RecordingEngine::instance().sent, QStringList());
+}
+
+void tst_UnitsSelectionEditor::okRefusesATypedUnitTheSettingCannotCarry_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // the start of the box's text; empty when OK is taken
+
+    QTest::newRow("an offered unit") << "mm^2" << "";
+    QTest::newRow("a unit of the user's own") << "acre" << "";
+    QTest::newRow("two units with a comma")
+        << "m^2, cm^2" << "The custom unit \"m^2, cm^2\" holds \",\", which separates the items of its list";
+}
+
+// A unit typed into a custom combo is one item of the setting's list, names
+// and units alternating: one holding the list's "," would shift every pair
+// after it. OK refuses it in a box and the dialog stays open; the setting
+// keeps no such unit.
+void tst_UnitsSelectionEditor::okRefusesATypedUnitTheSettingCannotCarry()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+
+    DialogWindow window(nullptr, "More Units - Custom");
+    auto* editor = new UnitsSelectionEditor(c_pageQuantities);
+    editor->setUnitSystem("Custom");
+    window.setWidget(editor);
+    window.show();
+    QVERIFY(zel::test::waitForWindowActive(&window));
+    QLineEdit* field = comboOf(*editor, "Area")->findChild<QComboBox*>()->lineEdit();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Tab); // ends the edit; Return would press OK
+
+    ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
+    QTest::mouseClick(window.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    if (refusal.isEmpty()) {
+        QVERIFY(!box.answered());
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(unitsOf(editor->getCustomUnits()).value("Area"), typed);
+        QCOMPARE(unitsOf(editor->getCustomUnits()).size(),
+                 service().getAllQuantityTypeNames().size() - c_pageQuantities.size());
+        return;
+    }
+    QVERIFY(box.answered());
+    QVERIFY2(box.text().startsWith(refusal), qPrintable(box.text()));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.result(), 0);
+    QCOMPARE(editor->getCustomUnits(), QString());
 }
 
 ZEL_TEST_MAIN(tst_UnitsSelectionEditor)

@@ -107,13 +107,16 @@ void tst_ComboBoxWgt::ctrlClickTogglesAnItem()
     QVERIFY(f.popupVisible());
 }
 
+// A row standing for a selection gives its items, each once; a row whose
+// text holds the list's "," cannot be one item and is left out.
 void tst_ComboBoxWgt::itemPartsJoinWithoutRepeats()
 {
-    MultiCombo f({"a,b", "b", "c"});
+    MultiCombo f({"a,b", "b", "c", "c,d"});
+    f.combo.setItemData(0, QStringList{"a", "b"}, ComboBoxWgt::SelectionItemsRole);
     QVERIFY(zel::test::waitForWindowExposed(&f.combo));
     f.combo.showPopup();
     QTRY_VERIFY(f.popupVisible());
-    for (int row : {0, 1, 2})
+    for (int row : {0, 1, 2, 3})
         f.click(row, Qt::ControlModifier);
     QTRY_COMPARE(f.combo.getEditText(), QStringLiteral("a,b,c"));
 }
@@ -266,27 +269,30 @@ void tst_ComboBoxWgt::focusByTabAndClick()
 
 void tst_ComboBoxWgt::finishedEdit_data()
 {
+    QTest::addColumn<bool>("multiSelect");
     QTest::addColumn<bool>("acceptAnyText");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("committed");
     QTest::addColumn<bool>("signalled");
 
-    QTest::newRow("item taken") << false << "" << "y" << "y" << true;
-    QTest::newRow("items of a selection taken") << false << "" << "y, x" << "y, x" << true;
-    QTest::newRow("text that is no item refused") << false << "" << "z" << "x" << false;
-    QTest::newRow("selection with an unknown part refused") << false << "" << "y,z" << "x" << false;
-    QTest::newRow("any text taken") << true << "" << "z" << "z" << true;
-    QTest::newRow("acceptable text taken") << true << "[0-9]{3}" << "123" << "123" << true;
-    QTest::newRow("intermediate text refused") << true << "[0-9]{3}" << "12" << "x" << true;
-    QTest::newRow("invalid text refused") << true << "[0-9]{3}" << "12a" << "x" << true;
-    QTest::newRow("pattern matches the whole text") << true << "[0-9]{3}" << "1234" << "x" << true;
-    QTest::newRow("pattern is case-sensitive") << true << "[a-z]+" << "ABC" << "x" << true;
+    QTest::newRow("item taken") << false << false << "" << "y" << "y" << true;
+    QTest::newRow("items of a selection taken") << true << false << "" << "y, x" << "y, x" << true;
+    QTest::newRow("one choice: a text with a comma is no item") << false << false << "" << "y, x" << "x" << false;
+    QTest::newRow("text that is no item refused") << false << false << "" << "z" << "x" << false;
+    QTest::newRow("selection with an unknown part refused") << true << false << "" << "y,z" << "x" << false;
+    QTest::newRow("any text taken") << false << true << "" << "z" << "z" << true;
+    QTest::newRow("acceptable text taken") << false << true << "[0-9]{3}" << "123" << "123" << true;
+    QTest::newRow("intermediate text refused") << false << true << "[0-9]{3}" << "12" << "x" << true;
+    QTest::newRow("invalid text refused") << false << true << "[0-9]{3}" << "12a" << "x" << true;
+    QTest::newRow("pattern matches the whole text") << false << true << "[0-9]{3}" << "1234" << "x" << true;
+    QTest::newRow("pattern is case-sensitive") << false << true << "[a-z]+" << "ABC" << "x" << true;
 }
 
 // Typing is free; only the finished text (Return) is checked.
 void tst_ComboBoxWgt::finishedEdit()
 {
+    QFETCH(bool, multiSelect);
     QFETCH(bool, acceptAnyText);
     QFETCH(QString, pattern);
     QFETCH(QString, typed);
@@ -297,6 +303,7 @@ void tst_ComboBoxWgt::finishedEdit()
     auto* combo = new ValidatedComboBoxWgt(&window);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setEditable(true);
+    combo->setMultiSelect(multiSelect);
     combo->setAcceptAnyText(acceptAnyText);
     QRegularExpressionValidator validator{QRegularExpression(pattern)};
     if (!pattern.isEmpty())

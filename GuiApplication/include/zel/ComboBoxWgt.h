@@ -4,6 +4,7 @@
 #include <zel/ZELGuiApplicationExport.h>
 
 #include <QFocusEvent>
+#include <QStringList>
 
 class ComboBoxWgtListView;
 
@@ -16,6 +17,10 @@ class ZELGUIAPPLICATION_EXPORT ComboBoxWgt : public PanelComboBox
     Q_OBJECT
 
 public:
+    // A row that stands for a selection of several items carries them, as a
+    // QStringList, under this role: choosing the row chooses those items.
+    static constexpr int SelectionItemsRole = Qt::UserRole + 3;
+
     explicit ComboBoxWgt(QWidget* parent = nullptr);
     ~ComboBoxWgt() override;
 
@@ -39,7 +44,8 @@ public Q_SLOTS:
     // Commits the text; the display follows on the next pass of the event loop.
     virtual void setEditText(const QString& p_text);
     virtual void displayPopup(bool p_display);
-    void updateExtendedSelection(); // the popup selection, joined with ",", becomes the edit text
+    // The popup selection becomes the edit text: its items as a list, separated by ",".
+    void updateExtendedSelection();
     void keyPressEvent(QKeyEvent* p_event) override;
 
 protected:
@@ -47,6 +53,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
     ComboBoxWgtListView* listView() const { return m_listView; }
+    // With multiple selection the edit text is a list of items (none holds its
+    // separator); without it the edit text is one value, taken whole.
+    bool isMultiSelect() const;
+    QStringList editTextItems(const QString& text) const;
 
 protected Q_SLOTS:
     virtual void editingComplete();
@@ -62,8 +72,8 @@ private:
     void connectSelectionChanged(bool connectIt);
     void setDontHidePopupInternal(bool on) { m_dontHidePopup = on; }
     void setLineEditAccess();
-    void preselectEditTextParts();
-    bool isExtended() const;
+    void preselectEditTextItems();
+    QStringList selectedItems() const;
 
     QString m_editText;
     bool m_editable = false;

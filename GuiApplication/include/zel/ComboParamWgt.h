@@ -16,8 +16,9 @@ class ValidatedComboBoxWgt;
 
 // A labelled choice row: the combo shows displayed values and the row writes
 // the matching actual values into its parameter line. It may take typed
-// values (checked against a pattern), a multiple selection joined with ",",
-// and an extension button for callers to use.
+// values (checked against a pattern), a multiple selection (a list of
+// choices, joined with "," by the list), and an extension button for callers
+// to use.
 class ZELGUIAPPLICATION_EXPORT ComboParamWgt : public FullParamWgt
 {
     Q_OBJECT

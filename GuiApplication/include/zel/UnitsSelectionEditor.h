@@ -1,6 +1,7 @@
 #pragma once
 
 #include <zel/KSLObjectEditor.h>
+#include <zel/KSLValue.h>
 #include <zel/ZELGuiApplicationExport.h>
 
 #include <QPointer>
@@ -30,8 +31,15 @@ public:
     // editable, offering every allowed unit, with the custom setting's units
     // (or the service's custom units when no setting was given).
     void setUnitSystem(const QString& system);
-    // "name,unit" of every quantity that is not skipped, joined with ",".
+    // "name,unit" of every quantity that is not skipped, joined with ","; the
+    // empty text while a typed unit is one the list refuses.
     QString getCustomUnits() const;
+    // The names and units alternating, as the items of the setting's list,
+    // which refuses a typed unit that holds its "," or a control character.
+    zel::KSLMade<zel::KSLList> makeCustomUnits() const;
+
+    // OK in its dialog tells a refused unit and keeps the dialog open.
+    bool isReadyToApply() override;
 
     // The label of a quantity: names over 25 characters lose words to their
     // short forms (the first occurrence of each, case-sensitive, in table

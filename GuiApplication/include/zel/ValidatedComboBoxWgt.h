@@ -5,8 +5,9 @@
 class QValidator;
 
 // The combo of ComboParamWgt: a finished edit is taken only when the validator
-// (if any) accepts it and, unless any text is allowed, every ","-separated
-// part names an item; otherwise the previous text comes back.
+// (if any) accepts it and, unless any text is allowed, it names an item (in
+// a multiple selection, each of its items does); otherwise the previous text
+// comes back.
 class ZELGUIAPPLICATION_EXPORT ValidatedComboBoxWgt : public ComboBoxWgt
 {
     Q_OBJECT

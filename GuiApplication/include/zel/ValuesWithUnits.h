@@ -24,7 +24,9 @@ ZELGUIAPPLICATION_EXPORT bool convertValuesToPreferredUnits(const std::string& q
                                                             std::string& outValues,
                                                             std::string& outUnits);
 
-// Each number followed by " [units]", joined with ", ". Blank values give the
-// empty text; false when an item is not a number.
+// Each number followed by " [units]", the items of a list joined with ", ".
+// Blank values give the empty text; false when an item is not a number or
+// the units hold what the list cannot carry in an item (its "," or a control
+// character).
 ZELGUIAPPLICATION_EXPORT bool addUnitsToValues(const std::string& values, const std::string& units,
                                                std::string& out);

@@ -1,7 +1,7 @@
 #include <zel/ComboParamWgt.h>
 
 #include <zel/ComboParamWgtData.h>
-#include <zel/QStringUtils.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/QUserMsg.h>
 #include <zel/ValidatedComboBoxWgt.h>
 
@@ -59,6 +59,7 @@ void ComboParamWgt::setUp()
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_combo);
     m_combo->setAcceptAnyText(m_editable);
+    m_data->setMultipleSelection(m_multiSelect);
     if (m_editable || m_multiSelect)
         m_combo->setEditable(true);
     if (m_multiSelect)
@@ -133,8 +134,8 @@ QString ComboParamWgt::showableDisplay(const QString& value)
     ComboParamWgtData* data = getData();
     if (m_editable)
         return data->getDisplayValueForActualValue(value, true, true);
-    for (const QString& part : QStringUtils::qStringToQStringVector(value, QLatin1Char(','))) {
-        if (!part.isEmpty() && !data->isActualValueInModel(part))
+    for (const QString& item : data->itemsOf(value)) {
+        if (!data->isActualValueInModel(item))
             return QString();
     }
     return data->getDisplayValueForActualValue(value, false, true);
@@ -246,7 +247,7 @@ QStringList ComboParamWgt::getValueList() const
     for (int row = 0; row < data->rowCount(); ++row) {
         const QModelIndex index = data->index(row, 0);
         const bool shown = index.data(ComboParamWgtData::AvailabilityRole) == data->availableInComboTag();
-        if (shown && !data->getDisplayedValue(index).contains(QLatin1Char(',')))
+        if (shown && !data->isCompositeRow(row))
             actuals << data->getActualValue(index);
     }
     return actuals;
@@ -338,10 +339,17 @@ void ComboParamWgt::setPicking(bool on)
     }
 }
 
+// One highlighted row is its text whole; several (a multiple selection) are
+// the items of a list, which only choices that fit one can be.
 void ComboParamWgt::emitHighlightItem()
 {
     QStringList texts;
     for (const QModelIndex& index : m_combo->view()->selectionModel()->selectedIndexes())
         texts << index.data(Qt::DisplayRole).toString();
-    emit highlightItem(texts.isEmpty() ? m_combo->currentText() : texts.join(QLatin1Char(',')));
+    if (texts.size() < 2) {
+        emit highlightItem(texts.isEmpty() ? m_combo->currentText() : texts.first());
+        return;
+    }
+    if (const auto list = zel::makeKSLList(texts, QStringLiteral("highlighted choice")))
+        emit highlightItem(zel::qCompactText(*list));
 }

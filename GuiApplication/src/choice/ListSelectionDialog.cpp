@@ -12,6 +12,8 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 // The row a part of a value names: an exact match wins over one that differs
@@ -111,7 +113,13 @@ void ListSelectionDialog::setValue(const QString& value)
     QItemSelectionModel* selection = m_listView->selectionModel();
     selection->clearSelection();
     QModelIndex first;
-    for (const QString& part : QStringUtils::qStringToQStringVector(value, QLatin1Char(','))) {
+    // A single choice is the value whole when a row is named by it; otherwise,
+    // and in a multiple selection, the value is read as a list's text.
+    const bool single = m_listView->selectionMode() != QAbstractItemView::ExtendedSelection;
+    const std::vector<QString> parts = single && rowNamedBy(texts, value.trimmed()) >= 0
+                                           ? std::vector<QString>{value.trimmed()}
+                                           : QStringUtils::qStringToQStringVector(value, QLatin1Char(','));
+    for (const QString& part : parts) {
         const int row = part.isEmpty() ? -1 : rowNamedBy(texts, part);
         if (row < 0)
             continue;

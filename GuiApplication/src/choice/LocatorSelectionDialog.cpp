@@ -16,6 +16,8 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 constexpr int c_hitLimit = 10;
@@ -109,12 +111,23 @@ void LocatorSelectionDialog::setValue(const QString& value)
     selection->clearSelection();
     QModelIndex first;
     const QModelIndex start = model->index(0, 0);
-    for (const QString& text : QStringUtils::qStringToQStringVector(value, QLatin1Char(','))) {
-        if (text.isEmpty())
-            continue; // an empty part would match every row without a user value
+    const auto rowsNamedBy = [&](const QString& text) {
         QModelIndexList hits = model->match(start, Qt::DisplayRole, text, c_hitLimit, c_matchFlags);
         if (hits.isEmpty())
             hits = model->match(start, LocatorSelectionDialogItem::UserValueRole, text, c_hitLimit, c_matchFlags);
+        return hits;
+    };
+    // A single choice is the value whole when a row is named by it; otherwise,
+    // and in a multiple selection, the value is read as a list's text.
+    const QString whole = value.trimmed();
+    const bool single = m_view->selectionMode() != QAbstractItemView::ExtendedSelection;
+    const std::vector<QString> texts = single && !whole.isEmpty() && !rowsNamedBy(whole).isEmpty()
+                                           ? std::vector<QString>{whole}
+                                           : QStringUtils::qStringToQStringVector(value, QLatin1Char(','));
+    for (const QString& text : texts) {
+        if (text.isEmpty())
+            continue; // an empty part would match every row without a user value
+        const QModelIndexList hits = rowsNamedBy(text);
         for (const QModelIndex& hit : qAsConst(hits)) {
             selection->select(hit, QItemSelectionModel::Select);
             if (!first.isValid())

@@ -1,7 +1,7 @@
 #include <zel/PickingComboParamWgt.h>
 
+#include <zel/ComboParamWgtData.h>
 #include <zel/KSLValueRefusal.h>
-#include <zel/QStringSetUtils.h>
 #include <zel/QStringUtils.h>
 
 #include <set>
@@ -76,7 +76,8 @@ void PickingComboParamWgt::setPickedValue(float* /*point*/, const QString& objec
     if (!isMultiSelect()) {
         picked = merge(choices, {}, {paths.front()}, {});
     } else if (toggle && paths.size() == 1) {
-        const std::set<QString> selection = QStringSetUtils::qStringToQStringSet(getValue(), QLatin1Char(','));
+        const QStringList items = getData()->itemsOf(getValue());
+        const std::set<QString> selection(items.begin(), items.end());
         if (selection.count(paths.front()) > 0)
             picked = merge(choices, selection, {}, {paths.front()});
         else

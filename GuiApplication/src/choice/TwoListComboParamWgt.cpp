@@ -15,6 +15,7 @@ TwoListComboParamWgt::TwoListComboParamWgt(bool multiSelect, QWidget* parent, co
     : PickingComboParamWgt(multiSelect, parent, name, std::move(objectPath), editable, pickOnFocus)
     , m_data(std::make_unique<TwoListComboParamWgtData>())
 {
+    m_data->setMultipleSelection(multiSelect);
     auto* button = new QPushButton(this);
     button->setIcon(zel::StoreImages::icon(QStringLiteral("extension.xpm")));
     button->setFocusPolicy(Qt::NoFocus);

@@ -12,11 +12,8 @@ QStringList TwoListComboParamWgtData::getSecondValues() const
 {
     QStringList values;
     for (int row = 0; row < rowCount(); ++row) {
-        if (!item(row, 0))
-            continue;
-        const QString displayed = getDisplayedValue(index(row, 0));
-        if (!displayed.contains(QLatin1Char(',')))
-            values << displayed;
+        if (item(row, 0) && !isCompositeRow(row))
+            values << getDisplayedValue(index(row, 0));
     }
     return values;
 }

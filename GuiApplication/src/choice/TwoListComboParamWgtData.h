@@ -8,5 +8,5 @@ class TwoListComboParamWgtData : public ComboParamWgtData
 {
 public:
     void addSecondValues(const QStringList& values); // values already present are not added again
-    QStringList getSecondValues() const;              // every row's displayed value but ","-joined ones
+    QStringList getSecondValues() const;              // every row's displayed value but the composite rows'
 };

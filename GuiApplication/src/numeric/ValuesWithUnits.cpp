@@ -4,6 +4,7 @@
 
 #include <zel/Error.h>
 #include <zel/GuiUnitSystemHandler.h>
+#include <zel/KSLValue.h>
 #include <zel/StringConversions.h>
 #include <zel/StringUtilities.h>
 #include <zel/UnitsConverter.h>
@@ -55,6 +56,17 @@ std::optional<std::vector<float>> readNumbers(const std::string& values)
     return numbers;
 }
 
+// The items as a list's text, "1,2" or with blanks "1 [m], 2 [m]"; false
+// when an item is one the list cannot carry.
+bool listText(std::vector<std::string> items, bool compact, std::string& out)
+{
+    const auto list = zel::KSLList::make(std::move(items), "number");
+    if (!list)
+        return false;
+    out = compact ? list->compactText() : list->text();
+    return true;
+}
+
 // The common split: isNumber decides what one item's number may be.
 bool splitNumbersAndUnits(const std::string& text, std::string& values, std::string& units,
                           bool (*isNumber)(const std::string&))
@@ -91,7 +103,8 @@ bool splitNumbersAndUnits(const std::string& text, std::string& values, std::str
             return false;
         numbers.push_back(number);
     }
-    values = zel::StringUtilities::vectorToString(numbers, ",");
+    if (!listText(std::move(numbers), true, values))
+        return false;
     units = reference;
     return true;
 }
@@ -138,7 +151,8 @@ bool convertValuesToPreferredUnits(const std::string& quantityType, const std::s
                 return false;
             converted.push_back(writeFloat(result));
         }
-        outValues = zel::StringUtilities::vectorToString(converted, ",");
+        if (!listText(std::move(converted), true, outValues))
+            return false;
         outUnits = target;
         return true;
     } catch (const zel::Error& error) {
@@ -160,6 +174,6 @@ bool addUnitsToValues(const std::string& values, const std::string& units, std::
     std::vector<std::string> items;
     for (float number : *numbers)
         items.push_back(writeFloat(number) + suffix);
-    out = zel::StringUtilities::vectorToString(items, ", ");
-    return true;
+    // Units holding the list's "," would make one item two.
+    return listText(std::move(items), false, out);
 }

@@ -3,6 +3,7 @@
 #include <zel/EngineInterface.h>
 #include <zel/FloatValueEditor.h>
 #include <zel/GuiUnitSystemHandler.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/PositionedSlider.h>
 #include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
@@ -93,12 +94,15 @@ Float3ParamWgt::~Float3ParamWgt()
 
 // --- Value text --------------------------------------------------------------
 
+// The components are the items of a list: numbers with the preferred units,
+// which the list always carries.
 QString Float3ParamWgt::getValue() const
 {
-    QString value = componentText(0) + QStringLiteral(", ") + componentText(1);
+    QStringList components{componentText(0), componentText(1)};
     if (isZShown())
-        value += QStringLiteral(", ") + componentText(2);
-    return value;
+        components << componentText(2);
+    const auto list = zel::makeKSLList(components, QStringLiteral("component of ") + getName());
+    return list ? zel::qText(*list) : QString();
 }
 
 QString Float3ParamWgt::componentText(int index) const

@@ -11,6 +11,7 @@
 #include <zel/FloatParamWgt.h>
 #include <zel/FullParamWgt.h>
 #include <zel/GuiUnitSystemHandler.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/PreferencesIF.h>
 #include <zel/QUserMsg.h>
@@ -446,9 +447,16 @@ QString PreferencesDialogBase::getCustomUnits() const
 {
     if (m_unitsSystem->getValue() != c_custom)
         return QString();
-    QString text;
+    // The page's names and units as the items of a list; its combos offer
+    // only the service's units, and the further units are a list made by
+    // their editor: the two lists' texts follow each other.
+    QStringList items;
     for (const auto& [quantity, combo] : m_quantityCombos) // in the order of the names
-        text += quantity + QLatin1Char(',') + combo->getValue() + QLatin1Char(',');
+        items << quantity << combo->getValue();
+    const auto page = zel::makeKSLList(items, QStringLiteral("custom unit"));
+    if (!page)
+        return QString();
+    const QString text = zel::qCompactText(*page) + QLatin1Char(zel::KSLList::c_separator);
     if (!m_furtherUnits.isEmpty())
         return text + m_furtherUnits;
     UnitsSelectionEditor others(m_quantityNames);

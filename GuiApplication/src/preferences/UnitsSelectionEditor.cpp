@@ -2,6 +2,7 @@
 
 #include <zel/ComboParamWgt.h>
 #include <zel/GuiUnitSystemHandler.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ParamPanel.h>
 #include <zel/ParamWgtGroup.h>
 #include <zel/QUserMsg.h>
@@ -155,16 +156,27 @@ void UnitsSelectionEditor::setSingleUnitChoice(ComboParamWgt* combo, const QStri
     combo->setHidden(unit.isEmpty());
 }
 
-QString UnitsSelectionEditor::getCustomUnits() const
+zel::KSLMade<zel::KSLList> UnitsSelectionEditor::makeCustomUnits() const
 {
-    QStringList pairs;
+    QStringList items;
     for (const QString& quantity : zel::GuiUnitSystemHandler::instance().getAllQuantityTypeNames()) {
         if (m_quantitiesToSkip.contains(quantity))
             continue;
         const ComboParamWgt* combo = comboFor(quantity);
-        pairs << quantity + QLatin1Char(',') + (combo ? combo->getValue() : QString());
+        items << quantity << (combo ? combo->getValue() : QString());
     }
-    return pairs.join(QLatin1Char(','));
+    return zel::makeKSLList(items, QStringLiteral("custom unit"));
+}
+
+QString UnitsSelectionEditor::getCustomUnits() const
+{
+    const auto units = makeCustomUnits();
+    return units ? zel::qCompactText(*units) : QString();
+}
+
+bool UnitsSelectionEditor::isReadyToApply()
+{
+    return !zel::refuseKSL(makeCustomUnits()) && KSLObjectEditor::isReadyToApply();
 }
 
 ComboParamWgt* UnitsSelectionEditor::comboFor(const QString& quantity) const

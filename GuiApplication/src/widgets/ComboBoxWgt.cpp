@@ -1,6 +1,7 @@
 #include <zel/ComboBoxWgt.h>
 
 #include <zel/ComboBoxWgtListView.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/QStringUtils.h>
 
 #include "numeric/TypedTextEdit.h"
@@ -12,13 +13,10 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr int c_extendedSelectionDelayMs = 200;
-const QChar c_separator = QLatin1Char(',');
 
 } // namespace
 
@@ -73,9 +71,22 @@ void ComboBoxWgt::setLineEditAccess()
         completer->setCaseSensitivity(Qt::CaseSensitive);
 }
 
-bool ComboBoxWgt::isExtended() const
+bool ComboBoxWgt::isMultiSelect() const
 {
     return m_listView->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+// The edit text of a multiple selection was made as a list's text, whose
+// items hold no separator: reading it at the separator gives them back.
+QStringList ComboBoxWgt::editTextItems(const QString& text) const
+{
+    if (!isMultiSelect())
+        return text.isEmpty() ? QStringList() : QStringList{text};
+    QStringList items;
+    for (const QString& item : QStringUtils::qStringToQStringVector(text, QLatin1Char(zel::KSLList::c_separator)))
+        if (!item.isEmpty())
+            items << item;
+    return items;
 }
 
 void ComboBoxWgt::connectEditingFinished(bool connectIt)
@@ -206,18 +217,18 @@ void ComboBoxWgt::showPopup()
     emit aboutToShowPopup();
     QComboBox::showPopup();
     m_popupShown = true;
-    if (isExtended())
-        preselectEditTextParts();
+    if (isMultiSelect())
+        preselectEditTextItems();
 }
 
-// Selects the rows named by the parts of the edit text; unknown parts are skipped.
-void ComboBoxWgt::preselectEditTextParts()
+// Selects the rows named by the items of the edit text; unknown items are skipped.
+void ComboBoxWgt::preselectEditTextItems()
 {
     connectSelectionChanged(false);
     QItemSelection selection;
     const QModelIndex start = model()->index(0, modelColumn(), rootModelIndex());
-    for (const QString& part : QStringUtils::qStringToQStringVector(m_editText, c_separator)) {
-        const QModelIndexList hits = model()->match(start, Qt::DisplayRole, part, 1, Qt::MatchExactly);
+    for (const QString& item : editTextItems(m_editText)) {
+        const QModelIndexList hits = model()->match(start, Qt::DisplayRole, item, 1, Qt::MatchExactly);
         if (!hits.isEmpty())
             selection.select(hits.first(), hits.first());
     }
@@ -226,27 +237,49 @@ void ComboBoxWgt::preselectEditTextParts()
     connectSelectionChanged(true);
 }
 
+// The items of the selected rows, each once: a row standing for a selection
+// gives its items, any other row its text whole. In a multiple selection a
+// text the list cannot carry as one item (its model did not keep it from
+// being chosen) is left out.
+QStringList ComboBoxWgt::selectedItems() const
+{
+    QStringList items;
+    const bool list = isMultiSelect();
+    const auto take = [&items, list](const QString& item) {
+        if (!items.contains(item) && (!list || zel::fitsKSLList(item)))
+            items << item;
+    };
+    QItemSelectionModel* selection = m_listView->selectionModel();
+    if (selection->hasSelection()) {
+        for (const QModelIndex& index : selection->selectedIndexes()) {
+            const QVariant several = index.data(SelectionItemsRole);
+            if (several.isValid()) {
+                for (const QString& item : several.toStringList())
+                    take(item);
+            } else {
+                take(index.data(Qt::DisplayRole).toString());
+            }
+        }
+    } else if (m_listView->currentIndex().isValid()) {
+        take(m_listView->currentIndex().data(Qt::DisplayRole).toString());
+    }
+    return items;
+}
+
 void ComboBoxWgt::updateExtendedSelection()
 {
     setDontHidePopupInternal(true);
     connectSelectionChanged(false);
-    std::vector<QString> parts;
-    QItemSelectionModel* selection = m_listView->selectionModel();
-    if (selection->hasSelection()) {
-        for (const QModelIndex& index : selection->selectedIndexes()) {
-            const QString text = index.data(Qt::DisplayRole).toString();
-            for (const QString& part : QStringUtils::qStringToQStringVector(text, c_separator)) {
-                if (std::find(parts.begin(), parts.end(), part) == parts.end())
-                    parts.push_back(part);
-            }
-        }
-    } else if (m_listView->currentIndex().isValid()) {
-        parts.push_back(m_listView->currentIndex().data(Qt::DisplayRole).toString());
-    }
+    const QStringList items = selectedItems();
     connectSelectionChanged(true);
-    if (parts.empty())
+    QString text = items.value(0); // a single choice is its text, whole
+    if (isMultiSelect()) {
+        const auto list = zel::makeKSLList(items, QStringLiteral("chosen item"));
+        text = list ? zel::qCompactText(*list) : QString();
+    }
+    if (text.isEmpty())
         return;
-    m_editText = QStringUtils::qStringVectorToQString(parts, c_separator);
+    m_editText = text;
     QTimer::singleShot(0, this, &ComboBoxWgt::updateText);
     QTimer::singleShot(0, this, &ComboBoxWgt::selectionChanged);
 }
@@ -268,6 +301,6 @@ void ComboBoxWgt::hidePopup()
 void ComboBoxWgt::setDontHidePopup(bool on)
 {
     setDontHidePopupInternal(on);
-    if (on && isExtended())
+    if (on && isMultiSelect())
         QTimer::singleShot(c_extendedSelectionDelayMs, this, &ComboBoxWgt::updateExtendedSelection);
 }

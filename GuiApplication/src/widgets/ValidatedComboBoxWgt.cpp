@@ -1,7 +1,5 @@
 #include <zel/ValidatedComboBoxWgt.h>
 
-#include <zel/QStringUtils.h>
-
 #include <QLineEdit>
 #include <QValidator>
 
@@ -29,14 +27,17 @@ QString ValidatedComboBoxWgt::validatedCandidate(const QString& typed, const QSt
     return state == QValidator::Acceptable ? text : old;
 }
 
+// A single choice names an item whole; a multiple selection names one by
+// each of its items.
 bool ValidatedComboBoxWgt::namesItems(const QString& text) const
 {
     const QModelIndex start = model()->index(0, modelColumn(), rootModelIndex());
-    for (const QString& part : QStringUtils::qStringToQStringVector(text, QLatin1Char(','))) {
-        if (model()->match(start, Qt::DisplayRole, part, 1, Qt::MatchExactly).isEmpty())
+    const QStringList items = editTextItems(text);
+    for (const QString& item : items) {
+        if (model()->match(start, Qt::DisplayRole, item, 1, Qt::MatchExactly).isEmpty())
             return false;
     }
-    return true;
+    return !items.isEmpty();
 }
 
 void ValidatedComboBoxWgt::editingComplete()
