@@ -95,6 +95,7 @@ private slots:
     void acceptingADialogAroundItSendsNothing();
     void okRefusesATypedUnitTheSettingCannotCarry_data();
     void okRefusesATypedUnitTheSettingCannotCarry();
+    void returnTakesTheTypedUnitBeforeOk();
 };
 
 void tst_UnitsSelectionEditor::initTestCase()
@@ -353,6 +354,26 @@ void tst_UnitsSelectionEditor::okRefusesATypedUnitTheSettingCannotCarry()
     QVERIFY(window.isVisible());
     QCOMPARE(window.result(), 0);
     QCOMPARE(editor->getCustomUnits(), QString());
+}
+
+// Return in a unit's field ends the edit and presses OK: the setting holds
+// the unit just typed, not the one the field showed before.
+void tst_UnitsSelectionEditor::returnTakesTheTypedUnitBeforeOk()
+{
+    DialogWindow window(nullptr, "More Units - Custom");
+    auto* editor = new UnitsSelectionEditor(c_pageQuantities);
+    editor->setUnitSystem("Custom");
+    window.setWidget(editor);
+    window.show();
+    QVERIFY(zel::test::waitForWindowActive(&window));
+    QLineEdit* field = comboOf(*editor, "Area")->findChild<QComboBox*>()->lineEdit();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, "acre");
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(window.result(), int(QDialog::Accepted));
+    QCOMPARE(unitsOf(editor->getCustomUnits()).value("Area"), QStringLiteral("acre"));
 }
 
 ZEL_TEST_MAIN(tst_UnitsSelectionEditor)

@@ -57,6 +57,10 @@ protected:
     // separator); without it the edit text is one value, taken whole.
     bool isMultiSelect() const;
     QStringList editTextItems(const QString& text) const;
+    // The field's text when the user has typed into it since the last call;
+    // otherwise the field shows what the combo put there (its current row
+    // after the model changed, say), and the committed text is given.
+    QString takeTypedText();
 
 protected Q_SLOTS:
     virtual void editingComplete();
@@ -78,6 +82,7 @@ private:
     QString m_editText;
     bool m_editable = false;
     bool m_editing = false;
+    bool m_fieldTyped = false;
     bool m_dontHidePopup = false;
     bool m_popupShown = false;
     ComboBoxWgtListView* m_listView;

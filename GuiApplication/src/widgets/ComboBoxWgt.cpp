@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <utility>
 
 namespace {
 
@@ -183,6 +184,16 @@ void ComboBoxWgt::updateText()
 void ComboBoxWgt::setEditing()
 {
     m_editing = true;
+    m_fieldTyped = true;
+}
+
+QString ComboBoxWgt::takeTypedText()
+{
+    QLineEdit* edit = lineEdit();
+    if (!edit)
+        return currentText();
+    const bool typed = std::exchange(m_fieldTyped, false);
+    return typed ? edit->text() : m_editText;
 }
 
 void ComboBoxWgt::unsetEditing()

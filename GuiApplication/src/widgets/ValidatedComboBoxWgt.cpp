@@ -43,7 +43,7 @@ bool ValidatedComboBoxWgt::namesItems(const QString& text) const
 void ValidatedComboBoxWgt::editingComplete()
 {
     const QString old = getEditText();
-    const QString typed = lineEdit() ? lineEdit()->text() : currentText();
+    const QString typed = takeTypedText();
     const QString candidate = validatedCandidate(typed, old);
     if (m_acceptAnyText) {
         setEditText(candidate);
