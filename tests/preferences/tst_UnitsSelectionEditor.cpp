@@ -315,6 +315,8 @@ void tst_UnitsSelectionEditor::okRefusesATypedUnitTheSettingCannotCarry_data()
     QTest::newRow("a unit of the user's own") << "acre" << "";
     QTest::newRow("two units with a comma")
         << "m^2, cm^2" << "The custom unit \"m^2, cm^2\" holds \",\", which separates the items of its list";
+    QTest::newRow("a unit with the engine's separator")
+        << "m^2&cm^2" << "The custom unit \"m^2&cm^2\" holds \"&\", which separates the items of the setting";
 }
 
 // A unit typed into a custom combo is one item of the setting's list, names

@@ -7,6 +7,7 @@
 #include <zel/ParamWgtGroup.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
+#include <zel/StringUtilities.h>
 #include <zel/UnitSystemTypes.h>
 
 #include <utility>
@@ -164,6 +165,14 @@ zel::KSLMade<zel::KSLList> UnitsSelectionEditor::makeCustomUnits() const
             continue;
         const ComboParamWgt* combo = comboFor(quantity);
         items << quantity << (combo ? combo->getValue() : QString());
+    }
+    // The engine is sent the setting with "&" between its items.
+    for (const QString& item : qAsConst(items)) {
+        if (item.contains(QLatin1Char('&')))
+            return zel::KSLMade<zel::KSLList>::refused(
+                "The custom unit " + zel::StringUtilities::quoted(item.toStdString())
+                + " holds \"&\", which separates the items of the setting sent to the engine: it would be read as "
+                  "more than one.");
     }
     return zel::makeKSLList(items, QStringLiteral("custom unit"));
 }
