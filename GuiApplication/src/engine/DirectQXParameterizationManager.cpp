@@ -223,8 +223,8 @@ bool DirectQXParameterizationManager::writeBinding(zel::KSLBuilder& builder, con
     builder.pushObject(zel::KSLValue::literal(s_inputField), field);
     if (!inputFieldExists(fieldPath)) {
         builder.addParam(zel::KSLValue::literal("Method"), zel::KSLValue::literal("Parameter"));
-        builder.addParam(zel::KSLValue::literal("QX Parameter Variable Type"),
-                         zel::KSLValue::literal(parameter.type == ManagedParameter::Integer ? "IntegerVar" : "FloatVar"));
+        const char* const type = parameter.type == ManagedParameter::Integer ? "IntegerVar" : "FloatVar";
+        builder.addParam(zel::KSLValue::literal("QX Parameter Variable Type"), zel::KSLValue::literal(type));
         builder.addParam(zel::KSLValue::literal(s_value), *value);
     }
     builder.addParam(zel::KSLValue::literal(s_parameterPath), *list);
