@@ -204,6 +204,8 @@ private slots:
     void mouseOnTheButtonsOnAnXServer();
     void defaultsLeaveAPastedFolderForTheNextAction_data();
     void defaultsLeaveAPastedFolderForTheNextAction();
+    void anotherPageLeavesTheTypedTextUntold_data();
+    void anotherPageLeavesTheTypedTextUntold();
     void loadsEveryPageFromThePreferences();
     void applySends_data();
     void applySends();
@@ -804,6 +806,68 @@ void tst_PreferencesDialogBase::defaultsLeaveAPastedFolderForTheNextAction()
     QTRY_VERIFY(field->hasFocus());
     QCOMPARE(field->text(), pasted);
     QCOMPARE(changed.count(), 0);
+    QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), oldFolder);
+}
+
+void tst_PreferencesDialogBase::anotherPageLeavesTheTypedTextUntold_data()
+{
+    QTest::addColumn<bool>("folder"); // the Temporary Directory with a bell pasted, else a number typed
+    QTest::newRow("typed number") << false;
+    QTest::newRow("pasted folder") << true;
+}
+
+// A click on another page in the options' tree while a refused number is
+// typed, or a folder is pasted with a bell, tells nothing, whichever kind of
+// field: the page shows, the number keeps the value before, and the folder
+// field its pasted text, which Apply, taking it, tells once.
+void tst_PreferencesDialogBase::anotherPageLeavesTheTypedTextUntold()
+{
+    QFETCH(bool, folder);
+    TestOptionsDialog dialog;
+    dialog.setCurrentPanel(folder ? "Common" : "Viewer Setup");
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&dialog));
+    const QString oldFolder = preferences().getPrefValue("User Temporary Directory", false);
+    auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
+    auto* folderField = dialog.findChild<FileParamWgt*>("User Temporary Directory")->findChild<QLineEdit*>();
+    if (folder) {
+        QTest::mouseClick(folderField, Qt::LeftButton);
+        QTRY_VERIFY(folderField->hasFocus());
+        pasteOver(folderField, oldFolder + "\a");
+    } else {
+        QTest::mouseClick(tolerance->display(), Qt::LeftButton);
+        QTRY_VERIFY(focusedValueEditorOf(tolerance));
+        focusedValueEditorOf(tolerance)->selectAll();
+        QTest::keyClicks(focusedValueEditorOf(tolerance), QStringLiteral("5+5"));
+    }
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("optionTree"));
+    const QString other = folder ? QStringLiteral("Viewer Setup") : QStringLiteral("Common");
+    const QList<QTreeWidgetItem*> items = tree->findItems(other, Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(items.first()).center());
+    auto* pages = dialog.findChild<QStackedWidget*>(QStringLiteral("optionPages"));
+    QTRY_COMPARE(pages->currentWidget()->objectName(), folder ? QStringLiteral("Viewer Setup") : QStringLiteral("Common"));
+    // A message about the text would come now.
+    QVERIFY2(!zel::test::waitFor([&answer] { return answer.answered(); }, 300), qPrintable(answer.text()));
+    QCOMPARE(tolerance->getValue(), QStringLiteral("0.25"));
+    QCOMPARE(folderField->text(), folder ? oldFolder + "\a" : oldFolder);
+
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    if (folder) {
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+        QVERIFY2(answer.text().contains(QLatin1String("User Temporary Directory"))
+                     && answer.text().contains(QLatin1String("U+0007 (bell)")),
+                 qPrintable(answer.text()));
+    } else {
+        QCoreApplication::processEvents(); // a message would come now
+        QVERIFY2(!answer.answered(), qPrintable(answer.text()));
+    }
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
     QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), oldFolder);
 }
 
