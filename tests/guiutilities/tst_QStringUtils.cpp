@@ -163,7 +163,10 @@ void tst_QStringUtils::objectTextOfMadeValues()
     QFETCH(QString, value);
     QFETCH(QString, error);
     const auto madePath = zel::KSLValue::make(path.toStdString(), "object path");
-    const auto madeParameters = zel::KSLParamSet::make({{"Label", "a, b"}, {parameter, value}});
+    const ParamMap parameters{{"Label", "a, b"}, {parameter, value}};
+    const auto madeParameters = zel::KSLParamSet::make(parameters);
+    // The check alone says what the making says.
+    QCOMPARE(zel::KSLParamSet::refusal(parameters), madeParameters.refusal());
     const QString refusal = QString::fromStdString(!madePath ? madePath.refusal() : madeParameters.refusal());
     if (error.isEmpty()) {
         QCOMPARE(refusal, QString());

@@ -14,9 +14,9 @@ std::string stateRefusal(const ParamCollection& state)
         const auto madePath = makeKSLValue(path, QStringLiteral("object path"));
         if (!madePath)
             return madePath.refusal();
-        const auto madeParameters = KSLParamSet::make(parameters);
-        if (!madeParameters)
-            return madeParameters.refusal();
+        std::string refusal = KSLParamSet::refusal(parameters);
+        if (!refusal.empty())
+            return refusal;
     }
     return std::string();
 }

@@ -2,21 +2,42 @@
 
 namespace zel {
 
-KSLMade<KSLParamSet> KSLParamSet::make(const ParamMap& parameters)
+namespace {
+
+// Each name and value made in name order, handed to take; the first refusal
+// stops it.
+template<class Take>
+std::string makeLines(const ParamMap& parameters, Take take)
 {
-    KSLParamSet set;
-    set.m_lines.reserve(parameters.size());
     for (const auto& [name, value] : parameters) {
         const std::string nameText = name.toStdString();
         auto madeName = KSLValue::make(nameText, "parameter name");
         if (!madeName)
-            return KSLMade<KSLParamSet>::refused(madeName.refusal());
+            return madeName.refusal();
         auto madeValue = KSLValue::make(value.toStdString(), "value of " + nameText);
         if (!madeValue)
-            return KSLMade<KSLParamSet>::refused(madeValue.refusal());
-        set.add(*madeName, *madeValue);
+            return madeValue.refusal();
+        take(*madeName, *madeValue);
     }
+    return std::string();
+}
+
+} // namespace
+
+KSLMade<KSLParamSet> KSLParamSet::make(const ParamMap& parameters)
+{
+    KSLParamSet set;
+    set.m_lines.reserve(parameters.size());
+    std::string refused =
+        makeLines(parameters, [&set](const KSLValue& name, const KSLValue& value) { set.add(name, value); });
+    if (!refused.empty())
+        return KSLMade<KSLParamSet>::refused(std::move(refused));
     return set;
+}
+
+std::string KSLParamSet::refusal(const ParamMap& parameters)
+{
+    return makeLines(parameters, [](const KSLValue&, const KSLValue&) {});
 }
 
 } // namespace zel

@@ -21,6 +21,9 @@ public:
     KSLParamSet() = default; // no parameter
 
     static KSLMade<KSLParamSet> make(const ParamMap& parameters);
+    // Why make() would refuse the parameters, or the empty text when it would
+    // make them: the check alone, for a caller that keeps the map itself.
+    static std::string refusal(const ParamMap& parameters);
 
     // A line of made values, after those there.
     void add(KSLValue name, KSLValue value) { m_lines.emplace_back(std::move(name), std::move(value)); }
