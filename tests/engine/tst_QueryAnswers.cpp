@@ -221,7 +221,8 @@ void tst_QueryAnswers::listsAndNameValueLines()
     QCOMPARE(QStringUtils::toTitleCase(QStringLiteral("USER SCALAR VARIABLE")), QStringLiteral("User Scalar Variable"));
     QCOMPARE(QStringUtils::getNameFromPath(QStringLiteral("/A:a/VECTOR:Vector 1")), QStringLiteral("Vector 1"));
     QCOMPARE(QStringUtils::getTypeFromPath(QStringLiteral("/A:a/VECTOR:Vector 1")), QStringLiteral("VECTOR"));
-    QCOMPARE(QStringUtils::createKSLFromParamMap(QStringLiteral("/A:a/UNIT SYSTEM"), ParamMap{{"x", "1"}, {"y", "b c"}}),
+    QCOMPARE(QStringUtils::createKSLFromParamMap(zel::KSLValue::literal("/A:a/UNIT SYSTEM"),
+                                                 *zel::KSLParamSet::make(ParamMap{{"x", "1"}, {"y", "b c"}})),
              QStringLiteral("A:a\n  UNIT SYSTEM:\n    x = 1\n    y = b c\n  END\nEND\n"));
 }
 

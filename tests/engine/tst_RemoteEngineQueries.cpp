@@ -237,6 +237,8 @@ private slots:
     void uniqueNames();
     void uniqueNamesUnderBusyEngine();
     void createAndModifyObjects();
+    void uncheckedValueIsACallersFault_data();
+    void uncheckedValueIsACallersFault();
 };
 
 void tst_RemoteEngineQueries::queryPhrasesAndAnswers()
@@ -599,6 +601,52 @@ void tst_RemoteEngineQueries::createAndModifyObjects()
     }
     QCOMPARE(objectRequests(requestsBeforeSentinel(engine, e, before)), QStringList());
     QVERIFY(!e->doesObjectExist("/VECTOR:Absent"));
+}
+
+using ObjectCall = std::function<QString(RemoteEngineInterface&)>;
+Q_DECLARE_METATYPE(ObjectCall)
+
+void tst_RemoteEngineQueries::uncheckedValueIsACallersFault_data()
+{
+    QTest::addColumn<ObjectCall>("call");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("a new object's value") << ObjectCall([](RemoteEngineInterface& e) {
+        return e.createNewObjectWithValues("VECTOR", {"Length"}, {"7\n> delete /VECTOR:Vector 2"}, "/PART:wall");
+    }) << "reached RemoteEngineInterface::createNewObjectWithValues, which sent nothing: The value of Length";
+    QTest::newRow("a named object's path") << ObjectCall([](RemoteEngineInterface& e) {
+        return e.createNewNamedObjectWithValues("/PART:wall/VECTOR:Mi\tne", {"Length"}, {"9"});
+    }) << "reached RemoteEngineInterface::createNewNamedObjectWithValues, which sent nothing: The object path";
+    QTest::newRow("a changed parameter's name") << ObjectCall([](RemoteEngineInterface& e) {
+        e.modifyObjectWithValues("/VECTOR:Vector 2", {QString::fromUtf8("Col\u2028our")}, {"blue"});
+        return QString();
+    }) << "reached RemoteEngineInterface::modifyObjectWithValues, which sent nothing: The parameter name";
+}
+
+// The object functions take their values as text and make them before they
+// write the object: one its command cannot carry, which the caller should
+// have refused, is reported as the caller's fault, nothing is thrown and no
+// command is sent.
+void tst_RemoteEngineQueries::uncheckedValueIsACallersFault()
+{
+    QFETCH(ObjectCall, call);
+    QFETCH(QString, report);
+    Engine engine;
+    QVERIFY2(engine.started, qPrintable(engine.process.errorText()));
+    EngineInterfaceFixture f(engine.process.port());
+    RemoteEngineInterface* e = f.engine;
+    QVERIFY(e->doesObjectExist("/VECTOR:Vector 2"));
+    const int before = engine.requests().size();
+    {
+        ModalAnswerer answer("expectation failed", ModalAnswerer::clickButton("continue button"), 1000);
+        CerrCapture err;
+        QCOMPARE(call(*e), QString());
+        QVERIFY2(QString::fromStdString(err.text()).contains(report), err.text().c_str());
+    }
+    for (const QString& request : requestsBeforeSentinel(engine, e, before))
+        QVERIFY2(!request.startsWith(QLatin1String("SKSL")), qPrintable(request));
+    QCOMPARE(e->getObjectParamValueByPath("/VECTOR:Vector 2", "Length"), QStringLiteral("5"));
+    QCOMPARE(e->getObjectParamValueByPath("/VECTOR:Vector 2", "Colour"), QStringLiteral("red"));
+    QVERIFY(!e->doesObjectExist("/PART:wall/VECTOR:Vector 2"));
 }
 
 ZEL_TEST_MAIN(tst_RemoteEngineQueries)

@@ -44,6 +44,8 @@ private slots:
     void refusedNumberStopsApply();
     void objectGoneTakesItsTypedTextUntold_data();
     void objectGoneTakesItsTypedTextUntold();
+    void numberLeftForAnotherPageOrObjectIsNotTold_data();
+    void numberLeftForAnotherPageOrObjectIsNotTold();
     void groupedAndChartRowsKeepTheTypedText_data();
     void groupedAndChartRowsKeepTheTypedText();
     void quitLeavesTheTypedNumberUntold_data();
@@ -398,6 +400,94 @@ void tst_DemoEditorRows::objectGoneTakesItsTypedTextUntold()
     for (const QList<QVariant>& command : sent)
         QVERIFY2(!command.at(0).toString().contains(typed), qPrintable(command.at(0).toString()));
     QVERIFY(!f.window.objectParams()->stateText().contains(typed));
+}
+
+void tst_DemoEditorRows::numberLeftForAnotherPageOrObjectIsNotTold_data()
+{
+    QTest::addColumn<bool>("tabFirst"); // the edit ended with Tab and its refusal told first
+    QTest::addColumn<QString>("then");  // what the user clicks then
+    QTest::newRow("another page at once") << false << "page";
+    QTest::newRow("another object at once") << false << "object";
+    QTest::newRow("Tab, then another page") << true << "page";
+    QTest::newRow("Tab, then another object") << true << "object";
+}
+
+// A number the row refuses, typed into the Velocity's VarMax: a click on
+// another page of the main window (and back), or on another object in the
+// tree, leaves the text as Cancel would, without a word; one told at Tab is
+// not told again. Apply afterwards sends nothing of it.
+void tst_DemoEditorRows::numberLeftForAnotherPageOrObjectIsNotTold()
+{
+    QFETCH(bool, tabFirst);
+    QFETCH(QString, then);
+    // Notes and closes every message that shows.
+    struct Messages : QObject
+    {
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Show && widget && widget->isWindow() && qobject_cast<QDialog*>(widget)) {
+                const auto* label = widget->findChild<QTextEdit*>(QStringLiteral("label"));
+                shown << widget->objectName() + QStringLiteral(": ") + (label ? label->toPlainText() : QString());
+                QTimer::singleShot(0, widget, &QWidget::close);
+            }
+            return false;
+        }
+    } messages;
+    DemoFixture f;
+    FloatParamWgt* varMax = openVelocityVarMax(f);
+    QVERIFY(varMax);
+    const QString path = QStringLiteral("/VECTOR VARIABLE:Velocity");
+    const auto focusedEditor = [varMax] { return focusedValueEditorOf(varMax); };
+    QTest::mouseClick(varMax->display(), Qt::LeftButton);
+    QTRY_VERIFY(focusedEditor());
+    focusedEditor()->selectAll();
+    QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
+    QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
+    qApp->installEventFilter(&messages);
+
+    const int told = tabFirst ? 1 : 0;
+    if (tabFirst) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().contains(QLatin1String("5+5")), qPrintable(messages.shown.first()));
+        QTRY_VERIFY(focusedEditor()); // for mending
+    }
+    if (then == QLatin1String("page")) {
+        auto* tabs = f.window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs"));
+        QVERIFY(tabs);
+        for (const QString& page : {DemoWorkspaces::c_commandEditor, DemoWorkspaces::c_objects}) {
+            int index = 0;
+            while (index < tabs->count() && tabs->tabText(index) != page)
+                ++index;
+            QVERIFY(index < tabs->count());
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+            QTRY_COMPARE(tabs->currentIndex(), index);
+            QCoreApplication::processEvents(); // a message would come now
+        }
+    } else {
+        const QString other = QStringLiteral("/WIREFRAME:Mesh Lines");
+        clickTreeItem(f.window.objectTree()->view(), f.window.objectTree()->itemForPath(other));
+        QTRY_VERIFY(f.editing(other));
+    }
+    // Another message would come now.
+    QVERIFY2(!zel::test::waitFor([&] { return messages.shown.size() > told; }, 300),
+             qPrintable(messages.shown.join(QLatin1Char('\n'))));
+    if (then == QLatin1String("page"))
+        QCOMPARE(varMax->getValue(), QStringLiteral("30 [m s^-1]"));
+
+    QTest::mouseClick(f.window.objectParams()->editor()->findChild<QPushButton*>(QStringLiteral("applyButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(f.engine->isIdle());
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&messages);
+    QCOMPARE(messages.shown.size(), told);
+    for (const QList<QVariant>& command : sent)
+        QVERIFY2(!command.at(0).toString().contains(QLatin1String("5+5")), qPrintable(command.at(0).toString()));
+    // Apply sends the shown page's object, the row as its units show it.
+    QCOMPARE(f.engine->getObjectParamValueByPath(path, QStringLiteral("VarMax")),
+             then == QLatin1String("page") ? QStringLiteral("30 [m s^-1]") : QStringLiteral("30"));
 }
 
 void tst_DemoEditorRows::groupedAndChartRowsKeepTheTypedText_data()

@@ -2,7 +2,7 @@
 
 // The GUI utilities' list texts: joining parts gives a text whose split gives
 // the parts back.
-#include <zel/Error.h>
+#include <zel/KSLParamSet.h>
 #include <zel/QStringUtils.h>
 #include <zel/StringUtilities.h>
 
@@ -24,8 +24,8 @@ private slots:
     void controlCharactersAsInUtf8Text();
     void withoutControlCharacters_data();
     void withoutControlCharacters();
-    void objectTextRefusesControlCharacters_data();
-    void objectTextRefusesControlCharacters();
+    void objectTextOfMadeValues_data();
+    void objectTextOfMadeValues();
 };
 
 void tst_QStringUtils::joinThenSplit_data()
@@ -136,7 +136,7 @@ void tst_QStringUtils::withoutControlCharacters()
     QTEST(QStringUtils::withoutControlCharacters(text), "clean");
 }
 
-void tst_QStringUtils::objectTextRefusesControlCharacters_data()
+void tst_QStringUtils::objectTextOfMadeValues_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("parameter");
@@ -144,36 +144,36 @@ void tst_QStringUtils::objectTextRefusesControlCharacters_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("a line break in the name") << "/CONTOUR:c/ISOSURFACE:W\nEND" << "Max" << "1"
-                                              << "QStringUtils::createKSLFromParamMap: The object path";
-    QTest::newRow("a tab in the type") << "/CON\tTOUR:c" << "Max" << "1"
-                                       << "QStringUtils::createKSLFromParamMap: The object path";
+                                              << "The object path";
+    QTest::newRow("a tab in the type") << "/CON\tTOUR:c" << "Max" << "1" << "The object path";
     QTest::newRow("a line separator in a parameter name") << "/CONTOUR:c" << QString::fromUtf8("M\u2028END") << "1"
-                                                          << "QStringUtils::createKSLFromParamMap: The parameter name";
+                                                          << "The parameter name";
     QTest::newRow("a line feed in a value")
         << "/CONTOUR:c" << "Max" << "1\n> delete CHART:C"
-        << "QStringUtils::createKSLFromParamMap: The value of Max \"1\\n> delete CHART:C\" holds the control "
-           "character U+000A (line feed)";
+        << "The value of Max \"1\\n> delete CHART:C\" holds the control character U+000A (line feed)";
     QTest::newRow("clean") << "/CONTOUR:c" << "Max" << "1" << "";
 }
 
-void tst_QStringUtils::objectTextRefusesControlCharacters()
+// The writer takes only a made path and parameter set: what a line cannot
+// carry is refused where they are made, before anything is written.
+void tst_QStringUtils::objectTextOfMadeValues()
 {
     QFETCH(QString, path);
     QFETCH(QString, parameter);
     QFETCH(QString, value);
     QFETCH(QString, error);
-    QString thrown;
-    QString text;
-    try {
-        text = QStringUtils::createKSLFromParamMap(path, {{parameter, value}});
-    } catch (const zel::data::refusedValue& e) {
-        thrown = QString::fromStdString(e.what());
-    }
+    const auto madePath = zel::KSLValue::make(path.toStdString(), "object path");
+    const ParamMap parameters{{"Label", "a, b"}, {parameter, value}};
+    const auto madeParameters = zel::KSLParamSet::make(parameters);
+    // The check alone says what the making says.
+    QCOMPARE(zel::KSLParamSet::refusal(parameters), madeParameters.refusal());
+    const QString refusal = QString::fromStdString(!madePath ? madePath.refusal() : madeParameters.refusal());
     if (error.isEmpty()) {
-        QCOMPARE(text, QStringLiteral("CONTOUR:c\n  Max = 1\nEND\n"));
+        QCOMPARE(refusal, QString());
+        QCOMPARE(QStringUtils::createKSLFromParamMap(*madePath, *madeParameters),
+                 QStringLiteral("CONTOUR:c\n  Label = a, b\n  Max = 1\nEND\n"));
     } else {
-        QVERIFY2(thrown.startsWith(error), qPrintable(thrown));
-        QCOMPARE(text, QString());
+        QVERIFY2(refusal.startsWith(error), qPrintable(refusal));
     }
 }
 

@@ -118,14 +118,15 @@ ModalAnswerer::Action acceptName(const QString& name, QStringList* listed, bool 
     };
 }
 
-// A row of "/A:a" in an active window of the project host, bound through a manager.
+// A row of "/A:a" (or of another object) in an active window of the project
+// host, bound through a manager.
 struct HostRow
 {
-    HostRow(HostEngineSession& session, const char* name)
+    HostRow(HostEngineSession& session, const char* name, const QString& object = QStringLiteral("/A:a"))
         : loaded(modelLoaded(session))
         , manager(&hostWindow, session.remote)
     {
-        row = new IntParamWgt(false, &window, name, QStringLiteral("/A:a"));
+        row = new IntParamWgt(false, &window, name, object);
         row->setParamManager(&manager);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(row);
@@ -169,6 +170,7 @@ private slots:
     void bindToAnExistingParameter_data();
     void bindToAnExistingParameter();
     void cancelledDialogLeavesTheValue();
+    void bindingRefusesAPathTheFieldsListCannotCarry();
     void storedBindingChoosesTheView();
     void noBindingOutsideTheHost();
 };
@@ -440,6 +442,31 @@ void tst_IntParamWgt::cancelledDialogLeavesTheValue()
     ModalAnswerer answer(QStringLiteral("NameTypeDialog"), ModalAnswerer::clickButton(QStringLiteral("cancel button")));
     h.clickSelector();
     QVERIFY(answer.answered());
+    QVERIFY(!h.row->isParameterized());
+    QVERIFY(!h.selector()->isParameterMode());
+    QVERIFY(h.showsEditor());
+    QCOMPARE(h.row->getValue(), QStringLiteral("3"));
+    QCOMPARE(h.manager.getParameterizationKSL(), std::string());
+}
+
+// The row's path becomes an item of the host parameter's list of paths: a
+// row of an object whose name holds the list's "," is refused with a message
+// once the name is chosen, before anything changes; the row stays a value.
+void tst_IntParamWgt::bindingRefusesAPathTheFieldsListCannotCarry()
+{
+    HostEngineSession session("", s_model);
+    QVERIFY2(session.started, qPrintable(session.engine.errorText()));
+    HostRow h(session, "N", QStringLiteral("/A:a,b"));
+    QVERIFY(h.loaded && h.active);
+    h.row->setValue(QStringLiteral("3"));
+
+    QStringList listed;
+    ModalAnswerer answer(QStringLiteral("NameTypeDialog"), acceptName(QStringLiteral("Count"), &listed));
+    ModalAnswerer refusal(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    h.clickSelector();
+    QVERIFY(answer.answered());
+    QTRY_VERIFY(refusal.answered());
+    QVERIFY2(refusal.text().contains(QLatin1String("\"/A:a,b/N\" holds \",\"")), qPrintable(refusal.text()));
     QVERIFY(!h.row->isParameterized());
     QVERIFY(!h.selector()->isParameterMode());
     QVERIFY(h.showsEditor());

@@ -1,6 +1,6 @@
+#include "ChildRun.h"
 #include "TestMain.h"
 
-#include <zel/Error.h>
 #include <zel/KSLBuilder.h>
 
 #include <QtTest>
@@ -10,6 +10,24 @@
 using Build = std::function<void(zel::KSLBuilder&)>;
 Q_DECLARE_METATYPE(Build)
 
+namespace {
+
+zel::KSLValue L(const char* text)
+{
+    return zel::KSLValue::literal(text);
+}
+
+// A value made from a text that came from elsewhere.
+zel::KSLValue made(const std::string& text)
+{
+    const auto value = zel::KSLValue::make(text, "value");
+    if (!value)
+        qFatal("%s", value.refusal().c_str());
+    return *value;
+}
+
+} // namespace
+
 class tst_KSLBuilder : public QObject
 {
     Q_OBJECT
@@ -17,8 +35,8 @@ class tst_KSLBuilder : public QObject
 private slots:
     void text_data();
     void text();
-    void refusesControlCharacters_data();
-    void refusesControlCharacters();
+    void literalWithAControlCharacterIsAFault_data();
+    void literalWithAControlCharacterIsAFault();
 };
 
 void tst_KSLBuilder::text_data()
@@ -28,48 +46,60 @@ void tst_KSLBuilder::text_data()
 
     QTest::newRow("singleton root with a nested object")
         << Build([](zel::KSLBuilder& b) {
-               b.pushRoot("/PARAMETERIZATION");
-               b.pushObject("INPUT FIELD", "Size");
-               b.addParam("Method", "Parameter");
-               b.addParam("Parameter Path", "/A:a/N, /B:b/M");
+               b.pushRoot(L("/PARAMETERIZATION"));
+               b.pushObject(L("INPUT FIELD"), made("Size"));
+               b.addParam(L("Method"), L("Parameter"));
+               b.addParam(L("Parameter Path"), *zel::KSLList::make({"/A:a/N", "/B:b/M"}, "path"));
                b.popAll();
            })
         << "PARAMETERIZATION:\n  INPUT FIELD:Size\n    Method = Parameter\n    Parameter Path = /A:a/N, /B:b/M\n"
            "  END\nEND\n";
     QTest::newRow("siblings share the open parent")
         << Build([](zel::KSLBuilder& b) {
-               b.pushRoot("/P");
-               b.pushObject("F", "a");
-               b.addParam("x", "1");
+               b.pushRoot(L("/P"));
+               b.pushObject(L("F"), made("a"));
+               b.addParam(L("x"), made("1"));
                b.popObject();
-               b.pushObject("F", "b");
-               b.addParam("y", "2");
+               b.pushObject(L("F"), made("b"));
+               b.addParam(L("y"), made("2"));
                b.popObject();
                b.popObject();
            })
         << "P:\n  F:a\n    x = 1\n  END\n  F:b\n    y = 2\n  END\nEND\n";
     QTest::newRow("objects without parameters write nothing")
         << Build([](zel::KSLBuilder& b) {
-               b.pushRoot("/P");
-               b.pushObject("F", "a");
+               b.pushRoot(L("/P"));
+               b.pushObject(L("F"), made("a"));
                b.popAll();
            })
         << "";
     QTest::newRow("a root path of several components")
         << Build([](zel::KSLBuilder& b) {
-               b.pushRoot("/A:a/B:B");
-               b.addParam("z", "");
+               b.pushRoot(made("/A:a/B:B"));
+               b.addParam(L("z"), made(""));
            })
         << "A:a\n  B:\n    z = \n";
     QTest::newRow("actions close every block")
         << Build([](zel::KSLBuilder& b) {
-               b.pushRoot("/P");
-               b.addParam("x", "1");
-               b.addAction("deleteQXParam", "Size");
-               b.addAction("print", "");
+               b.pushRoot(L("/P"));
+               b.addParam(L("x"), made("1"));
+               b.addAction(L("deleteQXParam"), made("Size"));
+               b.addAction(L("print"), made(""));
                b.popObject(); // nothing is open any more
            })
         << "P:\n  x = 1\nEND\n>deleteQXParam Size\n>print\n";
+    // What a line can carry goes whole: no quoting, no splitting at "," or "=".
+    QTest::newRow("made values are written as they are")
+        << Build([](zel::KSLBuilder& b) {
+               b.pushRoot(made("/CONTOUR:a, b"));
+               b.pushObject(L("ISOSURFACE"), made("\xc3\xa9t\xc3\xa9 \xf0\x9f\x8c\x8a"));
+               b.addParam(L("Title"), made("=;>#&\"x\" a, b"));
+               b.addParam(L("Overlay Variables"), *zel::KSLList::make({"u v", "w"}, "variable"));
+               b.addParam(L("Empty List"), zel::KSLList());
+               b.addAction(L("delete"), made("/CONTOUR:a, b"));
+           })
+        << QString::fromUtf8("CONTOUR:a, b\n  ISOSURFACE:\u00e9t\u00e9 \U0001F30A\n    Title = =;>#&\"x\" a, b\n"
+                             "    Overlay Variables = u v, w\n    Empty List = \n  END\nEND\n>delete /CONTOUR:a, b\n");
 }
 
 void tst_KSLBuilder::text()
@@ -81,57 +111,23 @@ void tst_KSLBuilder::text()
     QCOMPARE(QString::fromStdString(builder.getKSL()), ksl);
 }
 
-void tst_KSLBuilder::refusesControlCharacters_data()
+void tst_KSLBuilder::literalWithAControlCharacterIsAFault_data()
 {
-    QTest::addColumn<Build>("build");
-    QTest::addColumn<QString>("error");
-
-    const std::vector<std::pair<const char*, std::string>> characters{
-        {"line feed", "\n"},          {"carriage return", "\r"},   {"tab", "\t"},
-        {"NUL", std::string(1, '\0')}, {"start of heading", "\x01"}, {"delete", "\x7f"},
-        {"next line", "\xc2\x85"},     {"line separator", "\xe2\x80\xa8"}};
-    for (const auto& [character, text] : characters) {
-        const std::string bad = "W" + text + "END";
-        const auto row = [&character = character](const char* where) {
-            return &QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(character, where)));
-        };
-        *row("an object name") << Build([bad](zel::KSLBuilder& b) { b.pushObject("CHART", bad); })
-                               << "KSLBuilder::pushObject: The object name";
-        *row("an object type") << Build([bad](zel::KSLBuilder& b) { b.pushObject(bad, "x"); })
-                               << "KSLBuilder::pushObject: The object type";
-        *row("a root path") << Build([bad](zel::KSLBuilder& b) { b.pushRoot("/CONTOUR:c/ISOSURFACE:" + bad); })
-                            << "KSLBuilder::pushRoot: The object path";
-        *row("a parameter name") << Build([bad](zel::KSLBuilder& b) { b.addParam(bad, "1"); })
-                                 << "KSLBuilder::addParam: The parameter name";
-        *row("an action") << Build([bad](zel::KSLBuilder& b) { b.addAction("delete", "/A:" + bad); })
-                          << "KSLBuilder::addAction: The action's arguments";
-        *row("a value") << Build([bad](zel::KSLBuilder& b) { b.addParam("Label", bad); })
-                        << "KSLBuilder::addParam: The value of Label";
-    }
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("line feed") << QByteArray("Method\n> delete A:a");
+    QTest::newRow("tab") << QByteArray("Me\tthod");
+    QTest::newRow("line separator") << QByteArray("Method\xe2\x80\xa8");
 }
 
-// Whatever was written before stays as it was; nothing of the refused text
-// is written, and its block is not opened.
-void tst_KSLBuilder::refusesControlCharacters()
+// The builder takes texts only as made values; the program's own texts are
+// made as they stand, and one that holds a control character stops it.
+void tst_KSLBuilder::literalWithAControlCharacterIsAFault()
 {
-    QFETCH(Build, build);
-    QFETCH(QString, error);
-    zel::KSLBuilder builder;
-    builder.pushRoot("/P");
-    builder.addParam("x", "1");
-    const std::string before = builder.getKSL();
-    QString thrown;
-    try {
-        build(builder);
-    } catch (const zel::data::refusedValue& e) {
-        thrown = QString::fromStdString(e.what());
-    }
-    QVERIFY2(thrown.startsWith(error), qPrintable(thrown));
-    QCOMPARE(QString::fromStdString(builder.getKSL()), QString::fromStdString(before));
-    builder.addParam("y", "2");
-    builder.popAll();
-    QCOMPARE(QString::fromStdString(builder.getKSL()), QStringLiteral("P:\n  x = 1\n  y = 2\nEND\n"));
+    QFETCH(QByteArray, text);
+    ZEL_VERIFY_CHILD_DIES(zel::KSLValue::literal(text.constData()),
+                          "ASSERTION FAILED: StringUtilities::findControlCharacter(utf8) == std::string::npos "
+                          "(platform/ZELUtilities/src/KSLValue.cpp:");
 }
 
-ZEL_TEST_APPLESS_MAIN(tst_KSLBuilder)
+ZEL_TEST_GUILESS_MAIN(tst_KSLBuilder)
 #include "tst_KSLBuilder.moc"

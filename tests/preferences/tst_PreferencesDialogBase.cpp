@@ -202,6 +202,10 @@ private slots:
     void leavingDropsTheTypedNumber();
     void mouseOnTheButtonsOnAnXServer_data();
     void mouseOnTheButtonsOnAnXServer();
+    void defaultsLeaveAPastedFolderForTheNextAction_data();
+    void defaultsLeaveAPastedFolderForTheNextAction();
+    void anotherPageLeavesTheTypedTextUntold_data();
+    void anotherPageLeavesTheTypedTextUntold();
     void loadsEveryPageFromThePreferences();
     void applySends_data();
     void applySends();
@@ -710,6 +714,20 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
         if (!folder || !dialog.isVisible())
             QVERIFY(!zel::refusedNumberStopsAction());
         QCOMPARE(tolerance->getValue(), QStringLiteral("0.25"));
+        if (folder && dialog.isVisible()) {
+            // The defaults leave the field's pasted text; Apply, which takes it, tells it once.
+            QCOMPARE(folderField->text(), oldFolder + "\a");
+            QPushButton* apply = ::button(dialog, "applyButton");
+            QVERIFY(VirtualDisplay::movePointerTo(apply, apply->rect().center()));
+            QVERIFY(VirtualDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+            QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 10000);
+            QVERIFY(answer.closed());
+            QVERIFY2(answer.text().contains(QLatin1String("U+0007 (bell)")), qPrintable(answer.text()));
+            RefusalClosedOnTheServer again;
+            QTRY_VERIFY(folderField->hasFocus());
+            // A second message would come now.
+            QVERIFY2(!zel::test::waitFor([&again] { return again.answered(); }, 300), qPrintable(again.text()));
+        }
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 10000);
         QVERIFY(answer.closed());
@@ -727,6 +745,128 @@ void tst_PreferencesDialogBase::mouseOnTheButtonsOnAnXServer()
         }
     }
     QCOMPARE(changed.count(), 0);
+    QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
+    QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), oldFolder);
+}
+
+void tst_PreferencesDialogBase::defaultsLeaveAPastedFolderForTheNextAction_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("then Apply") << "applyButton";
+    QTest::newRow("then OK") << "okButton";
+}
+
+// A folder pasted with a bell into the Temporary Directory, its edit not
+// ended, then a click on Tarvo Defaults: the click sets the defaults and
+// tells nothing; the field, which the defaults do not reset, keeps the
+// pasted text, and the next Apply or OK, which takes it, tells its refusal
+// once, stores nothing and keeps the dialog open with the focus in the field.
+void tst_PreferencesDialogBase::defaultsLeaveAPastedFolderForTheNextAction()
+{
+    QFETCH(QString, action);
+    TestOptionsDialog dialog;
+    QSignalSpy changed(&dialog, &PreferencesDialogBase::optionsChanged);
+    dialog.setCurrentPanel("Common");
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&dialog));
+    ComboParamWgt* lastMouse = mouseCombos(dialog).at(6);
+    lastMouse->setValue(QStringLiteral("Rotate"));
+    const QString oldFolder = preferences().getPrefValue("User Temporary Directory", false);
+    auto* field = dialog.findChild<FileParamWgt*>("User Temporary Directory")->findChild<QLineEdit*>();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    const QString pasted = oldFolder + "\a";
+    pasteOver(field, pasted);
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    QPushButton* defaults = button(dialog, "tarvoDefaultsButton");
+    QSignalSpy clicked(defaults, &QPushButton::clicked);
+    QTest::mouseMove(defaults);
+    QTest::mouseClick(defaults, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(dialog.tarvoHooks, 1);
+    QCOMPARE(lastMouse->getValue(), QStringLiteral("Rotate Z"));
+    // A message about the pasted text would come now.
+    QVERIFY2(!zel::test::waitFor([&answer] { return answer.answered(); }, 300), qPrintable(answer.text()));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(field->text(), pasted);
+
+    QPushButton* taking = button(dialog, qPrintable(action));
+    QTest::mouseMove(taking);
+    QTest::mouseClick(taking, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+    QVERIFY2(answer.text().contains(QLatin1String("U+0007 (bell)")), qPrintable(answer.text()));
+    ModalAnswerer again(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                        30000);
+    // A second message would come now.
+    QVERIFY2(!zel::test::waitFor([&again] { return again.answered(); }, 300), qPrintable(again.text()));
+    QVERIFY(dialog.isVisible());
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(field->text(), pasted);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), oldFolder);
+}
+
+void tst_PreferencesDialogBase::anotherPageLeavesTheTypedTextUntold_data()
+{
+    QTest::addColumn<bool>("folder"); // the Temporary Directory with a bell pasted, else a number typed
+    QTest::newRow("typed number") << false;
+    QTest::newRow("pasted folder") << true;
+}
+
+// A click on another page in the options' tree while a refused number is
+// typed, or a folder is pasted with a bell, tells nothing, whichever kind of
+// field: the page shows, the number keeps the value before, and the folder
+// field its pasted text, which Apply, taking it, tells once.
+void tst_PreferencesDialogBase::anotherPageLeavesTheTypedTextUntold()
+{
+    QFETCH(bool, folder);
+    TestOptionsDialog dialog;
+    dialog.setCurrentPanel(folder ? "Common" : "Viewer Setup");
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(zel::test::waitForWindowActive(&dialog));
+    const QString oldFolder = preferences().getPrefValue("User Temporary Directory", false);
+    auto* tolerance = dialog.findChild<FloatParamWgt*>("Picking Tolerance");
+    auto* folderField = dialog.findChild<FileParamWgt*>("User Temporary Directory")->findChild<QLineEdit*>();
+    if (folder) {
+        QTest::mouseClick(folderField, Qt::LeftButton);
+        QTRY_VERIFY(folderField->hasFocus());
+        pasteOver(folderField, oldFolder + "\a");
+    } else {
+        QTest::mouseClick(tolerance->display(), Qt::LeftButton);
+        QTRY_VERIFY(focusedValueEditorOf(tolerance));
+        focusedValueEditorOf(tolerance)->selectAll();
+        QTest::keyClicks(focusedValueEditorOf(tolerance), QStringLiteral("5+5"));
+    }
+
+    ModalAnswerer answer(QStringLiteral("ErrorMessage"), [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+                         30000);
+    auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("optionTree"));
+    const QString other = folder ? QStringLiteral("Viewer Setup") : QStringLiteral("Common");
+    const QList<QTreeWidgetItem*> items = tree->findItems(other, Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(items.first()).center());
+    auto* pages = dialog.findChild<QStackedWidget*>(QStringLiteral("optionPages"));
+    QTRY_COMPARE(pages->currentWidget()->objectName(), folder ? QStringLiteral("Viewer Setup") : QStringLiteral("Common"));
+    // A message about the text would come now.
+    QVERIFY2(!zel::test::waitFor([&answer] { return answer.answered(); }, 300), qPrintable(answer.text()));
+    QCOMPARE(tolerance->getValue(), QStringLiteral("0.25"));
+    QCOMPARE(folderField->text(), folder ? oldFolder + "\a" : oldFolder);
+
+    QTest::mouseClick(button(dialog, "applyButton"), Qt::LeftButton);
+    if (folder) {
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered(), 30000);
+        QVERIFY2(answer.text().contains(QLatin1String("User Temporary Directory"))
+                     && answer.text().contains(QLatin1String("U+0007 (bell)")),
+                 qPrintable(answer.text()));
+    } else {
+        QCoreApplication::processEvents(); // a message would come now
+        QVERIFY2(!answer.answered(), qPrintable(answer.text()));
+    }
+    QVERIFY(dialog.isVisible());
     QCOMPARE(preferences().getPrefValue("Viewer Pick Tolerance", false), QStringLiteral("0.25"));
     QCOMPARE(preferences().getPrefValue("User Temporary Directory", false), oldFolder);
 }

@@ -1,8 +1,8 @@
 // A small application on zel::QTApplication, run by tst_QTApplication in a
 // child process: each mode exercises one path that ends or reports through
 // the process's standard streams.
+#include <zel/EngineInterface.h>
 #include <zel/FileSaver.h>
-#include <zel/QStringUtils.h>
 #include <zel/QTApplication.h>
 #include <zel/TranslationManager.h>
 
@@ -32,6 +32,17 @@ Q_NEVER_INLINE void plantLeakInFixture()
     s_kept = new std::string(64, 'x');
     s_kept = nullptr; // the only pointer is gone
 }
+
+// Writes each command it is sent on standard output.
+class PrintingEngine : public EngineInterface
+{
+public:
+    void sendKSL(const QString& text) override
+    {
+        std::printf("sent %s", qPrintable(text));
+        std::fflush(stdout);
+    }
+};
 
 class FixtureApplication : public zel::QTApplication
 {
@@ -96,11 +107,14 @@ public:
             return code;
         }
         if (m_mode == "refuse-in-event") {
-            // A KSL writer refuses a path a slot did not check; the fault is
-            // reported and the loop goes on to the next event.
-            QTimer::singleShot(0, [] {
-                QStringUtils::createKSLFromParamMap(QStringLiteral("/POINT:lf\n> delete CHART:C"), {});
+            // A slot hands the engine interface a path it did not check: the
+            // interface makes the command, reports the fault, sends nothing,
+            // and the loop goes on to the next event, whose command is sent.
+            PrintingEngine engine;
+            QTimer::singleShot(0, [&engine] {
+                engine.setParameters({{QStringLiteral("/POINT:lf\n> delete CHART:C"), {{"x", "1"}}}}, {}, QString());
             });
+            QTimer::singleShot(0, [&engine] { engine.setParameters({{"/POINT:p", {{"x", "1"}}}}, {}, QString()); });
             QTimer::singleShot(0, [] { QApplication::exit(0); });
             const int code = QApplication::exec();
             std::printf("event loop returned %d\n", code);

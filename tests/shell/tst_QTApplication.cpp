@@ -197,11 +197,13 @@ void tst_QTApplication::refusedValueIsReportedAndTheLoopGoesOn()
     const ChildRun run = runFixture(QStringLiteral("refuse-in-event"));
     const QString output = text(run.standardOutput) + text(run.standardError);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(text(run.standardOutput).contains(QStringLiteral("event loop returned 0")), qPrintable(output));
-    // The caller's fault, reported as one: it should have refused the path before the writer saw it.
+    QVERIFY2(text(run.standardOutput).contains(QStringLiteral("sent POINT:p\n  x = 1\nEND\nevent loop returned 0")),
+             qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("sent POINT:lf")), qPrintable(output));
+    // The caller's fault, reported as one: it should have refused the path before the interface made the command.
     QVERIFY2(text(run.standardError)
                  .contains(QStringLiteral("Expectation failed: a value its caller did not refuse reached "
-                                          "QStringUtils::createKSLFromParamMap, which sent nothing: The object path "
+                                          "EngineInterface::setParameters, which sent nothing: The object path "
                                           "\"/POINT:lf\\n> delete CHART:C\" holds the control character U+000A "
                                           "(line feed)")),
              qPrintable(output));

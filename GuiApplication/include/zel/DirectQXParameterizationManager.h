@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zel/KSLValue.h>
 #include <zel/QXParameterizationUtils.h>
 #include <zel/ZELGuiApplicationExport.h>
 
@@ -8,6 +9,9 @@
 
 class EngineInterface;
 class MainWindowServices;
+namespace zel {
+class KSLBuilder;
+}
 
 // Binds KSL parameters directly to input parameters of the project host and
 // writes the KSL that brings the engine's "/PARAMETERIZATION/INPUT FIELD:name"
@@ -52,10 +56,16 @@ public:
 private:
     using Map = std::map<std::string, ManagedParameter>;
     using PathTexts = std::map<std::string, std::string>; // INPUT FIELD path -> "Parameter Path"
+    using FieldNames = std::map<std::string, zel::KSLValue>; // INPUT FIELD path -> its name
+
 
     void addManagedParameter(const std::string& parameterPath, ManagedParameter::ParameterType type);
     std::string getParameterPath(const std::string& objectPath, const PathTexts& working) const;
     bool inputFieldExists(const std::string& objectPath) const;
+    void writeUnbinding(zel::KSLBuilder& builder, const std::string& path, const zel::KSLValue& field,
+                        PathTexts& working, FieldNames& emptied) const;
+    bool writeBinding(zel::KSLBuilder& builder, const std::string& path, const ManagedParameter& parameter,
+                      const zel::KSLValue& field, PathTexts& working) const;
     void forgetWrittenFieldsTheEngineShows();
     Map::iterator find(const std::string& parameterPath);
     Map::const_iterator find(const std::string& parameterPath) const;

@@ -53,10 +53,12 @@ bool refuseKSL(const Made&... made)
 // The one-value form of refuseKSL(makeKSLValue(value, what)).
 ZELGUIAPPLICATION_EXPORT bool refuseKSLValue(const QString& value, const QString& what);
 
-// A writer was handed a value its command cannot carry: the caller should
-// have made and refused it before its action changed anything. Reports the
-// fault as a failed expectation (nothing was sent) without throwing, so that
-// no refusal unwinds through Qt's signal or event delivery.
+// A function that makes its command from texts (the engine interface's
+// setParameters with a state, say) was handed a value the command cannot
+// carry: the caller should have made and refused it before its action
+// changed anything. Reports the fault as a failed expectation (nothing was
+// sent) without throwing, so that nothing unwinds through Qt's signal or
+// event delivery.
 ZELGUIAPPLICATION_EXPORT void reportUncheckedKSL(const QString& writer, const QString& refusal);
 
 } // namespace zel

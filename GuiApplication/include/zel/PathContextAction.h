@@ -25,10 +25,9 @@ public:
 
 // Runs the action on the selection as the user asked for it. An action
 // refuses what its command cannot carry (a name the engine brought holding a
-// line break, say) itself (zel::showKSLRefusal) before it changes anything,
-// and a writer's refusal (zel::data::refusedValue) that still ends it is
-// reported as its fault, never thrown on through Qt; the application goes
-// on. Answers false then, true when the action ran to its end.
+// line break, say) itself (zel::showKSLRefusal) before it changes anything;
+// the writers take only made values, so nothing is thrown for it. Answers
+// false when the action told a refusal, true when it ran to its end.
 ZELGUIAPPLICATION_EXPORT bool runForUser(PathContextAction& action, const std::vector<KSLPath>& selection,
                                          QWidget* parent);
 

@@ -1,5 +1,6 @@
 #include <zel/KSLCommandState.h>
 
+#include <zel/KSLParamSet.h>
 #include <zel/KSLValueRefusal.h>
 
 namespace zel {
@@ -10,16 +11,12 @@ namespace {
 std::string stateRefusal(const ParamCollection& state)
 {
     for (const auto& [path, parameters] : state) {
-        auto made = makeKSLValue(path, QStringLiteral("object path"));
-        if (!made)
-            return made.refusal();
-        for (const auto& [name, value] : parameters) {
-            made = makeKSLValue(name, QStringLiteral("parameter name"));
-            if (made)
-                made = makeKSLValue(value, QStringLiteral("value of ") + name);
-            if (!made)
-                return made.refusal();
-        }
+        const auto madePath = makeKSLValue(path, QStringLiteral("object path"));
+        if (!madePath)
+            return madePath.refusal();
+        std::string refusal = KSLParamSet::refusal(parameters);
+        if (!refusal.empty())
+            return refusal;
     }
     return std::string();
 }

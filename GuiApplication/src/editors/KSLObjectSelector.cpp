@@ -360,8 +360,11 @@ QString KSLObjectSelector::visibilityCommand(const zel::KSLValue& madePath, bool
     const QString path = zel::qText(madePath);
     const QString value = visible ? QStringLiteral("1") : QStringLiteral("0");
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.size() > 1) // a nested object is reached through the blocks of its parents
-        return QStringUtils::createKSLFromParamMap(path, {{QStringLiteral("Visibility"), value}});
+    if (parts.size() > 1) { // a nested object is reached through the blocks of its parents
+        zel::KSLParamSet visibility;
+        visibility.add(zel::KSLValue::literal("Visibility"), zel::KSLValue::literal(visible ? "1" : "0"));
+        return QStringUtils::createKSLFromParamMap(madePath, visibility);
+    }
     QString type;
     QString name;
     QStringUtils::splitObjectTypeAndName(parts.value(0), type, name);

@@ -16,10 +16,10 @@
 namespace {
 
 const char* const s_sourceFile = "GuiApplication/src/DirectQXParameterizationManager";
-const std::string s_root = "/PARAMETERIZATION";
-const std::string s_inputField = "INPUT FIELD";
-const std::string s_parameterPath = "Parameter Path";
-const std::string s_value = "QX Parameter Value";
+const char* const s_root = "/PARAMETERIZATION";
+const char* const s_inputField = "INPUT FIELD";
+const char* const s_parameterPath = "Parameter Path";
+const char* const s_value = "QX Parameter Value";
 
 std::string inputFieldPath(const std::string& name)
 {
@@ -176,66 +176,94 @@ std::string DirectQXParameterizationManager::getParameterPath(const std::string&
     return std::string();
 }
 
+// The field's list of parameter paths without the parameter's own, written
+// when any remains; a field left empty goes into emptied, for the caller to
+// delete unless a binding fills it again.
+void DirectQXParameterizationManager::writeUnbinding(zel::KSLBuilder& builder, const std::string& path,
+                                                     const zel::KSLValue& field, PathTexts& working,
+                                                     FieldNames& emptied) const
+{
+    const std::string fieldPath = inputFieldPath(field.text());
+    if (!inputFieldExists(fieldPath))
+        return;
+    std::vector<std::string> paths = zel::StringUtilities::stringToVector(getParameterPath(fieldPath, working));
+    const auto own = std::find(paths.begin(), paths.end(), path);
+    if (own != paths.end())
+        paths.erase(own);
+    // The paths were read as the items of the field's list: the list carries them.
+    const auto list = zel::KSLList::make(std::move(paths), "parameter path");
+    if (!list)
+        return;
+    if (list->empty()) {
+        emptied.emplace(fieldPath, field);
+    } else {
+        builder.pushObject(zel::KSLValue::literal(s_inputField), field);
+        builder.addParam(zel::KSLValue::literal(s_parameterPath), *list);
+        builder.popObject();
+    }
+    working[fieldPath] = list->text();
+}
+
+// The field's list of parameter paths with the parameter's own; a field the
+// engine does not have yet is created with the parameter's value.
+bool DirectQXParameterizationManager::writeBinding(zel::KSLBuilder& builder, const std::string& path,
+                                                   const ManagedParameter& parameter, const zel::KSLValue& field,
+                                                   PathTexts& working) const
+{
+    const std::string fieldPath = inputFieldPath(field.text());
+    std::vector<std::string> items = zel::StringUtilities::stringToVector(getParameterPath(fieldPath, working));
+    items.push_back(path);
+    const auto list = zel::KSLList::make(std::move(items), "parameter path");
+    const auto value = zel::KSLValue::make(parameter.value, "value of " + field.text());
+    if (!list || !value) {
+        zel::reportUncheckedKSL(QStringLiteral("DirectQXParameterizationManager"),
+                                QString::fromStdString(!list ? list.refusal() : value.refusal()));
+        return false;
+    }
+    builder.pushObject(zel::KSLValue::literal(s_inputField), field);
+    if (!inputFieldExists(fieldPath)) {
+        builder.addParam(zel::KSLValue::literal("Method"), zel::KSLValue::literal("Parameter"));
+        const char* const type = parameter.type == ManagedParameter::Integer ? "IntegerVar" : "FloatVar";
+        builder.addParam(zel::KSLValue::literal("QX Parameter Variable Type"), zel::KSLValue::literal(type));
+        builder.addParam(zel::KSLValue::literal(s_value), *value);
+    }
+    builder.addParam(zel::KSLValue::literal(s_parameterPath), *list);
+    builder.popObject();
+    working[fieldPath] = list->text();
+    return true;
+}
+
 std::string DirectQXParameterizationManager::getParameterizationKSL()
 {
     forgetWrittenFieldsTheEngineShows();
     zel::KSLBuilder builder;
-    builder.pushRoot(s_root);
+    builder.pushRoot(zel::KSLValue::literal(s_root));
     PathTexts working;
+    FieldNames emptied;
     for (auto& [path, parameter] : m_parameterMap) {
         if (parameter.currentMode == parameter.writtenMode && parameter.currentName == parameter.writtenName)
             continue;
-        // Unbind from the host parameter written last.
-        if (!parameter.writtenName.empty()) {
-            const std::string field = inputFieldPath(parameter.writtenName);
-            if (inputFieldExists(field)) {
-                std::vector<std::string> paths =
-                    zel::StringUtilities::stringToVector(getParameterPath(field, working));
-                const auto own = std::find(paths.begin(), paths.end(), path);
-                if (own != paths.end())
-                    paths.erase(own);
-                // The paths were read as the items of the field's list: the list carries them.
-                if (const auto list = zel::KSLList::make(std::move(paths), "parameter path")) {
-                    const std::string remaining = list->compactText();
-                    if (!remaining.empty()) {
-                        builder.pushObject(s_inputField, parameter.writtenName);
-                        builder.addParam(s_parameterPath, remaining);
-                        builder.popObject();
-                    }
-                    working[field] = remaining;
-                }
-            }
+        const bool binds = parameter.currentMode == QXParameterizationUtils::ParameterMode;
+        // The names were refused where the user chose them: one that still cannot be carried is a fault.
+        const auto written = zel::KSLValue::make(parameter.writtenName, "host parameter name");
+        const auto current = zel::KSLValue::make(binds ? parameter.currentName : std::string(), "host parameter name");
+        if (!written || !current) {
+            zel::reportUncheckedKSL(QStringLiteral("DirectQXParameterizationManager"),
+                                    QString::fromStdString(!written ? written.refusal() : current.refusal()));
+            continue;
         }
-        // Bind to the chosen one. The field's parameter paths are one list, joined by it alone.
-        if (parameter.currentMode == QXParameterizationUtils::ParameterMode) {
-            const std::string field = inputFieldPath(parameter.currentName);
-            std::vector<std::string> items = zel::StringUtilities::stringToVector(getParameterPath(field, working));
-            items.push_back(path);
-            const auto list = zel::KSLList::make(std::move(items), "parameter path");
-            if (!list) {
-                zel::reportUncheckedKSL(QStringLiteral("DirectQXParameterizationManager"),
-                                        QString::fromStdString(list.refusal()));
-                continue;
-            }
-            builder.pushObject(s_inputField, parameter.currentName);
-            if (!inputFieldExists(field)) {
-                builder.addParam("Method", "Parameter");
-                builder.addParam("QX Parameter Variable Type",
-                                 parameter.type == ManagedParameter::Integer ? "IntegerVar" : "FloatVar");
-                builder.addParam(s_value, parameter.value);
-            }
-            const std::string paths = list->text();
-            builder.addParam(s_parameterPath, paths);
-            builder.popObject();
-            working[field] = paths;
-        }
+        // Unbind from the host parameter written last, then bind to the chosen one.
+        if (!parameter.writtenName.empty())
+            writeUnbinding(builder, path, *written, working, emptied);
+        if (binds && !writeBinding(builder, path, parameter, *current, working))
+            continue;
         parameter.writtenMode = parameter.currentMode;
         parameter.writtenName = parameter.currentName;
     }
     builder.popAll();
-    for (const auto& [field, paths] : working) {
-        if (paths.empty())
-            builder.addAction("deleteQXParam", zel::KSLPath(field).getLastName());
+    for (const auto& [field, name] : emptied) {
+        if (working[field].empty())
+            builder.addAction(zel::KSLValue::literal("deleteQXParam"), name);
     }
     for (const auto& [field, paths] : working)
         m_writtenPaths[field] = paths;

@@ -2,13 +2,13 @@
 
 #include <zel/EngineInterface.h>
 #include <zel/KSLBuilder.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/StringConversions.h>
 
 namespace {
 
 const QString c_parameterization = QStringLiteral("/PARAMETERIZATION");
-const QString c_expressions = QStringLiteral("/LIBRARY/HXL/EXPRESSIONS");
 
 QString inputFieldPath(const QString& name)
 {
@@ -25,6 +25,30 @@ QString evaluatedOrZero(RemoteEngineInterface& engine, const QString& expression
     return value;
 }
 
+// The expression and the input field binding a new host parameter to it.
+// The caller refuses the name before; the value is the engine's own answer.
+QString bindingText(const QString& name, const QString& value)
+{
+    const auto madeName = zel::makeKSLValue(name, QStringLiteral("host parameter name"));
+    const auto madeValue = zel::makeKSLValue(value, QStringLiteral("value of ") + name);
+    if (!madeName || !madeValue) {
+        zel::reportUncheckedKSL(QStringLiteral("QXParameterizationUtils::parameterizeKSLParameter"),
+                                QString::fromStdString(!madeName ? madeName.refusal() : madeValue.refusal()));
+        return QString();
+    }
+    zel::KSLBuilder builder;
+    builder.pushRoot(zel::KSLValue::literal("/LIBRARY/HXL/EXPRESSIONS"));
+    builder.addParam(*madeName, *madeValue);
+    builder.popAll();
+    builder.pushRoot(zel::KSLValue::literal("/PARAMETERIZATION"));
+    builder.pushObject(zel::KSLValue::literal("INPUT FIELD"), *madeName);
+    builder.addParam(zel::KSLValue::literal("Method"), zel::KSLValue::literal("Expression"));
+    builder.addParam(zel::KSLValue::literal("Expression Name"), *madeName);
+    builder.addParam(zel::KSLValue::literal("QX Parameter Value"), *madeValue);
+    builder.popAll();
+    return zel::MakeQString(builder.getKSL());
+}
+
 } // namespace
 
 QString QXParameterizationUtils::getQXParameterValue(const QString& name, bool& found)
@@ -38,25 +62,15 @@ QString QXParameterizationUtils::getQXParameterValue(const QString& name, bool& 
 QString QXParameterizationUtils::parameterizeKSLParameter(const QString& name, const QString& value)
 {
     RemoteEngineInterface& engine = *RemoteEngineInterface::derivedInstance();
-    zel::KSLBuilder builder;
     QString parameterValue;
+    QString text;
     if (engine.doesObjectExist(inputFieldPath(name))) {
         parameterValue = engine.evaluateExpression(name);
     } else {
         parameterValue = evaluatedOrZero(engine, value);
-        const std::string stdName = zel::MakeStdString(name);
-        const std::string stdValue = zel::MakeStdString(parameterValue);
-        builder.pushRoot(zel::MakeStdString(c_expressions));
-        builder.addParam(stdName, stdValue);
-        builder.popAll();
-        builder.pushRoot(zel::MakeStdString(c_parameterization));
-        builder.pushObject("INPUT FIELD", stdName);
-        builder.addParam("Method", "Expression");
-        builder.addParam("Expression Name", stdName);
-        builder.addParam("QX Parameter Value", stdValue);
-        builder.popAll();
+        text = bindingText(name, parameterValue);
     }
-    engine.sendKSL(zel::MakeQString(builder.getKSL()));
+    engine.sendKSL(text);
     return name + QStringLiteral(" = ") + parameterValue;
 }
 

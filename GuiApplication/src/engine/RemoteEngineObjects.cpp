@@ -4,7 +4,7 @@
 #include "engine/QueryAnswers.h"
 
 #include <zel/KSLCache.h>
-#include <zel/KSLCommandState.h>
+#include <zel/KSLParamSet.h>
 #include <zel/KSLValueRefusal.h>
 #include <zel/QStringUtils.h>
 
@@ -29,13 +29,15 @@ void setValues(ParamMap& parameters, const QStringList& names, const QStringList
 // the caller has refused its values before, so that is reported as its fault.
 QString objectText(const QString& path, const ParamMap& parameters, const char* function)
 {
-    const auto made = zel::KSLCommandState::make({{path, parameters}}, {});
-    if (!made) {
+    const auto madePath = zel::makeKSLValue(path, QStringLiteral("object path"));
+    const auto madeParameters = zel::KSLParamSet::make(parameters);
+    const std::string refusal = !madePath ? madePath.refusal() : madeParameters.refusal();
+    if (!refusal.empty()) {
         zel::reportUncheckedKSL(QStringLiteral("RemoteEngineInterface::") + QLatin1String(function),
-                                QString::fromStdString(made.refusal()));
+                                QString::fromStdString(refusal));
         return QString();
     }
-    return QStringUtils::createKSLFromParamMap(path, parameters);
+    return QStringUtils::createKSLFromParamMap(*madePath, *madeParameters);
 }
 } // namespace
 

@@ -35,12 +35,32 @@ struct Refusal
     QString message;
     bool opensOnFocus = false; // a row's display, which opens the edit again when Tab takes the focus there
     std::function<void()> tell; // the row's own box, else the message as a warning
-    // A row's refusal of a text it keeps shown, whose window was shown when
-    // it came (a page hidden ends the edit of its field already hidden). A
-    // number's editor may go with the end of its edit, the refusal then
-    // handed to the row's display (refocusRefusalOn).
+    // Where the field stands: its row, whose editor may go with the end of
+    // its edit (a number's), or the field of no row itself. The refusal of an
+    // edit that ended while the window was shown is dropped when the place
+    // is hidden before its message comes: a page switch, another object or a
+    // closed window left the text (a page hidden ends the edit of its field
+    // already hidden).
+    QPointer<QWidget> place;
     bool shown = false;
 };
+
+// The row that holds the field, or the field itself where it has none.
+QWidget* placeOf(QWidget& field)
+{
+    for (QWidget* ancestor = &field; ancestor; ancestor = ancestor->parentWidget()) {
+        if (ancestor->inherits("ParamWgt"))
+            return ancestor;
+    }
+    return &field;
+}
+
+// A refusal of the field's edit, ended now.
+std::shared_ptr<Refusal> refusalOf(QWidget& field, QString message, std::function<void()> tell)
+{
+    return std::make_shared<Refusal>(
+        Refusal{&field, std::move(message), false, std::move(tell), placeOf(field), field.window()->isVisible()});
+}
 
 // The refusals still to be told, in order; the first is the one shown while
 // a message is open.
@@ -219,9 +239,9 @@ void showNextMessage()
         return;
     }
     const std::shared_ptr<Refusal> refusal = refusals.front();
-    // What hid a row's field since the end of its edit dropped the text: its
-    // window closed, another page shown, another object edited.
-    if (refusal->shown && !(refusal->field && refusal->field->isVisible())) {
+    // What hid the field's place since the end of its edit dropped the text:
+    // its window closed, another page shown, another object edited.
+    if (refusal->shown && !(refusal->place && refusal->place->isVisible())) {
         refusals.pop_front();
         scheduleMessage();
         return;
@@ -272,7 +292,7 @@ void tellRefusedNumber(QWidget& field, const QString& typed, const QString& kept
     QString message = NumberText::refusal(typed, kept);
     if (!name.isEmpty())
         message = name + QStringLiteral(": ") + message;
-    standing().push_back(std::make_shared<Refusal>(Refusal{&field, message, false, {}, false}));
+    standing().push_back(refusalOf(field, message, {}));
     scheduleMessage();
 }
 
@@ -312,7 +332,10 @@ bool refusedTextStops(const QWidget* scope)
         stops = true;
         if (standsFor(*row.field))
             continue;
-        standing().push_back(std::make_shared<Refusal>(Refusal{row.field, QString(), false, row.tell, false}));
+        // Told by the action that takes the value, whatever hides the row after.
+        auto refusal = refusalOf(*row.field, QString(), row.tell);
+        refusal->shown = false;
+        standing().push_back(std::move(refusal));
         scheduleMessage();
     }
     return stops;
@@ -328,7 +351,7 @@ void tellRefusedText(QWidget& field, std::function<void()> tell)
 {
     if (standsFor(field))
         return;
-    standing().push_back(std::make_shared<Refusal>(Refusal{&field, QString(), false, std::move(tell), field.window()->isVisible()}));
+    standing().push_back(refusalOf(field, QString(), std::move(tell)));
     scheduleMessage();
 }
 

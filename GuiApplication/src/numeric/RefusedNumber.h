@@ -20,6 +20,9 @@ class QWidget;
 // edit is released, so that a Cancel or Reset it pressed can drop it first),
 // one message at a time, naming the field; once it is closed the focus is
 // back in the field with its text selected, so that the next keys correct it.
+// A refusal whose field's row (the field itself, where it has none) is hidden
+// before its message comes is not told: its window closed, another page
+// shown or another object edited left the text as an action that drops it.
 // A row that keeps its refused text shown tells it the same way (see
 // tellRefusedText).
 // Meanwhile no action may send, calculate or store the fields' values: such
@@ -78,9 +81,9 @@ ZELGUIAPPLICATION_TEST_EXPORT void watchRefusedText(QWidget& field, std::functio
 // event is handled and the mouse button is up, so that Cancel, Reset or
 // Defaults pressed to end the edit drop it untold), unless the field has a
 // refusal still to tell. An action in the same event then stops on the field
-// without telling it twice. A field hidden by then (its window closed,
-// another page shown, another object edited) was left by an action that
-// drops the text: nothing is told.
+// without telling it twice. A field whose row is hidden by then (its window
+// closed, another page shown, another object edited) was left by an action
+// that drops the text: nothing is told, as for a number.
 ZELGUIAPPLICATION_TEST_EXPORT void tellRefusedText(QWidget& field, std::function<void()> tell);
 
 // For an action that takes the fields' values (Apply, OK, Calculate): ends

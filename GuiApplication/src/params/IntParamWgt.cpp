@@ -4,6 +4,7 @@
 
 #include <zel/DirectQXParameterizationManager.h>
 #include <zel/IntValueEditor.h>
+#include <zel/KSLValueRefusal.h>
 #include <zel/ParameterNameSelector.h>
 #include <zel/PositionedSlider.h>
 #include <zel/QXParameterSelector.h>
@@ -188,9 +189,17 @@ void IntParamWgt::bindToHostParameter()
         return;
     }
     const std::string path = parameterPath();
+    const QString name = selector.getParameterName();
+    // The name and the row's path go into the host parameter's field, the
+    // path as an item of its list: one they cannot carry binds nothing.
+    if (zel::refuseKSL(zel::makeKSLValue(name, QStringLiteral("host parameter name")),
+                       zel::makeKSLList({zel::MakeQString(path)}, QStringLiteral("parameter path")))) {
+        m_parameterized = false;
+        m_paramSelector->setToValue();
+        return;
+    }
     m_paramManager->setParameterValue(path, zel::MakeStdString(m_editor->text()));
-    m_paramManager->setParameterData(path, QXParameterizationUtils::ParameterMode,
-                                     zel::MakeStdString(selector.getParameterName()));
+    m_paramManager->setParameterData(path, QXParameterizationUtils::ParameterMode, zel::MakeStdString(name));
     // An existing host parameter brings its own value.
     m_paramManager->refreshParameterValues();
     m_parameterized = true;

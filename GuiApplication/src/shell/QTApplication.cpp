@@ -1,8 +1,6 @@
 #include <zel/QTApplication.h>
 
 #include <zel/DebugErrorDialog.h>
-#include <zel/Error.h>
-#include <zel/KSLValueRefusal.h>
 #include <zel/QUserMsg.h>
 #include <zel/StringConversions.h>
 #include <zel/TranslationManager.h>
@@ -31,10 +29,6 @@ const char* const c_frameworkPackages[] = {
 
 // Qt 5 does not let exceptions cross its event loop: catch them where an event
 // is delivered, report them like an error leaving the body, and end the loop.
-// Actions refuse what their commands cannot carry before they change
-// anything, with a message of their own; a value a KSL writer refused
-// (which sent nothing) reaching here is the action's fault, reported as one,
-// and the loop goes on.
 class BoundaryApplication : public QApplication
 {
 public:
@@ -48,9 +42,6 @@ public:
     {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const data::refusedValue& refusal) {
-            reportUncheckedKSL(QString::fromStdString(refusal.className() + "::" + refusal.functionName()),
-                               QString::fromStdString(refusal.text()));
         } catch (const std::exception& e) {
             reportEscapedError(e.what());
         } catch (...) {

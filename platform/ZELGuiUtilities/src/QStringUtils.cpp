@@ -1,6 +1,5 @@
 #include <zel/QStringUtils.h>
 
-#include <zel/Error.h>
 #include <zel/KSLValue.h>
 #include <zel/StringUtilities.h>
 
@@ -132,37 +131,20 @@ QString typeNameToPath(const QString& type, const QString& name)
     return QLatin1Char('/') + element + QLatin1Char(':') + name;
 }
 
-namespace {
-
-// The writer's last guard: its caller makes every text a KSLValue first and
-// tells a refusal itself, so a refusal here is the caller's fault.
-void checkKSLText(const QString& text, const std::string& what)
+QString createKSLFromParamMap(const zel::KSLValue& path, const zel::KSLParamSet& parameters)
 {
-    const auto made = zel::KSLValue::make(text.toStdString(), what);
-    if (!made)
-        throw zel::data::refusedValue("QStringUtils", "createKSLFromParamMap", made.refusal());
-}
-
-} // namespace
-
-QString createKSLFromParamMap(const QString& path, const ParamMap& parameters)
-{
-    QStringList elements = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList elements = QString::fromStdString(path.text()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString text;
     int level = 0;
-    checkKSLText(path, "object path");
-    for (const auto& [name, value] : parameters) {
-        checkKSLText(name, "parameter name");
-        checkKSLText(value, "value of " + name.toStdString());
-    }
     for (const QString& element : elements) {
         QString type;
         QString name;
         splitObjectTypeAndName(element, type, name);
         text += blanks(2 * level++) + type + QLatin1Char(':') + name + QLatin1Char('\n');
     }
-    for (const auto& [name, value] : parameters)
-        text += blanks(2 * level) + name + QLatin1String(" = ") + value + QLatin1Char('\n');
+    for (const auto& [name, value] : parameters.lines())
+        text += blanks(2 * level) + QString::fromStdString(name.text()) + QLatin1String(" = ")
+                + QString::fromStdString(value.text()) + QLatin1Char('\n');
     while (level > 0)
         text += blanks(2 * --level) + QLatin1String("END\n");
     return text;

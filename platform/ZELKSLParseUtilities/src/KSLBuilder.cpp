@@ -1,47 +1,36 @@
 #include <zel/KSLBuilder.h>
 
-#include <zel/Error.h>
-#include <zel/KSLValue.h>
-
 namespace zel {
 
-namespace {
-
-// The builder's last guard: its caller makes every text a KSLValue first and
-// tells a refusal itself, so a refusal here is the caller's fault.
-void checkLineText(const std::string& text, const std::string& what, const char* function)
+// The components of a made path are parts of a made value: they hold no
+// control character either.
+void KSLBuilder::pushRoot(const KSLValue& path)
 {
-    const auto made = KSLValue::make(text, what);
-    if (!made)
-        throw data::refusedValue("KSLBuilder", function, made.refusal());
-}
-
-} // namespace
-
-void KSLBuilder::pushRoot(const std::string& path)
-{
-    checkLineText(path, "object path", "pushRoot");
+    const std::string& text = path.text();
     std::string::size_type start = 0;
-    while (start < path.size()) {
-        auto end = path.find('/', start);
+    while (start < text.size()) {
+        auto end = text.find('/', start);
         if (end == std::string::npos)
-            end = path.size();
-        const std::string component = path.substr(start, end - start);
+            end = text.size();
+        const std::string component = text.substr(start, end - start);
         start = end + 1;
         if (component.empty())
             continue;
         const auto colon = component.find(':');
         if (colon == std::string::npos)
-            pushObject(component, std::string());
+            openBlock(component, std::string());
         else
-            pushObject(component.substr(0, colon), component.substr(colon + 1));
+            openBlock(component.substr(0, colon), component.substr(colon + 1));
     }
 }
 
-void KSLBuilder::pushObject(const std::string& type, const std::string& name)
+void KSLBuilder::pushObject(const KSLValue& type, const KSLValue& name)
 {
-    checkLineText(type, "object type", "pushObject");
-    checkLineText(name, "object name", "pushObject");
+    openBlock(type.text(), name.text());
+}
+
+void KSLBuilder::openBlock(const std::string& type, const std::string& name)
+{
     const bool singleton = name.empty() || name == type;
     m_open.push_back({type + ':' + (singleton ? std::string() : name), false});
 }
@@ -57,10 +46,18 @@ void KSLBuilder::writeOpenHeaders()
     }
 }
 
-void KSLBuilder::addParam(const std::string& name, const std::string& value)
+void KSLBuilder::addParam(const KSLValue& name, const KSLValue& value)
 {
-    checkLineText(name, "parameter name", "addParam");
-    checkLineText(value, "value of " + name, "addParam");
+    writeParam(name.text(), value.text());
+}
+
+void KSLBuilder::addParam(const KSLValue& name, const KSLList& items)
+{
+    writeParam(name.text(), items.text());
+}
+
+void KSLBuilder::writeParam(const std::string& name, const std::string& value)
+{
     writeOpenHeaders();
     m_text += indent(m_open.size()) + name + " = " + value + '\n';
 }
@@ -80,12 +77,11 @@ void KSLBuilder::popAll()
         popObject();
 }
 
-void KSLBuilder::addAction(const std::string& verb, const std::string& arguments)
+void KSLBuilder::addAction(const KSLValue& verb, const KSLValue& arguments)
 {
-    checkLineText(verb, "action", "addAction");
-    checkLineText(arguments, "action's arguments", "addAction");
     popAll();
-    m_text += '>' + verb + (arguments.empty() ? std::string() : ' ' + arguments) + '\n';
+    const std::string& text = arguments.text();
+    m_text += '>' + verb.text() + (text.empty() ? std::string() : ' ' + text) + '\n';
 }
 
 } // namespace zel

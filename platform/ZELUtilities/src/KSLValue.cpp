@@ -1,6 +1,7 @@
 #include <zel/KSLValue.h>
 
 #include <zel/StringUtilities.h>
+#include <zel/ZELAssert.h>
 
 namespace zel {
 
@@ -52,6 +53,13 @@ KSLMade<KSLValue> KSLValue::makeQuoted(std::string utf8, const std::string& what
                     " more of the command.";
     if (!refusal.empty())
         return KSLMade<KSLValue>::refused(std::move(refusal));
+    return KSLValue(std::move(utf8));
+}
+
+KSLValue KSLValue::literal(const char* text)
+{
+    std::string utf8(text);
+    ZEL_ASSERT(StringUtilities::findControlCharacter(utf8) == std::string::npos);
     return KSLValue(std::move(utf8));
 }
 

@@ -37,18 +37,6 @@ class badParam : public Error { using Error::Error; };
 
 namespace data {
 class notFound : public Error { using Error::Error; };
-
-// A value that a command cannot carry as it is (a line break in a path, the
-// list's separator inside one of its items): the user's input is refused,
-// which is not a programming error. text() says what and why, for the user.
-class refusedValue : public internal::badParam
-{
-public:
-    refusedValue(const std::string& className, const std::string& functionName, const std::string& text)
-        : internal::badParam(className, functionName, text)
-    {
-    }
-};
 } // namespace data
 
 } // namespace zel

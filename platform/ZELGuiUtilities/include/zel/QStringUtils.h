@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zel/KSLParamSet.h>
+#include <zel/KSLValue.h>
 #include <zel/ParamMap.h>
 
 #include <QString>
@@ -59,10 +61,9 @@ std::pair<QString, QString> splitNameValue(const QString& line);
 // The object text that creates or changes the object at the path: one block
 // per path element ("TYPE:name", a singleton as "TYPE:"), two blanks of
 // indentation per level, "name = value" lines in the innermost block, "END"s.
-// A path, parameter name or value holding a control character is refused
-// with zel::data::refusedValue (see zel::KSLValue): the caller makes and
-// refuses its values first, so that refusal is the caller's fault.
-QString createKSLFromParamMap(const QString& path, const ParamMap& parameters);
+// It takes only made values (see zel::KSLValue, zel::KSLParamSet): its caller
+// makes the path and the parameters first and tells a refusal itself.
+QString createKSLFromParamMap(const zel::KSLValue& path, const zel::KSLParamSet& parameters);
 
 // Whether the character is a control character (a C0 or C1 control, tab,
 // line breaks and DEL among them) or the line or paragraph separator

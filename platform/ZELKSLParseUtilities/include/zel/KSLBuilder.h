@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zel/KSLValue.h>
+
 #include <string>
 #include <vector>
 
@@ -11,22 +13,24 @@ namespace zel {
 // parameter line (directly or in a nested block), so pushing and popping an
 // object that gets no parameter writes nothing.
 //
-// Types, names, paths, parameter names, values and actions never hold a
-// control character (a line break, for one): one would end its line and let
-// the rest be read as lines of their own. Such a text is refused with
-// zel::data::refusedValue, and nothing of it is written.
+// It takes only made values (KSLValue, KSLList): every type, name, path,
+// parameter name, value and action is one its line can carry, so it refuses
+// nothing itself. Its callers make their texts first and tell a refusal
+// before their action changes anything.
 class KSLBuilder
 {
 public:
     // Opens the blocks of an object path such as "/PARAMETERIZATION" (a bare
     // singleton type) or "/A:x/B:y" below whatever is open.
-    void pushRoot(const std::string& path);
-    void pushObject(const std::string& type, const std::string& name);
-    void addParam(const std::string& name, const std::string& value);
+    void pushRoot(const KSLValue& path);
+    void pushObject(const KSLValue& type, const KSLValue& name);
+    void addParam(const KSLValue& name, const KSLValue& value);
+    // A list value, its items separated by ", ".
+    void addParam(const KSLValue& name, const KSLList& items);
     void popObject(); // nothing when no block is open
     void popAll();
     // Closes every open block first: actions stand outside any block.
-    void addAction(const std::string& verb, const std::string& arguments);
+    void addAction(const KSLValue& verb, const KSLValue& arguments);
 
     const std::string& getKSL() const { return m_text; }
 
@@ -37,6 +41,8 @@ private:
         bool written = false;
     };
 
+    void openBlock(const std::string& type, const std::string& name);
+    void writeParam(const std::string& name, const std::string& value);
     void writeOpenHeaders();
     std::string indent(std::size_t level) const { return std::string(2 * level, ' '); }
 

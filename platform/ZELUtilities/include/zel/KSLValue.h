@@ -50,6 +50,10 @@ public:
     // A value written between double quotes, which may not hold a '"' either:
     // it would end the value and let the rest be read as more of the command.
     static KSLMade<KSLValue> makeQuoted(std::string utf8, const std::string& what);
+    // A text of the program's own, written as it stands in the source (a
+    // type, a parameter name, a verb, a fixed value): one holding a control
+    // character is a fault of the program, which stops it.
+    static KSLValue literal(const char* text);
 
     const std::string& text() const { return m_text; }
 
