@@ -332,9 +332,8 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
 // path before it joins its object, as a new object's item.
 KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem* object, const QString& path, const QString& name, const QString& value)
 {
-    const QStringList texts{QStringUtils::withVisibleControls(name), QStringUtils::withVisibleControls(value)};
     auto* row = new KSLTreeItem(KSLTreeItem::Detached{this}, KSLTreeItem::Key(paramType(), name), path,
-                                m_completeState, c_separator, texts);
+                                m_completeState, c_separator, value);
     m_items->insert(row);
     object->addChild(row);
     for (const int column : {m_nameColumn, m_valueColumn}) {
@@ -342,7 +341,7 @@ KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem* object, const QString& path, con
             textChangedWhileWaiting(column, true);
             continue;
         }
-        if (!texts.at(column).isEmpty())
+        if (!(column == m_nameColumn ? name : value).isEmpty())
             columnTextChanged(column);
         setColumnHidden(column, false);
     }
@@ -721,7 +720,9 @@ void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
             m_unselectedLater.push_back(item);
         return;
     }
-    if (!heldLast)
+    if (heldLast)
+        m_unselectedLater.pop_back(); // a row made unselectable as it is made takes no room in the set
+    else
         m_unselected->remove(item->getPath());
     if (item->isSelected()) {
         keepSelectionBefore();
