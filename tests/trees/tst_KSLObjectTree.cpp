@@ -1557,6 +1557,18 @@ void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne_data()
     QTest::newRow("children after the rows their parent has") << TreeSteps([=](KSLObjectTree& tree) {
         addChildren(tree, 5);
     });
+    // The widths fit the shown rows, whether the new ones show or wait in a closed branch.
+    QTest::newRow("long names in a closed branch") << TreeSteps([=](KSLObjectTree& tree) {
+        tree.addObjectAfter(d2 + "/BOUNDARY:a much longer name than any other", d2);
+        tree.addParam(d2 + "/BOUNDARY:a much longer name than any other/Name", "a much longer value than any other");
+    });
+    QTest::newRow("long names in an open branch") << TreeSteps([=](KSLObjectTree& tree) {
+        tree.setItemExpanded(tree.find(QStringLiteral("/CASE:c1"), false), true);
+        tree.setItemExpanded(tree.find(d2, false), true);
+        tree.addObjectAfter(d2 + "/BOUNDARY:a much longer name than any other", d2);
+        tree.addParam(d2 + "/BOUNDARY:a much longer name than any other/Name", "a much longer value than any other");
+        tree.setItemExpanded(tree.find(d2 + "/BOUNDARY:a much longer name than any other", false), true);
+    });
     QTest::newRow("values in a hidden column") << TreeSteps([=](KSLObjectTree& tree) {
         tree.deleteItem(d2 + "/Visibility");
         tree.setColumnHidden(1, true);
@@ -1585,8 +1597,8 @@ void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne_data()
 
 // Items made during a batch wait outside the tree and join it at its end:
 // the tree is then what the same steps without a batch leave, rows, open
-// branches, shown columns and selection sets included, and the view's
-// model stays consistent throughout.
+// branches, shown columns and selection sets included, its columns are as
+// wide as the rows shown want, and the view's model stays consistent throughout.
 void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne()
 {
     QFETCH(TreeSteps, steps);
@@ -1621,6 +1633,8 @@ void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne()
     }
     QVERIFY(!batched.tree->waitsToJoin(batched.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b0")));
     QCOMPARE(treeState(*batched.tree), treeState(*plain.tree));
+    for (const int column : {0, 1})
+        QVERIFY(batched.tree->isColumnHidden(column) || batched.tree->fits(column));
     QVERIFY(inserted.count() <= 4); // once per parent, twice after a placed or deleted item
 }
 

@@ -289,6 +289,7 @@ private:
     // The parent of an item of the tree, or the one a waiting item will join.
     QTreeWidgetItem* parentOf(const QTreeWidgetItem* item) const;
     void joinWaiting();
+    bool childrenShow(const QTreeWidgetItem* item) const; // it and all its ancestors open
     void textChangedWhileWaiting(int column, bool shown); // shown: setText, not a font
     // One text of each type for all its items: a wide branch repeats a few types many times.
     QString typeText(const std::string& type);
