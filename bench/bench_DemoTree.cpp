@@ -5,7 +5,8 @@
 // window has repainted after the engine's update (every view of the window
 // follows it); and Ctrl+A in the hierarchical mode on the tree as the
 // window starts, until the window has repainted, with the heap and the
-// resident memory it adds per object selected.
+// resident memory it adds per object selected; and after that Ctrl+A, the
+// find bar opened with Ctrl+F and its first key, which matches nothing.
 #include "DemoConfigStore.h"
 #include "DemoEngineInterface.h"
 #include "DemoMainWindow.h"
@@ -14,11 +15,13 @@
 
 #include <zel/KSLObjectTree.h>
 #include <zel/RemoteEngineProtocol.h>
+#include <zel/SearchBar.h>
 #include <zel/ZELProtocol.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 
@@ -29,6 +32,7 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -99,6 +103,22 @@ struct Demo
             QApplication::sendEvent(viewport, &event);
         }
         window.repaint();
+    }
+
+    // Ctrl+A as the user types it in the hierarchical mode, one boundary selected first.
+    void selectAll()
+    {
+        ObjectTreeView* tree = window.objectTree();
+        clickFirstBoundary(); // before the mode changes, which would select the first object's subtree
+        tree->setSelectionMode(TreeView::HierarchicalSelectionMode);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        QApplication::sendEvent(tree->view(), &press);
+        window.repaint();
+    }
+
+    int itemCount() const
+    {
+        return window.objectTree()->view()->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive).size();
     }
 
     static constexpr const char* c_case = "/CASE:Generated";
@@ -201,6 +221,50 @@ void BM_Demo_HierarchicalSelectAll(benchmark::State& state)
     state.counters["rss/object"] = rssAdded / runs / static_cast<double>(selected);
 }
 BENCHMARK(BM_Demo_HierarchicalSelectAll)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ctrl+F on the tree after Ctrl+A has loaded every branch, and a first key
+// that matches no name: the walk passes every item, and the parameter rows
+// that wait for their objects to show stay waiting. Each run in a new window.
+void BM_Demo_FindKeyAfterSelectAll(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    int items = 0;
+    int made = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto demo = std::make_unique<Demo>(objects);
+        ObjectTreeView* tree = demo->window.objectTree();
+        auto* bar = tree->findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
+        auto* edit = bar ? bar->findChild<QLineEdit*>() : nullptr;
+        if (!demo->ready || !edit) {
+            state.SkipWithError(demo->ready ? "no find bar" : "the engine did not start");
+            return;
+        }
+        demo->selectAll();
+        const int before = demo->itemCount();
+        state.ResumeTiming();
+        QKeyEvent open(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("f"));
+        QApplication::sendEvent(tree->view(), &open);
+        demo->window.repaint();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+        QApplication::sendEvent(edit, &key);
+        demo->window.repaint();
+        state.PauseTiming();
+        items = demo->itemCount();
+        made += items - before;
+        const bool opened = bar->isVisible() && edit->text() == QStringLiteral("q");
+        demo.reset();
+        state.ResumeTiming();
+        if (!opened) {
+            state.SkipWithError("Ctrl+F did not open the find bar for the key");
+            return;
+        }
+    }
+    state.counters["items"] = items;
+    if (made != 0)
+        state.SkipWithError(("the find made " + std::to_string(made) + " items").c_str());
+}
+BENCHMARK(BM_Demo_FindKeyAfterSelectAll)->Arg(20000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

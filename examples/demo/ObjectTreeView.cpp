@@ -4,6 +4,7 @@
 
 #include <zel/KSLPath.h>
 #include <zel/KSLTreeItem.h>
+#include <zel/QStringUtils.h>
 #include <zel/RemoteEngineInterface.h>
 #include <zel/SearchBar.h>
 #include <zel/StringConversions.h>
@@ -85,8 +86,6 @@ ObjectTreeView::ObjectTreeView(RemoteEngineInterface* engine, QStatusBar* status
     setObjectRenamer(&m_renamer);
     setModel(m_model);
     objects->viewport()->installEventFilter(this);
-    if (zel::SearchBar* bar = searchBar())
-        bar->installEventFilter(this);
     doUpdateKSL();
 }
 
@@ -113,15 +112,25 @@ void ObjectTreeView::doUpdateKSL()
 }
 
 // Rows about to be painted show their objects' parameters as they are now.
-// The find bar searches every row of the objects made: as it opens, the rows
-// that wait are made.
 bool ObjectTreeView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && watched == tree()->viewport())
         showShownParameters();
-    if (event->type() == QEvent::Show && watched == searchBar())
-        makeEveryWaitingRow();
     return TreeView::eventFilter(watched, event);
+}
+
+// The find bar searches every row of the objects made: a row that waits is
+// made as the find comes to its object and its name matches, with its
+// object's other rows.
+void ObjectTreeView::lazyAddMatchingRows(zel::KSLTreeItem* item, const zel::Pattern& pattern)
+{
+    if (!rowsWait(item))
+        return;
+    const auto shown = m_parameters.constFind(item->getPath());
+    if (shown == m_parameters.constEnd() || !shown->anyNameMatches(pattern))
+        return;
+    const zel::KSLObjectTree::ColumnFitBatch batch(tree());
+    showParameters(item->getPath(), shown->parameters());
 }
 
 // An object's rows are made once they can show: when the object opens, or
@@ -135,7 +144,7 @@ bool ObjectTreeView::addObject(const zel::KSLPath& path, const zel::KSLPath& aft
     const zel::KSLTreeItem* added = tree()->lastAddedObject();
     const QString text = added && zel::IsSameText(added->getPath(), path.getFullPath()) ? added->getPath() : textOf(path);
     const ParamMap parameters = m_engine->getObjectParamsByPath(text, EngineInterface::Cache);
-    if (!parameters.empty() && ((added && added->isExpanded()) || findsRows()))
+    if (!parameters.empty() && added && added->isExpanded())
         showParameters(text, parameters);
     else if (!parameters.empty())
         tree()->setColumnHidden(1, false); // as the object's first row would: its values' column
@@ -205,10 +214,15 @@ void ObjectTreeView::showChanged()
 
 // Rows come before the child objects: an object whose first child is no
 // row has its rows still to make, when it has parameters.
+bool ObjectTreeView::rowsWait(const zel::KSLTreeItem* object)
+{
+    return object && !isParameterRow(object) && !(object->childCount() > 0 && isParameterRow(object->child(0)));
+}
+
 void ObjectTreeView::makeWaitingRows(QTreeWidgetItem* item)
 {
     auto* object = dynamic_cast<zel::KSLTreeItem*>(item);
-    if (!object || isParameterRow(object) || (object->childCount() > 0 && isParameterRow(object->child(0))))
+    if (!rowsWait(object))
         return;
     const auto shown = m_parameters.constFind(object->getPath());
     if (shown != m_parameters.constEnd() && !shown->isEmpty())
@@ -235,6 +249,16 @@ bool ObjectTreeView::ShownParameters::holds(const ParamMap& parameters) const
     return true;
 }
 
+// As each row shows its name.
+bool ObjectTreeView::ShownParameters::anyNameMatches(const zel::Pattern& pattern) const
+{
+    for (int i = 0; i + 1 < m_texts.size(); i += 2) {
+        if (pattern.match(QStringView(QStringUtils::withVisibleControls(m_texts.at(i))).trimmed()))
+            return true;
+    }
+    return false;
+}
+
 ParamMap ObjectTreeView::ShownParameters::parameters() const
 {
     ParamMap parameters;
@@ -243,24 +267,9 @@ ParamMap ObjectTreeView::ShownParameters::parameters() const
     return parameters;
 }
 
-void ObjectTreeView::makeEveryWaitingRow()
-{
-    const zel::KSLObjectTree::ColumnFitBatch batch(tree());
-    for (auto shown = m_parameters.cbegin(); shown != m_parameters.cend(); ++shown) {
-        if (!shown->isEmpty())
-            makeWaitingRows(tree()->find(shown.key(), false));
-    }
-}
-
 zel::SearchBar* ObjectTreeView::searchBar() const
 {
     return findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
-}
-
-bool ObjectTreeView::findsRows() const
-{
-    const zel::SearchBar* bar = searchBar();
-    return bar && bar->isVisible();
 }
 
 // The rows come first, in name order, then the child objects.

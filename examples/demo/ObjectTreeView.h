@@ -7,6 +7,7 @@
 #include <zel/EITreeAndLeafModel.h>
 #include <zel/KSLPath.h>
 #include <zel/ParamMap.h>
+#include <zel/Pattern.h>
 #include <zel/TreeView.h>
 #include <zel/refcnt_ptr.h>
 
@@ -24,8 +25,7 @@ class SearchBar;
 // engine model: objects are added as their parents open, and each shown
 // object has its external parameters as "PARAM" rows with their values, made
 // once the object opens or its row shows, or the find bar, which searches
-// them, opens. The
-// objects the last update changed are shown bold, singletons in the "nonEdit"
+// them, comes to a row whose name it matches. The objects the last update changed are shown bold, singletons in the "nonEdit"
 // state. An object with a Visibility parameter has a check box that shows or
 // hides it; double click or Return opens its editor, Delete deletes the
 // selected objects, F2 renames in place, Ctrl+F finds objects by name, and
@@ -86,13 +86,13 @@ public slots:
 protected:
     bool addObject(const zel::KSLPath& path, const zel::KSLPath& after, bool hasChildren) override;
     void updateObject(const zel::KSLPath& path) override; // objects only: parameter rows keep their look
+    void lazyAddMatchingRows(zel::KSLTreeItem* item, const zel::Pattern& pattern) override;
 
 private:
     void showParameters(const QString& path, const ParamMap& parameters);
     void makeWaitingRows(QTreeWidgetItem* item); // an object's rows that wait to show
-    void makeEveryWaitingRow();
+    static bool rowsWait(const zel::KSLTreeItem* object); // false for a parameter row or no object
     zel::SearchBar* searchBar() const;
-    bool findsRows() const; // while the find bar is open, every object's rows are made at once
     void showShownParameters(); // of the objects whose rows show and were not read since the update
     void showChanged(); // the objects found changed, in the "changed" state
     void selectAfterRefresh(bool renamedWasSelected);
@@ -121,6 +121,7 @@ private:
         ShownParameters(const ParamMap& parameters, int readAt);
         bool isEmpty() const { return m_texts.isEmpty(); }
         bool holds(const ParamMap& parameters) const;
+        bool anyNameMatches(const zel::Pattern& pattern) const;
         ParamMap parameters() const;
         int readAt;
 

@@ -251,10 +251,15 @@ void tst_DemoObjectTree::treeFindsAndRenamesInPlace()
     QCOMPARE(title->text(), QStringLiteral("<b>&nbsp;Objects</b>"));
 
     tree->itemForPath(QStringLiteral("/LIBRARY/HXL/EXPRESSIONS")); // the search covers the items made so far
+    const auto itemCount = [tree] {
+        return tree->view()->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive).size();
+    };
+    const int items = itemCount();
     tree->view()->setFocus();
     QTest::keyClick(tree->view(), Qt::Key_F, Qt::ControlModifier);
     auto* bar = tree->findChild<zel::SearchBar*>(QStringLiteral("SearchBar"));
     QVERIFY(bar && bar->isVisible());
+    QCOMPARE(itemCount(), items); // the rows that wait are made as the find comes to them, not as the bar opens
     QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
     // "Mean Temperature" in the library's expressions comes first; F3 goes on to the variable.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Temper"));

@@ -326,6 +326,9 @@ void tst_KSLPath::answersAsAPlainListOfComponents()
             zel::KSLPath pushed = path;
             pushed.push_back(component);
             compareWithPlain(pushed, child);
+            // Siblings below, whose texts agree up to their last components.
+            paths.push_back(pushed);
+            plains.push_back(child);
         }
         // Types and names as they come, a type with a colon or a slash included.
         const std::string type = randomText(random, 3);
@@ -333,6 +336,8 @@ void tst_KSLPath::answersAsAPlainListOfComponents()
         path.push_back(type, name);
         plain.components.push_back({type, name});
         compareWithPlain(path, plain);
+        paths.push_back(path);
+        plains.push_back(plain);
         path.pop_back();
         plain.components.pop_back();
         compareWithPlain(path, plain);

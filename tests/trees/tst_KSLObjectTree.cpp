@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -204,6 +205,42 @@ public:
 };
 } // namespace
 
+// Holds each object's parameter rows back, as a filler that makes rows only
+// when they can show does, and makes an object's rows (first under it, in
+// the order given) when the find walk offers the object and a name matches.
+class HoldingAdder : public zel::KSLObjectTree_LazyAdder
+{
+public:
+    virtual ~HoldingAdder() = default;
+    void lazyAddItemChildren(KSLTreeItem*) override {}
+    void lazyUpdateItem(KSLTreeItem*) override {}
+    void lazyAddMatchingRows(KSLTreeItem* item, const zel::Pattern& pattern) override
+    {
+        const auto held = rows.find(item->getPath());
+        if (held == rows.end() || made.count(held->first) > 0)
+            return;
+        if (std::none_of(held->second.begin(), held->second.end(),
+                         [&pattern](const QString& name) { return pattern.match(name); }))
+            return;
+        made.insert(held->first);
+        makeRows(tree, held->first, held->second);
+    }
+    // The object's rows as the filler makes them.
+    static void makeRows(KSLObjectTree* tree, const QString& object, const QStringList& names)
+    {
+        KSLTreeItem* item = tree->find(object, true);
+        for (int i = 0; i < names.size(); ++i) {
+            KSLTreeItem* row = tree->addParam(object + QLatin1Char('/') + names.at(i), QStringLiteral("v"));
+            row->setSelectable(false);
+            item->insertChild(i, item->takeChild(item->indexOfChild(row)));
+        }
+    }
+
+    KSLObjectTree* tree = nullptr;
+    std::map<QString, QStringList> rows; // by object
+    std::set<QString> made;
+};
+
 class tst_KSLObjectTree : public QObject
 {
     Q_OBJECT
@@ -235,6 +272,7 @@ private slots:
     void searchFindsAndWraps_data();
     void searchFindsAndWraps();
     void searchWithoutMatchSaysSo();
+    void searchMakesHeldRowsWhereTheyMatch();
     void keys_data();
     void keys();
     void releaseInTheShiftedRanges_data();
@@ -887,6 +925,84 @@ void tst_KSLObjectTree::searchWithoutMatchSaysSo()
     QCOMPARE(window.statusMessages.size(), 2);
 }
 
+// Random trees whose objects hold their parameter rows back, searched
+// forward and backward from random items, step after step as F3 and
+// Shift+F3 go on from the current item, against the same tree with every
+// row made: the same items are found in the same order, and only objects
+// with a row of a matching name have their rows made.
+void tst_KSLObjectTree::searchMakesHeldRowsWhereTheyMatch()
+{
+    const QStringList names = {QStringLiteral("Visibility"), QStringLiteral("Colour"),
+                               QStringLiteral("Mean Temperature")};
+    const QStringList patterns = {QStringLiteral("*vis*"), QStringLiteral("*temp*"), QStringLiteral("*b1*"),
+                                  QStringLiteral("*o*"), QStringLiteral("*nothing*")};
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 12; ++round) {
+        QStringList objects;
+        std::map<QString, QStringList> rows;
+        for (int d = 0; d < 1 + int(random.bounded(3)); ++d) {
+            const QString domain = QStringLiteral("/CASE:c1/DOMAIN:d%1").arg(d);
+            objects << domain;
+            for (int b = 0; b < int(random.bounded(5)); ++b)
+                objects << domain + QStringLiteral("/BOUNDARY:b%1").arg(b);
+        }
+        objects.prepend(QStringLiteral("/CASE:c1"));
+        objects << QStringLiteral("/CHART:ch1");
+        for (const QString& object : objects) {
+            QStringList held;
+            for (const QString& name : names) {
+                if (random.bounded(2) == 0)
+                    held << name;
+            }
+            if (!held.isEmpty())
+                rows[object] = held;
+        }
+        HoldingAdder adder; // outlives the tree it fills
+        Fixture lazy(objects);
+        Fixture plain(objects);
+        adder.tree = lazy.tree;
+        adder.rows = rows;
+        lazy.tree->setLazyAdder(&adder);
+        for (const auto& [object, held] : rows)
+            HoldingAdder::makeRows(plain.tree, object, held);
+
+        for (const QString& text : patterns) {
+            const zel::Pattern pattern(text);
+            const std::set<QString> madeBefore = adder.made;
+            for (const KSLObjectTree::SearchType type : {KSLObjectTree::Forward, KSLObjectTree::Backward}) {
+                const QString start = objects.at(int(random.bounded(objects.size())));
+                const QString context = QStringLiteral("round %1, %2 %3 from %4")
+                                            .arg(round)
+                                            .arg(text)
+                                            .arg(type == KSLObjectTree::Forward ? "forward" : "backward")
+                                            .arg(start);
+                for (Fixture* f : {&lazy, &plain})
+                    f->tree->setCurrentItem(f->tree->find(start, true));
+                for (int step = 0; step < 6; ++step) {
+                    QStringList found;
+                    for (Fixture* f : {&lazy, &plain}) {
+                        QTreeWidgetItem* from = f->tree->searchNeighbour(f->tree->currentItem(), pattern, type);
+                        f->tree->search(pattern, type, from);
+                        const auto* current = dynamic_cast<const KSLTreeItem*>(f->tree->currentItem());
+                        found << (current ? current->getPath() : QString());
+                    }
+                    QVERIFY2(found.at(0) == found.at(1),
+                             qPrintable(context + QStringLiteral(", step %1: ").arg(step) + found.join(" and ")));
+                }
+            }
+            // Only a matching name makes rows: "*b1*" and "*nothing*" make none.
+            for (const QString& object : adder.made) {
+                if (madeBefore.count(object) == 0) {
+                    const QStringList& held = rows[object];
+                    QVERIFY2(std::any_of(held.begin(), held.end(), [&pattern](const QString& name) { return pattern.match(name); }),
+                             qPrintable(text + QStringLiteral(" made the rows of ") + object));
+                }
+            }
+        }
+        lazy.tree->setLazyAdder(nullptr);
+    }
+}
+
 void tst_KSLObjectTree::keys_data()
 {
     QTest::addColumn<int>("key");
@@ -1441,6 +1557,18 @@ void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne_data()
     QTest::newRow("children after the rows their parent has") << TreeSteps([=](KSLObjectTree& tree) {
         addChildren(tree, 5);
     });
+    // The widths fit the shown rows, whether the new ones show or wait in a closed branch.
+    QTest::newRow("long names in a closed branch") << TreeSteps([=](KSLObjectTree& tree) {
+        tree.addObjectAfter(d2 + "/BOUNDARY:a much longer name than any other", d2);
+        tree.addParam(d2 + "/BOUNDARY:a much longer name than any other/Name", "a much longer value than any other");
+    });
+    QTest::newRow("long names in an open branch") << TreeSteps([=](KSLObjectTree& tree) {
+        tree.setItemExpanded(tree.find(QStringLiteral("/CASE:c1"), false), true);
+        tree.setItemExpanded(tree.find(d2, false), true);
+        tree.addObjectAfter(d2 + "/BOUNDARY:a much longer name than any other", d2);
+        tree.addParam(d2 + "/BOUNDARY:a much longer name than any other/Name", "a much longer value than any other");
+        tree.setItemExpanded(tree.find(d2 + "/BOUNDARY:a much longer name than any other", false), true);
+    });
     QTest::newRow("values in a hidden column") << TreeSteps([=](KSLObjectTree& tree) {
         tree.deleteItem(d2 + "/Visibility");
         tree.setColumnHidden(1, true);
@@ -1469,8 +1597,8 @@ void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne_data()
 
 // Items made during a batch wait outside the tree and join it at its end:
 // the tree is then what the same steps without a batch leave, rows, open
-// branches, shown columns and selection sets included, and the view's
-// model stays consistent throughout.
+// branches, shown columns and selection sets included, its columns are as
+// wide as the rows shown want, and the view's model stays consistent throughout.
 void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne()
 {
     QFETCH(TreeSteps, steps);
@@ -1505,6 +1633,8 @@ void tst_KSLObjectTree::insertionBatchEndsAsItemsAddedOneByOne()
     }
     QVERIFY(!batched.tree->waitsToJoin(batched.item("/CASE:c1/DOMAIN:d2/BOUNDARY:b0")));
     QCOMPARE(treeState(*batched.tree), treeState(*plain.tree));
+    for (const int column : {0, 1})
+        QVERIFY(batched.tree->isColumnHidden(column) || batched.tree->fits(column));
     QVERIFY(inserted.count() <= 4); // once per parent, twice after a placed or deleted item
 }
 

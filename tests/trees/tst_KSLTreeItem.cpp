@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using zel::KSLTreeItem;
 
 namespace {
@@ -81,6 +83,24 @@ void tst_KSLTreeItem::label()
     QCOMPARE(item->text(0), label);
     QCOMPARE(item->getName(), KSLTreeItem::Key(type, name));
     QCOMPARE(item->getState(), QStringLiteral("complete"));
+    // The row shows it, a find by text finds it, a clone keeps it, and the
+    // find walk's buffer gets it where the item makes it from its key.
+    QCOMPARE(f.tree.model()->index(0, 0).data().toString(), label);
+    QCOMPARE(f.tree.findItems(label, Qt::MatchExactly), QList<QTreeWidgetItem*>{item});
+    const std::unique_ptr<QTreeWidgetItem> clone(item->clone());
+    QCOMPARE(clone->text(0), label);
+    QString buffer = QStringLiteral("left from the row before");
+    if (item->writeLabel(buffer))
+        QCOMPARE(buffer, label);
+    else
+        QCOMPARE(buffer, QStringLiteral("left from the row before"));
+
+    // A text set replaces it, in the view and the walk alike.
+    item->setText(0, QStringLiteral("other"));
+    QCOMPARE(item->text(0), QStringLiteral("other"));
+    QCOMPARE(f.tree.model()->index(0, 0).data().toString(), QStringLiteral("other"));
+    QVERIFY(!item->writeLabel(buffer));
+    QCOMPARE(std::unique_ptr<QTreeWidgetItem>(item->clone())->text(0), QStringLiteral("other"));
 }
 
 void tst_KSLTreeItem::newItemIsSelectableAndUnselected()

@@ -17,6 +17,7 @@
 #include <vector>
 
 class KSLTreeItemDelegate;
+class QTreeWidgetItemIterator;
 
 namespace zel {
 
@@ -33,6 +34,11 @@ class KSLObjectTree_LazyAdder
 public:
     virtual void lazyAddItemChildren(KSLTreeItem* item) = 0;
     virtual void lazyUpdateItem(KSLTreeItem* item) = 0;
+    // Asked by the find walk before it looks below an item: a filler that
+    // holds an item's rows back until they can show makes them now if the
+    // pattern matches one of their names, so that the walk meets them, and
+    // leaves every other item's rows waiting.
+    virtual void lazyAddMatchingRows(KSLTreeItem* /*item*/, const Pattern& /*pattern*/) {}
 
 protected:
     ~KSLObjectTree_LazyAdder() = default; // not deleted through this interface
@@ -142,7 +148,12 @@ public:
 
     // Selects the next item (forward or backward, wrapping, collapsed branches
     // included) whose name matches; "No match found" on the status bar otherwise.
+    // Rows the lazy filler holds back are made where they match, as the walk
+    // comes to them.
     bool search(const Pattern& pattern, SearchType type, QTreeWidgetItem* start);
+    // The item after (Forward) or before (Backward) item in the order of that
+    // walk, with the rows the walk would make on the way; null past the end.
+    QTreeWidgetItem* searchNeighbour(QTreeWidgetItem* item, const Pattern& pattern, SearchType type);
 
     void setStateFormat(const QString& state, const QColor& colour, bool bold, bool italic);
     // False when no item is there or the state was never defined (an expectation failure).
@@ -252,6 +263,13 @@ private:
     void openMenuForCurrentItem();
     friend class ::KSLTreeItemDelegate;
 
+    // The find walk's steps; each item whose subtree the walk enters is
+    // offered to the lazy filler first (see lazyAddMatchingRows).
+    void stepSearch(QTreeWidgetItemIterator& it, const Pattern& pattern, SearchType type);
+    void offerRows(QTreeWidgetItem* item, const Pattern& pattern);
+    QTreeWidgetItem* lastLeafBelow(QTreeWidgetItem* item, const Pattern& pattern); // the item itself when it has no children
+    QTreeWidgetItem* lastItemOffered(const Pattern& pattern);
+
     // Used by the items.
     void itemSelected(KSLTreeItem* item, bool on);
     void addSelectable(KSLTreeItem* item, bool on);
@@ -271,6 +289,7 @@ private:
     // The parent of an item of the tree, or the one a waiting item will join.
     QTreeWidgetItem* parentOf(const QTreeWidgetItem* item) const;
     void joinWaiting();
+    bool childrenShow(const QTreeWidgetItem* item) const; // it and all its ancestors open
     void textChangedWhileWaiting(int column, bool shown); // shown: setText, not a font
     // One text of each type for all its items: a wide branch repeats a few types many times.
     QString typeText(const std::string& type);

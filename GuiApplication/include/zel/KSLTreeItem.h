@@ -17,7 +17,10 @@ class KSLObjectTree;
 
 // One row of a KSL object tree: a KSL object or one of its parameters. It
 // knows the object's key (type, name), its full path, its display state, its
-// tool tip and whether it carries a user check box. Every data change runs
+// tool tip and whether it carries a user check box. An object's row shows
+// "TYPE : name", and a parameter row its name and value, made from the key
+// and the value when they are asked for, until a text is set: thousands of
+// rows then hold no texts of their own. Every data change runs
 // with its tree's item-change reports switched off, so only the user's own
 // check-box toggles reach the tree as state changes. Use it through
 // KSLTreeItem pointers: its operations hide QTreeWidgetItem's of the same name.
@@ -47,6 +50,16 @@ public:
     virtual void setDescriptiveText(const QString& text); // the value column, in italics
     virtual QString text(int column) const; // a blank between an icon and the text
     virtual QString text() const;
+    // The label made from the key into buffer, whose room stays for the
+    // next: a walk over many rows reads them without allocating. False, and
+    // buffer left alone, where column 0 shows a text of its own.
+    bool writeLabel(QString& buffer) const;
+    QVariant data(int column, int role) const override;
+    // As QTreeWidgetItem's; an item of a view first gets the columns the
+    // view reports a flag change for, which an item that shows only texts
+    // made on demand does not have yet.
+    void setFlags(Qt::ItemFlags flags);
+    QTreeWidgetItem* clone() const override; // a plain item with the texts shown, as the base makes
     virtual void setOpen(bool open);
 
     const Key& getName() const { return m_key; }
@@ -80,9 +93,9 @@ private:
     };
     KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
                 bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance);
-    // A row that shows texts, one per column, as given from the start.
+    // A parameter row that shows the key's name and the value given.
     KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
-                const QChar& separator, const QStringList& texts);
+                const QChar& separator, const QString& value);
     void initFlags();
     void setColumnFont(int column, const QFont& font);
 
@@ -91,9 +104,11 @@ private:
     QString m_path;
     QChar m_separator;
     bool m_checkable;
+    bool m_valueRow = false; // shows the name and m_value, not the label
     SignificantIdentifier m_significance;
     StateManager::ObjectState* m_state; // owned by the tree's state manager
     QString m_toolTipMsg;
+    QString m_value; // a parameter row's, as shown
 };
 
 } // namespace zel

@@ -8,7 +8,15 @@ namespace zel {
 
 namespace {
 const std::size_t c_firstSlots = 64;
+
+// At most three quarters of the slots hold entries: a run of neighbouring
+// slots stays short with the mixed hash, and the table of a tree of 200,000
+// items takes half the memory that half-full slots would.
+bool overfull(std::size_t entries, std::size_t size)
+{
+    return entries * 4 > size * 3;
 }
+} // namespace
 
 ItemsByPath::ItemsByPath()
     : m_seed(static_cast<unsigned int>(qGlobalQHashSeed()))
@@ -47,7 +55,7 @@ KSLTreeItem* ItemsByPath::find(const QString& path) const
 
 void ItemsByPath::insert(KSLTreeItem* item)
 {
-    if ((m_count + 1) * 2 > m_slots.size())
+    if (m_slots.empty() || overfull(m_count + 1, m_slots.size()))
         grow(m_slots.empty() ? c_firstSlots : m_slots.size() * 2);
     const unsigned int hash = hashOf(item->getPath());
     Slot& slot = m_slots[locate(item->getPath(), hash)];
@@ -88,7 +96,7 @@ void ItemsByPath::clear()
 void ItemsByPath::reserve(std::size_t count)
 {
     std::size_t size = m_slots.empty() ? c_firstSlots : m_slots.size();
-    while (count * 2 > size)
+    while (overfull(count, size))
         size *= 2;
     if (size > m_slots.size())
         grow(size);

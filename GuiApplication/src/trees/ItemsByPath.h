@@ -48,7 +48,7 @@ private:
     std::size_t locate(const QString& path, unsigned int hash) const;
     void grow(std::size_t size); // size: a power of two that holds every entry
 
-    std::vector<Slot> m_slots; // a power of two of them, at most half full
+    std::vector<Slot> m_slots; // a power of two of them, at most three quarters full
     std::size_t m_count = 0;
     unsigned int m_seed; // the process's hash seed when the table was made, which a later change leaves alone
 };

@@ -185,7 +185,9 @@ void KSLObjectTree::setItemExpanded(QTreeWidgetItem* item, bool open)
     }
 }
 
-// A waiting item's texts were not measured: their columns are, once all have joined.
+// A waiting item's texts were not measured: their columns are, once all have
+// joined, when one of them joined rows the view lays out. Items that join
+// closed branches change no width: the view measures the rows it shows.
 void KSLObjectTree::joinWaiting()
 {
     const std::vector<KSLTreeItem*> made = std::exchange(m_unselectedLater, {});
@@ -195,16 +197,30 @@ void KSLObjectTree::joinWaiting()
             m_unselected->insert(item);
     }
     const auto waiting = std::exchange(m_waiting, {});
-    for (const auto& [parent, children] : waiting)
+    bool laidOut = false;
+    for (const auto& [parent, children] : waiting) {
         parent->addChildren(children);
-    for (QTreeWidgetItem* item : std::exchange(m_expandWhenJoined, {}))
+        laidOut = laidOut || childrenShow(parent);
+    }
+    const std::vector<QTreeWidgetItem*> opening = std::exchange(m_expandWhenJoined, {});
+    for (QTreeWidgetItem* item : opening)
         item->setExpanded(true);
+    laidOut = laidOut || !opening.empty();
     for (int column : {m_nameColumn, m_valueColumn}) {
         if (std::exchange(m_waitingTextShown[column], false))
             setColumnHidden(column, false);
-        if (std::exchange(m_waitingTextChanged[column], false))
+        if (std::exchange(m_waitingTextChanged[column], false) && laidOut)
             columnTextChanged(column);
     }
+}
+
+bool KSLObjectTree::childrenShow(const QTreeWidgetItem* item) const
+{
+    for (; item; item = item->parent()) {
+        if (!item->isExpanded())
+            return false;
+    }
+    return true;
 }
 
 void KSLObjectTree::textChangedWhileWaiting(int column, bool shown)
@@ -332,9 +348,8 @@ KSLTreeItem* KSLObjectTree::addParam(const QString& parameterPath, const QString
 // path before it joins its object, as a new object's item.
 KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem* object, const QString& path, const QString& name, const QString& value)
 {
-    const QStringList texts{QStringUtils::withVisibleControls(name), QStringUtils::withVisibleControls(value)};
     auto* row = new KSLTreeItem(KSLTreeItem::Detached{this}, KSLTreeItem::Key(paramType(), name), path,
-                                m_completeState, c_separator, texts);
+                                m_completeState, c_separator, value);
     m_items->insert(row);
     object->addChild(row);
     for (const int column : {m_nameColumn, m_valueColumn}) {
@@ -342,7 +357,7 @@ KSLTreeItem* KSLObjectTree::newRow(KSLTreeItem* object, const QString& path, con
             textChangedWhileWaiting(column, true);
             continue;
         }
-        if (!texts.at(column).isEmpty())
+        if (!(column == m_nameColumn ? name : value).isEmpty())
             columnTextChanged(column);
         setColumnHidden(column, false);
     }
@@ -721,7 +736,9 @@ void KSLObjectTree::addSelectable(KSLTreeItem* item, bool on)
             m_unselectedLater.push_back(item);
         return;
     }
-    if (!heldLast)
+    if (heldLast)
+        m_unselectedLater.pop_back(); // a row made unselectable as it is made takes no room in the set
+    else
         m_unselected->remove(item->getPath());
     if (item->isSelected()) {
         keepSelectionBefore();

@@ -39,31 +39,113 @@ bool hasHiddenAncestor(const QTreeWidgetItem* item)
 }
 } // namespace
 
+// The ancestors of the start are offered at once: the walk is inside their
+// subtrees already.
 bool KSLObjectTree::search(const Pattern& pattern, SearchType type, QTreeWidgetItem* start)
 {
     clearSelection();
     if (start && start->treeWidget() != this)
         start = nullptr; // the walk would never come back to it
-    QTreeWidgetItem* first = start ? start : type == Forward ? firstItem() : lastItem();
+    if (start && type == Backward) {
+        std::vector<QTreeWidgetItem*> above;
+        for (QTreeWidgetItem* ancestor = start->parent(); ancestor; ancestor = ancestor->parent())
+            above.push_back(ancestor);
+        for (auto ancestor = above.rbegin(); ancestor != above.rend(); ++ancestor)
+            offerRows(*ancestor, pattern);
+    }
+    QTreeWidgetItem* first = start ? start : type == Forward ? firstItem() : lastItemOffered(pattern);
     if (first) {
         // The iterator walks every item depth first, collapsed branches included.
         QTreeWidgetItemIterator it(first);
+        QString label; // the objects' labels, made one after the other in its room
+        QString text;
         do {
             QTreeWidgetItem* item = *it;
-            const QString name = item->text(m_nameColumn);
-            if (pattern.match(QStringView(name).trimmed())) {
+            const auto* treeItem = m_nameColumn == 0 ? dynamic_cast<const KSLTreeItem*>(item) : nullptr;
+            const bool made = treeItem && treeItem->writeLabel(label);
+            if (!made)
+                text = item->text(m_nameColumn);
+            if (pattern.match(QStringView(made ? label : text).trimmed())) {
                 scrollToItem(item);
                 setCurrentItem(item, m_nameColumn, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 return true;
             }
-            type == Forward ? ++it : --it;
+            stepSearch(it, pattern, type);
             if (!*it) // wrap around
-                it = type == Forward ? QTreeWidgetItemIterator(this) : QTreeWidgetItemIterator(lastItem());
+                it = type == Forward ? QTreeWidgetItemIterator(this) : QTreeWidgetItemIterator(lastItemOffered(pattern));
         } while (*it != first);
     }
     if (MainWindowServices* window = MainWindowServices::instance())
         window->showStatusMessage(QUserMsg("No match found"), c_noMatchMessageMs);
     return false;
+}
+
+QTreeWidgetItem* KSLObjectTree::searchNeighbour(QTreeWidgetItem* item, const Pattern& pattern, SearchType type)
+{
+    if (!item || item->treeWidget() != this)
+        return nullptr;
+    QTreeWidgetItemIterator it(item);
+    stepSearch(it, pattern, type);
+    return *it;
+}
+
+// Forward, the walk offers each item before it steps below it, and rows
+// made then are the item's first children, where the step goes. Backward,
+// it steps into a subtree at its last leaf: the items along the way down are
+// offered, and where rows were made, the walk goes on at the subtree's last
+// leaf as it is now, the iterator's rows having moved.
+void KSLObjectTree::stepSearch(QTreeWidgetItemIterator& it, const Pattern& pattern, SearchType type)
+{
+    QTreeWidgetItem* item = *it;
+    if (type == Forward) {
+        offerRows(item, pattern);
+        ++it;
+        return;
+    }
+    --it;
+    QTreeWidgetItem* landed = *it;
+    if (!landed || landed == item->parent())
+        return;
+    std::vector<QTreeWidgetItem*> entered; // from the leaf up to the item's previous sibling
+    for (QTreeWidgetItem* node = landed;; node = node->parent()) {
+        entered.push_back(node);
+        if (node->parent() == item->parent())
+            break;
+    }
+    bool made = false;
+    for (auto node = entered.rbegin(); node != entered.rend(); ++node) {
+        const int children = (*node)->childCount();
+        offerRows(*node, pattern);
+        made = made || (*node)->childCount() != children;
+    }
+    if (made)
+        it = QTreeWidgetItemIterator(lastLeafBelow(landed, pattern));
+}
+
+void KSLObjectTree::offerRows(QTreeWidgetItem* item, const Pattern& pattern)
+{
+    if (!m_lazyAdder)
+        return;
+    if (auto* treeItem = dynamic_cast<KSLTreeItem*>(item))
+        m_lazyAdder->lazyAddMatchingRows(treeItem, pattern);
+}
+
+QTreeWidgetItem* KSLObjectTree::lastLeafBelow(QTreeWidgetItem* item, const Pattern& pattern)
+{
+    while (item->childCount() > 0) {
+        item = item->child(item->childCount() - 1);
+        offerRows(item, pattern);
+    }
+    return item;
+}
+
+QTreeWidgetItem* KSLObjectTree::lastItemOffered(const Pattern& pattern)
+{
+    if (topLevelItemCount() == 0)
+        return nullptr;
+    QTreeWidgetItem* top = topLevelItem(topLevelItemCount() - 1);
+    offerRows(top, pattern);
+    return lastLeafBelow(top, pattern);
 }
 
 void KSLObjectTree::keyPressEvent(QKeyEvent* event)

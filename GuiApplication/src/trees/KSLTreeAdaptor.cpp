@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 using zel::KSLObjectTree;
@@ -639,24 +638,17 @@ void KSLTreeAdaptor::search(zel::Pattern p_str)
     m_tree->search(m_pattern, KSLObjectTree::Forward, start);
 }
 
+// The walk's next item past the current one, with the rows the walk makes on its way.
 void KSLTreeAdaptor::next()
 {
-    QTreeWidgetItem* start = nullptr;
-    if (QTreeWidgetItem* current = m_tree->currentItem()) {
-        QTreeWidgetItemIterator it(current);
-        start = *++it;
-    }
-    m_tree->search(m_pattern, KSLObjectTree::Forward, start ? start : m_tree->firstItem());
+    QTreeWidgetItem* start = m_tree->searchNeighbour(m_tree->currentItem(), m_pattern, KSLObjectTree::Forward);
+    m_tree->search(m_pattern, KSLObjectTree::Forward, start); // none: from the first item
 }
 
 void KSLTreeAdaptor::prev()
 {
-    QTreeWidgetItem* start = nullptr;
-    if (QTreeWidgetItem* current = m_tree->currentItem()) {
-        QTreeWidgetItemIterator it(current);
-        start = *--it;
-    }
-    m_tree->search(m_pattern, KSLObjectTree::Backward, start ? start : m_tree->lastItem());
+    QTreeWidgetItem* start = m_tree->searchNeighbour(m_tree->currentItem(), m_pattern, KSLObjectTree::Backward);
+    m_tree->search(m_pattern, KSLObjectTree::Backward, start); // none: from the last item
 }
 
 void KSLTreeAdaptor::stateChanged(KSLTreeItem* p_item)

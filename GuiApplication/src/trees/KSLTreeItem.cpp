@@ -8,12 +8,6 @@
 namespace zel {
 
 namespace {
-QStringList firstLabel(const KSLTreeItem::Key& key, const QChar& separator)
-{
-    // Built at its full length at once: one allocation for each of thousands of rows.
-    return {key.first % QLatin1Char(' ') % separator % QLatin1Char(' ') % key.second};
-}
-
 QString noStateName;
 } // namespace
 
@@ -56,8 +50,7 @@ KSLTreeItem::KSLTreeItem(KSLTreeItem* parent, const Key& key, const QString& pat
 // Complete before it joins the tree, so the view sees the finished item at once.
 KSLTreeItem::KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
                          bool checkable, const QIcon& icon, const QChar& separator, SignificantIdentifier significance)
-    : QTreeWidgetItem(firstLabel(key, separator))
-    , m_tree(detached.tree)
+    : m_tree(detached.tree)
     , m_key(key)
     , m_path(path)
     , m_separator(separator)
@@ -69,15 +62,16 @@ KSLTreeItem::KSLTreeItem(Detached detached, const Key& key, const QString& path,
 }
 
 KSLTreeItem::KSLTreeItem(Detached detached, const Key& key, const QString& path, StateManager::ObjectState* state,
-                         const QChar& separator, const QStringList& texts)
-    : QTreeWidgetItem(texts)
-    , m_tree(detached.tree)
+                         const QChar& separator, const QString& value)
+    : m_tree(detached.tree)
     , m_key(key)
     , m_path(path)
     , m_separator(separator)
     , m_checkable(false)
+    , m_valueRow(true)
     , m_significance(TypeAndName)
     , m_state(state)
+    , m_value(QStringUtils::withVisibleControls(value))
 {
     QuietChange quiet(m_tree);
     initFlags();
@@ -90,9 +84,11 @@ KSLTreeItem::KSLTreeItem(const KSLTreeItem& other)
     , m_path(other.m_path)
     , m_separator(other.m_separator)
     , m_checkable(other.m_checkable)
+    , m_valueRow(other.m_valueRow)
     , m_significance(other.m_significance)
     , m_state(other.m_state)
     , m_toolTipMsg(other.m_toolTipMsg)
+    , m_value(other.m_value)
 {
 }
 
@@ -197,6 +193,53 @@ QString KSLTreeItem::text(int column) const
     if (!QTreeWidgetItem::icon(column).isNull() && !shown.isEmpty() && !shown.at(0).isSpace())
         return QLatin1Char(' ') + shown;
     return shown;
+}
+
+// The texts made from the key, unless a text was set.
+QVariant KSLTreeItem::data(int column, int role) const
+{
+    QVariant stored = QTreeWidgetItem::data(column, role);
+    if (stored.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return stored;
+    if (column == 0 && m_valueRow)
+        return QStringUtils::withVisibleControls(m_key.second);
+    if (column == 0)
+        return QString(m_key.first % QLatin1Char(' ') % m_separator % QLatin1Char(' ') % m_key.second);
+    if (column == 1 && m_valueRow)
+        return m_value;
+    return stored;
+}
+
+void KSLTreeItem::setFlags(Qt::ItemFlags flags)
+{
+    if (columnCount() == 0 && treeWidget()) {
+        QuietChange quiet(m_tree);
+        QTreeWidgetItem::setData(1, Qt::DisplayRole, QVariant()); // both columns, their texts still made on demand
+    }
+    QTreeWidgetItem::setFlags(flags);
+}
+
+bool KSLTreeItem::writeLabel(QString& buffer) const
+{
+    if (QTreeWidgetItem::data(0, Qt::DisplayRole).isValid())
+        return false;
+    buffer.resize(0); // keeps its room unless shared
+    if (m_valueRow)
+        buffer.append(QStringUtils::withVisibleControls(m_key.second));
+    else
+        buffer.append(m_key.first).append(QLatin1Char(' ')).append(m_separator).append(QLatin1Char(' ')).append(m_key.second);
+    return true;
+}
+
+QTreeWidgetItem* KSLTreeItem::clone() const
+{
+    QTreeWidgetItem* copy = QTreeWidgetItem::clone();
+    for (const int column : {0, 1}) {
+        const QVariant shown = data(column, Qt::DisplayRole);
+        if (shown.isValid() && !QTreeWidgetItem::data(column, Qt::DisplayRole).isValid())
+            copy->setText(column, shown.toString());
+    }
+    return copy;
 }
 
 QString KSLTreeItem::text() const

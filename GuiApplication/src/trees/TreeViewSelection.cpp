@@ -20,18 +20,6 @@ QString text(const KSLPath& path)
     return zel::MakeQString(path.getFullPath());
 }
 
-// The paths of a sorted list that lie below none of the others: descendants
-// sort directly after their ancestor.
-std::vector<KSLPath> topmost(const std::vector<KSLPath>& sortedPaths)
-{
-    std::vector<KSLPath> tops;
-    for (const KSLPath& path : sortedPaths) {
-        if (tops.empty() || (path != tops.back() && !path.isParent(tops.back())))
-            tops.push_back(path);
-    }
-    return tops;
-}
-
 // The indexes of the paths of a list of path texts in text order that lie
 // below none of the others. A text sorts after its ancestors' and every
 // text between an ancestor's and its own starts with the ancestor's, so
@@ -211,28 +199,28 @@ void TreeView::updateHierarchicalSelection()
 {
     const std::set<QString>& current = KSLTreeAdaptor::getSelected();
     std::vector<KSLPath> deselectedTops;
-    std::vector<KSLPath> selected;
+    std::vector<KSLPath> selectedTops;
     if (current.size() == 1) {
         // The whole last selection goes: its topmost paths stand for it, and
         // only they are copied.
         for (const std::size_t top : topmostTexts(m_lastSelectionTexts))
             deselectedTops.push_back(m_lastSelection[top]);
-        selected.emplace_back(zel::MakeStdString(*current.begin()));
+        selectedTops.emplace_back(zel::MakeStdString(*current.begin()));
     } else {
-        std::vector<KSLPath> deselected;
+        // Only the topmost texts of each side are parsed: Ctrl+A changes
+        // every path, and its one top stands for all of them.
         std::vector<QString> changed;
         std::set_difference(m_lastSelectionTexts.begin(), m_lastSelectionTexts.end(), current.begin(), current.end(),
                             std::back_inserter(changed));
-        for (const QString& path : changed)
-            deselected.emplace_back(zel::MakeStdString(path));
+        for (const std::size_t top : topmostTexts(changed))
+            deselectedTops.emplace_back(zel::MakeStdString(changed[top]));
         changed.clear();
         std::set_difference(current.begin(), current.end(), m_lastSelectionTexts.begin(), m_lastSelectionTexts.end(),
                             std::back_inserter(changed));
-        for (const QString& path : changed)
-            selected.emplace_back(zel::MakeStdString(path));
-        std::sort(deselected.begin(), deselected.end());
-        std::sort(selected.begin(), selected.end());
-        deselectedTops = topmost(deselected);
+        for (const std::size_t top : topmostTexts(changed))
+            selectedTops.emplace_back(zel::MakeStdString(changed[top]));
+        std::sort(deselectedTops.begin(), deselectedTops.end());
+        std::sort(selectedTops.begin(), selectedTops.end());
     }
 
     // An object the model no longer has has no descendants there either: only
@@ -245,7 +233,6 @@ void TreeView::updateHierarchicalSelection()
         setParentsSelected(deselectedTops, false);
     }
 
-    const std::vector<KSLPath> selectedTops = topmost(selected);
     std::set<KSLPath> parents;
     for (const KSLPath& path : selectedTops) {
         forgetPromotions(path); // the user picked it, or an object above it

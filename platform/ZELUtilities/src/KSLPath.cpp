@@ -311,7 +311,21 @@ bool KSLPath::operator<(const KSLPath& other) const
     if (m_data == other.m_data)
         return false;
     const std::size_t common = std::min(size(), other.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    // Components that lie, with equal marks, wholly within the texts' equal
+    // start are equal: siblings and cousins are compared from where they
+    // differ, not from the root.
+    const std::string& text = m_data ? m_data->text : rootText();
+    const std::string& otherText = other.m_data ? other.m_data->text : rootText();
+    const std::size_t equal = static_cast<std::size_t>(
+        std::mismatch(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), otherText.size())),
+                      otherText.begin())
+            .first
+        - text.begin());
+    std::size_t first = 0;
+    while (first < common && componentEnd(first) <= equal && componentEnd(first) == other.componentEnd(first)
+           && typeEnd(first) == other.typeEnd(first))
+        ++first;
+    for (std::size_t i = first; i < common; ++i) {
         if (const int order = typeView(i).compare(other.typeView(i)))
             return order < 0;
         if (const int order = nameView(i).compare(other.nameView(i)))
