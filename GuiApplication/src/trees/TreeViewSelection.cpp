@@ -184,6 +184,8 @@ void TreeView::setSelectionMode(SelectionMode mode)
 
 void TreeView::fixAndNotifySelection()
 {
+    if (m_removingItems)
+        return; // told once they have all gone
     if (m_selectionMode != HierarchicalSelectionMode) {
         keepLastSelection(); // only the paths that joined the selection are parsed
         notifySelection(m_lastSelection);
@@ -301,6 +303,46 @@ void TreeView::keepLastSelection()
     }
     m_lastSelection = std::move(paths);
     m_lastSelectionTexts = std::move(texts);
+}
+
+// Removed objects leave the selection, and as a rule nothing else changes
+// it: their texts are taken out of the kept lists, which then match the
+// selected set, and their paths out of the promoted ones. The kept texts
+// share the set's, which compare at once; should anything else have
+// changed, the selection is read again.
+void TreeView::keepSelectionAfterRemovals(const std::vector<KSLPath>& removed)
+{
+    std::vector<bool> gone(m_lastSelectionTexts.size(), false);
+    bool anyGone = false;
+    for (const KSLPath& path : removed) {
+        m_promoted.erase(path);
+        if (m_lastSelectionTexts.empty())
+            continue;
+        const QString pathText = text(path);
+        const auto at = std::lower_bound(m_lastSelectionTexts.begin(), m_lastSelectionTexts.end(), pathText);
+        if (at != m_lastSelectionTexts.end() && *at == pathText) {
+            gone[static_cast<std::size_t>(at - m_lastSelectionTexts.begin())] = true;
+            anyGone = true;
+        }
+    }
+    if (anyGone) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < gone.size(); ++i) {
+            if (gone[i])
+                continue;
+            if (kept != i) {
+                m_lastSelection[kept] = std::move(m_lastSelection[i]);
+                m_lastSelectionTexts[kept] = std::move(m_lastSelectionTexts[i]);
+            }
+            ++kept;
+        }
+        m_lastSelection.resize(kept);
+        m_lastSelectionTexts.resize(kept);
+    }
+    const std::set<QString>& current = KSLTreeAdaptor::getSelected();
+    if (current.size() != m_lastSelectionTexts.size()
+        || !std::equal(current.begin(), current.end(), m_lastSelectionTexts.begin()))
+        keepLastSelection();
 }
 
 // The texts come in nearly the shown list's order (they differ where a name
