@@ -668,7 +668,8 @@ private:
 };
 
 // A model of its own, which the deletions may change, with the whole model
-// selected by Ctrl+A in an active window.
+// selected by Ctrl+A in an active window. As the engine model, it names the
+// objects whose children changed since it last told its observers.
 struct WholeModelSelected
 {
     explicit WholeModelSelected(int objects)
@@ -676,6 +677,7 @@ struct WholeModelSelected
         , branches(nullptr)
         , factory(&branches)
     {
+        model->setKeepsNewChildren(true);
         view = new ParamRowsView(&window);
         branches = zel::TreeBranchController(view);
         expand = factory.expandCollapseBranchAction(true);

@@ -716,18 +716,41 @@ void tst_KSLCache::agreesWithAPlainModelOverRandomUpdates_data()
     QTest::newRow("types and names holding a slash") << true;
 }
 
+// Also: every object whose children differ after an update from before it
+// is among those the cache names as having new children, whenever it knows
+// them, which it does after every update but a reset while no type or name
+// holds a "/".
 void tst_KSLCache::agreesWithAPlainModelOverRandomUpdates()
 {
     QFETCH(bool, slashes);
+    const auto childrenOfEach = [](const ModelCache& model) {
+        std::map<QString, std::vector<QString>> children;
+        for (const auto& [path, object] : model.objects)
+            children[path] = model.childrenOf(path);
+        return children;
+    };
     for (unsigned seed = 1; seed <= 12; ++seed) {
         KSLCache cache(c_categories);
         ModelCache model;
         RandomUpdates updates(seed, slashes);
+        std::vector<QString> named;
+        QVERIFY(!cache.takeObjectsWithNewChildren(named)); // the first fill: not known
         for (int id = 1; id <= 60; ++id) {
+            const std::map<QString, std::vector<QString>> before = childrenOfEach(model);
             const QString text = updates.next(model, id);
             QString error;
             QVERIFY2(cache.update(text, &error), qPrintable(error + "\n" + text));
             compareWithModel(cache, model);
+            named.clear();
+            const bool known = cache.takeObjectsWithNewChildren(named);
+            if (!slashes)
+                QCOMPARE(known, !text.contains("[RESET]"));
+            for (const auto& [path, children] : childrenOfEach(model)) {
+                const auto old = before.find(path);
+                const bool changed = old == before.end() ? !children.empty() : old->second != children;
+                if (known && changed)
+                    QVERIFY2(std::find(named.begin(), named.end(), path) != named.end(), qPrintable(path));
+            }
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("seed %1, update:\n%2").arg(seed).arg(text)));
         }

@@ -19,6 +19,7 @@ void MemoryTreeModel::add(const std::string& path, const Parameters& parameters)
     if (existing == m_nodes.end() || !existing->second.isObject) {
         Node& parent = node(object.getParentObject().getFullPath()); // stays where it is while nodes are added
         parent.children.push_back(object);
+        noteNewChildren(object.getParentObject());
         existing = m_nodes.insert_or_assign(object.getFullPath(), Node()).first;
         parent.childNodes.push_back(&existing->second);
     }
@@ -36,6 +37,7 @@ void MemoryTreeModel::remove(const std::string& path)
 {
     const zel::KSLPath object(path);
     Node& parent = node(object.getParentObject().getFullPath());
+    noteNewChildren(object.getParentObject());
     for (std::size_t i = parent.children.size(); i-- > 0;) {
         if (parent.children[i] == object) {
             parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(i));
@@ -59,6 +61,7 @@ void MemoryTreeModel::forget(const zel::KSLPath& path)
 void MemoryTreeModel::reorder(const std::string& parent, const std::vector<std::string>& names)
 {
     Node& object = node(parent);
+    noteNewChildren(zel::KSLPath(parent));
     PathVector& children = object.children;
     PathVector ordered;
     std::vector<const Node*> orderedNodes;
@@ -92,6 +95,7 @@ void MemoryTreeModel::removeParameter(const std::string& path, const std::string
 void MemoryTreeModel::listStrayChild(const std::string& parent, const std::string& child)
 {
     Node& object = node(parent);
+    noteNewChildren(zel::KSLPath(parent));
     object.children.push_back(zel::KSLPath(child));
     Node stray;
     stray.isObject = false;
@@ -101,6 +105,30 @@ void MemoryTreeModel::listStrayChild(const std::string& parent, const std::strin
 void MemoryTreeModel::notifyChange()
 {
     notify(zel::TreeModelChange());
+    m_newChildren.clear();
+    m_newChildrenKnown = true;
+}
+
+// Children are mostly added one parent's after another: each parent is kept
+// once in a row. Beyond a few thousand, they are no longer kept.
+void MemoryTreeModel::noteNewChildren(const zel::KSLPath& parent)
+{
+    if (!m_newChildrenKnown || (!m_newChildren.empty() && m_newChildren.back() == parent))
+        return;
+    if (m_newChildren.size() >= 4096) {
+        m_newChildrenKnown = false;
+        m_newChildren.clear();
+        return;
+    }
+    m_newChildren.push_back(parent);
+}
+
+bool MemoryTreeModel::getObjectsWithNewChildren(PathVector& out) const
+{
+    if (!m_keepsNewChildren || !m_newChildrenKnown)
+        return false;
+    out.insert(out.end(), m_newChildren.begin(), m_newChildren.end());
+    return true;
 }
 
 MemoryTreeModel::Node& MemoryTreeModel::node(const std::string& path)

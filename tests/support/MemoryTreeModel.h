@@ -38,6 +38,10 @@ public:
     // Whether getChildObjects answers, as the engine model does: each child by
     // its last component with its has-children flag. Off: it answers false.
     void setAnswersChildObjects(bool on) { m_answersChildObjects = on; }
+    // Whether getObjectsWithNewChildren names the objects whose children were
+    // added, removed or rearranged since the last notifyChange, as the engine
+    // model does. Off: it answers false.
+    void setKeepsNewChildren(bool on) { m_keepsNewChildren = on; }
 
     bool hasObject(const zel::KSLPath& path) const override;
     void getChildObjectPaths(const zel::KSLPath& path, PathVector& out) const override;
@@ -51,6 +55,7 @@ public:
     bool hasParameter(const zel::KSLPath& objectPath, const std::string& name) const override;
     std::string getParameterValue(const zel::KSLPath& objectPath, const std::string& name) const override;
     void getParameterNames(const zel::KSLPath& objectPath, std::vector<std::string>& out) const override;
+    bool getObjectsWithNewChildren(PathVector& out) const override;
 
 private:
     struct Node
@@ -64,8 +69,12 @@ private:
     Node& node(const std::string& path); // fails the test program when missing
     const Node* find(const zel::KSLPath& path) const;
     void forget(const zel::KSLPath& path);
+    void noteNewChildren(const zel::KSLPath& parent);
 
     std::unordered_map<std::string, Node> m_nodes; // by full path, the root ("/") included
     mutable int m_childQueries = 0;
     bool m_answersChildObjects = false;
+    bool m_keepsNewChildren = false;
+    PathVector m_newChildren; // of these objects since the last notifyChange
+    bool m_newChildrenKnown = true; // m_newChildren holds every one of them
 };

@@ -13,6 +13,7 @@
 #include <zel/TreeView.h>
 #include <zel/TreeViewObserver.h>
 
+#include <QRandomGenerator>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -437,6 +438,8 @@ private slots:
     void expandAndCollapseAllOverAWideSelection();
     void observersHearTheSelectionLeftAfterRemovals_data();
     void observersHearTheSelectionLeftAfterRemovals();
+    void randomChangesShowAsAfterAWholeWalk_data();
+    void randomChangesShowAsAfterAWholeWalk();
 };
 
 void tst_TreeViewHierarchy::selectionFollowsTheRules_data()
@@ -546,6 +549,7 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
 {
     QTest::addColumn<bool>("padded");
     QTest::addColumn<bool>("childObjects");
+    QTest::addColumn<bool>("namesNewChildren");
     QTest::addColumn<ModelChange>("change");
 
     const auto d0 = [](bool padded, int b) {
@@ -554,10 +558,12 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
     };
     for (const bool padded : {false, true}) {
       for (const bool childObjects : {false, true}) {
-        const auto row = [padded, childObjects](const char* name) -> QTestData& {
+       for (const bool namesNewChildren : {false, true}) {
+        const auto row = [padded, childObjects, namesNewChildren](const char* name) -> QTestData& {
             return QTest::newRow(qPrintable(QString(name) + (padded ? " (names in the model's order)" : "")
-                                            + (childObjects ? " (children by component)" : "")))
-                   << padded << childObjects;
+                                            + (childObjects ? " (children by component)" : "")
+                                            + (namesNewChildren ? " (the model names what changed)" : "")))
+                   << padded << childObjects << namesNewChildren;
         };
         row("nothing changed") << ModelChange([](Fixture&) {});
         row("a leaf added") << ModelChange([](Fixture& f) { f.addObject("/CASE:c/DOMAIN:d1/BOUNDARY:new"); });
@@ -613,6 +619,7 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
             f.model->remove("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\x83\xc2\xa9");
             f.addObject("/CASE:c/DOMAIN:d1/BOUNDARY:\xc3\x83\xc2\xa9");
         });
+       }
       }
     }
 }
@@ -621,11 +628,14 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel_data()
 // whatever changed, the tree holds what a plain walk of the model expects
 // (each object with its parameter row and its children in the model's
 // order; the children of a new object wait until it is opened), and the
-// selection keeps every object that is still there.
+// selection keeps every object that is still there. A model that names the
+// objects whose children changed is asked for the children of those and
+// of their ancestors alone.
 void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
 {
     QFETCH(bool, padded);
     QFETCH(bool, childObjects);
+    QFETCH(bool, namesNewChildren);
     QFETCH(ModelChange, change);
     const QStringList odd{"/CASE:c/DOMAIN:d1/UNIT SYSTEM", "/CASE:c/DOMAIN:d1/BOUNDARY:x:y",
                           "/CASE:c/DOMAIN:d1/PATCH", "/CASE:c/DOMAIN:d1/PATCH/PATCH",
@@ -638,10 +648,15 @@ void tst_TreeViewHierarchy::everyLoadedBranchFollowsTheModel()
     f.act("A", objects, {});
     const PathSet before = f.selected();
     QCOMPARE(before.size(), objects.objects.size());
+    f.model->setKeepsNewChildren(namesNewChildren);
+    f.model->notifyChange(); // what the model was made of is told
 
+    const int queries = f.model->childQueries();
     change(f);
     f.model->notifyChange();
     f.tree->viewport()->repaint();
+    if (namesNewChildren)
+        QVERIFY2(f.model->childQueries() - queries <= 4, qPrintable(QString::number(f.model->childQueries() - queries)));
 
     const PathSet old(objects.objects.begin(), objects.objects.end());
     PathSet kept;
@@ -943,6 +958,107 @@ void tst_TreeViewHierarchy::observersHearTheSelectionLeftAfterRemovals()
     QVERIFY(!f.observer.reports.empty());
     QVERIFY(f.observer.reports.back() == parsedAnew());
     QCOMPARE(f.observer.reports.back().size(), before - removed + 1);
+}
+
+void tst_TreeViewHierarchy::randomChangesShowAsAfterAWholeWalk_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("childObjects");
+    for (const quint32 seed : {20261216u, 7u, 1234567u})
+        for (const bool childObjects : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1%2").arg(seed).arg(childObjects ? ", children by component" : "")))
+                << seed << childObjects;
+}
+
+// Two views over models that change alike, one of which names the objects
+// whose children changed, the other not, so that its view walks the whole
+// of it: after each of many random changes (objects added, below leaves
+// and new objects too, removed, moved, children reordered, parameters
+// changed; several at once, now and then none), with every branch loaded by
+// Ctrl+A now and then, both show the same items in the same order, and the
+// same selection. The whole walk is held against a plain walk of the model
+// by the tests above.
+void tst_TreeViewHierarchy::randomChangesShowAsAfterAWholeWalk()
+{
+    QFETCH(quint32, seed);
+    QFETCH(bool, childObjects);
+    const Shape shape = shapeOf(wideShape(3, 12));
+    Fixture named(shape, childObjects);
+    Fixture whole(shape, childObjects);
+    named.model->setKeepsNewChildren(true);
+    QVERIFY(named.show());
+    QVERIFY(whole.show());
+    named.act("A", shape, {});
+    whole.act("A", shape, {});
+    named.model->notifyChange();
+    whole.model->notifyChange();
+
+    QRandomGenerator random(seed);
+    int made = 0;
+    const auto objects = [&whole] { return modelObjects(*whole.model, [](const KSLPath&) { return true; }); };
+    for (int step = 0; step < 40; ++step) {
+        const int changes = int(random.bounded(4));
+        for (int c = 0; c < changes; ++c) {
+            const QStringList all = objects();
+            const std::string some = all.isEmpty() ? std::string() : all.at(int(random.bounded(all.size()))).toStdString();
+            const std::string parent = some.empty() || random.bounded(4) == 0 ? "/CASE:c" : some;
+            const std::string fresh = "/PATCH:n" + std::to_string(++made);
+            std::function<void(Fixture&)> change;
+            switch (random.bounded(6)) {
+            case 0: // a new object, now and then with a child
+            case 1:
+                change = [&](Fixture& f) {
+                    f.addObject(parent + fresh);
+                    if (made % 3 == 0)
+                        f.addObject(parent + fresh + "/BOUNDARY:x");
+                };
+                break;
+            case 2:
+                if (some.empty())
+                    continue;
+                change = [&](Fixture& f) { f.model->remove(some); };
+                break;
+            case 3: // moved: gone from one parent, new below another
+                if (some.empty() || parent.compare(0, some.size(), some) == 0)
+                    continue;
+                change = [&](Fixture& f) {
+                    f.model->remove(some);
+                    f.addObject(parent + some.substr(some.rfind('/')));
+                };
+                break;
+            case 4: { // the children reversed
+                Paths children;
+                whole.model->getChildObjectPaths(KSLPath(parent), children);
+                std::vector<std::string> names;
+                for (auto child = children.rbegin(); child != children.rend(); ++child)
+                    names.push_back(child->getFullPath().substr(child->getFullPath().rfind('/') + 1));
+                change = [&parent, names](Fixture& f) { f.model->reorder(parent, names); };
+                break;
+            }
+            default:
+                if (some.empty())
+                    continue;
+                change = [&](Fixture& f) { f.model->setParameter(some, "Visibility", made % 2 ? "On" : "Off"); };
+                break;
+            }
+            // Below a name already there, the new one would be another object.
+            if (whole.model->hasObject(KSLPath(parent + fresh)))
+                continue;
+            change(named);
+            change(whole);
+        }
+        named.model->notifyChange();
+        whole.model->notifyChange();
+        if (step % 10 == 9) {
+            named.act("A", shape, {});
+            whole.act("A", shape, {});
+        }
+        named.tree->viewport()->repaint();
+        whole.tree->viewport()->repaint();
+        QCOMPARE(named.objectItems(), whole.objectItems());
+        QVERIFY2(named.selected() == whole.selected(), qPrintable(QString("step %1").arg(step)));
+        QVERIFY(named.shownSelected() == whole.shownSelected());
+    }
 }
 
 ZEL_TEST_MAIN(tst_TreeViewHierarchy)

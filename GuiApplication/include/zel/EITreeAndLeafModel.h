@@ -39,6 +39,8 @@ public:
     std::string getParameterValue(const KSLPath& objectPath, const std::string& name) const override;
     // The external parameters with a value, ascending by name.
     void getParameterNames(const KSLPath& objectPath, std::vector<std::string>& out) const override;
+    // From the engine API, while it tells its update: which objects' children changed.
+    bool getObjectsWithNewChildren(PathVector& out) const override;
 
 private Q_SLOTS:
     void doEIUpdate();

@@ -32,6 +32,10 @@ public:
     // then returns false and sets errorText to the offending line and why.
     [[nodiscard]] bool update(const QString& text, QString* errorText = nullptr);
     QString getLastUpdateID() const; // "0" before the first update
+    // The paths of the objects that gained or lost children since the last
+    // call (the root's is the empty text), with true; false when they are not
+    // known, as the first time and after a reset.
+    bool takeObjectsWithNewChildren(std::vector<QString>& out);
 
     const std::set<QString>& getCategories() const override;
     const std::set<QString>& getTypesByCategory(const QString& category) const override;

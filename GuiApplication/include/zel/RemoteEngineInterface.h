@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -89,6 +90,10 @@ public:
     // Each direct child's path, in getChildObjectPaths' order, and whether it
     // has children itself; the path is valid during the call only.
     void forEachChildObject(const QString& parentPath, const std::function<void(QStringView, bool)>& visit);
+    // While updateObjectLists() is emitted: the paths of the objects whose
+    // children changed since it was emitted before (the root's is the empty
+    // text), with true. false when they are not known, and at other times.
+    bool getObjectsWithNewChildren(std::vector<QString>& out) const;
     std::vector<QString> getAllObjectNames() override;
     std::vector<QString> getObjectsByType(const QString& type) override; // top-level objects' names
     int countObjectsByType(const QString& type) override;
@@ -216,6 +221,7 @@ private:
     std::unique_ptr<zel::KSLCommandQueue> m_commands;
     bool m_updateWanted = true;
     bool m_emittingUpdate = false;
+    std::optional<std::vector<QString>> m_objectsWithNewChildren; // of the update being emitted, when known
     KSLCache* m_cache = nullptr;
     bool m_showSentKSL = false;
     EngineProtocolInterface* m_protocol = nullptr;

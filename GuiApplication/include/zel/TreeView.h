@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -177,6 +178,7 @@ private:
     void addSubtrees(const std::vector<zel::KSLPath>& objects); // everything below them still deferred
     void addDeferredChildren(const std::vector<zel::KSLPath>& deferred, bool addAll);
     void removeItems(const std::vector<zel::KSLPath>& removed);
+    void focusOnNewChildren(Walk& walk) const;
     bool takeGuard(); // whether this caller owns it; "guard" is reported when it is held
     void releaseGuard(bool owned);
     void runAction(const zel::refcnt_ptr<zel::PathContextAction>& action, const std::vector<zel::KSLPath>& selection);
@@ -191,6 +193,7 @@ private:
     std::vector<zel::KSLPath> pickedSelection() const; // without the objects selected for their children
     void forgetPromotions(const zel::KSLPath& path); // of the path and everything below it
     void keepLastSelection(); // the selection as it is now, its unchanged paths not parsed again
+    void keepSelectionAfterRemovals(const std::vector<zel::KSLPath>& removed); // sorted
     class SelectionParser;
     // The shown list's path of a selected text (or the text parsed, when it
     // is not shown); shownNext: where the search starts, then after the path.
@@ -200,6 +203,9 @@ private:
     zel::TreeModelAvailability* m_availability = nullptr;
     zel::TreePresentation* m_presentation;
     bool m_hierarchicalReentry = false;
+    bool m_removingItems = false; // the selection they leave is told once, after the last
+    bool m_toldByModel = false; // while a notification of the model is handled
+    std::optional<unsigned long long> m_walkedAtNotification; // the model's notifications at the last walk
     std::vector<zel::KSLPath> m_shown; // sorted: every path with an item
     // Shown objects whose children wait to be added, by path text: every
     // walked object is looked up, a wide branch's thousands included.

@@ -155,6 +155,11 @@ private:
 
 // A first fill, into a cache that holds nothing yet, reads the text once:
 // checked and applied line by line. Any other update is checked whole first.
+bool KSLCache::takeObjectsWithNewChildren(std::vector<QString>& out)
+{
+    return m_objects->takeObjectsWithNewChildren(out);
+}
+
 bool KSLCache::update(const QString& text, QString* errorText)
 {
     if (m_objects->isEmpty()) {

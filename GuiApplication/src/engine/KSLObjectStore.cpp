@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -91,6 +92,9 @@ void KSLObjectStore::clear()
     m_pending.clear();
     m_pendingInOrder = true;
     m_slashInNames = false;
+    m_newChildrenKnown = false;
+    m_newChildren.clear();
+    m_lastNoted = nullptr;
     m_slots = nullptr;
     m_slotCount = 0;
     m_objectCount = 0;
@@ -275,6 +279,7 @@ KSLObjectStore::Node* KSLObjectStore::child(Node* parent, QStringView type, QStr
     node->type = typeIndex(type);
     node->singleton = singleton;
     insertSlot(node, hash);
+    noteNewChildren(parent);
     append(parent->children, node, &Node::indexInParent);
     append(m_types[node->type]->objects, node, &Node::indexInType);
     return node;
@@ -282,14 +287,44 @@ KSLObjectStore::Node* KSLObjectStore::child(Node* parent, QStringView type, QStr
 
 void KSLObjectStore::deleteObject(Node* node)
 {
+    m_lastNoted = nullptr; // its memory may hold another object next
     while (node && node != m_root) {
         Node* parent = node->parent;
+        noteNewChildren(parent);
+        m_lastNoted = nullptr;
         remove(parent->children, node->indexInParent, &Node::indexInParent);
         destroySubtree(node);
         if (!parent->params.empty() || hasChildren(parent))
             return;
         node = parent;
     }
+}
+
+// Objects are mostly added one parent's children in a row: the parent is
+// noted once for them. Beyond a few thousand, walking the whole tree costs
+// less than looking each of them up.
+void KSLObjectStore::noteNewChildren(const Node* parent)
+{
+    if (parent == m_lastNoted || !m_newChildrenKnown)
+        return;
+    m_lastNoted = parent;
+    if (m_newChildren.size() >= 4096) {
+        m_newChildrenKnown = false;
+        m_newChildren.clear();
+        return;
+    }
+    m_newChildren.push_back(path(parent).toString());
+}
+
+bool KSLObjectStore::takeObjectsWithNewChildren(std::vector<QString>& out)
+{
+    const bool known = m_newChildrenKnown && !m_slashInNames;
+    if (known)
+        out.insert(out.end(), std::make_move_iterator(m_newChildren.begin()), std::make_move_iterator(m_newChildren.end()));
+    m_newChildren.clear();
+    m_newChildrenKnown = true;
+    m_lastNoted = nullptr;
+    return known;
 }
 
 // Without recursion: the depth comes from the engine's text.

@@ -110,6 +110,12 @@ public:
     // Leaves the root alone, without parameters.
     void clear();
 
+    // The paths of the objects that gained or lost children since the last
+    // call, each at least once, with true; false when they are not known: the
+    // first time, after a clear, after very many, or once a type or a name
+    // has held a "/" (a path text then need not name one object).
+    bool takeObjectsWithNewChildren(std::vector<QString>& out);
+
     static QStringView path(const Node* node) { return QStringView(node->path, node->pathSize); }
     static bool pathLess(const Node* a, const Node* b);
     static bool pathTextLess(QStringView a, QStringView b);
@@ -175,6 +181,7 @@ private:
     void forgetHolder(const Node* node);
     void releaseParameters(Node* node);
     void destroySubtree(Node* node);
+    void noteNewChildren(const Node* parent);
     static bool comesAfterAll(const NodeList& list, QStringView path);
     void append(NodeList& list, Node* node, IndexField field);
     void remove(NodeList& list, std::uint32_t index, IndexField field);
@@ -225,6 +232,11 @@ private:
     // A type or name has held a "/" since the last clear: the path of an
     // object under one parent may then be that of one under another.
     bool m_slashInNames = false;
+    // Since the last takeObjectsWithNewChildren: whether they are known, and
+    // the objects, the last noted in a row only once.
+    bool m_newChildrenKnown = false;
+    std::vector<QString> m_newChildren;
+    const Node* m_lastNoted = nullptr;
     mutable std::unordered_map<const Node*, Texts> m_texts;
     mutable std::unordered_map<std::uint32_t, std::map<QString, QString>> m_holderValues; // by name index
 };

@@ -288,8 +288,12 @@ void RemoteEngineInterface::customEvent(QEvent* event)
     // Processing ends before the signal, so that its slots see an idle application.
     endProcessing();
     m_emittingUpdate = true;
+    std::vector<QString> withNewChildren;
+    if (m_cache && m_cache->takeObjectsWithNewChildren(withNewChildren))
+        m_objectsWithNewChildren = std::move(withNewChildren);
     emit updateObjectLists();
     m_emittingUpdate = false;
+    m_objectsWithNewChildren.reset(); // a nested update took them over
     m_updateWanted = false;
     QCoreApplication::processEvents();
     if (!commandPending())
@@ -297,6 +301,14 @@ void RemoteEngineInterface::customEvent(QEvent* event)
 }
 
 // --- the cache -------------------------------------------------------------
+
+bool RemoteEngineInterface::getObjectsWithNewChildren(std::vector<QString>& out) const
+{
+    if (!m_emittingUpdate || !m_objectsWithNewChildren)
+        return false;
+    out.insert(out.end(), m_objectsWithNewChildren->begin(), m_objectsWithNewChildren->end());
+    return true;
+}
 
 void RemoteEngineInterface::updateCache()
 {

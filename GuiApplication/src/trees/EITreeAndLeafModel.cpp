@@ -4,6 +4,8 @@
 #include <zel/StringConversions.h>
 #include <zel/TreeModelChange.h>
 
+#include <iterator>
+
 namespace zel {
 
 namespace {
@@ -136,6 +138,25 @@ void EITreeAndLeafModel::getParameterNames(const KSLPath& objectPath, std::vecto
         if (!value.isEmpty())
             out.push_back(MakeStdString(name));
     }
+}
+
+// Only paths whose texts parse back into them name their objects: with
+// any other, the observers compare everything.
+bool EITreeAndLeafModel::getObjectsWithNewChildren(PathVector& out) const
+{
+    std::vector<QString> texts;
+    if (!m_engine->getObjectsWithNewChildren(texts))
+        return false;
+    PathVector paths;
+    paths.reserve(texts.size());
+    for (const QString& text : texts) {
+        const std::string utf8 = MakeStdString(text);
+        paths.emplace_back(utf8);
+        if (text.isEmpty() ? !paths.back().isRoot() : paths.back().getFullPath() != utf8)
+            return false;
+    }
+    out.insert(out.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+    return true;
 }
 
 } // namespace zel

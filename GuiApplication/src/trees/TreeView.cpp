@@ -21,6 +21,7 @@
 #include <zel/TreeViewObserver.h>
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTreeWidgetItem>
 
@@ -181,6 +182,21 @@ struct TreeView::Walk
         if (shownIndex < met.size())
             met[shownIndex] = true;
     }
+    void meet(ShownRange range)
+    {
+        for (std::size_t i = range.first; i < range.last && i < met.size(); ++i)
+            met[i] = true;
+    }
+
+    // Whether the children of path, or of an object below it, may have
+    // changed: always, unless the model named the objects whose children did.
+    bool leadsToChange(const KSLPath& path) const
+    {
+        if (!focused)
+            return true;
+        const auto at = std::lower_bound(newChildren.begin(), newChildren.end(), path);
+        return at != newChildren.end() && (*at == path || at->isParent(path));
+    }
 
     // The shown paths not met again, in sorted order.
     std::vector<KSLPath> unmet(const std::vector<KSLPath>& shown) const
@@ -235,6 +251,8 @@ struct TreeView::Walk
 
     std::vector<bool> met;
     std::vector<KSLPath> added; // in no particular order
+    bool focused = false; // newChildren holds every object whose children changed
+    std::vector<KSLPath> newChildren; // sorted
 };
 
 TreeView::TreeView(zel::refcnt_ptr<zel::TreeAndLeafReadModel> model, zel::TreePresentation* presentation,
@@ -288,6 +306,7 @@ zel::refcnt_ptr<const zel::TreeAndLeafReadModel> TreeView::model() const
 
 void TreeView::setModel(zel::refcnt_ptr<zel::TreeAndLeafReadModel> model)
 {
+    m_walkedAtNotification.reset();
     if (m_data)
         m_data->detach(this);
     m_data = std::move(model);
@@ -306,6 +325,7 @@ void TreeView::onTreeModelUpdate(const zel::TreeAndLeafReadModel* source, const 
         reportExpectation("m_data == p_source");
         return;
     }
+    const QScopedValueRollback<bool> told(m_toldByModel, true);
     doUpdateKSL();
 }
 
@@ -349,6 +369,7 @@ void TreeView::doUpdateKSL()
     bool guard = takeGuard();
     m_updated.clear();
     Walk walk(m_shown.size());
+    focusOnNewChildren(walk);
     Children topLevel;
     readChildren(KSLPath(), topLevel);
     addChildren(KSLPath(), shownBelow(KSLPath()), ItemCursor{nullptr, true}, topLevel, walk, false);
@@ -364,17 +385,38 @@ void TreeView::doUpdateKSL()
     if (changed)
         m_shown = walk.nextShown(m_shown, removed);
     if (!removed.empty()) {
-        keepLastSelection(); // only the paths that joined the selection are parsed
+        keepSelectionAfterRemovals(removed);
         notifySelection(m_lastSelection);
     }
     updateTree();
     releaseGuard(guard);
+    m_walkedAtNotification = m_data->notifications();
+}
+
+// A view that has followed every notification of its model since it last
+// walked the whole of it needs to walk only down to the objects whose
+// children the model names as changed, when it names them: every other
+// object's subtree stands as the last walk left it.
+void TreeView::focusOnNewChildren(Walk& walk) const
+{
+    const unsigned long long notifications = m_data->notifications();
+    if (!m_toldByModel || !m_walkedAtNotification || *m_walkedAtNotification + 1 != notifications
+        || !m_data->getObjectsWithNewChildren(walk.newChildren)) {
+        walk.newChildren.clear();
+        return;
+    }
+    std::sort(walk.newChildren.begin(), walk.newChildren.end());
+    walk.newChildren.erase(std::unique(walk.newChildren.begin(), walk.newChildren.end()), walk.newChildren.end());
+    walk.focused = true;
 }
 
 // A removed object's subtree goes with its item. Removed objects also leave
-// the deferred set, so a later lazy add cannot bring them back.
+// the deferred set, so a later lazy add cannot bring them back. The selection
+// the items leave is kept and told once, when all of them have gone, not
+// once for each (a selected item leaving changes the view's selection).
 void TreeView::removeItems(const std::vector<KSLPath>& removed)
 {
+    const QScopedValueRollback<bool> removing(m_removingItems, true);
     const KSLPath* deleted = nullptr;
     for (const KSLPath& path : removed) {
         removePathWhoseChildrenNeedToBeAdded(path);
@@ -457,6 +499,10 @@ TreeView::Placement TreeView::addSubTree(const KSLPath& path, bool hasChildren, 
         return placed;
     }
 
+    if (existed && !deferred && hadChildren == hasChildren && !walk.leadsToChange(path)) {
+        walk.meet(below); // nothing below it changed
+        return placed;
+    }
     if (hasChildren) {
         Children children;
         readChildren(path, children);

@@ -24,23 +24,47 @@ QString text(const KSLPath& path)
 // below none of the others. A text sorts after its ancestors' and every
 // text between an ancestor's and its own starts with the ancestor's, so
 // the topmost texts that start the current one stay at hand on a stack.
+// The descendants of one stand together, from its text and "/" up to its
+// text and "0", the character after "/": the first one met skips them all.
 std::vector<std::size_t> topmostTexts(const std::vector<QString>& sortedTexts)
 {
     std::vector<std::size_t> tops;
     std::vector<const QString*> open;
-    for (std::size_t i = 0; i < sortedTexts.size(); ++i) {
+    for (std::size_t i = 0; i < sortedTexts.size();) {
         const QString& path = sortedTexts[i];
         while (!open.empty() && !path.startsWith(*open.back()))
             open.pop_back();
-        const bool below = std::any_of(open.begin(), open.end(), [&path](const QString* above) {
-            return path.size() > above->size() && path.at(above->size()) == QLatin1Char('/');
+        const auto above = std::find_if(open.begin(), open.end(), [&path](const QString* top) {
+            return path.size() > top->size() && path.at(top->size()) == QLatin1Char('/');
         });
-        if (below)
+        if (above != open.end()) {
+            const QString end = **above + QLatin1Char('/' + 1);
+            i = static_cast<std::size_t>(std::lower_bound(sortedTexts.begin() + static_cast<std::ptrdiff_t>(i),
+                                                          sortedTexts.end(), end)
+                                         - sortedTexts.begin());
             continue;
+        }
         tops.push_back(i);
         open.push_back(&path);
+        ++i;
     }
     return tops;
+}
+
+// The first index from first on whose text does not sort before text. The
+// texts looked for mostly follow one another: the search looks close first.
+std::size_t firstNotBefore(const std::vector<QString>& sortedTexts, std::size_t first, const QString& text)
+{
+    std::size_t low = first;
+    std::size_t high = first;
+    for (std::size_t step = 1; high < sortedTexts.size() && sortedTexts[high] < text; step *= 2) {
+        low = high + 1;
+        high += step;
+    }
+    high = std::min(high, sortedTexts.size());
+    return static_cast<std::size_t>(std::lower_bound(sortedTexts.begin() + static_cast<std::ptrdiff_t>(low),
+                                                     sortedTexts.begin() + static_cast<std::ptrdiff_t>(high), text)
+                                    - sortedTexts.begin());
 }
 
 } // namespace
@@ -172,6 +196,8 @@ void TreeView::setSelectionMode(SelectionMode mode)
 
 void TreeView::fixAndNotifySelection()
 {
+    if (m_removingItems)
+        return; // told once they have all gone
     if (m_selectionMode != HierarchicalSelectionMode) {
         keepLastSelection(); // only the paths that joined the selection are parsed
         notifySelection(m_lastSelection);
@@ -277,8 +303,7 @@ void TreeView::keepLastSelection()
     std::size_t shownNext = 0;
     SelectionParser parser;
     for (const QString& text : current) {
-        while (last < m_lastSelectionTexts.size() && m_lastSelectionTexts[last] < text)
-            ++last;
+        last = firstNotBefore(m_lastSelectionTexts, last, text);
         if (last < m_lastSelectionTexts.size() && m_lastSelectionTexts[last] == text)
             paths.push_back(std::move(m_lastSelection[last]));
         else
@@ -288,6 +313,46 @@ void TreeView::keepLastSelection()
     }
     m_lastSelection = std::move(paths);
     m_lastSelectionTexts = std::move(texts);
+}
+
+// Removed objects leave the selection, and as a rule nothing else changes
+// it: their texts are taken out of the kept lists, which then match the
+// selected set, and their paths out of the promoted ones. The kept texts
+// share the set's, which compare at once; should anything else have
+// changed, the selection is read again.
+void TreeView::keepSelectionAfterRemovals(const std::vector<KSLPath>& removed)
+{
+    std::vector<bool> gone(m_lastSelectionTexts.size(), false);
+    bool anyGone = false;
+    for (const KSLPath& path : removed) {
+        m_promoted.erase(path);
+        if (m_lastSelectionTexts.empty())
+            continue;
+        const QString pathText = text(path);
+        const auto at = std::lower_bound(m_lastSelectionTexts.begin(), m_lastSelectionTexts.end(), pathText);
+        if (at != m_lastSelectionTexts.end() && *at == pathText) {
+            gone[static_cast<std::size_t>(at - m_lastSelectionTexts.begin())] = true;
+            anyGone = true;
+        }
+    }
+    if (anyGone) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < gone.size(); ++i) {
+            if (gone[i])
+                continue;
+            if (kept != i) {
+                m_lastSelection[kept] = std::move(m_lastSelection[i]);
+                m_lastSelectionTexts[kept] = std::move(m_lastSelectionTexts[i]);
+            }
+            ++kept;
+        }
+        m_lastSelection.resize(kept);
+        m_lastSelectionTexts.resize(kept);
+    }
+    const std::set<QString>& current = KSLTreeAdaptor::getSelected();
+    if (current.size() != m_lastSelectionTexts.size()
+        || !std::equal(current.begin(), current.end(), m_lastSelectionTexts.begin()))
+        keepLastSelection();
 }
 
 // The texts come in nearly the shown list's order (they differ where a name

@@ -70,8 +70,14 @@ void TreeAndLeafReadModel::detach(TreeModelObserver* observer)
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
+bool TreeAndLeafReadModel::getObjectsWithNewChildren(PathVector&) const
+{
+    return false;
+}
+
 void TreeAndLeafReadModel::notify(const TreeModelChange& change)
 {
+    ++m_notifications;
     tellObservers([this, &change](TreeModelObserver* observer) { observer->onTreeModelUpdate(this, change); });
 }
 

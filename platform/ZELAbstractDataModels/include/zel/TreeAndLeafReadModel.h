@@ -65,6 +65,16 @@ public:
     virtual void extToIntObjectPaths(PathVector::const_iterator first, PathVector::const_iterator last,
                                      PathInserter out) const;
 
+    // While a notification is told: the objects whose children may differ
+    // from what they were when the notification before was told (which
+    // children there are, their order, or whether they have children), with
+    // true, from a model that keeps them; every object whose children changed
+    // is among them. false, with nothing appended, from the others, and when
+    // the model does not know: an observer then compares its whole picture.
+    virtual bool getObjectsWithNewChildren(PathVector& out) const;
+    // How many notifications have been told, the one being told included.
+    unsigned long long notifications() const { return m_notifications; }
+
     // Tells every attached observer onTreeModelDestroyed.
     virtual ~TreeAndLeafReadModel();
 
@@ -81,6 +91,7 @@ private:
     void tellObservers(Tell tell) const;
 
     std::vector<TreeModelObserver*> m_observers;
+    unsigned long long m_notifications = 0;
 };
 
 } // namespace zel
