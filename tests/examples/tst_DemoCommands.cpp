@@ -5,6 +5,7 @@
 #include "CommandEditorPage.h"
 #include "DemoOptions.h"
 #include "ModalAnswerer.h"
+#include "ShownDialogs.h"
 #include "SpecialPaths.h"
 
 #include <QDialogButtonBox>
@@ -639,22 +640,7 @@ void tst_DemoCommands::refusedFileNameIsToldOnce()
 {
     QFETCH(bool, tabFirst);
     QFETCH(QString, then);
-    // Notes and closes every message that shows.
-    struct Messages : QObject
-    {
-        QStringList shown;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (event->type() == QEvent::Show && widget && widget->isWindow() && qobject_cast<QDialog*>(widget)
-                && widget->objectName() == QLatin1String("ErrorMessage")) {
-                const auto* label = widget->findChild<QTextEdit*>(QStringLiteral("label"));
-                shown << (label ? label->toPlainText() : QString());
-                QTimer::singleShot(0, widget, &QWidget::close);
-            }
-            return false;
-        }
-    } messages;
+    ShownDialogs messages(QStringLiteral("ErrorMessage"));
     DemoFixture f;
     QVERIFY2(f.started, qPrintable(f.engineProcess.errorText()));
     QVERIFY(zel::test::waitForWindowActive(&f.window));
@@ -663,7 +649,7 @@ void tst_DemoCommands::refusedFileNameIsToldOnce()
     QVERIFY(picture);
     auto* field = picture->findChild<QLineEdit*>();
     QSignalSpy sent(f.engine, &RemoteEngineInterface::kslSent);
-    qApp->installEventFilter(&messages);
+    messages.watch();
 
     pasteOver(field, QStringLiteral("/tmp/bell\a.png"));
     const int told = tabFirst ? 1 : 0;

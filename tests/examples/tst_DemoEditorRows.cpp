@@ -2,6 +2,7 @@
 #include "DemoWindowTestSupport.h"
 #include "EventSync.h"
 #include "NumberRowInput.h"
+#include "ShownDialogs.h"
 #include "TabWalk.h"
 #include "VirtualDisplay.h"
 
@@ -420,21 +421,7 @@ void tst_DemoEditorRows::numberLeftForAnotherPageOrObjectIsNotTold()
 {
     QFETCH(bool, tabFirst);
     QFETCH(QString, then);
-    // Notes and closes every message that shows.
-    struct Messages : QObject
-    {
-        QStringList shown;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (event->type() == QEvent::Show && widget && widget->isWindow() && qobject_cast<QDialog*>(widget)) {
-                const auto* label = widget->findChild<QTextEdit*>(QStringLiteral("label"));
-                shown << widget->objectName() + QStringLiteral(": ") + (label ? label->toPlainText() : QString());
-                QTimer::singleShot(0, widget, &QWidget::close);
-            }
-            return false;
-        }
-    } messages;
+    ShownDialogs messages;
     DemoFixture f;
     FloatParamWgt* varMax = openVelocityVarMax(f);
     QVERIFY(varMax);
@@ -445,7 +432,7 @@ void tst_DemoEditorRows::numberLeftForAnotherPageOrObjectIsNotTold()
     focusedEditor()->selectAll();
     QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
     QSignalSpy sent(f.engine, &DemoEngineInterface::commandSent);
-    qApp->installEventFilter(&messages);
+    messages.watch();
 
     const int told = tabFirst ? 1 : 0;
     if (tabFirst) {
@@ -550,21 +537,7 @@ void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold()
 {
     ZEL_RUN_IN_CHILD_ON_AN_X_SERVER();
     QFETCH(QString, how);
-    // Notes (and closes, so that nothing waits on it) any dialog that shows.
-    struct DialogWatch : QObject
-    {
-        QStringList shown;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (event->type() == QEvent::Show && widget && widget->isWindow() && qobject_cast<QDialog*>(widget)) {
-                const auto* label = widget->findChild<QTextEdit*>(QStringLiteral("label"));
-                shown << widget->objectName() + QStringLiteral(": ") + (label ? label->toPlainText() : QString());
-                QTimer::singleShot(0, widget, &QWidget::close);
-            }
-            return false;
-        }
-    } watch;
+    ShownDialogs watch;
     {
         DemoFixture f;
         FloatParamWgt* varMax = openVelocityVarMax(f);
@@ -574,7 +547,7 @@ void tst_DemoEditorRows::quitLeavesTheTypedNumberUntold()
         QTRY_VERIFY(focusedEditor());
         focusedEditor()->selectAll();
         QTest::keyClicks(focusedEditor(), QStringLiteral("5+5"));
-        qApp->installEventFilter(&watch);
+        watch.watch();
 
         if (how == QLatin1String("Ctrl+Q")) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);

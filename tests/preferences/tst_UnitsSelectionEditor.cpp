@@ -95,7 +95,6 @@ private slots:
     void acceptingADialogAroundItSendsNothing();
     void okRefusesATypedUnitTheSettingCannotCarry_data();
     void okRefusesATypedUnitTheSettingCannotCarry();
-    void returnTakesTheTypedUnitBeforeOk();
 };
 
 void tst_UnitsSelectionEditor::initTestCase()
@@ -309,14 +308,18 @@ void tst_UnitsSelectionEditor::acceptingADialogAroundItSendsNothing()
 void tst_UnitsSelectionEditor::okRefusesATypedUnitTheSettingCannotCarry_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byReturn"); // Return ends the edit and presses OK; else Tab, then a click on OK
     QTest::addColumn<QString>("refusal"); // the start of the box's text; empty when OK is taken
 
-    QTest::newRow("an offered unit") << "mm^2" << "";
-    QTest::newRow("a unit of the user's own") << "acre" << "";
+    QTest::newRow("an offered unit") << "mm^2" << false << "";
+    QTest::newRow("a unit of the user's own") << "acre" << false << "";
+    QTest::newRow("a unit of the user's own, Return") << "acre" << true << "";
     QTest::newRow("two units with a comma")
-        << "m^2, cm^2" << "The custom unit \"m^2, cm^2\" holds \",\", which separates the items of its list";
+        << "m^2, cm^2" << false
+        << "The custom unit \"m^2, cm^2\" holds \",\", which separates the items of its list";
     QTest::newRow("a unit with the engine's separator")
-        << "m^2&cm^2" << "The custom unit \"m^2&cm^2\" holds \"&\", which separates the items of the setting";
+        << "m^2&cm^2" << false
+        << "The custom unit \"m^2&cm^2\" holds \"&\", which separates the items of the setting";
 }
 
 // A unit typed into a custom combo is one item of the setting's list, names
@@ -326,6 +329,7 @@ void tst_UnitsSelectionEditor::okRefusesATypedUnitTheSettingCannotCarry_data()
 void tst_UnitsSelectionEditor::okRefusesATypedUnitTheSettingCannotCarry()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, byReturn);
     QFETCH(QString, refusal);
 
     DialogWindow window(nullptr, "More Units - Custom");
@@ -339,13 +343,17 @@ void tst_UnitsSelectionEditor::okRefusesATypedUnitTheSettingCannotCarry()
     QTRY_VERIFY(field->hasFocus());
     field->selectAll();
     QTest::keyClicks(field, typed);
-    QTest::keyClick(field, Qt::Key_Tab); // ends the edit; Return would press OK
 
     ModalAnswerer box(QStringLiteral("ErrorMessage"), ModalAnswerer::clickButton(QStringLiteral("OK button")));
-    QTest::mouseClick(window.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    if (byReturn) {
+        QTest::keyClick(field, Qt::Key_Return);
+    } else {
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::mouseClick(window.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    }
     if (refusal.isEmpty()) {
+        QTRY_COMPARE(window.result(), int(QDialog::Accepted));
         QVERIFY(!box.answered());
-        QCOMPARE(window.result(), int(QDialog::Accepted));
         QCOMPARE(unitsOf(editor->getCustomUnits()).value("Area"), typed);
         QCOMPARE(unitsOf(editor->getCustomUnits()).size(),
                  service().getAllQuantityTypeNames().size() - c_pageQuantities.size());
@@ -356,26 +364,6 @@ void tst_UnitsSelectionEditor::okRefusesATypedUnitTheSettingCannotCarry()
     QVERIFY(window.isVisible());
     QCOMPARE(window.result(), 0);
     QCOMPARE(editor->getCustomUnits(), QString());
-}
-
-// Return in a unit's field ends the edit and presses OK: the setting holds
-// the unit just typed, not the one the field showed before.
-void tst_UnitsSelectionEditor::returnTakesTheTypedUnitBeforeOk()
-{
-    DialogWindow window(nullptr, "More Units - Custom");
-    auto* editor = new UnitsSelectionEditor(c_pageQuantities);
-    editor->setUnitSystem("Custom");
-    window.setWidget(editor);
-    window.show();
-    QVERIFY(zel::test::waitForWindowActive(&window));
-    QLineEdit* field = comboOf(*editor, "Area")->findChild<QComboBox*>()->lineEdit();
-    field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
-    field->selectAll();
-    QTest::keyClicks(field, "acre");
-    QTest::keyClick(field, Qt::Key_Return);
-    QTRY_COMPARE(window.result(), int(QDialog::Accepted));
-    QCOMPARE(unitsOf(editor->getCustomUnits()).value("Area"), QStringLiteral("acre"));
 }
 
 ZEL_TEST_MAIN(tst_UnitsSelectionEditor)
