@@ -119,6 +119,34 @@ inline void clickTreeItem(QTreeWidget* view, QTreeWidgetItem* item, Qt::Keyboard
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualItemRect(item).center());
 }
 
+// Clicks the main window's page tab of this name; false when there is none or
+// the page does not come.
+inline bool clickWorkspacePage(DemoFixture& f, const QString& page)
+{
+    auto* tabs = f.window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs"));
+    if (!tabs)
+        return false;
+    int index = 0;
+    while (index < tabs->count() && tabs->tabText(index) != page)
+        ++index;
+    if (index == tabs->count())
+        return false;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+    return zel::test::waitFor([tabs, index] { return tabs->currentIndex() == index; });
+}
+
+// A click on another page of the main window and one back to the objects' page,
+// with the events of each switch handled.
+inline bool visitAnotherPageAndBack(DemoFixture& f)
+{
+    for (const QString& page : {DemoWorkspaces::c_commandEditor, DemoWorkspaces::c_objects}) {
+        if (!clickWorkspacePage(f, page))
+            return false;
+        QCoreApplication::processEvents(); // what the switch sets off comes now
+    }
+    return true;
+}
+
 // The entries of the next pop-up menu, read and closed as soon as it shows:
 // "text", with " [x]" or " [ ]" for a check mark and " (off)" when disabled.
 class PopupReader

@@ -661,17 +661,7 @@ void tst_DemoCommands::refusedFileNameIsToldOnce()
     }
 
     if (then == QLatin1String("page")) {
-        auto* tabs = f.window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs"));
-        QVERIFY(tabs);
-        for (const QString& page : {DemoWorkspaces::c_commandEditor, DemoWorkspaces::c_objects}) {
-            int index = 0;
-            while (index < tabs->count() && tabs->tabText(index) != page)
-                ++index;
-            QVERIFY(index < tabs->count());
-            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
-            QTRY_COMPARE(tabs->currentIndex(), index);
-            QCoreApplication::processEvents(); // a message would come now
-        }
+        QVERIFY(visitAnotherPageAndBack(f));
     } else if (then == QLatin1String("Tab")) {
         QTest::keyClick(field, Qt::Key_Tab);
         QTRY_VERIFY(!field->hasFocus());

@@ -442,17 +442,7 @@ void tst_DemoEditorRows::numberLeftForAnotherPageOrObjectIsNotTold()
         QTRY_VERIFY(focusedEditor()); // for mending
     }
     if (then == QLatin1String("page")) {
-        auto* tabs = f.window.findChild<QTabWidget*>(QStringLiteral("Workspace Tabs"));
-        QVERIFY(tabs);
-        for (const QString& page : {DemoWorkspaces::c_commandEditor, DemoWorkspaces::c_objects}) {
-            int index = 0;
-            while (index < tabs->count() && tabs->tabText(index) != page)
-                ++index;
-            QVERIFY(index < tabs->count());
-            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
-            QTRY_COMPARE(tabs->currentIndex(), index);
-            QCoreApplication::processEvents(); // a message would come now
-        }
+        QVERIFY(visitAnotherPageAndBack(f));
     } else {
         const QString other = QStringLiteral("/WIREFRAME:Mesh Lines");
         clickTreeItem(f.window.objectTree()->view(), f.window.objectTree()->itemForPath(other));
