@@ -19,6 +19,10 @@ ZELGUIAPPLICATION_EXPORT KSLMade<KSLList> makeKSLList(const QStringList& items, 
 ZELGUIAPPLICATION_EXPORT QString qText(const KSLValue& value);
 ZELGUIAPPLICATION_EXPORT QString qText(const KSLList& list);        // "a, b"
 ZELGUIAPPLICATION_EXPORT QString qCompactText(const KSLList& list); // "a,b"
+// The items of a text a made list wrote ("a, b" or "a,b"): none holds the
+// separator, so dividing at it gives them back; blanks around each are
+// trimmed and empty items left out.
+ZELGUIAPPLICATION_EXPORT QStringList kslListItems(const QString& text);
 
 // Why the value cannot go into a KSL command, or the empty text when it can.
 ZELGUIAPPLICATION_EXPORT QString kslValueRefusal(const QString& value, const QString& what);

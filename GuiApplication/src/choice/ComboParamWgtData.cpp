@@ -1,7 +1,6 @@
 #include <zel/ComboParamWgtData.h>
 
 #include <zel/KSLValueRefusal.h>
-#include <zel/QStringUtils.h>
 
 namespace {
 
@@ -62,11 +61,7 @@ QStringList ComboParamWgtData::itemsOf(const QString& text) const
             items << whole;
         return items;
     }
-    // A list's text: its items hold no separator, so the separator divides them.
-    for (const QString& item : QStringUtils::qStringToQStringVector(text, QLatin1Char(zel::KSLList::c_separator)))
-        if (!item.isEmpty())
-            items << item;
-    return items;
+    return zel::kslListItems(text);
 }
 
 bool ComboParamWgtData::isCompositeRow(int row) const

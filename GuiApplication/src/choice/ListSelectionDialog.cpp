@@ -1,7 +1,6 @@
 #include <zel/ListSelectionDialog.h>
 
 #include <zel/KSLValueRefusal.h>
-#include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 
 #include <QHBoxLayout>
@@ -11,8 +10,6 @@
 #include <QSpacerItem>
 #include <QStringListModel>
 #include <QVBoxLayout>
-
-#include <vector>
 
 namespace {
 
@@ -116,9 +113,8 @@ void ListSelectionDialog::setValue(const QString& value)
     // A single choice is the value whole when a row is named by it; otherwise,
     // and in a multiple selection, the value is read as a list's text.
     const bool single = m_listView->selectionMode() != QAbstractItemView::ExtendedSelection;
-    const std::vector<QString> parts = single && rowNamedBy(texts, value.trimmed()) >= 0
-                                           ? std::vector<QString>{value.trimmed()}
-                                           : QStringUtils::qStringToQStringVector(value, QLatin1Char(','));
+    const QStringList parts = single && rowNamedBy(texts, value.trimmed()) >= 0 ? QStringList{value.trimmed()}
+                                                                                : zel::kslListItems(value);
     for (const QString& part : parts) {
         const int row = part.isEmpty() ? -1 : rowNamedBy(texts, part);
         if (row < 0)

@@ -2,7 +2,6 @@
 
 #include <zel/KSLValueRefusal.h>
 #include <zel/LocatorSelectionDialogItem.h>
-#include <zel/QStringUtils.h>
 #include <zel/QUserMsg.h>
 
 #include "LocatorTreeView.h"
@@ -15,8 +14,6 @@
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QVBoxLayout>
-
-#include <vector>
 
 namespace {
 
@@ -121,9 +118,8 @@ void LocatorSelectionDialog::setValue(const QString& value)
     // and in a multiple selection, the value is read as a list's text.
     const QString whole = value.trimmed();
     const bool single = m_view->selectionMode() != QAbstractItemView::ExtendedSelection;
-    const std::vector<QString> texts = single && !whole.isEmpty() && !rowsNamedBy(whole).isEmpty()
-                                           ? std::vector<QString>{whole}
-                                           : QStringUtils::qStringToQStringVector(value, QLatin1Char(','));
+    const QStringList texts =
+        single && !whole.isEmpty() && !rowsNamedBy(whole).isEmpty() ? QStringList{whole} : zel::kslListItems(value);
     for (const QString& text : texts) {
         if (text.isEmpty())
             continue; // an empty part would match every row without a user value

@@ -43,6 +43,15 @@ QString qCompactText(const KSLList& list)
     return QString::fromStdString(list.compactText());
 }
 
+QStringList kslListItems(const QString& text)
+{
+    QStringList items;
+    for (const QString& item : QStringUtils::qStringToQStringVector(text, QLatin1Char(KSLList::c_separator)))
+        if (!item.isEmpty())
+            items << item;
+    return items;
+}
+
 QString kslValueRefusal(const QString& value, const QString& what)
 {
     return QString::fromStdString(makeKSLValue(value, what).refusal());

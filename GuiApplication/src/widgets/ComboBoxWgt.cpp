@@ -2,7 +2,6 @@
 
 #include <zel/ComboBoxWgtListView.h>
 #include <zel/KSLValueRefusal.h>
-#include <zel/QStringUtils.h>
 
 #include "numeric/TypedTextEdit.h"
 
@@ -83,11 +82,7 @@ QStringList ComboBoxWgt::editTextItems(const QString& text) const
 {
     if (!isMultiSelect())
         return text.isEmpty() ? QStringList() : QStringList{text};
-    QStringList items;
-    for (const QString& item : QStringUtils::qStringToQStringVector(text, QLatin1Char(zel::KSLList::c_separator)))
-        if (!item.isEmpty())
-            items << item;
-    return items;
+    return zel::kslListItems(text);
 }
 
 void ComboBoxWgt::connectEditingFinished(bool connectIt)
