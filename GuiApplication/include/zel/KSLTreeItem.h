@@ -85,6 +85,7 @@ protected:
     KSLObjectTree* getTree() const { return m_tree; }
 
 private:
+    void appendLabel(QString& buffer) const;
     friend class KSLObjectTree; // makes items that join the tree later
     class QuietChange;
     struct Detached

@@ -3,7 +3,6 @@
 #include <zel/KSLObjectTree.h>
 #include <zel/QStringUtils.h>
 
-#include <QStringBuilder>
 
 namespace zel {
 
@@ -201,10 +200,11 @@ QVariant KSLTreeItem::data(int column, int role) const
     QVariant stored = QTreeWidgetItem::data(column, role);
     if (stored.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return stored;
-    if (column == 0 && m_valueRow)
-        return QStringUtils::withVisibleControls(m_key.second);
-    if (column == 0)
-        return QString(m_key.first % QLatin1Char(' ') % m_separator % QLatin1Char(' ') % m_key.second);
+    if (column == 0) {
+        QString label;
+        appendLabel(label);
+        return label;
+    }
     if (column == 1 && m_valueRow)
         return m_value;
     return stored;
@@ -224,11 +224,19 @@ bool KSLTreeItem::writeLabel(QString& buffer) const
     if (QTreeWidgetItem::data(0, Qt::DisplayRole).isValid())
         return false;
     buffer.resize(0); // keeps its room unless shared
-    if (m_valueRow)
-        buffer.append(QStringUtils::withVisibleControls(m_key.second));
-    else
-        buffer.append(m_key.first).append(QLatin1Char(' ')).append(m_separator).append(QLatin1Char(' ')).append(m_key.second);
+    appendLabel(buffer);
     return true;
+}
+
+// A parameter row's name, or an object's "TYPE : name".
+void KSLTreeItem::appendLabel(QString& buffer) const
+{
+    if (m_valueRow) {
+        buffer.append(QStringUtils::withVisibleControls(m_key.second));
+        return;
+    }
+    buffer.reserve(m_key.first.size() + m_key.second.size() + 3);
+    buffer.append(m_key.first).append(QLatin1Char(' ')).append(m_separator).append(QLatin1Char(' ')).append(m_key.second);
 }
 
 QTreeWidgetItem* KSLTreeItem::clone() const
